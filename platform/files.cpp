@@ -1,0 +1,173 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reason(int err) { return std::system_category().message(err); }
+
+[[noreturn]] void fail(const fs::path& path, const std::string& what, int err) {
+    throw FileError(path, what + " " + path.string() + ": " + reason(err));
+}
+
+/// Closes a descriptor once, on every path out of a scope.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    /// Closes now and reports the error close() gave (a late write error shows up here).
+    int close_now() {
+        int rc = ::close(fd_);
+        fd_ = -1;
+        return rc == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+void write_all(int fd, std::string_view bytes, const fs::path& path) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(path, "cannot write", errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void sync_folder(const fs::path& folder) {
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) fail(folder, "cannot open the folder", errno);
+    // Some file systems refuse fsync on folders; the rename itself has happened, so that is no loss.
+    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP) fail(folder, "cannot flush", errno);
+}
+
+fs::path folder_of(const fs::path& path) {
+    fs::path parent = path.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+}  // namespace
+
+std::optional<fs::path> default_data_folder() {
+    // The same place a desktop's per-user application data goes.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "pasturine";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "pasturine";
+    return std::nullopt;
+}
+
+fs::path default_content_folder() {
+#ifdef PASTURINE_CONTENT_DIR
+    return fs::path(PASTURINE_CONTENT_DIR);
+#else
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::absolute("content", ec);
+    return exe.parent_path() / "content";
+#endif
+}
+
+void ensure_writable_folder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw FileError(folder, "cannot create the data folder " + folder.string() + ": " + ec.message());
+    if (!fs::is_directory(folder, ec))
+        throw FileError(folder, "the data folder " + folder.string() + " is not a folder");
+
+    // Permission bits do not tell the whole story (read-only mounts, full disks, ownership), so try it.
+    static std::atomic<unsigned> counter{0};
+    fs::path probe =
+        folder / (".write-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw FileError(folder, "cannot write in the data folder " + folder.string() + ": " + reason(errno));
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+}
+
+DataFolderResult prepare_data_folders(const std::optional<fs::path>& data_dir,
+                                      const std::optional<fs::path>& content_dir) {
+    DataFolderResult result;
+    std::optional<fs::path> data = data_dir ? data_dir : default_data_folder();
+    if (!data || data->empty()) {
+        result.error = "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR";
+        return result;
+    }
+    std::error_code ec;
+    result.folders.data = fs::absolute(*data, ec).lexically_normal();
+    if (ec) result.folders.data = *data;
+    result.folders.content = fs::absolute(content_dir ? *content_dir : default_content_folder(), ec);
+    try {
+        ensure_writable_folder(result.folders.data);
+    } catch (const FileError& e) {
+        result.error = e.what();
+    }
+    return result;
+}
+
+bool file_exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string read_file(const fs::path& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail(path, "cannot read", errno);
+    std::string content;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(path, "cannot read", errno);
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    return content;
+}
+
+void write_file_atomic(const fs::path& path, std::string_view content) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path folder = folder_of(path);
+    // A hidden name in the same folder: rename() is only atomic within one file system.
+    const fs::path temp = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                                    "-" + std::to_string(counter++));
+
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0) fail(path, "cannot write", errno);
+    try {
+        write_all(fd.get(), content, path);
+        if (::fsync(fd.get()) != 0) fail(path, "cannot flush", errno);
+        if (int err = fd.close_now(); err != 0) fail(path, "cannot write", err);
+        if (::rename(temp.c_str(), path.c_str()) != 0) fail(path, "cannot replace", errno);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    // The new name is only durable once the folder entry itself has reached the disk.
+    sync_folder(folder);
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+// Files: where the game keeps its data, and whole-file reads and writes.
+//
+// Two folders matter. The data folder is the player's own, persistent and writable: the preference
+// store and the merge board file live there. The content folder holds the installed, read-only assets;
+// nothing is ever written into it.
+//
+// Every write of a file that holds progress goes through `write_file_atomic`, so a crash or a power cut
+// leaves either the old file or the new one, never a torn mix.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// A file or folder operation that failed; `what()` names the path and the reason.
+class FileError : public std::runtime_error {
+public:
+    /// `path` the file or folder concerned; `message` the full text for the person running the game.
+    FileError(std::filesystem::path path, const std::string& message)
+        : std::runtime_error(message), path_(std::move(path)) {}
+
+    /// The file or folder the operation was about.
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// The two folders the game works with. Plain data; both paths are absolute.
+struct DataFolders {
+    std::filesystem::path data;     ///< persistent, writable, per user (preference store, board file)
+    std::filesystem::path content;  ///< installed assets, read-only
+};
+
+/// The default data folder: "$XDG_DATA_HOME/pasturine" when that variable holds an absolute path,
+/// otherwise "$HOME/.local/share/pasturine". None when neither variable is usable.
+std::optional<std::filesystem::path> default_data_folder();
+
+/// The default content folder: the folder the build was configured with, or else "content" next to
+/// the running program.
+std::filesystem::path default_content_folder();
+
+/// Chooses the folders and makes sure the data folder exists and can be written.
+/// Returns an error (a message naming the folder and the reason) instead of exiting; the program
+/// prints it and exits with status 1.
+///   `data_dir`    the `--data-dir` value, or none for the default; relative paths are taken from the
+///                 current folder
+///   `content_dir` a content folder to use instead of the default, or none
+/// On success `error` is empty and `folders` holds absolute paths.
+struct DataFolderResult {
+    DataFolders folders;
+    std::string error;  ///< empty on success
+    bool ok() const { return error.empty(); }
+};
+DataFolderResult prepare_data_folders(const std::optional<std::filesystem::path>& data_dir,
+                                      const std::optional<std::filesystem::path>& content_dir = std::nullopt);
+
+/// Creates `folder` (and its parents) if needed and checks that files can be created in it.
+/// Throws `FileError` when it cannot be created or is not writable.
+///   `folder` the folder to make ready
+void ensure_writable_folder(const std::filesystem::path& folder);
+
+/// Whether a regular file (or a link to one) exists at `path`. Never throws.
+///   `path` the file to look for
+bool file_exists(const std::filesystem::path& path);
+
+/// The whole content of the file at `path`, byte for byte.
+/// Throws `FileError` when the file is missing or cannot be read.
+///   `path` the file to read
+std::string read_file(const std::filesystem::path& path);
+
+/// Replaces the file at `path` with `content` so that a crash at any moment leaves either the old
+/// file or the new one: writes a temporary file in the same folder, flushes it to the disk, renames it
+/// over `path` and flushes the folder. The folder must exist. Throws `FileError` on failure, in which
+/// case the old file is untouched and no temporary file is left behind.
+///   `path`    the file to replace or create
+///   `content` the bytes it is to hold
+void write_file_atomic(const std::filesystem::path& path, std::string_view content);
+
+}  // namespace engine

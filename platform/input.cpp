@@ -1,0 +1,71 @@
+#include "platform/input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void InputState::new_frame() {
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.delta = Vec2(0.f);
+    }
+    for (int i = 0; i < 3; ++i) down_[i] = up_[i] = false;
+    mouse_delta_ = Vec2(0.f);
+    scroll_ = 0.f;
+    escape_ = false;
+}
+
+void InputState::mouse_move(Vec2 position) {
+    mouse_delta_ += position - mouse_;
+    mouse_ = position;
+}
+
+void InputState::mouse_press(MouseButton b) {
+    if (!held_[index(b)]) down_[index(b)] = true;
+    held_[index(b)] = true;
+}
+
+void InputState::mouse_release(MouseButton b) {
+    if (held_[index(b)]) up_[index(b)] = true;
+    held_[index(b)] = false;
+}
+
+void InputState::mouse_scroll(float amount) { scroll_ += amount; }
+
+Touch* InputState::find(int finger_id) {
+    for (Touch& t : touches_)
+        if (t.finger_id == finger_id && t.phase != TouchPhase::Ended) return &t;
+    return nullptr;
+}
+
+void InputState::touch_down(int finger_id, Vec2 position) {
+    if (Touch* t = find(finger_id)) {
+        t->position = position;
+        return;
+    }
+    touches_.push_back(Touch{finger_id, TouchPhase::Began, position, Vec2(0.f)});
+}
+
+void InputState::touch_move(int finger_id, Vec2 position) {
+    Touch* t = find(finger_id);
+    if (!t) return;
+    t->delta += position - t->position;
+    t->position = position;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+}
+
+void InputState::touch_up(int finger_id) {
+    if (Touch* t = find(finger_id)) t->phase = TouchPhase::Ended;
+}
+
+float InputState::axis(std::string_view name) const {
+    if (name == "Mouse X") return mouse_delta_.x / kPixelsPerAxisUnit;
+    if (name == "Mouse Y") return mouse_delta_.y / kPixelsPerAxisUnit;
+    if (name == "Mouse ScrollWheel") return scroll_;
+    return 0.f;
+}
+
+}  // namespace engine

@@ -1,0 +1,291 @@
+#include "platform/prefs_sqlite.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Ways opening can go wrong, each with its own remedy.
+enum class Trouble {
+    none,
+    unreadable,  // not a database, damaged, or a database that is not ours: set it aside
+    busy,        // locked by another running game: leave it alone
+    other,       // cannot open or write at all (permissions, disk, read-only file)
+};
+
+Trouble classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return Trouble::none;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+            return Trouble::unreadable;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Trouble::busy;
+        default:
+            return Trouble::other;
+    }
+}
+
+/// Runs one statement that returns at most a single text value (pragmas), or none.
+int exec_value(sqlite3* db, const char* sql, std::string* value = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (value && value->empty()) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            *value = text ? reinterpret_cast<const char*>(text) : "";
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+int clamp_to_int(sqlite3_int64 v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+struct Attempt {
+    sqlite3* db = nullptr;
+    Trouble trouble = Trouble::none;
+    std::string reason;
+    std::map<std::string, int> values;
+};
+
+/// Opens `file`, takes the game's exclusive hold on it, checks it and loads its rows.
+Attempt try_open(const fs::path& file, int busy_timeout_ms) {
+    Attempt a;
+    auto give_up = [&](int rc, Trouble trouble, std::string reason) {
+        if (a.db) {
+            if (reason.empty()) reason = sqlite3_errmsg(a.db);
+            sqlite3_close_v2(a.db);
+            a.db = nullptr;
+        }
+        if (reason.empty()) reason = sqlite3_errstr(rc);
+        a.trouble = trouble;
+        a.reason = std::move(reason);
+        return a;
+    };
+    auto check = [&](int rc) { return classify(rc) == Trouble::none; };
+
+    int rc = sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return give_up(rc, Trouble::other, "");
+    sqlite3_extended_result_codes(a.db, 1);
+    sqlite3_busy_timeout(a.db, busy_timeout_ms);
+    if (sqlite3_db_readonly(a.db, "main") == 1) return give_up(SQLITE_READONLY, Trouble::other, "the file is read-only");
+
+    // Exclusive locking: once taken, the lock is held until the store closes, so a second game on
+    // the same folder is turned away instead of sharing the file.
+    if (rc = exec(a.db, "PRAGMA locking_mode=EXCLUSIVE"); !check(rc)) return give_up(rc, classify(rc), "");
+
+    // Look at the file before changing anything in it: a damaged file must not be rewritten.
+    if (rc = exec(a.db, "BEGIN EXCLUSIVE"); !check(rc)) return give_up(rc, classify(rc), "");
+    std::string verdict;
+    if (rc = exec_value(a.db, "PRAGMA quick_check", &verdict); !check(rc)) return give_up(rc, classify(rc), "");
+    if (verdict != "ok") return give_up(SQLITE_CORRUPT, Trouble::unreadable, "the database is damaged: " + verdict);
+
+    std::string has_table;
+    rc = exec_value(a.db, "SELECT name FROM sqlite_schema WHERE type='table' AND name='prefs'", &has_table);
+    if (!check(rc)) return give_up(rc, classify(rc), "");
+    if (has_table.empty()) {
+        rc = exec(a.db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
+        if (!check(rc)) return give_up(rc, classify(rc), "");
+    }
+
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(a.db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+    // A "prefs" table of another shape means this database belongs to something else.
+    if (rc != SQLITE_OK)
+        return give_up(rc, classify(rc) == Trouble::busy ? Trouble::busy : Trouble::unreadable,
+                       std::string("not a preference store: ") + sqlite3_errmsg(a.db));
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(stmt, 0);
+        int key_size = sqlite3_column_bytes(stmt, 0);
+        if (!key) continue;
+        a.values[std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(key_size))] =
+            clamp_to_int(sqlite3_column_int64(stmt, 1));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return give_up(rc, classify(rc), "");
+    if (rc = exec(a.db, "COMMIT"); !check(rc)) return give_up(rc, classify(rc), "");
+
+    // Write-ahead log with full synchronisation: each commit is one append plus one flush, and a
+    // kill or power cut can only lose a transaction that had not yet returned.
+    std::string mode;
+    if (rc = exec_value(a.db, "PRAGMA journal_mode=WAL", &mode); !check(rc)) return give_up(rc, classify(rc), "");
+    if (rc = exec(a.db, "PRAGMA synchronous=FULL"); !check(rc)) return give_up(rc, classify(rc), "");
+    // Take the lock now rather than at the first write, so a second game learns at once.
+    if (rc = exec(a.db, "BEGIN EXCLUSIVE; COMMIT"); !check(rc)) return give_up(rc, classify(rc), "");
+    return a;
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+/// Renames `file` and the journal files that belong with it to a free "<name>.unreadable-<time>"
+/// name. Returns the new path of the main file, or an error text.
+std::string set_aside(const fs::path& file, fs::path& moved_to) {
+    std::error_code ec;
+    std::string base = file.string() + ".unreadable-" + timestamp();
+    fs::path target = base;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target.string() + "-wal", ec); ++n)
+        target = base + "-" + std::to_string(n);
+    // The journals go with it: a leftover log next to a fresh database would be replayed into it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path companion = file.string() + suffix;
+        if (fs::exists(companion, ec)) fs::rename(companion, target.string() + suffix, ec);
+    }
+    fs::rename(file, target, ec);
+    if (ec) return ec.message();
+    moved_to = target;
+    return "";
+}
+
+PreferenceStoreOpening in_memory(PreferenceStoreOpening opening, PreferenceStoreStatus status,
+                                 std::string message) {
+    opening.store = std::make_unique<MemoryPreferenceStore>();
+    opening.status = status;
+    opening.message = std::move(message);
+    return opening;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------
+
+SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, fs::path file, std::map<std::string, int> values)
+    : db_(db), file_(std::move(file)), values_(std::move(values)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() { sqlite3_close_v2(db_); }
+
+bool SqlitePreferenceStore::has_key(const std::string& key) const { return values_.count(key) > 0; }
+
+int SqlitePreferenceStore::get_int(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+std::map<std::string, int> SqlitePreferenceStore::all() const { return values_; }
+
+void SqlitePreferenceStore::set_int(const std::string& key, int value) {
+    write_batch({{key, value}});
+    values_[key] = value;
+}
+
+void SqlitePreferenceStore::set_ints(const std::vector<std::pair<std::string, int>>& values) {
+    if (values.empty()) return;
+    write_batch(values);
+    for (const auto& [key, value] : values) values_[key] = value;
+}
+
+void SqlitePreferenceStore::delete_all() {
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = exec(db_, "DELETE FROM prefs");
+    if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        warn_write_failure("could not clear");
+        exec(db_, "ROLLBACK");
+    }
+    values_.clear();
+}
+
+bool SqlitePreferenceStore::write_batch(const std::vector<std::pair<std::string, int>>& values) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &stmt,
+                                nullptr);
+    for (std::size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
+        const auto& [key, value] = values[i];
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(stmt, 2, value);
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) rc = sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+    if (rc == SQLITE_OK) return true;
+    warn_write_failure("could not save to");
+    exec(db_, "ROLLBACK");
+    return false;
+}
+
+void SqlitePreferenceStore::warn_write_failure(const std::string& what) {
+    Log::instance().warn("preferences: " + what + " " + file_.string() + ": " + sqlite3_errmsg(db_) +
+                         " (this run goes on, but its progress may not be kept)");
+}
+
+// ------------------------------------------------------------------------------------------------
+
+PreferenceStoreOpening open_preference_store(const fs::path& data_folder, const PreferenceStoreOptions& options) {
+    PreferenceStoreOpening opening;
+    opening.file = data_folder / options.file_name;
+    const std::string name = opening.file.string();
+    auto finish = [&](PreferenceStoreOpening result) {
+        if (!result.message.empty()) Log::instance().warn(result.message);
+        return result;
+    };
+
+    Attempt a = try_open(opening.file, options.busy_timeout_ms);
+    std::string aside_note;  // what happened to an unreadable file, if there was one
+    if (a.trouble == Trouble::unreadable) {
+        std::string error = set_aside(opening.file, opening.moved_to);
+        if (!error.empty()) {
+            return finish(in_memory(std::move(opening), PreferenceStoreStatus::failed,
+                                    "preferences: " + name + " is unreadable (" + a.reason +
+                                        ") and could not be moved aside (" + error +
+                                        "); this run starts with default settings and saves nothing"));
+        }
+        aside_note = "preferences: " + name + " is unreadable (" + a.reason + "); it was kept as " +
+                     opening.moved_to.string();
+        a = try_open(opening.file, options.busy_timeout_ms);
+    }
+    const std::string lead = aside_note.empty() ? "preferences: " : aside_note + "; ";
+
+    switch (a.trouble) {
+        case Trouble::none:
+            opening.store.reset(new SqlitePreferenceStore(a.db, opening.file, std::move(a.values)));
+            if (!aside_note.empty()) {
+                opening.status = PreferenceStoreStatus::set_aside;
+                opening.message = aside_note + " and a new store starts with default settings";
+            }
+            return finish(std::move(opening));
+        case Trouble::busy:
+            return finish(in_memory(std::move(opening), PreferenceStoreStatus::in_use,
+                                    lead + name +
+                                        " is in use by another running game; this run keeps its progress "
+                                        "in memory only and saves nothing"));
+        case Trouble::unreadable:
+        case Trouble::other:
+            break;
+    }
+    return finish(in_memory(std::move(opening), PreferenceStoreStatus::failed,
+                            lead + "cannot open " + name + " (" + a.reason +
+                                "); this run keeps its progress in memory only and saves nothing"));
+}
+
+}  // namespace engine

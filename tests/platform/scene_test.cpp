@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+struct Probe : Component {
+    explicit Probe(std::string tag, int order = 0) : tag(std::move(tag)), order(order) {}
+    std::string tag;
+    int order;
+    int creation_order() const override { return order; }
+    void on_create() override { g_events.push_back(tag + ".create"); }
+    void on_enable() override { g_events.push_back(tag + ".enable"); }
+    void on_start() override { g_events.push_back(tag + ".start"); }
+    void on_update() override { g_events.push_back(tag + ".update"); }
+    void on_disable() override { g_events.push_back(tag + ".disable"); }
+    void on_destroy() override { g_events.push_back(tag + ".destroy"); }
+};
+
+struct Waiter : Component {
+    std::vector<double> woke;
+    Task run() {
+        co_await wait(1.0);
+        woke.push_back(clock().time);
+        co_await wait(0.5);
+        woke.push_back(clock().time);
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+    MemoryPreferenceStore prefs;
+    Engine engine{prefs};
+    Scene scene{engine};
+};
+
+}  // namespace
+
+TEST_F(SceneTest, BuildCreatesInCreationOrderThenRunsTheFixedLifecycle) {
+    scene.begin_build();
+    scene.create("late").add<Probe>("controller", 0);
+    scene.create("early").add<Probe>("save", -100);
+    EXPECT_TRUE(g_events.empty()) << "nothing is created before the build finishes";
+    scene.finish_build();
+    scene.frame(1.f / 60.f);
+    std::vector<std::string> expected{"save.create",       "save.enable",  "controller.create",
+                                      "controller.enable", "controller.start", "save.start",
+                                      "controller.update", "save.update"};
+    EXPECT_EQ(g_events, expected);
+}
+
+TEST_F(SceneTest, InactiveObjectsAreCreatedWhenFirstShownAndStopTheirSequencesWhenHidden) {
+    SceneObject& panel = scene.create("panel");
+    panel.set_active(false);
+    panel.add<Probe>("panel");
+    EXPECT_TRUE(g_events.empty());
+    panel.set_active(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"panel.create", "panel.enable"}));
+
+    auto& w = panel.add<Waiter>();
+    w.start_sequence(w.run());
+    panel.set_active(false);
+    for (int i = 0; i < 120; ++i) scene.frame(1.f / 60.f);
+    EXPECT_TRUE(w.woke.empty()) << "a hidden object's sequences are dropped";
+}
+
+TEST_F(SceneTest, SequencesWaitScaledSecondsAndEndWithTheirOwner) {
+    SceneObject& o = scene.create("o");
+    auto& w = o.add<Waiter>();
+    w.start_sequence(w.run());
+    scene.clock().time_scale = 0.5f;  // two real seconds make one game second
+    int frames = 0;
+    while (w.woke.empty() && frames < 1000) {
+        scene.frame(0.02f);
+        ++frames;
+    }
+    EXPECT_GE(w.woke.at(0), 1.0);
+    EXPECT_NEAR(frames * 0.02, 2.0, 0.03);
+
+    auto& w2 = scene.create("o2").add<Waiter>();
+    w2.start_sequence(w2.run());
+    Ref<Waiter> ref(w2);
+    scene.destroy(w2.object());
+    EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
+    scene.frame(0.02f);
+    EXPECT_FALSE(ref);
+    for (int i = 0; i < 300; ++i) scene.frame(0.02f);  // must not resume a dead owner
+}
+
+TEST_F(SceneTest, DestroyRunsDisableAndDestroyChildrenFirst) {
+    SceneObject& parent = scene.create("parent");
+    parent.add<Probe>("parent");
+    scene.create("child", &parent.transform()).add<Probe>("child");
+    scene.frame(0.02f);
+    g_events.clear();
+    scene.destroy(parent);
+    scene.flush_end_of_frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"child.disable", "child.destroy", "parent.disable",
+                                                  "parent.destroy"}));
+    EXPECT_EQ(scene.find("child"), nullptr);
+}
+
+TEST_F(SceneTest, TransformsComposeWorldPoses) {
+    SceneObject& parent = scene.create("parent");
+    parent.transform().local_position = {10.f, 0.f, 0.f};
+    parent.transform().local_rotation = yaw_rotation(90.f);
+    SceneObject& child = scene.create("child", &parent.transform());
+    child.transform().local_position = {0.f, 0.f, 1.f};
+    // A yaw of +90 turns +z towards +x.
+    Vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 11.f, 1e-5f);
+    EXPECT_NEAR(p.z, 0.f, 1e-5f);
+    child.transform().set_position({0.f, 0.f, 0.f});
+    EXPECT_NEAR(glm::length(child.transform().position()), 0.f, 1e-5f);
+    child.transform().set_parent(nullptr);
+    EXPECT_NEAR(glm::length(child.transform().position()), 0.f, 1e-5f);
+    EXPECT_EQ(scene.roots().size(), 2u);
+}
