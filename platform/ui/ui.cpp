@@ -1,0 +1,226 @@
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+
+namespace engine::ui {
+
+// ---- layout ------------------------------------------------------------------------------
+
+float Canvas::scale_factor() const {
+    const Engine& e = engine();
+    float sw = static_cast<float>(e.screen_width), sh = static_cast<float>(e.screen_height);
+    // Blend the width and height ratios in log space, so portrait and landscape both fit.
+    float lw = std::log2(sw / reference_resolution.x);
+    float lh = std::log2(sh / reference_resolution.y);
+    return std::exp2(lw + (lh - lw) * match_width_or_height);
+}
+
+Vec2 Canvas::size_in_units() const {
+    float s = scale_factor();
+    return {static_cast<float>(engine().screen_width) / s, static_cast<float>(engine().screen_height) / s};
+}
+
+Canvas* UiRect::canvas() const { return object().get_in_parent<Canvas>(); }
+
+Rect UiRect::canvas_rect() const {
+    Rect parent;
+    const Transform* pt = transform().parent();
+    const UiRect* pr = pt ? pt->object().get<UiRect>() : nullptr;
+    if (pr && !object().get<Canvas>()) {
+        parent = pr->canvas_rect();
+    } else {
+        const Canvas* c = canvas();
+        Vec2 size = c ? c->size_in_units() : Vec2(0.f);
+        parent = {0.f, 0.f, size.x, size.y};
+        if (object().get<Canvas>()) return parent;
+    }
+    float ax0 = parent.x + parent.w * anchor_min.x, ay0 = parent.y + parent.h * anchor_min.y;
+    float ax1 = parent.x + parent.w * anchor_max.x, ay1 = parent.y + parent.h * anchor_max.y;
+    float w = (ax1 - ax0) + size_delta.x, h = (ay1 - ay0) + size_delta.y;
+    // The pivot sits at the anchors' reference point plus the offset.
+    float px = ax0 + (ax1 - ax0) * pivot.x + anchored_position.x;
+    float py = ay0 + (ay1 - ay0) * pivot.y + anchored_position.y;
+    return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+Rect UiRect::screen_rect() const {
+    const Canvas* c = canvas();
+    float s = c ? c->scale_factor() : 1.f;
+    Rect r = canvas_rect();
+    return {r.x * s, r.y * s, r.w * s, r.h * s};
+}
+
+UiRect& UiRect::place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot_point) {
+    anchor_min = anchor_max = anchor;
+    anchored_position = position;
+    size_delta = size;
+    pivot = pivot_point;
+    return *this;
+}
+
+UiRect& UiRect::stretch(float left, float bottom, float right, float top) {
+    anchor_min = Vec2(0.f);
+    anchor_max = Vec2(1.f);
+    pivot = Vec2(0.5f);
+    anchored_position = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+    size_delta = {-(left + right), -(bottom + top)};
+    return *this;
+}
+
+// ---- controls ----------------------------------------------------------------------------
+
+void Button::click() {
+    if (!usable()) return;
+    pressed_glow = 1.f;
+    // Copy: a bound operation may rebind the button.
+    auto ops = on_click;
+    for (auto& op : ops)
+        if (op) op();
+}
+
+void Slider::set_value(float v) {
+    v = std::clamp(v, min_value, max_value);
+    if (v == value) return;
+    value = v;
+    auto ops = on_value_changed;
+    for (auto& op : ops)
+        if (op) op(value);
+}
+
+float Slider::normalized() const {
+    return max_value > min_value ? (value - min_value) / (max_value - min_value) : 0.f;
+}
+
+// ---- hit test ----------------------------------------------------------------------------
+
+namespace {
+
+void collect(const SceneObject& o, std::vector<Graphic*>& out) {
+    if (!o.active_self()) return;
+    for (Graphic* g : o.get_all<Graphic>())
+        if (g->enabled()) out.push_back(g);
+    for (const Transform* c : o.transform().children()) collect(c->object(), out);
+}
+
+// Masks clip their children: a point outside a mask cannot hit anything below it.
+bool inside_masks(const Graphic& g, Vec2 p) {
+    for (const Transform* t = g.transform().parent(); t; t = t->parent()) {
+        const Image* img = t->object().get<Image>();
+        const UiRect* r = t->object().get<UiRect>();
+        if (img && img->mask && img->enabled() && r && !r->screen_rect().contains(p)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<Graphic*> draw_list(const Scene& scene) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : scene.find_all<Canvas>(false))
+        if (c->is_active_and_enabled()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
+    std::vector<Graphic*> out;
+    for (Canvas* c : canvases) collect(c->object(), out);
+    return out;
+}
+
+std::vector<Graphic*> hit_test(const Scene& scene, Vec2 screen) {
+    std::vector<Graphic*> all = draw_list(scene);
+    std::vector<Graphic*> hits;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycast_target) continue;
+        const UiRect* r = g->object().get<UiRect>();
+        if (!r || !r->screen_rect().contains(screen)) continue;
+        if (!inside_masks(*g, screen)) continue;
+        hits.push_back(g);
+    }
+    return hits;
+}
+
+Button* button_at(const Scene& scene, Vec2 screen) {
+    auto hits = hit_test(scene, screen);
+    if (hits.empty()) return nullptr;
+    Button* b = hits.front()->object().get_in_parent<Button>();
+    return b && b->usable() ? b : nullptr;
+}
+
+// ---- events ------------------------------------------------------------------------------
+
+namespace {
+
+PointerHandler* handler_of(SceneObject* o) {
+    for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+        for (auto& c : t->object().components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->is_active_and_enabled()) return h;
+    return nullptr;
+}
+
+}  // namespace
+
+void EventSystem::press(Vec2 p) {
+    last_ = p;
+    auto hits = hit_test(scene(), p);
+    SceneObject* top = hits.empty() ? nullptr : &hits.front()->object();
+    pressed = top;
+    pressed_button_ = top ? top->get_in_parent<Button>() : nullptr;
+    dragged_slider_ = top ? top->get_in_parent<Slider>() : nullptr;
+    if (PointerHandler* h = handler_of(top)) h->on_pointer_down(p);
+    if (Slider* s = dragged_slider_.get(); s && s->interactable) {
+        Rect r = s->object().get<UiRect>()->screen_rect();
+        s->set_value(s->min_value + (s->max_value - s->min_value) * std::clamp((p.x - r.x) / r.w, 0.f, 1.f));
+    }
+}
+
+void EventSystem::release(Vec2 p) {
+    SceneObject* top = pressed.get();
+    if (PointerHandler* h = handler_of(top)) h->on_pointer_up(p);
+    if (Button* b = pressed_button_.get()) {
+        // A click needs the release over the same button it started on.
+        auto hits = hit_test(scene(), p);
+        if (!hits.empty() && hits.front()->object().get_in_parent<Button>() == b) b->click();
+    }
+    pressed = nullptr;
+    pressed_button_ = nullptr;
+    dragged_slider_ = nullptr;
+}
+
+void EventSystem::on_update() {
+    const InputState& in = engine().input;
+    for (Button* b : scene().find_all<Button>(false))
+        b->pressed_glow = std::max(0.f, b->pressed_glow - clock().unscaled_delta * 4.f);
+
+    if (in.touch_count() > 0 || touch_mode_) {
+        touch_mode_ = in.touch_count() > 0;
+        if (in.touch_count() == 0) return;
+        const Touch& t = in.touch(0);
+        if (t.phase == TouchPhase::Began) press(t.position);
+        if (pressed && (t.phase == TouchPhase::Moved)) {
+            if (PointerHandler* h = handler_of(pressed.get())) h->on_drag(t.position);
+            if (Slider* s = dragged_slider_.get(); s && s->interactable) {
+                Rect r = s->object().get<UiRect>()->screen_rect();
+                s->set_value(s->min_value +
+                             (s->max_value - s->min_value) * std::clamp((t.position.x - r.x) / r.w, 0.f, 1.f));
+            }
+        }
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) release(t.position);
+        return;
+    }
+    Vec2 p = in.mouse_position();
+    if (in.mouse_button_down(MouseButton::Primary)) press(p);
+    if (in.mouse_button(MouseButton::Primary) && pressed && p != last_) {
+        last_ = p;
+        if (PointerHandler* h = handler_of(pressed.get())) h->on_drag(p);
+        if (Slider* s = dragged_slider_.get(); s && s->interactable) {
+            Rect r = s->object().get<UiRect>()->screen_rect();
+            s->set_value(s->min_value + (s->max_value - s->min_value) * std::clamp((p.x - r.x) / r.w, 0.f, 1.f));
+        }
+    }
+    if (in.mouse_button_up(MouseButton::Primary)) release(p);
+}
+
+}  // namespace engine::ui

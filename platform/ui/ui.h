@@ -1,0 +1,178 @@
+// The user-interface data model: a canvas of rectangles with images, texts, buttons and
+// sliders, laid out from a reference resolution onto the screen (portrait or landscape), and a
+// hit test of the elements under a screen point in draw order.
+//
+// Elements are ordinary scene objects below a `Canvas` object; each carries a `UiRect` that
+// places it inside its parent's rectangle by anchors, a pivot, an offset and a size. Screens,
+// panels and hints are shown and hidden by activating their objects; a control is disabled by
+// clearing `Button::interactable` or by disabling the component.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+namespace engine::ui {
+
+/// An axis-aligned rectangle in screen pixels (origin bottom-left).
+struct Rect {
+    float x = 0.f, y = 0.f, w = 0.f, h = 0.f;
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
+/// Root of a user interface. Lays its elements out on the whole screen.
+class Canvas : public Component {
+public:
+    /// The resolution the layout was authored for; the canvas scales it to the screen.
+    Vec2 reference_resolution{1080.f, 1920.f};
+    /// 0 matches the screen's width, 1 its height; values between blend the two.
+    float match_width_or_height = 0.5f;
+    /// Canvases with a higher order are drawn later, on top, and are hit first.
+    int sort_order = 0;
+
+    /// Screen pixels per reference unit for the current screen size.
+    float scale_factor() const;
+    /// The canvas rectangle in reference units (the screen divided by the scale factor).
+    Vec2 size_in_units() const;
+};
+
+/// Places an element inside its parent's rectangle.
+class UiRect : public Component {
+public:
+    Vec2 anchor_min{0.5f};  ///< parent-relative corner the element's lower-left is anchored to
+    Vec2 anchor_max{0.5f};  ///< parent-relative corner the element's upper-right is anchored to
+    Vec2 pivot{0.5f};       ///< element-relative point that `anchored_position` places
+    Vec2 anchored_position{0.f};  ///< offset of the pivot from the anchors, in canvas units
+    Vec2 size_delta{100.f};       ///< size beyond the anchors' span, in canvas units
+
+    /// The element's rectangle in screen pixels.
+    Rect screen_rect() const;
+    /// The element's rectangle in canvas units relative to the canvas's lower-left corner.
+    Rect canvas_rect() const;
+    /// The canvas this element belongs to (null when it is not under one).
+    Canvas* canvas() const;
+
+    /// Convenience: anchor to a single parent point with a fixed size.
+    UiRect& place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot_point = Vec2(0.5f));
+    /// Convenience: stretch over the parent with insets (left, bottom, right, top).
+    UiRect& stretch(float left = 0.f, float bottom = 0.f, float right = 0.f, float top = 0.f);
+};
+
+/// Something drawn: an image or a text.
+class Graphic : public Component {
+public:
+    Vec4 color{1.f};
+    /// Whether the hit test sees this element.
+    bool raycast_target = true;
+};
+
+enum class ImageType { Simple, Sliced, Filled };
+
+class Image : public Graphic {
+public:
+    /// Name of the sprite to draw; empty draws a plain coloured rectangle.
+    std::string sprite;
+    ImageType type = ImageType::Simple;
+    /// Corner radius of a sliced panel, in canvas units.
+    float corner_radius = 0.f;
+    /// Fill amount 0..1 for filled images (bars).
+    float fill_amount = 1.f;
+    /// Stencil comparison of the image's material (mask tests); 8 draws always, 3 only inside a mask.
+    int stencil_comp = 8;
+    /// This image masks its children (they are drawn only inside it).
+    bool mask = false;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Graphic {
+public:
+    Text() { raycast_target = false; }
+    std::string text;
+    float font_size = 48.f;  ///< in canvas units
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    Vec4 outline{0.f, 0.f, 0.f, 0.f};  ///< outline colour; alpha 0 draws none
+};
+
+/// A control that calls its bound operations when it is clicked.
+class Button : public Component {
+public:
+    bool interactable = true;
+    /// Operations bound in the scene, called in order on a click.
+    std::vector<std::function<void()>> on_click;
+    /// Multiplier applied to the image colour while the button cannot be used.
+    Vec4 disabled_tint{0.6f, 0.6f, 0.6f, 0.7f};
+
+    /// Whether a click would reach the bound operations now.
+    bool usable() const { return interactable && is_active_and_enabled(); }
+    /// Performs a click (the event system calls this).
+    void click();
+    /// True for a few frames after a press, for the pressed look.
+    float pressed_glow = 0.f;
+};
+
+class Slider : public Component {
+public:
+    float min_value = 0.f;
+    float max_value = 1.f;
+    float value = 0.f;
+    bool interactable = true;
+    std::vector<std::function<void(float)>> on_value_changed;
+    void set_value(float v);
+    float normalized() const;
+};
+
+/// A text label placed in the 3D scene (above a paddock, on a sign).
+class WorldText : public Component {
+public:
+    std::string text;
+    float height = 0.6f;  ///< glyph height in world units
+    Vec4 color{1.f};
+    Vec4 outline{0.f, 0.f, 0.f, 0.8f};
+    bool bold = true;
+    bool billboard = true;  ///< faces the camera; otherwise faces the object's +z
+};
+
+/// Elements the pointer down event and drags are reported to.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void on_pointer_down(Vec2 screen) {}
+    virtual void on_drag(Vec2 screen) {}
+    virtual void on_pointer_up(Vec2 screen) {}
+};
+
+/// Every graphic under `screen`, topmost first (reverse draw order); only active, enabled
+/// graphics with `raycast_target` set count.
+std::vector<Graphic*> hit_test(const Scene& scene, Vec2 screen);
+
+/// Every graphic of every canvas in draw order (canvas sort order, then tree order).
+std::vector<Graphic*> draw_list(const Scene& scene);
+
+/// The button that a click at `screen` reaches: the first button on the topmost hit graphic's
+/// object or its ancestors. Null when that button is not usable or nothing is hit.
+Button* button_at(const Scene& scene, Vec2 screen);
+
+/// Turns pointer presses into button clicks and slider drags. One per scene, placed first so
+/// it runs before the game's own input handling each frame.
+class EventSystem : public Component {
+public:
+    void on_update() override;
+    /// The object the current press started on (for drags), if any.
+    Ref<SceneObject> pressed;
+
+private:
+    void press(Vec2 p);
+    void release(Vec2 p);
+    Ref<Button> pressed_button_;
+    Ref<Slider> dragged_slider_;
+    bool touch_mode_ = false;
+    Vec2 last_{0.f};
+};
+
+}  // namespace engine::ui
