@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string reason(int err) { return std::system_category().message(err); }
+std::string reason(int err) {
+    return std::system_category().message(err);
+}
 
 [[noreturn]] void fail(const fs::path& path, const std::string& what, int err) {
     throw FileError(path, what + " " + path.string() + ": " + reason(err));
@@ -23,7 +25,7 @@ std::string reason(int err) { return std::system_category().message(err); }
 
 /// Closes a descriptor once, on every path out of a scope.
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -38,7 +40,7 @@ public:
         return rc == 0 ? 0 : errno;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -96,8 +98,7 @@ void ensure_writable_folder(const fs::path& folder) {
 
     // Permission bits do not tell the whole story (read-only mounts, full disks, ownership), so try it.
     static std::atomic<unsigned> counter{0};
-    fs::path probe =
-        folder / (".write-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::path probe = folder / (".write-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         throw FileError(folder, "cannot write in the data folder " + folder.string() + ": " + reason(errno));

@@ -18,7 +18,7 @@ namespace engine {
 
 /// A file or folder operation that failed; `what()` names the path and the reason.
 class FileError : public std::runtime_error {
-public:
+  public:
     /// `path` the file or folder concerned; `message` the full text for the person running the game.
     FileError(std::filesystem::path path, const std::string& message)
         : std::runtime_error(message), path_(std::move(path)) {}
@@ -26,7 +26,7 @@ public:
     /// The file or folder the operation was about.
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

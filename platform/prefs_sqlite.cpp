@@ -55,7 +55,9 @@ int exec_value(sqlite3* db, const char* sql, std::string* value = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 int clamp_to_int(sqlite3_int64 v) {
     if (v > INT_MAX) return INT_MAX;
@@ -90,7 +92,8 @@ Attempt try_open(const fs::path& file, int busy_timeout_ms) {
     if (rc != SQLITE_OK) return give_up(rc, Trouble::other, "");
     sqlite3_extended_result_codes(a.db, 1);
     sqlite3_busy_timeout(a.db, busy_timeout_ms);
-    if (sqlite3_db_readonly(a.db, "main") == 1) return give_up(SQLITE_READONLY, Trouble::other, "the file is read-only");
+    if (sqlite3_db_readonly(a.db, "main") == 1)
+        return give_up(SQLITE_READONLY, Trouble::other, "the file is read-only");
 
     // Exclusive locking: once taken, the lock is held until the store closes, so a second game on
     // the same folder is turned away instead of sharing the file.
@@ -99,14 +102,17 @@ Attempt try_open(const fs::path& file, int busy_timeout_ms) {
     // Look at the file before changing anything in it: a damaged file must not be rewritten.
     if (rc = exec(a.db, "BEGIN EXCLUSIVE"); !check(rc)) return give_up(rc, classify(rc), "");
     std::string verdict;
-    if (rc = exec_value(a.db, "PRAGMA quick_check", &verdict); !check(rc)) return give_up(rc, classify(rc), "");
-    if (verdict != "ok") return give_up(SQLITE_CORRUPT, Trouble::unreadable, "the database is damaged: " + verdict);
+    if (rc = exec_value(a.db, "PRAGMA quick_check", &verdict); !check(rc))
+        return give_up(rc, classify(rc), "");
+    if (verdict != "ok")
+        return give_up(SQLITE_CORRUPT, Trouble::unreadable, "the database is damaged: " + verdict);
 
     std::string has_table;
     rc = exec_value(a.db, "SELECT name FROM sqlite_schema WHERE type='table' AND name='prefs'", &has_table);
     if (!check(rc)) return give_up(rc, classify(rc), "");
     if (has_table.empty()) {
-        rc = exec(a.db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
+        rc = exec(a.db,
+                  "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
         if (!check(rc)) return give_up(rc, classify(rc), "");
     }
 
@@ -130,7 +136,8 @@ Attempt try_open(const fs::path& file, int busy_timeout_ms) {
     // Write-ahead log with full synchronisation: each commit is one append plus one flush, and a
     // kill or power cut can only lose a transaction that had not yet returned.
     std::string mode;
-    if (rc = exec_value(a.db, "PRAGMA journal_mode=WAL", &mode); !check(rc)) return give_up(rc, classify(rc), "");
+    if (rc = exec_value(a.db, "PRAGMA journal_mode=WAL", &mode); !check(rc))
+        return give_up(rc, classify(rc), "");
     if (rc = exec(a.db, "PRAGMA synchronous=FULL"); !check(rc)) return give_up(rc, classify(rc), "");
     // Take the lock now rather than at the first write, so a second game learns at once.
     if (rc = exec(a.db, "BEGIN EXCLUSIVE; COMMIT"); !check(rc)) return give_up(rc, classify(rc), "");
@@ -180,16 +187,22 @@ PreferenceStoreOpening in_memory(PreferenceStoreOpening opening, PreferenceStore
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, fs::path file, std::map<std::string, int> values)
     : db_(db), file_(std::move(file)), values_(std::move(values)) {}
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { sqlite3_close_v2(db_); }
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    sqlite3_close_v2(db_);
+}
 
-bool SqlitePreferenceStore::has_key(const std::string& key) const { return values_.count(key) > 0; }
+bool SqlitePreferenceStore::has_key(const std::string& key) const {
+    return values_.count(key) > 0;
+}
 
 int SqlitePreferenceStore::get_int(const std::string& key, int fallback) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
 }
 
-std::map<std::string, int> SqlitePreferenceStore::all() const { return values_; }
+std::map<std::string, int> SqlitePreferenceStore::all() const {
+    return values_;
+}
 
 void SqlitePreferenceStore::set_int(const std::string& key, int value) {
     write_batch({{key, value}});
@@ -241,7 +254,8 @@ void SqlitePreferenceStore::warn_write_failure(const std::string& what) {
 
 // ------------------------------------------------------------------------------------------------
 
-PreferenceStoreOpening open_preference_store(const fs::path& data_folder, const PreferenceStoreOptions& options) {
+PreferenceStoreOpening open_preference_store(const fs::path& data_folder,
+                                             const PreferenceStoreOptions& options) {
     PreferenceStoreOpening opening;
     opening.file = data_folder / options.file_name;
     const std::string name = opening.file.string();

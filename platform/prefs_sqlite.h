@@ -24,10 +24,10 @@ namespace engine {
 
 /// How `open_preference_store` went.
 enum class PreferenceStoreStatus {
-    opened,          ///< the file was opened (or created); progress is saved as usual
-    set_aside,       ///< the file was not a readable database; it was renamed and a new one started
-    in_use,          ///< another running game holds the file; this run keeps its values in memory only
-    failed,          ///< the file could not be opened or created; this run keeps its values in memory only
+    opened,     ///< the file was opened (or created); progress is saved as usual
+    set_aside,  ///< the file was not a readable database; it was renamed and a new one started
+    in_use,     ///< another running game holds the file; this run keeps its values in memory only
+    failed,     ///< the file could not be opened or created; this run keeps its values in memory only
 };
 
 /// Tuning of `open_preference_store`; the defaults suit the game.
@@ -40,8 +40,8 @@ struct PreferenceStoreOptions {
 struct PreferenceStoreOpening {
     std::unique_ptr<PreferenceStore> store;  ///< never null: an SQLite store, or a memory one as fallback
     PreferenceStoreStatus status = PreferenceStoreStatus::opened;
-    std::string message;          ///< empty when `opened`; otherwise one line naming the file and the reason
-    std::filesystem::path file;   ///< the database file
+    std::string message;         ///< empty when `opened`; otherwise one line naming the file and the reason
+    std::filesystem::path file;  ///< the database file
     std::filesystem::path moved_to;  ///< where an unreadable file was put (`set_aside` only)
     /// Whether progress reaches the disk in this run.
     bool persistent() const {
@@ -61,7 +61,7 @@ PreferenceStoreOpening open_preference_store(const std::filesystem::path& data_f
 
 /// A preference store kept in an SQLite file. Create it through `open_preference_store`.
 class SqlitePreferenceStore final : public PreferenceStore {
-public:
+  public:
     /// Closes the database (the write-ahead log is folded back into the file).
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -80,7 +80,7 @@ public:
     /// The database file.
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     friend PreferenceStoreOpening open_preference_store(const std::filesystem::path&,
                                                         const PreferenceStoreOptions&);
     SqlitePreferenceStore(sqlite3* db, std::filesystem::path file, std::map<std::string, int> values);
