@@ -44,18 +44,18 @@ std::optional<std::filesystem::path> default_data_folder();
 /// the running program.
 std::filesystem::path default_content_folder();
 
+/// The outcome of `prepare_data_folders`.
+struct DataFolderResult {
+    DataFolders folders;  ///< absolute paths; meaningful only when `ok()`
+    std::string error;    ///< empty on success; otherwise one line naming the folder and the reason
+    bool ok() const { return error.empty(); }
+};
+
 /// Chooses the folders and makes sure the data folder exists and can be written.
-/// Returns an error (a message naming the folder and the reason) instead of exiting; the program
-/// prints it and exits with status 1.
+/// Returns an error instead of exiting; the program prints it and exits with status 1.
 ///   `data_dir`    the `--data-dir` value, or none for the default; relative paths are taken from the
 ///                 current folder
 ///   `content_dir` a content folder to use instead of the default, or none
-/// On success `error` is empty and `folders` holds absolute paths.
-struct DataFolderResult {
-    DataFolders folders;
-    std::string error;  ///< empty on success
-    bool ok() const { return error.empty(); }
-};
 DataFolderResult prepare_data_folders(const std::optional<std::filesystem::path>& data_dir,
                                       const std::optional<std::filesystem::path>& content_dir = std::nullopt);
 
