@@ -1,0 +1,143 @@
+#include "platform/render/assets.h"
+
+#include <algorithm>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STBRP_STATIC
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+MeshId RenderAssets::add_mesh(const std::string& name, MeshData data) {
+    if (MeshId id = find_mesh(name)) {
+        meshes_[id - 1] = {std::move(data), next_version_++};
+        return id;
+    }
+    meshes_.push_back({std::move(data), next_version_++});
+    MeshId id = MeshId(meshes_.size());
+    mesh_names_[name] = id;
+    return id;
+}
+
+MaterialId RenderAssets::add_material(const std::string& name, const Material& material) {
+    if (MaterialId id = find_material(name)) {
+        materials_[id - 1] = material;
+        return id;
+    }
+    materials_.push_back(material);
+    MaterialId id = MaterialId(materials_.size());
+    material_names_[name] = id;
+    return id;
+}
+
+TextureId RenderAssets::add_texture(const std::string& name, Image image, bool smooth) {
+    if (TextureId id = find_texture(name)) {
+        textures_[id - 1] = {{std::move(image), smooth}, next_version_++};
+        return id;
+    }
+    textures_.push_back({{std::move(image), smooth}, next_version_++});
+    TextureId id = TextureId(textures_.size());
+    texture_names_[name] = id;
+    return id;
+}
+
+SpriteId RenderAssets::add_sprite(const std::string& name, const Sprite& sprite) {
+    if (SpriteId id = find_sprite(name)) {
+        sprites_[id - 1] = sprite;
+        return id;
+    }
+    sprites_.push_back(sprite);
+    SpriteId id = SpriteId(sprites_.size());
+    sprite_names_[name] = id;
+    return id;
+}
+
+SpriteId RenderAssets::add_image_sprite(const std::string& name, Image image, Vec4 border, bool smooth) {
+    Sprite s;
+    s.size = Vec2(float(image.width), float(image.height));
+    s.border = border;
+    s.texture = add_texture(name, std::move(image), smooth);
+    return add_sprite(name, s);
+}
+
+FontId RenderAssets::add_font(const std::string& name, std::unique_ptr<Font> font) {
+    TextureId tex = add_texture("font:" + name, font->atlas(), true);
+    if (FontId id = find_font(name)) {
+        fonts_[id - 1] = {std::move(font), tex};
+        return id;
+    }
+    fonts_.push_back({std::move(font), tex});
+    FontId id = FontId(fonts_.size());
+    font_names_[name] = id;
+    return id;
+}
+
+const Material* RenderAssets::material(MaterialId id) const {
+    return id && id <= materials_.size() ? &materials_[id - 1] : nullptr;
+}
+const TextureInfo* RenderAssets::texture(TextureId id) const {
+    return id && id <= textures_.size() ? &textures_[id - 1].info : nullptr;
+}
+std::uint64_t RenderAssets::texture_version(TextureId id) const {
+    return id && id <= textures_.size() ? textures_[id - 1].version : 0;
+}
+const Sprite* RenderAssets::sprite(SpriteId id) const {
+    return id && id <= sprites_.size() ? &sprites_[id - 1] : nullptr;
+}
+const Font* RenderAssets::font(FontId id) const {
+    return id && id <= fonts_.size() ? fonts_[id - 1].font.get() : nullptr;
+}
+TextureId RenderAssets::font_texture(FontId id) const {
+    return id && id <= fonts_.size() ? fonts_[id - 1].texture : 0;
+}
+
+void SpriteSheet::add(const std::string& name, Image image, Vec4 border) {
+    entries_.push_back({name, std::move(image), border});
+}
+
+TextureId SpriteSheet::build(RenderAssets& assets, const std::string& texture_name) {
+    // A margin of repeated edge pixels keeps filtering from pulling in the neighbours.
+    const int pad = 4;
+    std::vector<stbrp_rect> rects(entries_.size());
+    int side = 256;
+    for (;; side *= 2) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            rects[i] = {};
+            rects[i].id = int(i);
+            rects[i].w = entries_[i].image.width + 2 * pad;
+            rects[i].h = entries_[i].image.height + 2 * pad;
+        }
+        stbrp_context ctx;
+        std::vector<stbrp_node> nodes(std::size_t(side) * 2);
+        stbrp_init_target(&ctx, side, side, nodes.data(), int(nodes.size()));
+        if (stbrp_pack_rects(&ctx, rects.data(), int(rects.size())) || side >= 8192) break;
+    }
+    Image sheet(side, side, Vec4(0.f));
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Image& img = entries_[i].image;
+        int x0 = rects[i].x + pad, y0 = rects[i].y + pad;
+        for (int y = -pad; y < img.height + pad; ++y)
+            for (int x = -pad; x < img.width + pad; ++x) {
+                Vec4 c = img.at(std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
+                sheet.set(x0 + x, y0 + y, c);
+            }
+    }
+    TextureId tex = assets.add_texture(texture_name, std::move(sheet), true);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Image& img = entries_[i].image;
+        Sprite s;
+        s.texture = tex;
+        s.uv0 = Vec2(float(rects[i].x + pad), float(rects[i].y + pad)) / float(side);
+        s.uv1 = Vec2(float(rects[i].x + pad + img.width), float(rects[i].y + pad + img.height)) / float(side);
+        s.size = Vec2(float(img.width), float(img.height));
+        s.border = entries_[i].border;
+        assets.add_sprite(entries_[i].name, s);
+    }
+    entries_.clear();
+    return tex;
+}
+
+}  // namespace engine

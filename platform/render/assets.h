@@ -1,0 +1,136 @@
+// What the renderer can draw, held on the CPU side: meshes, materials, textures, sprites and
+// fonts, each under a name and a small integer id. Content registers its art here once, with or
+// without a GL context (headless runs and tests use the same ids); the renderer uploads whatever
+// is new or changed before it draws a frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/font.h"
+#include "platform/render/image.h"
+#include "platform/render/mesh.h"
+
+namespace engine {
+
+/// Ids of registered assets; 0 means "none".
+using MeshId = std::uint32_t;
+using MaterialId = std::uint32_t;
+using TextureId = std::uint32_t;
+using SpriteId = std::uint32_t;
+using FontId = std::uint32_t;
+
+/// How a mesh's surface takes the light. Colours multiply the mesh's vertex colours.
+struct Material {
+    Vec4 colour{1.f};              ///< multiplies vertex colours (alpha used when `transparent`)
+    bool flat_shading = true;      ///< one normal per facet: the low-poly look
+    bool unlit = false;            ///< shows its colour as is (glowing glass, markers)
+    float emission = 0.f;          ///< adds its own colour on top of the light (lit windows, bulbs)
+    float specular = 0.f;          ///< strength of the sun's highlight (water, wet noses)
+    float shininess = 32.f;        ///< tightness of that highlight
+    float rim = 0.f;               ///< soft light on edges facing away: lifts animals off the grass
+    bool cast_shadows = true;      ///< drawn into the sun's shadow map
+    bool receive_shadows = true;   ///< darkened by shadows
+    bool transparent = false;      ///< blended, drawn after opaque geometry, writes no depth
+    bool double_sided = false;     ///< both sides drawn (leaves, flags, thin signs)
+};
+
+/// A rectangle of a texture drawn as an image. `border` makes it a nine-slice: the corners keep
+/// their size, the edges stretch one way and the centre both.
+struct Sprite {
+    TextureId texture = 0;
+    Vec2 uv0{0.f};       ///< top-left corner in texture coordinates
+    Vec2 uv1{1.f};       ///< bottom-right corner
+    Vec2 size{0.f};      ///< pixel size of the sprite's artwork
+    Vec4 border{0.f};    ///< nine-slice borders in artwork pixels: left, bottom, right, top
+};
+
+struct TextureInfo {
+    Image image;
+    bool smooth = true;  ///< linear filtering with mipmaps; false keeps pixels sharp
+};
+
+class RenderAssets {
+public:
+    /// Adds a mesh, or replaces the data of the mesh of that name (its id stays).
+    MeshId add_mesh(const std::string& name, MeshData data);
+    MaterialId add_material(const std::string& name, const Material& material);
+    TextureId add_texture(const std::string& name, Image image, bool smooth = true);
+    SpriteId add_sprite(const std::string& name, const Sprite& sprite);
+    /// A texture holding one image and a sprite covering all of it (same name for both).
+    SpriteId add_image_sprite(const std::string& name, Image image, Vec4 border = Vec4(0.f), bool smooth = true);
+    FontId add_font(const std::string& name, std::unique_ptr<Font> font);
+
+    /// Ids by name; 0 when nothing of that name is registered.
+    MeshId find_mesh(const std::string& name) const { return find(mesh_names_, name); }
+    MaterialId find_material(const std::string& name) const { return find(material_names_, name); }
+    TextureId find_texture(const std::string& name) const { return find(texture_names_, name); }
+    SpriteId find_sprite(const std::string& name) const { return find(sprite_names_, name); }
+    FontId find_font(const std::string& name) const { return find(font_names_, name); }
+
+    /// Lookups by id; null for 0 or an unknown id.
+    const MeshData* mesh(MeshId id) const { return id && id <= meshes_.size() ? &meshes_[id - 1].data : nullptr; }
+    const Material* material(MaterialId id) const;
+    const TextureInfo* texture(TextureId id) const;
+    const Sprite* sprite(SpriteId id) const;
+    const Font* font(FontId id) const;
+    /// The texture that holds a font's atlas.
+    TextureId font_texture(FontId id) const;
+
+    /// Counts, and change numbers the renderer compares to know what to upload again.
+    std::size_t mesh_count() const { return meshes_.size(); }
+    std::size_t texture_count() const { return textures_.size(); }
+    std::uint64_t mesh_version(MeshId id) const { return id && id <= meshes_.size() ? meshes_[id - 1].version : 0; }
+    std::uint64_t texture_version(TextureId id) const;
+
+private:
+    template <class M>
+    static std::uint32_t find(const M& names, const std::string& name) {
+        auto it = names.find(name);
+        return it == names.end() ? 0 : it->second;
+    }
+    struct MeshEntry {
+        MeshData data;
+        std::uint64_t version = 0;
+    };
+    struct TextureEntry {
+        TextureInfo info;
+        std::uint64_t version = 0;
+    };
+    struct FontEntry {
+        std::unique_ptr<Font> font;
+        TextureId texture = 0;
+    };
+    std::vector<MeshEntry> meshes_;
+    std::vector<Material> materials_;
+    std::vector<TextureEntry> textures_;
+    std::vector<Sprite> sprites_;
+    std::vector<FontEntry> fonts_;
+    std::unordered_map<std::string, std::uint32_t> mesh_names_, material_names_, texture_names_, sprite_names_,
+        font_names_;
+    std::uint64_t next_version_ = 1;
+};
+
+/// Packs many small images into one texture so the interface draws them in few calls.
+class SpriteSheet {
+public:
+    /// Queues an image under a sprite name, with nine-slice borders in its pixels.
+    void add(const std::string& name, Image image, Vec4 border = Vec4(0.f));
+    /// Packs everything queued into the texture `texture_name` and registers every sprite.
+    /// Returns the texture's id.
+    TextureId build(RenderAssets& assets, const std::string& texture_name);
+
+private:
+    struct Entry {
+        std::string name;
+        Image image;
+        Vec4 border;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// Fonts as signed-distance atlases built from TrueType files at start-up. One atlas draws a
+// font crisply at any size, with outlines and soft shadows, in the interface and in the world.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/image.h"
+
+namespace engine {
+
+/// One glyph's place in the atlas and its metrics at the atlas's base size (pixels, y up).
+struct Glyph {
+    Vec2 uv0{0.f}, uv1{0.f};  ///< atlas rectangle, uv0 top-left, uv1 bottom-right
+    Vec2 offset{0.f};         ///< from the pen on the baseline to the quad's bottom-left corner
+    Vec2 size{0.f};           ///< quad size
+    float advance = 0.f;      ///< pen advance
+};
+
+/// A positioned glyph quad of laid-out text (pixels, y up, relative to the layout origin).
+struct GlyphQuad {
+    Vec2 lo{0.f}, hi{0.f};
+    Vec2 uv0{0.f}, uv1{0.f};  ///< uv at `lo`-x/`hi`-y corner (top-left) and `hi`-x/`lo`-y corner
+};
+
+class Font {
+public:
+    /// Builds the atlas of a TrueType file for Latin, Latin-1 and Cyrillic letters. `base_size` is
+    /// the pixel height glyphs are rasterised at. Returns null and fills `error` on failure.
+    static std::unique_ptr<Font> load(const std::string& path, float base_size, std::string* error);
+
+    /// The distance atlas: white, with the distance in alpha (0.5 on the glyph's edge).
+    const Image& atlas() const { return atlas_; }
+    /// Atlas pixels of distance per 0.5 of alpha: how far outlines can reach at base size.
+    float spread() const { return spread_; }
+    float base_size() const { return base_size_; }
+
+    /// Line metrics at a pixel size.
+    float ascent(float size) const { return ascent_ * size / base_size_; }
+    float descent(float size) const { return descent_ * size / base_size_; }  ///< negative
+    float line_height(float size) const { return line_gap_ * size / base_size_; }
+
+    /// Width in pixels of one line of UTF-8 text at `size`.
+    float measure(std::string_view text, float size) const;
+    /// Lays out one line of UTF-8 text at `size` with the pen starting at (0, 0) on the baseline.
+    /// Appends to `out` and returns the width.
+    float layout_line(std::string_view text, float size, std::vector<GlyphQuad>& out) const;
+    /// Breaks text into lines no wider than `max_width` (0: only at explicit newlines).
+    std::vector<std::string> wrap(std::string_view text, float size, float max_width) const;
+
+    /// The glyph of a code point, or of '?' when the atlas lacks it.
+    const Glyph& glyph(char32_t codepoint) const;
+
+    ~Font();
+
+private:
+    Font() = default;
+    float kerning(char32_t a, char32_t b) const;
+
+    Image atlas_;
+    float spread_ = 1.f;
+    float base_size_ = 1.f;
+    float ascent_ = 0.f, descent_ = 0.f, line_gap_ = 0.f;
+    float scale_ = 1.f;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::vector<unsigned char> ttf_;
+    struct Info;
+    std::unique_ptr<Info> info_;
+};
+
+/// Decodes the next code point of UTF-8 text at `i` and advances `i`; bad bytes read as U+FFFD.
+char32_t next_codepoint(std::string_view text, std::size_t& i);
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "platform/render/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The implementation stays private to this file so another part of the program may include
+// its own copy of the same single-file library without clashing symbols.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+Image::Image(int w, int h, Vec4 fill) : width(w), height(h), pixels(std::size_t(std::max(w, 0) * std::max(h, 0)) * 4) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) set(x, y, fill);
+}
+
+Vec4 Image::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Vec4(0.f);
+    const std::uint8_t* p = &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+    return Vec4(p[0], p[1], p[2], p[3]) / 255.f;
+}
+
+void Image::set(int x, int y, Vec4 c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    std::uint8_t* p = &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+    for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
+}
+
+void Image::flip_vertically() {
+    std::size_t row = std::size_t(width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = &pixels[std::size_t(y) * row];
+        std::uint8_t* b = &pixels[std::size_t(height - 1 - y) * row];
+        std::copy(a, a + row, tmp.data());
+        std::copy(b, b + row, a);
+        std::copy(tmp.begin(), tmp.end(), b);
+    }
+}
+
+void Image::blit(const Image& src, int x0, int y0) {
+    for (int y = 0; y < src.height; ++y) {
+        int ty = y0 + y;
+        if (ty < 0 || ty >= height) continue;
+        for (int x = 0; x < src.width; ++x) {
+            int tx = x0 + x;
+            if (tx < 0 || tx >= width) continue;
+            const std::uint8_t* s = &src.pixels[(std::size_t(y) * std::size_t(src.width) + std::size_t(x)) * 4];
+            std::copy(s, s + 4, &pixels[(std::size_t(ty) * std::size_t(width) + std::size_t(tx)) * 4]);
+        }
+    }
+}
+
+bool write_png(const Image& image, const std::string& path, std::string* error) {
+    if (image.empty()) {
+        if (error) *error = "empty image";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+Vec4 Paint::at(Vec2 p) const {
+    Vec2 d = to - from;
+    float len2 = glm::dot(d, d);
+    if (len2 < 1e-6f) return colour;
+    float t = std::clamp(glm::dot(p - from, d) / len2, 0.f, 1.f);
+    return glm::mix(colour, colour_to, t);
+}
+
+namespace {
+
+// Source-over blending of straight (not premultiplied) colours.
+void blend_pixel(Image& img, int x, int y, Vec4 c, float coverage) {
+    float a = std::clamp(c.w * coverage, 0.f, 1.f);
+    if (a <= 0.f) return;
+    Vec4 d = img.at(x, y);
+    float out_a = a + d.w * (1.f - a);
+    Vec3 rgb = out_a > 0.f ? (Vec3(c) * a + Vec3(d) * d.w * (1.f - a)) / out_a : Vec3(0.f);
+    img.set(x, y, Vec4(rgb, out_a));
+}
+
+}  // namespace
+
+void Painter::fill(const Shape& shape, Vec2 lo, Vec2 hi, const Paint& paint, float softness) {
+    float pad = softness + 1.f;
+    int x0 = std::max(0, int(std::floor(lo.x - pad))), y0 = std::max(0, int(std::floor(lo.y - pad)));
+    int x1 = std::min(img_->width - 1, int(std::ceil(hi.x + pad)));
+    int y1 = std::min(img_->height - 1, int(std::ceil(hi.y + pad)));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+            float d = shape(p);
+            float cov = std::clamp(0.5f - d / std::max(softness, 1e-3f), 0.f, 1.f);
+            if (cov > 0.f) blend_pixel(*img_, x, y, paint.at(p), cov);
+        }
+}
+
+void Painter::stroke(const Shape& shape, Vec2 lo, Vec2 hi, float width, const Paint& paint) {
+    float hw = width * 0.5f;
+    fill([&](Vec2 p) { return std::abs(shape(p)) - hw; }, lo - Vec2(hw), hi + Vec2(hw), paint);
+}
+
+void Painter::circle(Vec2 c, float r, const Paint& paint) { fill(circle_shape(c, r), c - Vec2(r), c + Vec2(r), paint); }
+
+void Painter::ring(Vec2 c, float r, float w, const Paint& paint) {
+    stroke(circle_shape(c, r), c - Vec2(r), c + Vec2(r), w, paint);
+}
+
+void Painter::rounded_rect(Vec2 lo, Vec2 hi, float radius, const Paint& paint, float softness) {
+    fill(rounded_rect_shape(lo, hi, radius), lo, hi, paint, softness);
+}
+
+void Painter::polygon(const std::vector<Vec2>& pts, const Paint& paint) {
+    if (pts.empty()) return;
+    Vec2 lo = pts[0], hi = pts[0];
+    for (Vec2 p : pts) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    fill(polygon_shape(pts), lo, hi, paint);
+}
+
+void Painter::line(Vec2 a, Vec2 b, float w, const Paint& paint) {
+    fill(capsule_shape(a, b, w * 0.5f), glm::min(a, b) - Vec2(w), glm::max(a, b) + Vec2(w), paint);
+}
+
+void Painter::ellipse(Vec2 c, Vec2 r, const Paint& paint) { fill(ellipse_shape(c, r), c - r, c + r, paint); }
+
+Painter::Shape Painter::circle_shape(Vec2 c, float r) {
+    return [=](Vec2 p) { return glm::length(p - c) - r; };
+}
+
+Painter::Shape Painter::ellipse_shape(Vec2 c, Vec2 r) {
+    // A close approximation of the distance to an ellipse, good for anti-aliased edges.
+    return [=](Vec2 p) {
+        Vec2 q = (p - c) / r;
+        float k = glm::length(q);
+        if (k < 1e-6f) return -std::min(r.x, r.y);
+        Vec2 grad = q / (r * k);
+        return (k - 1.f) / glm::length(grad);
+    };
+}
+
+Painter::Shape Painter::rounded_rect_shape(Vec2 lo, Vec2 hi, float radius) {
+    Vec2 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
+    float r = std::min({radius, h.x, h.y});
+    return [=](Vec2 p) {
+        Vec2 q = glm::abs(p - c) - h + Vec2(r);
+        return glm::length(glm::max(q, Vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - r;
+    };
+}
+
+Painter::Shape Painter::polygon_shape(std::vector<Vec2> v) {
+    return [v = std::move(v)](Vec2 p) {
+        float d = glm::dot(p - v[0], p - v[0]);
+        float s = 1.f;
+        for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+            Vec2 e = v[j] - v[i], w = p - v[i];
+            Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
+            d = std::min(d, glm::dot(b, b));
+            bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+        }
+        return s * std::sqrt(d);
+    };
+}
+
+Painter::Shape Painter::capsule_shape(Vec2 a, Vec2 b, float r) {
+    return [=](Vec2 p) {
+        Vec2 pa = p - a, ba = b - a;
+        float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.f, 1.f);
+        return glm::length(pa - ba * h) - r;
+    };
+}
+
+Painter::Shape Painter::star_shape(Vec2 c, float outer, float inner, int points) {
+    std::vector<Vec2> v;
+    for (int i = 0; i < points * 2; ++i) {
+        float a = 3.14159265f * float(i) / float(points);
+        float r = (i % 2) ? inner : outer;
+        v.push_back(c + Vec2(std::sin(a), -std::cos(a)) * r);
+    }
+    return polygon_shape(std::move(v));
+}
+
+}  // namespace engine
