@@ -1,0 +1,34 @@
+// The command line of the program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::uint64_t seed = 0;
+    bool seed_given = false;
+    std::optional<std::string> data_dir;
+    bool fresh_data = false;
+    std::optional<std::string> script;
+    std::optional<std::string> screenshot;
+    std::vector<std::pair<std::string, int>> prefs;
+    int width = 1280;
+    int height = 720;
+    bool touch = false;
+    int quality = -1;  ///< -1: the saved setting
+    bool help = false;
+};
+
+/// Parses the arguments; on a mistake returns nothing and fills `error` with one line.
+std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+
+/// The usage text printed by --help.
+const char* usage();
+
+}  // namespace app

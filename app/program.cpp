@@ -1,0 +1,111 @@
+#include "app/program.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "app/scenario.h"
+#include "content/scenes.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs_sqlite.h"
+#include "platform/scene_manager.h"
+
+namespace app {
+
+namespace {
+
+void say(const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line.c_str()); }
+
+// Empties a test's data folder: the preference store (with its journals) and the board file.
+void wipe_data_folder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("prefs.db", 0) == 0 || name == "SavedObjects") std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+int run_script(Runner& runner, const Options& o) {
+    std::string text;
+    try {
+        text = engine::read_file(*o.script);
+    } catch (const std::exception& e) {
+        say("cannot read the script " + *o.script + ": " + e.what());
+        return 2;
+    }
+    std::string error;
+    auto lines = parse_scenario(text, error);
+    if (!lines) {
+        say(*o.script + ": " + error);
+        return 2;
+    }
+    Scenario scenario(runner, o.touch);
+    auto outcome = scenario.run(*lines);
+    if (outcome.status != 0) say(*o.script + ": " + outcome.message);
+    return outcome.status;
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv) {
+    std::string error;
+    auto parsed = parse_options(argc, argv, error);
+    if (!parsed) {
+        say(error);
+        std::fputs(usage(), stderr);
+        return 2;
+    }
+    const Options& o = *parsed;
+    if (o.help) {
+        std::fputs(usage(), stdout);
+        return 0;
+    }
+    if (!o.headless) {
+        say("only headless mode is available in this build; run with --headless (and --script FILE)");
+        return 2;
+    }
+    if (const char* v = std::getenv("PASTURINE_LOG"); v && *v == '1') engine::Log::instance().set_echo(true);
+
+    auto folders = engine::prepare_data_folders(o.data_dir);
+    if (!folders.ok()) {
+        say(folders.error);
+        return 1;
+    }
+    if (o.fresh_data) wipe_data_folder(folders.folders.data);
+
+    engine::PreferenceStoreOpening opening = engine::open_preference_store(folders.folders.data);
+    engine::PreferenceStore& prefs = *opening.store;
+    for (const auto& [key, value] : o.prefs) prefs.set_int(key, value);
+
+    std::uint64_t seed = o.seed_given
+                             ? o.seed
+                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Engine engine(prefs, seed);
+    engine.headless = o.headless;
+    engine.screen_width = o.width;
+    engine.screen_height = o.height;
+    if (o.quality >= 0) engine.quality = o.quality;
+
+    engine::SceneManager scenes(engine);
+    content::register_scenes(scenes);
+    scenes.load(content::kLoadingScene);
+    Runner runner(engine, scenes);
+
+    try {
+        if (o.script) return run_script(runner, o);
+        // Without a script the headless game plays its opening and stops.
+        for (int i = 0; i < 300; ++i) runner.frame();
+    } catch (const std::exception& e) {
+        say(std::string("the game stopped on an internal error: ") + e.what());
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+// The frame loop shared by the window and the headless program: one call advances the game by
+// one frame, feeding the input that arrived since the last frame first.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/scene_manager.h"
+
+namespace app {
+
+class Runner {
+public:
+    /// Seconds of one headless frame.
+    static constexpr float kFixedFrame = 1.f / 60.f;
+
+    Runner(engine::Engine& engine, engine::SceneManager& scenes) : engine_(&engine), scenes_(&scenes) {}
+
+    /// Queues an input change for the next frame (window events and scripts both use this).
+    void queue(std::function<void(engine::InputState&)> event) { events_.push_back(std::move(event)); }
+
+    /// Advances one frame of `dt` real seconds.
+    void frame(float dt = kFixedFrame);
+
+    engine::Engine& engine() const { return *engine_; }
+    engine::SceneManager& scenes() const { return *scenes_; }
+    engine::Scene* scene() const { return scenes_->current(); }
+    long frames() const { return frames_; }
+
+    /// Called after every frame (the window draws here).
+    std::function<void()> after_frame;
+
+private:
+    engine::Engine* engine_;
+    engine::SceneManager* scenes_;
+    std::vector<std::function<void(engine::InputState&)>> events_;
+    long frames_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,306 @@
+#include "app/scenario.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/snapshot.h"
+#include "platform/files.h"
+#include "platform/ui/ui.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+struct CommandSpec {
+    int min_args;
+    int max_args;  // -1: any
+    const char* usage;
+};
+
+const std::map<std::string, CommandSpec>& commands() {
+    static const std::map<std::string, CommandSpec> table = {
+        {"wait", {1, 1, "wait SECONDS"}},
+        {"frames", {1, 1, "frames N"}},
+        {"press", {1, 1, "press NAME"}},
+        {"tap", {2, 2, "tap X Y"}},
+        {"tap-world", {2, 2, "tap-world X Z"}},
+        {"mouse-down", {3, 3, "mouse-down BUTTON X Y"}},
+        {"mouse-move", {2, 2, "mouse-move X Y"}},
+        {"mouse-up", {1, 1, "mouse-up BUTTON"}},
+        {"scroll", {1, 1, "scroll AMOUNT"}},
+        {"touch-down", {3, 3, "touch-down ID X Y"}},
+        {"touch-move", {3, 3, "touch-move ID X Y"}},
+        {"touch-up", {1, 1, "touch-up ID"}},
+        {"drag", {2, 2, "drag FROM TO"}},
+        {"dump", {1, 1, "dump FILE"}},
+        {"expect", {3, -1, "expect PATH OP VALUE"}},
+        {"screenshot", {1, 1, "screenshot FILE"}},
+    };
+    return table;
+}
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool number(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool whole(const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Which arguments must be numbers, per command (index list).
+bool numeric_args_ok(const ScenarioLine& l, std::string& error) {
+    static const std::map<std::string, std::vector<int>> numeric = {
+        {"wait", {0}},       {"frames", {0}},        {"tap", {0, 1}},         {"tap-world", {0, 1}},
+        {"mouse-down", {0, 1, 2}}, {"mouse-move", {0, 1}}, {"mouse-up", {0}}, {"scroll", {0}},
+        {"touch-down", {0, 1, 2}}, {"touch-move", {0, 1, 2}}, {"touch-up", {0}},
+    };
+    auto it = numeric.find(l.command);
+    if (it == numeric.end()) return true;
+    for (int i : it->second) {
+        double d = 0;
+        if (!number(l.args[static_cast<std::size_t>(i)], d) || !std::isfinite(d) || d < -1e7 || d > 1e7) {
+            error = "\"" + l.args[static_cast<std::size_t>(i)] + "\" is not a number";
+            return false;
+        }
+    }
+    return true;
+}
+
+double arg(const ScenarioLine& l, int i) {
+    double d = 0;
+    number(l.args[static_cast<std::size_t>(i)], d);
+    return d;
+}
+
+engine::MouseButton button_of(double b) {
+    int i = static_cast<int>(b);
+    if (i == 1) return engine::MouseButton::Secondary;
+    if (i == 2) return engine::MouseButton::Middle;
+    return engine::MouseButton::Primary;
+}
+
+json parse_value(const std::string& text) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error&) {
+        return json(text);  // a bare word is a string
+    }
+}
+
+bool compare(const json& found, const std::string& op, const json& expected) {
+    if (op == "contains") {
+        if (found.is_string() && expected.is_string())
+            return found.get<std::string>().find(expected.get<std::string>()) != std::string::npos;
+        if (found.is_array())
+            for (const auto& e : found)
+                if (e == expected) return true;
+        return false;
+    }
+    if (found.is_number() && expected.is_number()) {
+        double a = found.get<double>(), b = expected.get<double>();
+        if (op == "==") return a == b;
+        if (op == "!=") return a != b;
+        if (op == "<") return a < b;
+        if (op == "<=") return a <= b;
+        if (op == ">") return a > b;
+        if (op == ">=") return a >= b;
+        return false;
+    }
+    if (op == "==") return found == expected;
+    if (op == "!=") return found != expected;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text, std::string& error) {
+    std::vector<ScenarioLine> out;
+    std::istringstream in(text);
+    std::string raw;
+    int number_ = 0;
+    while (std::getline(in, raw)) {
+        ++number_;
+        std::string line = raw;
+        if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
+        line = trim(line);
+        if (line.empty()) continue;
+        ScenarioLine l;
+        l.number = number_;
+        std::istringstream words(line);
+        words >> l.command;
+        l.rest = trim(line.substr(l.command.size()));
+        for (std::string w; words >> w;) l.args.push_back(w);
+        auto it = commands().find(l.command);
+        if (it == commands().end()) {
+            error = "line " + std::to_string(l.number) + ": unknown command \"" + l.command + "\"";
+            return std::nullopt;
+        }
+        const CommandSpec& spec = it->second;
+        int n = static_cast<int>(l.args.size());
+        if (n < spec.min_args || (spec.max_args >= 0 && n > spec.max_args)) {
+            error = "line " + std::to_string(l.number) + ": " + (n < spec.min_args ? "missing argument" : "too many arguments") +
+                    ", expected: " + spec.usage;
+            return std::nullopt;
+        }
+        std::string why;
+        if (!numeric_args_ok(l, why)) {
+            error = "line " + std::to_string(l.number) + ": " + why + ", expected: " + spec.usage;
+            return std::nullopt;
+        }
+        if (l.command == "expect") {
+            static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "contains"};
+            bool ok = false;
+            for (const char* op : ops) ok = ok || l.args[1] == op;
+            if (!ok) {
+                error = "line " + std::to_string(l.number) + ": unknown comparison \"" + l.args[1] +
+                        "\" (use == != < <= > >= contains)";
+                return std::nullopt;
+            }
+        }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+void Scenario::frames(int n) {
+    for (int i = 0; i < n; ++i) runner_->frame();
+}
+
+void Scenario::pointer_tap(engine::Vec2 p) {
+    if (touch_) {
+        runner_->queue([p](engine::InputState& in) { in.touch_down(0, p); });
+        frames(1);
+        runner_->queue([](engine::InputState& in) { in.touch_up(0); });
+        frames(1);
+    } else {
+        runner_->queue([p](engine::InputState& in) {
+            in.mouse_move(p);
+            in.mouse_press(engine::MouseButton::Primary);
+        });
+        frames(1);
+        runner_->queue([](engine::InputState& in) { in.mouse_release(engine::MouseButton::Primary); });
+        frames(1);
+    }
+}
+
+Scenario::Outcome Scenario::run(const std::vector<ScenarioLine>& lines) {
+    for (const ScenarioLine& l : lines) {
+        Outcome o = step(l);
+        if (o.status != 0) {
+            o.message = "line " + std::to_string(l.number) + ": " + o.message;
+            return o;
+        }
+    }
+    return {};
+}
+
+Scenario::Outcome Scenario::step(const ScenarioLine& l) {
+    const std::string& c = l.command;
+    engine::Scene* scene = runner_->scene();
+    if (c == "wait") {
+        frames(static_cast<int>(std::lround(arg(l, 0) / Runner::kFixedFrame)));
+    } else if (c == "frames") {
+        frames(static_cast<int>(arg(l, 0)));
+    } else if (c == "tap") {
+        pointer_tap({static_cast<float>(arg(l, 0)), static_cast<float>(arg(l, 1))});
+    } else if (c == "tap-world") {
+        engine::Vec3 ground{static_cast<float>(arg(l, 0)), 0.f, static_cast<float>(arg(l, 1))};
+        if (!world_to_screen) return {2, "tap-world needs the game's camera, which this scene has not got"};
+        auto p = world_to_screen(ground);
+        if (!p) return {2, "the ground point (" + l.args[0] + ", 0, " + l.args[1] + ") is not on the screen"};
+        pointer_tap(*p);
+    } else if (c == "mouse-down") {
+        auto b = button_of(arg(l, 0));
+        engine::Vec2 p{static_cast<float>(arg(l, 1)), static_cast<float>(arg(l, 2))};
+        runner_->queue([b, p](engine::InputState& in) {
+            in.mouse_move(p);
+            in.mouse_press(b);
+        });
+        frames(1);
+    } else if (c == "mouse-move") {
+        engine::Vec2 p{static_cast<float>(arg(l, 0)), static_cast<float>(arg(l, 1))};
+        runner_->queue([p](engine::InputState& in) { in.mouse_move(p); });
+        frames(1);
+    } else if (c == "mouse-up") {
+        auto b = button_of(arg(l, 0));
+        runner_->queue([b](engine::InputState& in) { in.mouse_release(b); });
+        frames(1);
+    } else if (c == "scroll") {
+        float s = static_cast<float>(arg(l, 0));
+        runner_->queue([s](engine::InputState& in) { in.mouse_scroll(s); });
+        frames(1);
+    } else if (c == "touch-down" || c == "touch-move") {
+        int id = static_cast<int>(arg(l, 0));
+        engine::Vec2 p{static_cast<float>(arg(l, 1)), static_cast<float>(arg(l, 2))};
+        bool down = c == "touch-down";
+        runner_->queue([=](engine::InputState& in) {
+            if (down)
+                in.touch_down(id, p);
+            else
+                in.touch_move(id, p);
+        });
+        frames(1);
+    } else if (c == "touch-up") {
+        int id = static_cast<int>(arg(l, 0));
+        runner_->queue([id](engine::InputState& in) { in.touch_up(id); });
+        frames(1);
+    } else if (c == "press") {
+        if (!scene) return {2, "no scene is running"};
+        const std::string& name = l.args[0];
+        engine::SceneObject* o = scene->find(name);
+        if (!o) return {2, "no control is named \"" + name + "\""};
+        auto* button = o->get<engine::ui::Button>();
+        auto* rect = o->get<engine::ui::UiRect>();
+        if (!button || !rect) return {2, "\"" + name + "\" is not a button"};
+        if (!o->active_in_hierarchy()) return {2, "\"" + name + "\" is hidden"};
+        if (!button->usable()) return {2, "\"" + name + "\" is disabled"};
+        engine::Vec2 centre = rect->screen_rect().center();
+        auto hits = engine::ui::hit_test(*scene, centre);
+        if (hits.empty() || hits.front()->object().get_in_parent<engine::ui::Button>() != button) {
+            std::string by = hits.empty() ? "nothing" : "\"" + hits.front()->object().name + "\"";
+            return {2, "\"" + name + "\" is covered by " + by};
+        }
+        pointer_tap(centre);
+    } else if (c == "drag") {
+        return {2, "drag is not available in this scene"};
+    } else if (c == "dump") {
+        if (!scene) return {2, "no scene is running"};
+        try {
+            engine::write_file_atomic(l.args[0], snapshot(*scene).dump(2) + "\n");
+        } catch (const std::exception& e) {
+            return {2, std::string("cannot write the snapshot: ") + e.what()};
+        }
+    } else if (c == "expect") {
+        if (!scene) return {2, "no scene is running"};
+        const std::string& path = l.args[0];
+        const std::string& op = l.args[1];
+        std::string value_text = trim(l.rest.substr(l.rest.find(op, path.size()) + op.size()));
+        json expected = parse_value(value_text);
+        json snap = snapshot(*scene);
+        auto found = lookup(snap, path);
+        if (!found) return {1, "expect " + path + " " + op + " " + expected.dump() + ": the snapshot has no " + path};
+        if (!compare(*found, op, expected))
+            return {1, "expect " + path + " " + op + " " + expected.dump() + ": found " + found->dump()};
+    } else if (c == "screenshot") {
+        if (!screenshot) return {2, "screenshots need the renderer, which this run has not got"};
+        std::string error;
+        if (!screenshot(l.args[0], error)) return {2, error};
+    }
+    return {};
+}
+
+}  // namespace app

@@ -1,0 +1,152 @@
+#include "app/snapshot.h"
+
+#include <charconv>
+
+#include "game/game_controller.h"
+#include "herd/animal_paddock.h"
+#include "herd/door.h"
+#include "herd/player.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui/ui.h"
+#include "ui/inventory_container.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+json per_kind(Game_controller& gc, int& (Game_controller::*field)(AnimalKind)) {
+    json out = json::object();
+    for (AnimalKind k : kAllKinds) out[std::string(kind_name(k))] = (gc.*field)(k);
+    return out;
+}
+
+json vec3(engine::Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+json paddock_json(const AnimalPaddock& p) {
+    auto live = [](const auto& list) {
+        int n = 0;
+        for (const auto& r : list)
+            if (r && !r->object().destroy_pending()) ++n;
+        return n;
+    };
+    json j;
+    j["kind"] = std::string(kind_name(p.type));
+    j["bought"] = p.isActive;
+    j["closed"] = p.IsClosed;
+    j["inside"] = live(p.In_Side_animals);
+    j["outside"] = live(p.Out_Side_animals);
+    j["owned"] = p.animal_max_count;
+    j["went_out"] = p.MaxAnimalsToDisplay;
+    j["day_started"] = p.dayIsActive;
+    j["label"] = p.animals_count ? p.animals_count->text : "";
+    j["gate_open"] = p.door ? p.door->isOpen : false;
+    j["gate_layer"] = p.door ? p.door->object().layer() : -1;
+    j["gate_obstacles"] = p.door ? p.door->obstacles_on : false;
+    return j;
+}
+
+json animal_json(const Player& a) {
+    json j;
+    j["kind"] = std::string(kind_name(a.animalType));
+    j["name"] = a.object().name;
+    j["position"] = vec3(a.transform().position());
+    j["state"] = a.curState;
+    j["inside"] = a.inSide;
+    j["can_fear"] = a.canFear;
+    j["fearing"] = a.IsFearing;
+    j["eating"] = a.IsEating;
+    j["directed_run"] = a.dayIsActive;
+    return j;
+}
+
+// Named interface elements: visibility, texts and whether a control can be used.
+json ui_json(const engine::Scene& scene) {
+    json out = json::object();
+    for (engine::ui::UiRect* r : scene.find_all<engine::ui::UiRect>(true)) {
+        const engine::SceneObject& o = r->object();
+        json j;
+        j["visible"] = o.active_in_hierarchy();
+        if (auto* t = o.get<engine::ui::Text>()) j["text"] = t->text;
+        if (auto* b = o.get<engine::ui::Button>()) j["interactable"] = b->interactable && b->enabled();
+        if (auto* s = o.get<engine::ui::Slider>()) {
+            j["value"] = s->value;
+            j["max"] = s->max_value;
+        }
+        out[o.name] = j;
+    }
+    for (engine::ui::WorldText* w : scene.find_all<engine::ui::WorldText>(true)) {
+        json j;
+        j["visible"] = w->object().active_in_hierarchy();
+        j["text"] = w->text;
+        out[w->object().name] = j;
+    }
+    return out;
+}
+
+}  // namespace
+
+json snapshot(const engine::Scene& scene) {
+    json s;
+    s["scene"] = scene.name();
+    s["time"] = scene.clock().time;
+    Game_controller* gc = scene.find_first<Game_controller>();
+    if (gc) {
+        s["state"] = state_name(gc->state);
+        s["day"] = gc->Day;
+        s["gold"] = Game_controller::gold;
+        s["day_length"] = gc->Day_length;
+        s["timer"] = gc->timer;
+        s["day_active"] = gc->DayIsActive;
+        s["dead_count"] = gc->deadCount;
+        s["saves"] = gc->saves;
+        s["counts"] = per_kind(*gc, &Game_controller::count);
+        s["products"] = per_kind(*gc, &Game_controller::res);
+        s["died"] = per_kind(*gc, &Game_controller::died);
+        s["boosters"] = {{"feed", gc->feed_Bust_count}, {"time", gc->time_Bust_count}};
+        if (auto* inv = scene.find_first<Inventory_container>())
+            s["inventory"] = {{"feed", inv->feed_buster_count}, {"time", inv->time_buster_count}};
+    }
+    json paddocks = json::object();
+    for (AnimalPaddock* p : scene.find_all<AnimalPaddock>(true)) paddocks[std::string(kind_name(p->type))] = paddock_json(*p);
+    s["paddocks"] = paddocks;
+    json animals = json::array();
+    for (Player* a : scene.find_all<Player>(true))
+        if (!a->object().destroy_pending()) animals.push_back(animal_json(*a));
+    s["animals"] = animals;
+    s["animal_count"] = animals.size();
+    s["ui"] = ui_json(scene);
+    json prefs = json::object();
+    for (const auto& [k, v] : scene.engine().prefs().all()) prefs[k] = v;
+    s["prefs"] = prefs;
+    s["log"] = engine::Log::instance().last(40);
+    return s;
+}
+
+std::optional<json> lookup(const json& root, const std::string& path) {
+    const json* cur = &root;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (cur->is_object()) {
+            auto it = cur->find(part);
+            if (it == cur->end()) return std::nullopt;
+            cur = &*it;
+        } else if (cur->is_array()) {
+            std::size_t index = 0;
+            auto r = std::from_chars(part.data(), part.data() + part.size(), index);
+            if (r.ec != std::errc() || r.ptr != part.data() + part.size() || index >= cur->size()) return std::nullopt;
+            cur = &(*cur)[index];
+        } else {
+            return std::nullopt;
+        }
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return *cur;
+}
+
+}  // namespace app

@@ -1,0 +1,19 @@
+// The state snapshot: a JSON picture of the running game that scenario scripts check and dump.
+// Its fields are listed in docs/snapshot.md.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/scene.h"
+
+namespace app {
+
+/// Everything a scenario may check about the scene, as JSON.
+nlohmann::json snapshot(const engine::Scene& scene);
+
+/// The value at a dotted path ("paddocks.Chicken.inside", "animals.0.state"), if there is one.
+std::optional<nlohmann::json> lookup(const nlohmann::json& root, const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,480 @@
+// The game scene: what stands on the farm and how its components are wired together.
+#include <string>
+
+#include "audio/music.h"
+#include "audio/sound_controller.h"
+#include "content/economy.h"
+#include "platform/engine.h"
+#include "content/farm_layout.h"
+#include "content/scenes.h"
+#include "content/ui_kit.h"
+#include "game/container.h"
+#include "game/display_shop_image.h"
+#include "game/game_controller.h"
+#include "game/manager_panel.h"
+#include "game/shop_in_game.h"
+#include "game/sun.h"
+#include "herd/animal_paddock.h"
+#include "herd/door.h"
+#include "herd/random_point.h"
+#include "input/input_detect.h"
+#include "input/start_day_anim_panel.h"
+#include "merge/create_object.h"
+#include "merge/merge_ui.h"
+#include "save/save.h"
+#include "tutorials/bust_tutorial.h"
+#include "tutorials/in_game_tutorial.h"
+#include "ui/allert_show_button.h"
+#include "ui/finish_ui.h"
+#include "ui/in_game_ui.h"
+#include "ui/inventory_container.h"
+#include "ui/manager_ui.h"
+#include "ui/result_ui.h"
+#include "ui/switch_button.h"
+
+namespace content {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// The economy's assets live as long as the program; the scene only refers to them.
+const AnimalPrice kAnimalPrice = animal_prices();
+const Max_animals kMaxAnimals = animal_maxima();
+const PaddockPrice kPaddockPrice = paddock_prices();
+const Busters_price kBustersPrice = booster_prices();
+
+struct Built {
+    Container* container = nullptr;
+    Game_controller* controller = nullptr;
+};
+
+// ---- the field and the paddocks -----------------------------------------------------------
+
+void build_field(engine::Scene& s, Container& c) {
+    auto& field = s.create("Field");
+    auto& areas = s.create("FieldAreas", &field.transform());
+    int i = 0;
+    for (const auto& a : layout::kFieldAreas) {
+        auto& o = s.create("FieldArea" + std::to_string(i++), &areas.transform());
+        o.transform().local_position = a.centre;
+        o.add<RandomPoint>().SphereRadius = a.radius;
+        c.RandomPoints.push_back(o.get<RandomPoint>());
+    }
+    auto& zone = s.create("ZoneToWalk", &field.transform());
+    c.zone_to_walk = &zone.transform();
+    auto& animals = s.create("Animals");
+    c.AnimalsParrent = &animals.transform();
+}
+
+AnimalPaddock& build_paddock(engine::Scene& s, const layout::PaddockSpot& spot, Game_controller& gc) {
+    std::string kind(kind_name(spot.kind));
+    auto& root = s.create(kind + "Paddock");
+    root.transform().local_position = spot.centre;
+    root.transform().local_rotation = engine::yaw_rotation(spot.gate_yaw);
+    auto& paddock = root.add<AnimalPaddock>();
+    paddock.type = spot.kind;
+    paddock.spawnRaduis = layout::kPaddockHalf * 0.55f;
+    paddock._gameController = &gc;
+
+    // Inside areas: where the animals wander while they are home.
+    for (int i = 0; i < 2; ++i) {
+        auto& a = s.create(kind + "InsideArea" + std::to_string(i), &root.transform());
+        a.transform().local_position = {i == 0 ? -1.2f : 1.2f, 0.f, -0.6f};
+        a.add<RandomPoint>().SphereRadius = layout::kPaddockHalf * 0.45f;
+        paddock.randomZoneInSide.push_back(a.get<RandomPoint>());
+    }
+
+    // The gate: its object switches layers; each leaf has its own controller.
+    auto& gate = s.create(kind + "Gate", &root.transform());
+    gate.transform().local_position = {0.f, 0.f, layout::kPaddockHalf};
+    gate.tag = "Gate";
+    gate.set_layer(3);
+    auto& door = gate.add<Door>();
+    for (int side = 0; side < 2; ++side) {
+        auto& leaf = s.create(kind + (side == 0 ? "GateLeafLeft" : "GateLeafRight"), &gate.transform());
+        leaf.transform().local_position = {(side == 0 ? -0.5f : 0.5f) * layout::kGateWidth, 0.f, 0.f};
+        leaf.tag = "Gate";
+        door.anim.push_back(&leaf.add<engine::Animator>());
+    }
+    paddock.door = &door;
+
+    // The count label above the paddock.
+    auto& label = s.create(kind + "CountLabel", &root.transform());
+    label.transform().local_position = {0.f, 2.6f, 0.f};
+    paddock.animals_count = &label.add<engine::ui::WorldText>();
+    return paddock;
+}
+
+// The shop sign beside a paddock: three views, only one shown at a time.
+void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock& paddock, Manager_panel& panel,
+                Game_controller& gc) {
+    std::string kind(kind_name(spot.kind));
+    auto& sign = s.create(kind + "Sign", &paddock.transform());
+    sign.transform().local_position = {layout::kGateWidth * 0.5f + 1.4f, 0.f, layout::kPaddockHalf + 0.8f};
+    auto& shop = sign.add<DisplayShopImage>();
+    auto view = [&](const std::string& name) -> engine::SceneObject& {
+        auto& v = s.create(kind + name, &sign.transform());
+        v.transform().local_position = {0.f, 1.6f, 0.f};
+        return v;
+    };
+    auto& buy_paddock = view("BuyPaddockView");
+    auto& buy_animal = view("BuyAnimalView");
+    auto& max_view = view("MaxView");
+    shop.BuyPaddock_panel = &buy_paddock;
+    shop.BuyAnimal_panel = &buy_animal;
+    shop.MaxAnimalCount_panel = &max_view;
+
+    auto text = [&](engine::SceneObject& parent, const std::string& name, Vec3 at) -> engine::ui::WorldText& {
+        auto& o = s.create(name, &parent.transform());
+        o.transform().local_position = at;
+        return o.add<engine::ui::WorldText>();
+    };
+    auto tappable = [&](engine::SceneObject& parent, bool is_paddock) {
+        auto& t = s.create(kind + (is_paddock ? "BuyPaddockTap" : "BuyAnimalTap"), &parent.transform());
+        auto& shop_part = t.add<ShopInGame>();
+        shop_part.gameController = &gc;
+        shop_part.isPaddock = is_paddock;
+        shop_part.type = spot.kind;
+    };
+    auto& paddock_price = text(buy_paddock, kind + "PaddockPriceText", {0.f, 0.f, 0.f});
+    tappable(buy_paddock, true);
+    auto& animal_price = text(buy_animal, kind + "AnimalPriceText", {0.f, 0.25f, 0.f});
+    auto& count_a = text(buy_animal, kind + "AnimalCountText", {0.f, -0.45f, 0.f});
+    tappable(buy_animal, false);
+    auto& count_m = text(max_view, kind + "MaxCountText", {0.f, -0.45f, 0.f});
+    text(max_view, kind + "MaxText", {0.f, 0.25f, 0.f}).text = "MAX";
+
+    Manager_panel::KindView v = panel.view(spot.kind);
+    *v.price = &animal_price;
+    *v.paddock_price = &paddock_price;
+    v.counts->push_back(&count_a);
+    v.counts->push_back(&count_m);
+    *v.panel = &shop;
+}
+
+// ---- the screens ----------------------------------------------------------------------------
+
+void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
+    auto switch_state = [&gc] { gc.SwitchState(); };
+    engine::ui::Canvas& canvas = ui_canvas(s, "Canvas");
+    engine::Transform& root = canvas.transform();
+
+    // Manager screen.
+    auto& manager = ui_node(s, root, "ManagerScreen", Vec2(0.5f), Vec2(0.f), Vec2(0.f));
+    manager.get<engine::ui::UiRect>()->stretch();
+    auto& mui = manager.add<Manager_UI>();
+    mui._gameController = &gc;
+    mui.container = &c;
+    c.Manager_ui = &mui;
+
+    auto& start = ui_button(s, manager.transform(), "StartDayButton", {0.5f, 0.f}, {0.f, 110.f}, {420.f, 130.f},
+                            "START DAY", switch_state, palette::kButton, "icon_play");
+    mui.startDayButton = &start;
+    gc.StartDayButton = &start;
+
+    auto& shop_button = ui_button(s, manager.transform(), "ShopButton", {1.f, 0.f}, {-130.f, 110.f},
+                                  {170.f, 150.f}, "SHOP", [&mui] { mui.GoToShop(); }, palette::kButtonAlt,
+                                  "icon_shop");
+    (void)shop_button;
+    auto& reward = ui_button(s, manager.transform(), "RewardButton", {0.f, 0.f}, {130.f, 110.f}, {170.f, 150.f},
+                             "+50", [&mui] { mui.Test(); }, palette::kButtonAlt, "icon_gift");
+    (void)reward;
+
+    auto& shop = ui_panel(s, manager.transform(), "BoosterShop", Vec2(0.5f), Vec2(0.f, 40.f), {900.f, 560.f},
+                          palette::kPanel);
+    mui.Shop = &shop.object();
+    ui_text(s, shop.transform(), "BoosterShopTitle", {0.5f, 1.f}, {0.f, -60.f}, {800.f, 90.f}, "BOOSTERS", 64.f);
+    mui.FeedBust_price = &ui_text(s, shop.transform(), "FeedBoosterPrice", {0.25f, 0.5f}, {0.f, -90.f},
+                                  {300.f, 70.f}, "0", 52.f);
+    mui.TimeBust_price = &ui_text(s, shop.transform(), "TimeBoosterPrice", {0.75f, 0.5f}, {0.f, -90.f},
+                                  {300.f, 70.f}, "0", 52.f);
+    mui.feedCount_text = &ui_text(s, shop.transform(), "FeedBoosterOwned", {0.25f, 0.5f}, {0.f, 120.f},
+                                  {300.f, 60.f}, "0", 44.f);
+    mui.time_text = &ui_text(s, shop.transform(), "TimeBoosterOwned", {0.75f, 0.5f}, {0.f, 120.f},
+                             {300.f, 60.f}, "0", 44.f);
+    ui_button(s, shop.transform(), "BuyFeedButton", {0.25f, 0.f}, {0.f, 80.f}, {300.f, 110.f}, "BUY",
+              [&gc] { gc.BuyFeedBust(); }, palette::kButton, "icon_feed");
+    ui_button(s, shop.transform(), "BuyTimeButton", {0.75f, 0.f}, {0.f, 80.f}, {300.f, 110.f}, "BUY",
+              [&gc] { gc.BuyTimeBust(); }, palette::kButton, "icon_clock");
+    ui_button(s, shop.transform(), "CloseShopButton", {1.f, 1.f}, {-40.f, -40.f}, {90.f, 90.f}, "X",
+              [&mui] { mui.GoToShop(); }, palette::kButtonAlt);
+    shop.object().set_active(false);
+
+    auto& ads = ui_panel(s, manager.transform(), "RewardPanel", Vec2(0.5f), Vec2(0.f), {700.f, 300.f},
+                         palette::kPanel);
+    ui_text(s, ads.transform(), "RewardPanelText", Vec2(0.5f), Vec2(0.f), {650.f, 200.f}, "+50 GOLD", 80.f);
+    mui.ADS_Panel = &ads.object();
+    ads.object().set_active(false);
+
+    // Gold counter and merge switch, shown in the manager mode only.
+    auto& top = ui_node(s, root, "GoldBar", {0.f, 1.f}, {250.f, -80.f}, {420.f, 110.f});
+    auto& sb = top.add<SwitchButton>();
+    sb._controller = &gc;
+    sb.container = &c;
+    c.switchButton_ui = &sb;
+    ui_panel(s, top.transform(), "GoldBarBack", Vec2(0.5f), Vec2(0.f), {420.f, 110.f}, palette::kPanelDark,
+             "", 55.f);
+    ui_panel(s, top.transform(), "GoldIcon", {0.f, 0.5f}, {55.f, 0.f}, {90.f, 90.f}, Vec4(1.f), "icon_gold", 0.f);
+    sb.gold_earned_text =
+        &ui_text(s, top.transform(), "GoldText", Vec2(0.5f), {30.f, 0.f}, {300.f, 90.f}, "0", 64.f,
+                 palette::kTextLight);
+    auto& merge_button = ui_button(s, top.transform(), "MergeButton", {1.f, 0.5f}, {110.f, 0.f}, {150.f, 110.f},
+                                   "MERGE", [&sb] { sb.MergeOnOff(); }, palette::kButtonAlt, "icon_merge");
+    auto& merge_panel = ui_panel(s, root, "MergePanel", Vec2(0.5f), Vec2(0.f), {1500.f, 900.f}, palette::kPanel);
+    merge_panel.object().add<MergeUI>();
+    c.merge_ui = merge_panel.object().get<MergeUI>();
+    sb.MergePanel = &merge_panel.object();
+    ui_button(s, merge_panel.transform(), "CloseMergeButton", {1.f, 1.f}, {-50.f, -50.f}, {100.f, 100.f}, "X",
+              [&sb] { sb.MergeOnOff(); }, palette::kButtonAlt);
+    merge_panel.object().set_active(false);
+
+    auto& alert_holder = s.create("MergeAlertHolder", &merge_button.transform());
+    auto& alert = alert_holder.add<AllertShowButton>();
+    auto& badge = ui_panel(s, merge_button.transform(), "MergeAlert", {1.f, 1.f}, {-10.f, -10.f}, {50.f, 50.f},
+                           {0.9f, 0.15f, 0.1f, 1.f}, "", 25.f);
+    badge.raycast_target = false;
+    alert.alertImage = &badge.object();
+    c.AlertImage = &alert;
+
+    auto& merge_anim = ui_panel(s, merge_button.transform(), "MergeHint", {0.5f, 0.f}, {0.f, -70.f}, {80.f, 80.f},
+                                Vec4(1.f), "icon_finger", 0.f);
+    merge_anim.raycast_target = false;
+    merge_anim.object().set_active(false);
+    gc.MergeAnim = &merge_anim.object();
+
+    // The booster inventory of the day.
+    auto& inventory = ui_node(s, root, "BoosterInventory", {1.f, 0.f}, {-240.f, 120.f}, {420.f, 160.f});
+    auto& inv = inventory.add<Inventory_container>();
+    c.Inventory_ui = &inv;
+    inv.feed_buster_count_text = &ui_text(s, inventory.transform(), "InventoryFeedCount", {0.25f, 0.5f},
+                                          Vec2(0.f), {160.f, 80.f}, "0", 48.f, palette::kTextLight);
+    inv.time_buster_count_text = &ui_text(s, inventory.transform(), "InventoryTimeCount", {0.75f, 0.5f},
+                                          Vec2(0.f), {160.f, 80.f}, "0", 48.f, palette::kTextLight);
+
+    // The in-day group and the day HUD.
+    auto& ingame_panel = ui_node(s, root, "IngamePanel", Vec2(0.5f), Vec2(0.f), Vec2(0.f));
+    ingame_panel.get<engine::ui::UiRect>()->stretch();
+    c.Ingame_panel = &ingame_panel;
+    inventory.transform().set_parent(&ingame_panel.transform(), false);
+
+    auto& hud = ui_node(s, root, "DayHud", {0.5f, 1.f}, {0.f, -80.f}, {600.f, 120.f});
+    auto& igu = hud.add<InGame_Ui>();
+    c.InGame_ui = &igu;
+    ui_panel(s, hud.transform(), "DayHudBack", Vec2(0.5f), Vec2(0.f), {600.f, 120.f}, palette::kPanelDark, "", 60.f);
+    igu.DayTimer_text = &ui_text(s, hud.transform(), "DayTimerText", Vec2(0.5f), {0.f, 12.f}, {400.f, 80.f},
+                                 "00:00", 64.f, palette::kTextLight);
+    auto& bar = ui_node(s, hud.transform(), "DayTimeBar", {0.5f, 0.f}, {0.f, 22.f}, {520.f, 20.f});
+    igu.DayTime_Slider = &bar.add<engine::ui::Slider>();
+    igu.DayTime_Slider->interactable = false;
+
+    // Start-of-day banner.
+    auto& banner = ui_panel(s, root, "StartDayBanner", Vec2(0.5f), Vec2(0.f, 200.f), {900.f, 200.f},
+                            palette::kButtonAlt, "", 40.f);
+    banner.raycast_target = false;
+    ui_text(s, banner.transform(), "StartDayBannerText", Vec2(0.5f), Vec2(0.f), {850.f, 180.f}, "HERD THEM HOME!",
+            90.f, palette::kTextLight);
+    auto& banner_anim = banner.object().add<StartDayAnimPanel>();
+    c.startDayAnim = &banner_anim;
+
+    // Finish screen.
+    auto& finish = ui_panel(s, root, "FinishScreen", Vec2(0.5f), Vec2(0.f), {1100.f, 900.f}, palette::kPanel);
+    auto& fui = finish.object().add<Finish_Ui>();
+    fui.container = &c;
+    c.Finish_ui = &fui;
+    auto& win = ui_text(s, finish.transform(), "WinPanel", {0.5f, 1.f}, {0.f, -90.f}, {1000.f, 120.f},
+                        "ALL HOME!", 90.f);
+    auto& lose = ui_text(s, finish.transform(), "LosePanel", {0.5f, 1.f}, {0.f, -90.f}, {1000.f, 120.f},
+                         "SOME GOT LOST...", 90.f);
+    fui.WinPanel = &win.object();
+    fui.LosePanel = &lose.object();
+    fui.DayFinished.push_back(&ui_text(s, finish.transform(), "FinishDayNumber", {0.5f, 1.f}, {0.f, -190.f},
+                                       {400.f, 70.f}, "1", 56.f));
+    {
+        int row = 0;
+        auto line = [&](AnimalKind k) -> engine::Ref<engine::ui::Text> {
+            float x = (row % 2 == 0) ? -260.f : 260.f;
+            float y = 120.f - 100.f * static_cast<float>(row / 2);
+            ++row;
+            std::string kind(kind_name(k));
+            ui_text(s, finish.transform(), "FinishKind_" + kind, Vec2(0.5f), {x - 60.f, y}, {260.f, 80.f}, kind, 44.f);
+            return &ui_text(s, finish.transform(), "FinishLine_" + kind, Vec2(0.5f), {x + 150.f, y}, {200.f, 80.f},
+                            "0/0", 52.f);
+        };
+        fui.Die_Goose_text = line(AnimalKind::Goose);
+        fui.Die_Goat_text = line(AnimalKind::Goat);
+        fui.Die_Ostrich_text = line(AnimalKind::Ostrich);
+        fui.Die_Pig_text = line(AnimalKind::Pig);
+        fui.Die_Cow_text = line(AnimalKind::Cow);
+        fui.Die_Horse_text = line(AnimalKind::Horse);
+        fui.Die_Sheep_text = line(AnimalKind::Sheep);
+        fui.Die_Chicken_text = line(AnimalKind::Chicken);
+    }
+    ui_button(s, finish.transform(), "FinishContinue", {0.5f, 0.f}, {0.f, 90.f}, {420.f, 120.f}, "CONTINUE",
+              switch_state);
+
+    // Result screen.
+    auto& result = ui_panel(s, root, "ResultScreen", Vec2(0.5f), Vec2(0.f), {1100.f, 900.f}, palette::kPanel);
+    auto& rui = result.object().add<Result_ui>();
+    rui._game_Controller = &gc;
+    c.Result_ui_ = &rui;
+    rui.dayText = &ui_text(s, result.transform(), "ResultHeading", {0.5f, 1.f}, {0.f, -90.f}, {1000.f, 120.f},
+                           "Day 0 Results", 84.f);
+    {
+        int row = 0;
+        auto line = [&](AnimalKind k) -> engine::Ref<engine::ui::Text> {
+            float x = (row % 2 == 0) ? -260.f : 260.f;
+            float y = 150.f - 100.f * static_cast<float>(row / 2);
+            ++row;
+            std::string kind(kind_name(k));
+            ui_panel(s, result.transform(), "ResultIcon_" + kind, Vec2(0.5f), {x - 80.f, y}, {80.f, 80.f},
+                     Vec4(1.f), "product_" + kind + "_1", 0.f);
+            return &ui_text(s, result.transform(), "ResultIncome_" + kind, Vec2(0.5f), {x + 60.f, y},
+                            {160.f, 80.f}, "0", 56.f);
+        };
+        rui.income_Goose_text = line(AnimalKind::Goose);
+        rui.income_Goat_text = line(AnimalKind::Goat);
+        rui.incomeP_Ostrich_text = line(AnimalKind::Ostrich);
+        rui.income_Pig_text = line(AnimalKind::Pig);
+        rui.income_Cow_text = line(AnimalKind::Cow);
+        rui.income_Horse_text = line(AnimalKind::Horse);
+        rui.income_Sheep_text = line(AnimalKind::Sheep);
+        rui.income_Chicken_text = line(AnimalKind::Chicken);
+    }
+    ui_button(s, result.transform(), "ResultContinue", {0.5f, 0.f}, {0.f, 90.f}, {420.f, 120.f}, "CONTINUE",
+              switch_state);
+
+    // Tutorials of the first days.
+    auto& tutorial_root = ui_node(s, root, "Tutorials", Vec2(0.5f), Vec2(0.f), Vec2(0.f));
+    tutorial_root.get<engine::ui::UiRect>()->stretch();
+    auto& igt = tutorial_root.add<InGameTutorial>();
+    c.inGameTutorial = &igt;
+    auto& start_game = ui_panel(s, tutorial_root.transform(), "StartGamePanel", Vec2(0.5f), Vec2(0.f),
+                                {1000.f, 500.f}, palette::kPanel);
+    ui_text(s, start_game.transform(), "StartGameText", Vec2(0.5f), {0.f, 60.f}, {900.f, 200.f},
+            "Buy the chicken paddock and two chickens!", 52.f);
+    ui_button(s, start_game.transform(), "StartGameOK", {0.5f, 0.f}, {0.f, 90.f}, {300.f, 110.f}, "OK",
+              [&start_game] { start_game.object().set_active(false); });
+    start_game.object().set_active(false);
+    igt.StartGame_Tutorial = &start_game.object();
+
+    auto& end_first = ui_panel(s, tutorial_root.transform(), "FirstDayEndPanel", Vec2(0.5f), Vec2(0.f),
+                               {1000.f, 600.f}, palette::kPanel);
+    ui_text(s, end_first.transform(), "FirstDayEndText", Vec2(0.5f), {0.f, 80.f}, {900.f, 250.f},
+            "Well done! Your first day is over.", 60.f);
+    ui_button(s, end_first.transform(), "FirstDayEndContinue", {0.5f, 0.f}, {0.f, 90.f}, {420.f, 120.f},
+              "CONTINUE", [&end_first, &gc] {
+                  end_first.object().set_active(false);
+                  gc.SwitchState();
+              });
+    end_first.object().set_active(false);
+    igt.EndFirstDay_Tutorial = &end_first.object();
+
+    auto& merge_tut = ui_panel(s, tutorial_root.transform(), "MergeTutorialPanel", Vec2(0.5f), Vec2(0.f),
+                               {1000.f, 500.f}, palette::kPanel);
+    ui_button(s, merge_tut.transform(), "MergeTutorialOK", {0.5f, 0.f}, {0.f, 90.f}, {300.f, 110.f}, "OK",
+              [&merge_tut] { merge_tut.object().set_active(false); });
+    merge_tut.object().set_active(false);
+    igt.Merge_Tutorial = &merge_tut.object();
+    c.Merge_tutorial = &merge_tut.object();
+
+    auto& bust = tutorial_root.add<Bust_tutorial>();
+    c.busters_toturial = &bust;
+
+    // Pointing hints of the first day.
+    auto hint = [&](const std::string& name, Vec2 anchor, Vec2 at) -> engine::SceneObject& {
+        auto& h = ui_panel(s, root, name, anchor, at, {110.f, 110.f}, Vec4(1.f), "icon_finger", 0.f);
+        h.raycast_target = false;
+        h.object().set_active(false);
+        return h.object();
+    };
+    gc.finger_tutorial = &hint("FingerHint", Vec2(0.5f), {-300.f, 0.f});
+    gc.fingerStartDay_tutorial = &hint("StartDayHint", {0.5f, 0.f}, {260.f, 140.f});
+    gc.fingerSwipe_tutorial = &hint("SwipeHint", Vec2(0.5f), {0.f, -150.f});
+}
+
+}  // namespace
+
+void build_game_scene(engine::Scene& s) {
+    // The saved progress is created before everything that reads it (its creation order).
+    s.create("Save").add<Save>();
+    s.create("EventSystem").add<engine::ui::EventSystem>();
+    s.create("Music").add<Music>();
+    auto& sounds = s.create("SoundController").add<SoundController>();
+    auto& sun = s.create("Sun");
+    sun.add<Sun>()._animator = &sun.add<engine::Animator>();
+
+    auto& registry = s.create("Container");
+    Container& c = registry.add<Container>();
+    c.animal_price = &kAnimalPrice;
+    c.max_animals = &kMaxAnimals;
+    c.PaddockPrice_ = &kPaddockPrice;
+    c.busters_price = &kBustersPrice;
+    c._soundController = &sounds;
+    c.Goose_prefab = &animal_template(AnimalKind::Goose);
+    c.Goat_prefab = &animal_template(AnimalKind::Goat);
+    c.Ostrich_prefab = &animal_template(AnimalKind::Ostrich);
+    c.pig_prefab = &animal_template(AnimalKind::Pig);
+    c.Cow_prefab = &animal_template(AnimalKind::Cow);
+    c.horse_prefab = &animal_template(AnimalKind::Horse);
+    c.Sheep_prefab = &animal_template(AnimalKind::Sheep);
+    c.Chicken_prefab = &animal_template(AnimalKind::Chicken);
+
+    build_field(s, c);
+
+    // The controller's object exists early so every part can refer to it; its components are
+    // created when the whole build finishes.
+    auto& controller_object = s.create("GameController");
+    auto& gc = controller_object.add<Game_controller>();
+    gc.container = &c;
+    gc.startLength = kDayStartLength;
+    gc.stepPerAnimal = kDayStepPerAnimal;
+
+    auto& tap_marker = s.create("TapMarker");
+    auto& input = tap_marker.add<InputDetect>();
+    input._gameController = &gc;
+    input._soundController = &sounds;
+    c.inputMouse = &input;
+    c.create_object = &s.create("MergeBoard").add<CreateObject>();
+
+    auto& shop_signs = s.create("ManagerPanel");
+    auto& panel = shop_signs.add<Manager_panel>();
+    panel.animalPrice = &kAnimalPrice;
+    panel.animalMax = &kMaxAnimals;
+    panel.paddocPrice = &kPaddockPrice;
+    c.Manager_panel_ = &panel;
+
+    for (const auto& spot : layout::kPaddocks) {
+        AnimalPaddock& p = build_paddock(s, spot, gc);
+        build_sign(s, spot, p, panel, gc);
+        switch (spot.kind) {
+            case AnimalKind::Goose: c.Goose_paddock = &p; break;
+            case AnimalKind::Goat: c.Goat_paddock = &p; break;
+            case AnimalKind::Ostrich: c.Ostrich_paddock = &p; break;
+            case AnimalKind::Pig: c.Pig_paddock = &p; break;
+            case AnimalKind::Cow: c.Cow_paddock = &p; break;
+            case AnimalKind::Horse: c.Horse_paddock = &p; break;
+            case AnimalKind::Sheep: c.Sheep_paddock = &p; break;
+            case AnimalKind::Chicken: c.Chicken_paddock = &p; break;
+        }
+    }
+    build_screens(s, c, gc);
+}
+
+void build_loading_scene(engine::Scene& s) {
+    // The loading screen hands over to the game scene at once; its progress bar comes later.
+    struct Loader : engine::Component {
+        void on_start() override {
+            if (engine().scenes) engine().scenes->load(kGameScene);
+        }
+    };
+    s.create("Loader").add<Loader>();
+}
+
+void register_scenes(engine::SceneManager& scenes) {
+    scenes.register_scene(kLoadingScene, "loading", build_loading_scene);
+    scenes.register_scene(kGameScene, "game", build_game_scene);
+}
+
+}  // namespace content

@@ -1,0 +1,77 @@
+// The scene registry: references to every paddock, animal template, screen, configuration asset
+// and supporting component, set when the scene is authored and never changed by code.
+#pragma once
+
+#include <vector>
+
+#include "game/economy_assets.h"
+#include "platform/scene.h"
+
+class AnimalPaddock;
+class Result_ui;
+class Finish_Ui;
+class InGame_Ui;
+class Manager_UI;
+class MergeUI;
+class Inventory_container;
+class SwitchButton;
+class AllertShowButton;
+class StartDayAnimPanel;
+class InGameTutorial;
+class Bust_tutorial;
+class Manager_panel;
+class RandomPoint;
+class InputDetect;
+class SoundController;
+class CreateObject;
+
+// Three fields share their name with their type; C++ cannot declare a member that changes what a
+// type name means inside the class, so those three carry a trailing underscore
+// (`Result_ui_`, `Manager_panel_`, `PaddockPrice_`).
+class Container : public engine::Component {
+public:
+    template <class T>
+    using Ref = engine::Ref<T>;
+
+    Ref<AnimalPaddock> Goose_paddock, Goat_paddock, Ostrich_paddock, Pig_paddock, Cow_paddock, Horse_paddock,
+        Sheep_paddock, Chicken_paddock;
+    const engine::Template* Goose_prefab = nullptr;
+    const engine::Template* Goat_prefab = nullptr;
+    const engine::Template* Ostrich_prefab = nullptr;
+    const engine::Template* pig_prefab = nullptr;
+    const engine::Template* Cow_prefab = nullptr;
+    const engine::Template* horse_prefab = nullptr;
+    const engine::Template* Sheep_prefab = nullptr;
+    const engine::Template* Chicken_prefab = nullptr;
+    Ref<Result_ui> Result_ui_;
+    Ref<Finish_Ui> Finish_ui;
+    Ref<InGame_Ui> InGame_ui;
+    Ref<Manager_UI> Manager_ui;
+    Ref<MergeUI> merge_ui;
+    Ref<Inventory_container> Inventory_ui;
+    Ref<SwitchButton> switchButton_ui;
+    Ref<AllertShowButton> AlertImage;
+    Ref<StartDayAnimPanel> startDayAnim;
+    Ref<engine::SceneObject> Merge_tutorial;
+    Ref<InGameTutorial> inGameTutorial;
+    Ref<Bust_tutorial> busters_toturial;
+    Ref<engine::SceneObject> Ingame_panel;
+    Ref<Manager_panel> Manager_panel_;
+    Ref<engine::Transform> AnimalsParrent;
+    Ref<engine::Transform> zone_to_walk;
+    std::vector<Ref<RandomPoint>> RandomPoints;
+    Ref<InputDetect> inputMouse;
+    const AnimalPrice* animal_price = nullptr;
+    const Max_animals* max_animals = nullptr;
+    const PaddockPrice* PaddockPrice_ = nullptr;
+    const Busters_price* busters_price = nullptr;
+    Ref<SoundController> _soundController;
+    Ref<CreateObject> create_object;
+
+    /// The paddock of a kind (the eight paddock fields by kind).
+    AnimalPaddock* paddock(AnimalKind kind) const;
+    /// The animal template of a kind (the eight template fields by kind).
+    const engine::Template* prefab(AnimalKind kind) const;
+    /// The eight paddocks in kind order; missing ones are left out.
+    std::vector<AnimalPaddock*> paddocks() const;
+};

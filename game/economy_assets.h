@@ -1,0 +1,37 @@
+// The configuration assets of the economy: prices and limits set when the farm is authored
+// (the values live in content/). Each per-kind asset has one field per kind.
+#pragma once
+
+#include "game/kinds.h"
+
+/// Holds eight ints named after the kinds, and reads one by kind.
+struct PerKindValues {
+    int Goose = 0, Goat = 0, Ostrich = 0, Pig = 0, Cow = 0, Horse = 0, Sheep = 0, Chicken = 0;
+
+    int of(AnimalKind k) const {
+        switch (k) {
+            case AnimalKind::Goose: return Goose;
+            case AnimalKind::Goat: return Goat;
+            case AnimalKind::Ostrich: return Ostrich;
+            case AnimalKind::Pig: return Pig;
+            case AnimalKind::Cow: return Cow;
+            case AnimalKind::Horse: return Horse;
+            case AnimalKind::Sheep: return Sheep;
+            case AnimalKind::Chicken: return Chicken;
+        }
+        return 0;
+    }
+};
+
+/// Gold for one animal of each kind.
+struct AnimalPrice : PerKindValues {};
+/// The most animals of each kind the player may own.
+struct Max_animals : PerKindValues {};
+/// Gold for each kind's paddock.
+struct PaddockPrice : PerKindValues {};
+
+/// Gold for one feed booster purchase (5 uses) and for one time booster.
+struct Busters_price {
+    int Feed_bust_price = 0;
+    int Time_bust_price = 0;
+};

@@ -1,0 +1,108 @@
+// The game controller owns the game's working state (gold, animals and products per kind,
+// booster stocks, the day counter, the day timer) and moves the game through its four states:
+// the manager mode between days, the day itself, the finish screen and the result screen.
+#pragma once
+
+#include "game/container.h"
+#include "game/kinds.h"
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+
+class Game_controller : public engine::Component {
+public:
+    enum class State : int { InMenu = 0, Ingame = 1, Finish = 2, Result = 3 };
+
+    template <class T>
+    using Ref = engine::Ref<T>;
+
+    // --- scene -----------------------------------------------------------------------------
+    Ref<Container> container;
+    Ref<engine::ui::Button> StartDayButton;
+    Ref<engine::SceneObject> finger_tutorial;
+    Ref<engine::SceneObject> fingerStartDay_tutorial;
+    Ref<engine::SceneObject> fingerSwipe_tutorial;
+    Ref<engine::SceneObject> MergeAnim;
+
+    // --- progress --------------------------------------------------------------------------
+    int Goose_count = 0, Goat_count = 0, Ostrich_count = 0, Pig_count = 0, Cow_count = 0, Horse_count = 0,
+        Sheep_count = 0, Chicken_count = 0;
+    int Goose_res = 0, Goat_res = 0, Ostrich_res = 0, Pig_res = 0, Cow_res = 0, Horse_res = 0, Sheep_res = 0,
+        Chicken_res = 0;
+    int feed_Bust_count = 0;
+    int time_Bust_count = 0;
+    /// Gold owned: one value for the whole process.
+    static inline int gold = 0;
+    int Day = 0;
+    int Day_length = 0;
+    int startLength = 0;    // scene
+    int stepPerAnimal = 0;  // scene
+    bool DayIsActive = false;
+    float timer = 0.f;
+    float deadCount = 0.f;
+    State state = State::InMenu;
+    int Goose_died = 0, Goat_died = 0, Ostrich_died = 0, Pig_died = 0, Cow_died = 0, Horse_died = 0,
+        Sheep_died = 0, Chicken_died = 0;
+
+    // --- engine hooks ----------------------------------------------------------------------
+    /// Created after every other component of the scene: it reads the loaded progress and the
+    /// paddocks' own bought flags, and drives all of them.
+    int creation_order() const override { return 100; }
+    void on_create() override;  // start-up
+    void on_start() override;   // first frame: fill the manager displays
+    void on_update() override;  // the day timer
+
+    // --- states ----------------------------------------------------------------------------
+    void SwitchState();
+    void CheckSave();
+    void SaveAll();
+    void REsetSaves();
+    void DayLenghCalculating(int startLength, int StepPerAnimal);
+    void CheckActiveRessources();
+
+    // --- displays --------------------------------------------------------------------------
+    void DisplayGold();
+    void DisplayBusters_count();
+    void DisplayBusters_price();
+    void DisplayAnimalsCountInManagerPanel();
+    void DisplayActive_inactive_paddock();
+
+    // --- the day ---------------------------------------------------------------------------
+    void StartgDay();
+    void OpenGate();
+    void DayActive();
+    engine::Task EarlyDayEnded();
+    void CheckClosedPaddocks();
+    void EndDay();
+    void Display_Scoring();
+    void DisplayScoreDay();
+    void Display_Gold_Earned();
+    void GetResources(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep, int Chicken);
+    engine::Task HideManagerUI();
+    void AcivateFingerTutorial();
+    void TutorialAnimation(bool isActive);
+
+    // --- purchases -------------------------------------------------------------------------
+    void BuyAnimal(int type);
+    void BuePaddock(int type);
+    void BuyFeedBust();
+    void BuyTimeBust();
+    void GoldForSellRessources(int value, bool withSafe);
+
+    // --- per-kind access -------------------------------------------------------------------
+    int& count(AnimalKind k);
+    int& res(AnimalKind k);
+    int& died(AnimalKind k);
+    int total_animals() const;
+    int total_products() const;
+
+    /// How many times the progress reached the store through `SaveAll` (for tests and snapshots).
+    int saves = 0;
+
+private:
+    void SpawnAnimals();
+    /// Ends the day from the timer or from the last paddock closing; see `CheckClosedPaddocks`.
+    void end_day_run();
+    bool day_end_pending_ = false;
+};
+
+const char* state_name(Game_controller::State s);

@@ -1,0 +1,138 @@
+// The run of a day: from the start-day press to the results and back to the manager mode.
+#include "audio/music.h"
+#include "game/game_controller.h"
+#include "game/sun.h"
+#include "herd/animal_paddock.h"
+#include "platform/engine.h"
+#include "tutorials/bust_tutorial.h"
+#include "tutorials/in_game_tutorial.h"
+#include "game/manager_panel.h"
+#include "herd/player.h"
+#include "ui/in_game_ui.h"
+#include "ui/manager_ui.h"
+#include "ui/result_ui.h"
+
+void Game_controller::StartgDay() {
+    OpenGate();
+    for (AnimalPaddock* p : container->paddocks()) p->MoveAnimalsToWalkingZone(container->RandomPoints);
+    for (AnimalPaddock* p : container->paddocks()) p->SwtichGatesLayer(true);
+}
+
+void Game_controller::OpenGate() {
+    for (AnimalPaddock* p : container->paddocks()) p->OpenGate();
+}
+
+engine::Task Game_controller::HideManagerUI() {
+    co_await engine::wait(1.0);
+    if (Sun::_instance) Sun::_instance->SunStart();
+    if (container->Manager_ui) container->Manager_ui->object().set_active(false);
+    if (container->InGame_ui) container->InGame_ui->object().set_active(true);
+    if (container->Ingame_panel) container->Ingame_panel->set_active(true);
+    if (container->Manager_panel_) container->Manager_panel_->object().set_active(false);
+}
+
+void Game_controller::DayActive() {
+    if (!DayIsActive) return;
+    timer += clock().frame_time();
+    if (container->InGame_ui) container->InGame_ui->Display_Day_timer(static_cast<float>(Day_length) - timer, Day_length);
+    if (timer > static_cast<float>(Day_length)) {
+        timer = 0.f;
+        DayIsActive = false;
+        end_day_run();
+    }
+}
+
+void Game_controller::CheckClosedPaddocks() {
+    for (AnimalPaddock* p : container->paddocks())
+        if (!p->IsClosed) return;
+    // A paddock may shut just after the timer has already ended the day (its close waits a
+    // second). The day must end once: a second end would skip the finish screen.
+    if (state != State::Ingame || day_end_pending_) return;
+    timer = 0.f;
+    DayIsActive = false;
+    if (Sun::_instance) Sun::_instance->EarlyDayEnd();
+    end_day_run();
+}
+
+void Game_controller::end_day_run() {
+    day_end_pending_ = true;
+    start_sequence(EarlyDayEnded());
+}
+
+engine::Task Game_controller::EarlyDayEnded() {
+    if (Sun::_instance) Sun::_instance->EarlyDayEnd();
+    co_await engine::wait(2.7);
+    SwitchState();
+}
+
+void Game_controller::Display_Scoring() {
+    deadCount = 0.f;
+    for (AnimalKind k : kAllKinds) died(k) = 0;
+    for (AnimalKind k : kAllKinds)
+        if (AnimalPaddock* p = container->paddock(k)) died(k) = p->Day_result(Day == 1);
+    int sum = 0;
+    for (AnimalKind k : kAllKinds) sum += died(k);
+    deadCount = static_cast<float>(sum);
+}
+
+void Game_controller::DisplayScoreDay() {
+    for (AnimalKind k : kAllKinds)
+        if (AnimalPaddock* p = container->paddock(k)) {
+            int inside = 0;
+            for (auto& a : p->In_Side_animals)
+                if (a && !a->object().destroy_pending()) ++inside;
+            count(k) = inside;
+        }
+}
+
+void Game_controller::Display_Gold_Earned() {
+    if (container->Result_ui_)
+        container->Result_ui_->Gold_earned(Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count,
+                                           Horse_count, Sheep_count, Chicken_count);
+}
+
+void Game_controller::GetResources(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep,
+                                   int Chicken) {
+    Goose_res += Goose;
+    Goat_res += Goat;
+    Ostrich_res += Ostrich;
+    Pig_res += Pig;
+    Cow_res += Cow;
+    Horse_res += Horse;
+    Sheep_res += Sheep;
+    Chicken_res += Chicken;
+}
+
+void Game_controller::EndDay() {
+    for (AnimalPaddock* p : container->paddocks()) p->EndDay();
+}
+
+void Game_controller::AcivateFingerTutorial() {
+    int c = Chicken_count, d = Day, r = Chicken_res, t = time_Bust_count;
+    bool p = container->Chicken_paddock && container->Chicken_paddock->isActive;
+    auto show = [](const engine::Ref<engine::SceneObject>& o, bool on) {
+        if (o) o->set_active(on);
+    };
+    if (c == 0 && d == 0 && !p) {
+        if (container->inGameTutorial) show(container->inGameTutorial->StartGame_Tutorial, true);
+        show(fingerSwipe_tutorial, true);
+    }
+    if (c == 1 && d == 0) {
+        show(finger_tutorial, true);
+    } else if (p && d == 0) {
+        show(finger_tutorial, true);
+    } else if (!p && d == 0 && c == 2) {
+        show(finger_tutorial, false);
+        show(fingerStartDay_tutorial, true);
+    }
+    if (d == 1) {
+        if (r == 2) show(MergeAnim, true);
+        if (r == 0 && t == 0 && Bust_tutorial::_instance) Bust_tutorial::_instance->StarTutorBUST();
+        if (r == 0 && t > 0 && Bust_tutorial::_instance && Bust_tutorial::_instance->tutorials.size() > 6)
+            show(Bust_tutorial::_instance->tutorials[6], true);
+    }
+}
+
+void Game_controller::TutorialAnimation(bool isActive) {
+    if (MergeAnim) MergeAnim->set_active(isActive);
+}

@@ -1,0 +1,176 @@
+// Purchases of animals, paddocks and boosters, and the gold gained by selling.
+#include <string>
+
+#include "audio/sound_controller.h"
+#include "game/game_controller.h"
+#include "game/manager_panel.h"
+#include "herd/animal_paddock.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "save/save.h"
+#include "tutorials/bust_tutorial.h"
+#include "ui/switch_button.h"
+
+namespace {
+
+void sound_buy(Container& c) {
+    if (c._soundController) c._soundController->BuySometing();
+}
+void sound_refuse(Container& c) {
+    if (c._soundController) c._soundController->NotEnoughMoney();
+}
+
+void paddock_save(AnimalKind k, bool on) {
+    switch (k) {
+        case AnimalKind::Goose: Save::Goose_paddockSave(on); break;
+        case AnimalKind::Goat: Save::Goat_paddockSave(on); break;
+        case AnimalKind::Ostrich: Save::Ostrich_paddockSave(on); break;
+        case AnimalKind::Pig: Save::Pig_paddockSave(on); break;
+        case AnimalKind::Cow: Save::Cow_paddockSave(on); break;
+        case AnimalKind::Horse: Save::Horse_paddockSave(on); break;
+        case AnimalKind::Sheep: Save::Sheep_paddockSave(on); break;
+        case AnimalKind::Chicken: Save::Chicken_paddockSave(on); break;
+    }
+}
+
+bool tutorial_step_shown(int index) {
+    Bust_tutorial* t = Bust_tutorial::_instance;
+    if (!t || index >= static_cast<int>(t->tutorials.size()) || !t->tutorials[index]) return false;
+    return t->tutorials[index]->active_self();
+}
+
+}  // namespace
+
+void Game_controller::BuyAnimal(int type) {
+    if (StartDayButton && !StartDayButton->interactable) StartDayButton->interactable = true;
+    if (is_kind(type)) {
+        AnimalKind k = static_cast<AnimalKind>(type);
+        int price = container->animal_price ? container->animal_price->of(k) : 0;
+        int max = container->max_animals ? container->max_animals->of(k) : 0;
+        int& n = count(k);
+        AnimalPaddock* paddock = container->paddock(k);
+        if (gold >= price && n < max) {
+            sound_buy(*container);
+            engine::log_line("bye sucessful");
+            n += 1;
+            gold -= price;
+            if (paddock && container->prefab(k))
+                paddock->BuyAnimal(*container->prefab(k), n, container->zone_to_walk.get(), 0.f,
+                                   container->AnimalsParrent.get(), 0, container->RandomPoints);
+            DisplayGold();
+            DisplayAnimalsCountInManagerPanel();
+            if (paddock && container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
+        } else if (n < max) {
+            sound_refuse(*container);
+            engine::log_line("not enough gold");
+        } else {
+            DisplayAnimalsCountInManagerPanel();
+            if (paddock && container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
+        }
+    }
+    if (Chicken_count > 1) {
+        if (finger_tutorial) finger_tutorial->set_active(false);
+        if (Chicken_count == 2 && fingerStartDay_tutorial) fingerStartDay_tutorial->set_active(true);
+    }
+    DisplayGold();
+    SaveAll();
+}
+
+void Game_controller::BuePaddock(int type) {
+    if (is_kind(type)) {
+        AnimalKind k = static_cast<AnimalKind>(type);
+        int price = container->PaddockPrice_ ? container->PaddockPrice_->of(k) : 0;
+        if (gold >= price) {
+            sound_buy(*container);
+            gold -= price;
+            DisplayGold();
+            paddock_save(k, true);
+            if (AnimalPaddock* paddock = container->paddock(k)) {
+                paddock->isActive = true;
+                if (container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
+            }
+        } else {
+            sound_refuse(*container);
+        }
+    }
+    DisplayGold();
+    SaveAll();
+}
+
+void Game_controller::BuyFeedBust() {
+    int price = container->busters_price ? container->busters_price->Feed_bust_price : 0;
+    if (Day == 1) {
+        if (!tutorial_step_shown(3)) return;
+        if (gold >= price) {
+            if (feed_Bust_count == 0 && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
+            sound_buy(*container);
+            feed_Bust_count += 5;
+            gold -= price;
+            DisplayGold();
+            DisplayBusters_count();
+        } else {
+            sound_refuse(*container);
+            engine::log_line("Not enough gold to buy Feed_Buster");
+        }
+        return;
+    }
+    if (gold >= price) {
+        sound_buy(*container);
+        feed_Bust_count += 5;
+        gold -= price;
+        DisplayGold();
+        DisplayBusters_count();
+        Save::Save_Feed_bust(feed_Bust_count);
+        Save::Save_Time_bust(time_Bust_count);
+        // The gold spent goes into the same write, so a restart cannot give it back.
+        Save::Save_Gold(gold);
+        Save::SaveStats();
+    } else {
+        sound_refuse(*container);
+        engine::log_line("Not enough gold to buy Feed_Buster");
+    }
+}
+
+void Game_controller::BuyTimeBust() {
+    int price = container->busters_price ? container->busters_price->Time_bust_price : 0;
+    if (Day == 1) {
+        if (!tutorial_step_shown(4)) return;
+        if (gold >= price) {
+            if (time_Bust_count == 0 && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
+            sound_buy(*container);
+            engine::log_line(std::to_string(time_Bust_count) + " =  TIME AFTER");
+            time_Bust_count += 1;
+            gold -= price;
+            DisplayGold();
+            DisplayBusters_count();
+        } else {
+            sound_refuse(*container);
+            engine::log_line("Not enough gold to buy Time_Buster");
+        }
+        return;
+    }
+    if (gold >= price) {
+        sound_buy(*container);
+        engine::log_line(std::to_string(time_Bust_count) + " =  TIME AFTER");
+        time_Bust_count += 1;
+        gold -= price;
+        DisplayGold();
+        DisplayBusters_count();
+        Save::Save_Feed_bust(feed_Bust_count);
+        Save::Save_Time_bust(time_Bust_count);
+        Save::Save_Gold(gold);
+        Save::SaveStats();
+    } else {
+        sound_refuse(*container);
+        engine::log_line("Not enough gold to buy Time_Buster");
+    }
+}
+
+void Game_controller::GoldForSellRessources(int value, bool withSafe) {
+    gold += value;
+    if (container->switchButton_ui) container->switchButton_ui->Display_Gold_earned(gold);
+    if (withSafe) {
+        Save::Save_Gold(gold);
+        Save::SaveStats();
+    }
+}

@@ -1,0 +1,46 @@
+// The paddock shop panel: decides which view each paddock's sign shows and fills its texts.
+#pragma once
+
+#include <vector>
+
+#include "game/economy_assets.h"
+#include "game/kinds.h"
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+
+class AnimalPaddock;
+class DisplayShopImage;
+
+class Manager_panel : public engine::Component {
+public:
+    using TextRef = engine::Ref<engine::ui::WorldText>;
+
+    // Set in the scene, one per kind in kind order.
+    TextRef Goose_price_text, Goat_price_text, Ostrich_price_text, Pig_price_text, Cow_price_text,
+        Horse_price_text, Sheep_price_text, Chicken_price_text;
+    TextRef Goose_paddock_price_text, Goat_paddock_price_text, Ostrich_paddock_price_text, Pig_paddock_price_text,
+        Cow_paddock_price_text, Horse_paddock_price_text, Sheep_paddock_price_text, Chicken_paddock_price_text;
+    std::vector<TextRef> Goose_count_text, Goat_count_text, Ostrich_count_text, Pig_count_text, Cow_count_text,
+        Horse_count_text, Sheep_count_text, Chicken_count_text;
+    engine::Ref<DisplayShopImage> Goose_Panel, Goat_Panel, Ostrich_Panel, Pig_Panel, Cow_Panel, Horse_Panel,
+        Sheep_Panel, Chicken_Panel;
+    int Goose_count = 0, Goat_count = 0, Ostrich_count = 0, Pig_count = 0, Cow_count = 0, Horse_count = 0,
+        Sheep_count = 0, Chicken_count = 0;
+    const AnimalPrice* animalPrice = nullptr;
+    const Max_animals* animalMax = nullptr;
+    const PaddockPrice* paddocPrice = nullptr;
+
+    void DisplayManagerPanel(AnimalPaddock& paddoc);
+    void AnimalsCount(int goose, int goat, int ostrich, int pig, int cow, int horse, int sheep, int chicken);
+    void ResetAll();
+
+    /// The per-kind fields of one kind.
+    struct KindView {
+        TextRef* price;
+        TextRef* paddock_price;
+        std::vector<TextRef>* counts;
+        engine::Ref<DisplayShopImage>* panel;
+        int* count;
+    };
+    KindView view(AnimalKind kind);
+};

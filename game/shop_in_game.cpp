@@ -1,0 +1,11 @@
+#include "game/shop_in_game.h"
+
+#include "game/game_controller.h"
+
+void ShopInGame::BuyAnimal() {
+    if (!gameController) return;
+    if (isPaddock)
+        gameController->BuePaddock(index_of(type));
+    else
+        gameController->BuyAnimal(index_of(type));
+}

@@ -1,0 +1,239 @@
+#include "herd/animal_paddock.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/game_controller.h"
+#include "herd/door.h"
+#include "herd/player.h"
+#include "herd/random_point.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#if __has_include("platform/physics/collider.h")
+#include "platform/physics/collider.h"
+#define PADDOCK_HAS_COLLIDERS 1
+#endif
+
+namespace {
+
+// Gate layers: 8 while the player may touch the gate during a day, 3 otherwise.
+constexpr int kGateTouchableLayer = 8;
+constexpr int kGateRestingLayer = 3;
+
+template <class T>
+void remove_ref(std::vector<engine::Ref<T>>& list, const T* item) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r.get() == item; });
+    if (it != list.end()) list.erase(it);
+}
+
+template <class T>
+std::size_t live_count(const std::vector<engine::Ref<T>>& list) {
+    return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const auto& r) { return bool(r); }));
+}
+
+}  // namespace
+
+void AnimalPaddock::on_create() { CheckSave(); }
+
+void AnimalPaddock::CheckSave() {
+    std::string key = std::string(kind_name(type)) + "_paddock";
+    isActive = engine().prefs().get_int(key, 0) == 1;
+}
+
+void AnimalPaddock::on_start() {
+    if (!isActive) {
+        IsClosed = true;
+        SetGateLayer(kGateRestingLayer);
+    }
+    DisplayAnimal_count();
+}
+
+void AnimalPaddock::on_trigger_enter(engine::Collider& other) {
+#ifdef PADDOCK_HAS_COLLIDERS
+    if (Player* p = other.object().get<Player>()) AnimalEntered(*p);
+#endif
+}
+
+void AnimalPaddock::on_trigger_exit(engine::Collider& other) {
+#ifdef PADDOCK_HAS_COLLIDERS
+    if (Player* p = other.object().get<Player>()) AnimalLeft(*p);
+#endif
+}
+
+engine::Vec3 AnimalPaddock::SpawnPos() {
+    engine::Vec3 u = engine().random.inside_unit_sphere();
+    engine::Vec3 c = transform().position();
+    return {c.x + u.x * spawnRaduis, 0.f, c.z + u.z * spawnRaduis};
+}
+
+void AnimalPaddock::CreateAnimal(const engine::Template& tmpl, engine::Transform* parrent,
+                                 const std::vector<Ref<RandomPoint>>& randomPoints) {
+    engine::SceneObject& o = scene().instantiate(tmpl, SpawnPos(), engine::identity_rotation(), parrent);
+    Player* animal = o.get<Player>();
+    if (!animal) return;
+    In_Side_animals.push_back(animal);
+    animal->pointToGoInSide = randomZoneInSide;
+    animal->pointToGoOutSide = randomPoints;
+    animal->inSide = true;
+}
+
+void AnimalPaddock::SpawnAnimals(const engine::Template& tmpl, int maxCount, engine::Transform*, float,
+                                 engine::Transform* parrent, int, int,
+                                 const std::vector<Ref<RandomPoint>>& randomPoints) {
+    animal_max_count = maxCount;
+    MaxAnimalsToDisplay = maxCount;
+    if (firstSpawn) {
+        for (int i = 0; i < maxCount; ++i) CreateAnimal(tmpl, parrent, randomPoints);
+        firstSpawn = false;
+    } else {
+        for (int i = static_cast<int>(In_Side_animals.size()); i < maxCount; ++i)
+            CreateAnimal(tmpl, parrent, randomPoints);
+    }
+    DisplayAnimal_count();
+}
+
+void AnimalPaddock::BuyAnimal(const engine::Template& tmpl, int maxCount, engine::Transform*, float,
+                              engine::Transform* parrent, int, const std::vector<Ref<RandomPoint>>& randomPoints) {
+    animal_max_count = maxCount;
+    MaxAnimalsToDisplay = maxCount;
+    CreateAnimal(tmpl, parrent, randomPoints);
+    DisplayAnimal_count();
+}
+
+bool AnimalPaddock::PassAllowed(Type type, const Player& animalType) {
+    int t = static_cast<int>(type);
+    if (!is_kind(t)) return true;
+    return animalType.animalType == type;
+}
+
+void AnimalPaddock::AnimalEntered(Player& animal) {
+    if (PassAllowed(type, animal)) {
+        if (animal.inSide) return;
+        remove_ref(Out_Side_animals, &animal);
+        In_Side_animals.push_back(&animal);
+        animal.inSide = true;
+        animal.canFear = false;
+        DisplayAnimal_count();
+    } else {
+        animal.EnterinToWrongPaddock = true;
+        animal.WrongWay();
+        animal.canFear = false;
+    }
+}
+
+void AnimalPaddock::AnimalLeft(Player& animal) {
+    if (PassAllowed(type, animal)) {
+        animal.inSide = false;
+        remove_ref(In_Side_animals, &animal);
+        Out_Side_animals.push_back(&animal);
+        animal.canFear = true;
+        DisplayAnimal_count();
+    } else {
+        animal.canFear = true;
+    }
+}
+
+void AnimalPaddock::WriteLabel() {
+    if (animals_count)
+        animals_count->text = std::to_string(In_Side_animals.size()) + "/" + std::to_string(animal_max_count);
+}
+
+void AnimalPaddock::DisplayAnimal_count() {
+    WriteLabel();
+    if (dayIsActive && static_cast<int>(In_Side_animals.size()) == animal_max_count && _gameController &&
+        _gameController->DayIsActive)
+        start_sequence(close());
+}
+
+engine::Task AnimalPaddock::close() {
+    co_await engine::wait(1.0);
+    if (dayIsActive && static_cast<int>(In_Side_animals.size()) == animal_max_count) {
+        engine::log_line("3");
+        IsClosed = true;
+        if (door) door->Close_door();
+        SwtichGatesLayer(false);
+        if (_gameController) _gameController->CheckClosedPaddocks();
+    }
+}
+
+void AnimalPaddock::OpenGate() {
+    if (!isActive) return;
+    IsClosed = false;
+    MaxAnimalsToDisplay = static_cast<int>(In_Side_animals.size());
+    if (door) door->Open_door();
+}
+
+void AnimalPaddock::MoveAnimalsToWalkingZone(const std::vector<Ref<RandomPoint>>&) {
+    auto animals = In_Side_animals;  // the trigger reports may change the list meanwhile
+    for (auto& a : animals)
+        if (a) a->StartDayRun();
+}
+
+void AnimalPaddock::SetGateLayer(int layer) {
+    if (door) door->object().set_layer(layer);
+}
+
+void AnimalPaddock::SwtichGatesLayer(bool canTouch) {
+    if (canTouch && !isActive) return;
+    SetGateLayer(canTouch ? kGateTouchableLayer : kGateRestingLayer);
+}
+
+void AnimalPaddock::EnableColision(bool on) {
+    if (door) door->EnableColision(on);
+    if (!on) {
+        auto animals = In_Side_animals;
+        for (auto& a : animals)
+            if (a) a->FindNewZone();
+    }
+}
+
+void AnimalPaddock::StartDay() {
+    if (isActive) dayIsActive = true;
+    for (auto& a : In_Side_animals)
+        if (a) a->canFear = true;
+    for (auto& a : Out_Side_animals)
+        if (a) a->canFear = true;
+}
+
+int AnimalPaddock::Day_result(bool isFirstDay) {
+    diedAnimals = 0;
+    if (isActive && door) door->Close_door();
+    int p = isFirstDay ? 0 : engine().random.range(30, 60);
+    float share = static_cast<float>(Out_Side_animals.size()) / 100.f * static_cast<float>(p);
+    int k = engine::round_half_even(share);
+    while (!Out_Side_animals.empty()) {
+        Ref<Player> animal = Out_Side_animals.back();
+        Out_Side_animals.pop_back();
+        if (!animal) continue;
+        if (k > 0) {
+            ++diedAnimals;
+            engine::log_line(animal->object().name);
+            scene().destroy(animal->object());
+            --k;
+        } else {
+            In_Side_animals.push_back(animal);
+        }
+    }
+    for (auto& a : In_Side_animals)
+        if (a) a->ResetAnimal();
+    animal_max_count = static_cast<int>(In_Side_animals.size());
+    WriteLabel();
+    return diedAnimals;
+}
+
+void AnimalPaddock::EndDay() {
+    for (auto& a : In_Side_animals)
+        if (a) {
+            a->canFear = false;
+            a->StartPatroling();
+        }
+    SetGateLayer(kGateRestingLayer);
+}
+
+void AnimalPaddock::SoundStatus(bool isOn) {
+    for (auto& a : In_Side_animals)
+        if (a) a->soundIsOn = isOn;
+    for (auto& a : Out_Side_animals)
+        if (a) a->soundIsOn = isOn;
+}

@@ -1,0 +1,73 @@
+// A kind's paddock: creates its animals, counts them in and out through its trigger volume,
+// refuses other kinds, shuts its gate by itself once all its animals are home, and settles the
+// losses at the end of a day.
+#pragma once
+
+#include <vector>
+
+#include "game/kinds.h"
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+
+class Door;
+class Game_controller;
+class Player;
+class RandomPoint;
+
+class AnimalPaddock : public engine::Component {
+public:
+    using Type = AnimalKind;
+    template <class T>
+    using Ref = engine::Ref<T>;
+
+    bool isActive = false;
+    Ref<Door> door;
+    float spawnRaduis = 1.f;
+    Ref<engine::ui::WorldText> animals_count;
+    int animal_max_count = 0;
+    int MaxAnimalsToDisplay = 0;
+    bool dayIsActive = false;
+    Type type = Type::Goose;
+    std::vector<Ref<RandomPoint>> randomZoneInSide;
+    std::vector<Ref<Player>> In_Side_animals;
+    std::vector<Ref<Player>> Out_Side_animals;
+    bool firstSpawn = true;
+    Ref<engine::Transform> door_zone_to_walk;
+    bool IsClosed = true;
+    int diedAnimals = 0;
+    Ref<Game_controller> _gameController;
+
+    void on_create() override;
+    void on_start() override;
+    void on_trigger_enter(engine::Collider& other) override;
+    void on_trigger_exit(engine::Collider& other) override;
+
+    void SpawnAnimals(const engine::Template& tmpl, int maxCount, engine::Transform* zoneToWalk, float walkRadius,
+                      engine::Transform* parrent, int Weight, int priority,
+                      const std::vector<Ref<RandomPoint>>& randomPoints);
+    void BuyAnimal(const engine::Template& tmpl, int maxCount, engine::Transform* zoneToWalk, float walkRadius,
+                   engine::Transform* parrent, int Weight, const std::vector<Ref<RandomPoint>>& randomPoints);
+    engine::Vec3 SpawnPos();
+    static bool PassAllowed(Type type, const Player& animalType);
+    void OpenGate();
+    void MoveAnimalsToWalkingZone(const std::vector<Ref<RandomPoint>>& randomPoints);
+    void SwtichGatesLayer(bool canTouch);
+    void EnableColision(bool on);
+    void StartDay();
+    void DisplayAnimal_count();
+    engine::Task close();
+    int Day_result(bool isFirstDay);
+    void EndDay();
+    void SoundStatus(bool isOn);
+    void CheckSave();
+
+    /// What the trigger volume reports, by the animal that crossed it.
+    void AnimalEntered(Player& animal);
+    void AnimalLeft(Player& animal);
+
+private:
+    void CreateAnimal(const engine::Template& tmpl, engine::Transform* parrent,
+                      const std::vector<Ref<RandomPoint>>& randomPoints);
+    void WriteLabel();
+    void SetGateLayer(int layer);
+};

@@ -1,0 +1,27 @@
+// A paddock's gate: opens and closes its leaves through their animation controllers and
+// switches the leaves' navigation obstacles on and off.
+#pragma once
+
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/scene.h"
+
+class Door : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> MainDoor;
+    /// One controller per gate leaf, each with the bool parameter "isOpen".
+    std::vector<engine::Ref<engine::Animator>> anim;
+    bool isOpen = false;
+    /// Whether the leaves' navigation obstacles are switched on.
+    bool obstacles_on = false;
+
+    void Open_door();
+    void Close_door();
+    void CloseOpenDoore();
+    bool open_CloseDoor();
+    void EnableColision(bool on);
+
+private:
+    void set_leaves(bool open);
+};

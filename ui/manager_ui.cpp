@@ -1,0 +1,68 @@
+#include "ui/manager_ui.h"
+
+#include <string>
+
+#include "audio/sound_controller.h"
+#include "game/game_controller.h"
+#include "platform/engine.h"
+#include "tutorials/bust_tutorial.h"
+
+void Manager_UI::on_start() {
+    start_sequence(ShowUIStart());
+    RewardGoldCount = engine().prefs().get_int("REWARD", 0);
+}
+
+void Manager_UI::Display_Bust_counts(int feedCount, int timeCount) {
+    if (feedCount_text) feedCount_text->text = std::to_string(feedCount);
+    if (time_text) time_text->text = std::to_string(timeCount);
+}
+
+void Manager_UI::DisplayBusters_price(int FeedPirce, int TimePrice) {
+    if (FeedBust_price) FeedBust_price->text = std::to_string(FeedPirce);
+    if (TimeBust_price) TimeBust_price->text = std::to_string(TimePrice);
+}
+
+void Manager_UI::GoToShop() {
+    if (Shop) Shop->set_active(!Shop->active_self());
+    if (_gameController && _gameController->Day == 1 && container && container->busters_toturial)
+        container->busters_toturial->SwitchTutorial();
+}
+
+void Manager_UI::Test() {
+    if (!_gameController) return;
+    int day = _gameController->Day;
+    if (day == 1 && goldClickCount <= 1) {
+        ++goldClickCount;
+        _gameController->GoldForSellRessources(50, false);
+        if (container && container->busters_toturial) container->busters_toturial->SwitchTutorial();
+        if (SoundController::_instance) SoundController::_instance->BuySometing();
+        return;
+    }
+    if (day == 0 || day == 1) return;
+    if (engine().prefs().has_key("REWARD")) RewardGoldCount = engine().prefs().get_int("REWARD");
+    int n = RewardGoldCount;
+    if (n <= 1) {
+        start_sequence(ShowADS());
+        ++RewardGoldCount;
+    }
+}
+
+engine::Task Manager_UI::ShowUIStart() {
+    for (auto& a : ShowUI)
+        if (a) a->set_bool("HideUI", true);
+    co_await engine::wait(2.3);
+    for (auto& a : ShowUI)
+        if (a) {
+            a->set_bool("HideUI", false);
+            a->set_bool("ShowUI", true);
+        }
+}
+
+engine::Task Manager_UI::ShowADS() {
+    if (ADS_Panel) ADS_Panel->set_active(true);
+    co_await engine::wait(2.0);
+    if (ADS_Panel) ADS_Panel->set_active(false);
+    if (_gameController) _gameController->GoldForSellRessources(50, true);
+    if (SoundController::_instance) SoundController::_instance->BuySometing();
+    engine().prefs().set_int("REWARD", RewardGoldCount);
+}

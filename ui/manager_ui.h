@@ -1,0 +1,43 @@
+// The manager-mode screen: the booster shop with prices and owned counts, the gold reward
+// button, the start-day button and the slide-in of its widgets when the game first shows it.
+#pragma once
+
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+
+class Game_controller;
+class Container;
+
+class Manager_UI : public engine::Component {
+public:
+    template <class T>
+    using Ref = engine::Ref<T>;
+
+    Ref<engine::ui::Text> feedCount_text;
+    Ref<engine::ui::Text> time_text;
+    Ref<engine::SceneObject> Shop;
+    Ref<Game_controller> _gameController;
+    Ref<engine::ui::Text> FeedBust_price;
+    Ref<engine::ui::Text> TimeBust_price;
+    Ref<engine::ui::Button> startDayButton;
+    Ref<Container> container;
+    std::vector<Ref<engine::Animator>> ShowUI;
+    int goldClickCount = 0;
+    Ref<engine::SceneObject> ADS_Panel;
+    int RewardGoldCount = 0;
+
+    void on_start() override;
+
+    void Display_Bust_counts(int feedCount, int timeCount);
+    void DisplayBusters_price(int FeedPirce, int TimePrice);
+    /// The shop button: opens or closes the booster shop.
+    void GoToShop();
+    /// The gold reward button.
+    void Test();
+
+    engine::Task ShowUIStart();
+    engine::Task ShowADS();
+};

@@ -1,0 +1,22 @@
+// The result screen: the day number and the animals brought home per kind, which are also the
+// products the day yields.
+#pragma once
+
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+
+class Game_controller;
+
+class Result_ui : public engine::Component {
+public:
+    template <class T>
+    using Ref = engine::Ref<T>;
+
+    Ref<engine::ui::Text> income_Chicken_text, income_Goose_text, income_Goat_text, income_Pig_text,
+        income_Sheep_text, income_Cow_text, incomeP_Ostrich_text, income_Horse_text;
+    Ref<Game_controller> _game_Controller;
+    Ref<engine::ui::Text> dayText;
+
+    void DisplayCurrentDay(int value);
+    void Gold_earned(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep, int Chicken);
+};

@@ -1,0 +1,25 @@
+#include "ui/switch_button.h"
+
+#include <string>
+
+#include "game/game_controller.h"
+#include "tutorials/in_game_tutorial.h"
+
+void SwitchButton::Display_Gold_earned(int value) {
+    if (gold_earned_text) gold_earned_text->text = std::to_string(value);
+}
+
+void SwitchButton::MergeOnOff() {
+    if (!MergePanel) return;
+    if (MergePanel->active_self()) {
+        MergePanel->set_active(false);
+        return;
+    }
+    if (_controller) _controller->TutorialAnimation(false);
+    if (_controller && _controller->Day == 1 && _controller->time_Bust_count == 0 && container &&
+        container->inGameTutorial) {
+        container->inGameTutorial->StartMergeTutor(true);
+        return;
+    }
+    MergePanel->set_active(true);
+}
