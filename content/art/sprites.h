@@ -1,0 +1,27 @@
+// The game's pictures, painted at start-up into one sprite sheet: interface panels and buttons
+// (nine-slice), slider parts, icons (gold, boosters, controls) and the 32 product pictures
+// (8 kinds x 4 levels, each level more precious than the last).
+#pragma once
+
+#include <string>
+
+#include "platform/render/assets.h"
+#include "platform/render/frame.h"
+
+namespace art {
+
+/// Sprite name of a product picture: kind 0..7 in the animal order (Goose, Goat, Ostrich, Pig,
+/// Cow, Horse, Sheep, Chicken), level 1..4.
+std::string product_sprite(int kind, int level);
+
+/// Paints every sprite and registers them (sprite names "ui/...", "icon/...", "product/...").
+void register_sprites(engine::RenderAssets& assets);
+
+/// Paints one product picture of `size` pixels (for tests and previews).
+engine::Image paint_product(int kind, int level, int size);
+
+/// A sample interface over the showcase farm: top bar with gold and timer, booster buttons,
+/// a panel with products and a slider. Laid out for a `width` x `height` screen.
+void showcase_interface(engine::RenderFrame& frame, const engine::RenderAssets& assets, int width, int height);
+
+}  // namespace art
