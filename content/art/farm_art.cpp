@@ -533,9 +533,11 @@ AnimalModel build_animal(AnimalKind kind) {
                             {-0.22f, 0.7f, -0.22f}, {0.f, 0.86f, 0.1f},    {0.f, 0.84f, -0.18f},  {0.f, 0.62f, 0.36f},
                             {0.f, 0.62f, -0.36f},   {0.26f, 0.56f, 0.f},   {-0.26f, 0.56f, 0.f}};
             int k = 0;
-            for (Vec3 p : puffs)
-                add_ellipsoid(body.mesh, Builder::at(body, p, Vec3(0.f, float(k++) * 37.f, 0.f)), Vec3(0.27f), 1,
+            for (Vec3 p : puffs) {
+                add_ellipsoid(body.mesh, Builder::at(body, p, Vec3(0.f, float(k) * 37.f, 0.f)), Vec3(0.27f), 1,
                               k % 3 ? wool : rgb(238, 232, 220));
+                ++k;
+            }
             AnimalPart& head = b.part("head", Vec3(0.f, 0.78f, 0.4f));
             add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.8f, 0.62f), Vec3(-15.f, 0.f, 0.f)), Vec3(0.16f, 0.19f, 0.25f), 1, face);
             add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.98f, 0.52f)), Vec3(0.17f, 0.12f, 0.15f), 1, wool);

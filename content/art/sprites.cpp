@@ -1,0 +1,539 @@
+#include "content/art/sprites.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/image.h"
+#include "platform/render/mesh.h"
+
+namespace art {
+
+using engine::Image;
+using engine::Paint;
+using engine::Painter;
+using engine::rgb;
+using engine::Vec2;
+using engine::Vec4;
+
+namespace {
+
+using Shape = Painter::Shape;
+
+Vec4 mix(Vec4 a, Vec4 b, float t) { return a + (b - a) * t; }
+Vec4 lighter(Vec4 c, float t) { return mix(c, Vec4(1.f, 1.f, 1.f, c.w), t); }
+Vec4 darker(Vec4 c, float t) { return mix(c, Vec4(0.f, 0.f, 0.f, c.w), t); }
+Vec4 alpha(Vec4 c, float a) { return Vec4(c.x, c.y, c.z, a); }
+
+// A vertical gradient from `top` to `bottom` over the box.
+Paint vgrad(Vec4 top, Vec4 bottom, float y0, float y1) { return Paint::linear(top, Vec2(0.f, y0), bottom, Vec2(0.f, y1)); }
+
+std::vector<Vec2> ellipse_points(Vec2 c, Vec2 r, float angle_deg, int n = 40) {
+    std::vector<Vec2> v;
+    float a = angle_deg * 3.14159265f / 180.f, ca = std::cos(a), sa = std::sin(a);
+    for (int i = 0; i < n; ++i) {
+        float t = 6.2831853f * float(i) / float(n);
+        Vec2 p(std::cos(t) * r.x, std::sin(t) * r.y);
+        v.push_back(c + Vec2(p.x * ca - p.y * sa, p.x * sa + p.y * ca));
+    }
+    return v;
+}
+
+// An egg: wider at the bottom.
+std::vector<Vec2> egg_points(Vec2 c, float w, float h) {
+    std::vector<Vec2> v;
+    for (int i = 0; i < 48; ++i) {
+        float t = 6.2831853f * float(i) / 48.f;
+        float y = -std::cos(t);
+        float x = std::sin(t) * (1.f - 0.18f * y);
+        v.push_back(c + Vec2(x * w * 0.5f, y * h * 0.5f));
+    }
+    return v;
+}
+
+void soft_shadow(Painter& p, Vec2 c, Vec2 r, float a = 0.25f) {
+    p.fill(Painter::ellipse_shape(c, r), c - r, c + r, Paint::solid(Vec4(0.f, 0.f, 0.f, a)), 6.f);
+}
+
+// --- interface pieces -----------------------------------------------------------------------
+
+Image panel(Vec4 fill, Vec4 edge, int size = 96, float radius = 26.f) {
+    Image img(size, size);
+    Painter p(img);
+    float s = float(size);
+    p.rounded_rect(Vec2(3.f, 5.f), Vec2(s - 3.f, s - 1.f), radius, Paint::solid(Vec4(0.f, 0.f, 0.f, 0.22f)), 3.f);
+    p.rounded_rect(Vec2(2.f, 1.f), Vec2(s - 2.f, s - 4.f), radius, Paint::solid(edge));
+    p.rounded_rect(Vec2(6.f, 5.f), Vec2(s - 6.f, s - 8.f), radius - 4.f, vgrad(lighter(fill, 0.12f), fill, 5.f, s - 8.f));
+    p.stroke(Painter::rounded_rect_shape(Vec2(9.f, 8.f), Vec2(s - 9.f, s - 11.f), radius - 7.f), Vec2(9.f), Vec2(s - 9.f), 1.5f,
+             Paint::solid(alpha(lighter(fill, 0.5f), 0.6f)));
+    return img;
+}
+
+Image button(Vec4 base) {
+    const int w = 96, h = 104;
+    Image img(w, h);
+    Painter p(img);
+    float r = 30.f;
+    p.rounded_rect(Vec2(2.f, 8.f), Vec2(w - 2.f, h - 1.f), r, Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 3.f);
+    p.rounded_rect(Vec2(2.f, 2.f), Vec2(w - 2.f, h - 4.f), r, Paint::solid(darker(base, 0.35f)));
+    p.rounded_rect(Vec2(2.f, 2.f), Vec2(w - 2.f, h - 14.f), r, vgrad(lighter(base, 0.25f), base, 2.f, h - 14.f));
+    p.rounded_rect(Vec2(10.f, 7.f), Vec2(w - 10.f, 34.f), 14.f, Paint::solid(alpha(Vec4(1.f), 0.28f)));
+    return img;
+}
+
+Image round_button(Vec4 base) {
+    const int s = 112;
+    Image img(s, s);
+    Painter p(img);
+    Vec2 c(56.f, 54.f);
+    p.fill(Painter::circle_shape(c + Vec2(0.f, 5.f), 50.f), Vec2(0.f), Vec2(float(s)), Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 3.f);
+    p.circle(c + Vec2(0.f, 3.f), 50.f, Paint::solid(darker(base, 0.35f)));
+    p.circle(c, 48.f, vgrad(lighter(base, 0.3f), base, 6.f, 100.f));
+    p.ellipse(c + Vec2(0.f, -24.f), Vec2(30.f, 14.f), Paint::solid(alpha(Vec4(1.f), 0.25f)));
+    return img;
+}
+
+// --- icons ----------------------------------------------------------------------------------
+
+void coin(Painter& p, Vec2 c, float r, Vec4 gold) {
+    p.circle(c + Vec2(0.f, r * 0.08f), r, Paint::solid(darker(gold, 0.35f)));
+    p.circle(c, r, vgrad(lighter(gold, 0.35f), darker(gold, 0.05f), c.y - r, c.y + r));
+    p.ring(c, r * 0.76f, r * 0.08f, Paint::solid(darker(gold, 0.22f)));
+    p.fill(Painter::star_shape(c + Vec2(0.f, r * 0.04f), r * 0.48f, r * 0.21f, 5), c - Vec2(r), c + Vec2(r),
+           Paint::solid(darker(gold, 0.25f)));
+    p.fill(Painter::star_shape(c, r * 0.48f, r * 0.21f, 5), c - Vec2(r), c + Vec2(r),
+           vgrad(lighter(gold, 0.6f), lighter(gold, 0.15f), c.y - r * 0.5f, c.y + r * 0.5f));
+    p.ellipse(c + Vec2(-r * 0.35f, -r * 0.5f), Vec2(r * 0.22f, r * 0.12f), Paint::solid(alpha(Vec4(1.f), 0.5f)));
+}
+
+void sparkle(Painter& p, Vec2 c, float r, Vec4 col = Vec4(1.f)) {
+    p.fill(Painter::star_shape(c, r, r * 0.22f, 4), c - Vec2(r), c + Vec2(r), Paint::solid(col));
+}
+
+Image icon_gold() {
+    Image img(128, 128);
+    Painter p(img);
+    soft_shadow(p, Vec2(64.f, 116.f), Vec2(40.f, 8.f));
+    coin(p, Vec2(64.f, 62.f), 50.f, rgb(255, 196, 40));
+    sparkle(p, Vec2(104.f, 22.f), 12.f);
+    return img;
+}
+
+Image icon_feed() {
+    Image img(128, 128);
+    Painter p(img);
+    soft_shadow(p, Vec2(64.f, 118.f), Vec2(44.f, 8.f));
+    Vec4 sack = rgb(214, 170, 110);
+    std::vector<Vec2> body = {{30, 48}, {98, 48}, {108, 92}, {100, 114}, {28, 114}, {20, 92}};
+    p.polygon(body, vgrad(lighter(sack, 0.15f), darker(sack, 0.15f), 48.f, 114.f));
+    p.rounded_rect(Vec2(34.f, 36.f), Vec2(94.f, 54.f), 8.f, Paint::solid(darker(sack, 0.2f)));
+    // Grain spilling out of the open top.
+    for (int i = 0; i < 9; ++i) {
+        Vec2 c(44.f + float(i) * 5.f, 34.f - 10.f * std::sin(float(i) * 0.39f));
+        p.ellipse(c, Vec2(6.f, 4.5f), Paint::solid(i % 2 ? rgb(250, 214, 80) : rgb(236, 190, 60)));
+    }
+    p.rounded_rect(Vec2(42.f, 70.f), Vec2(86.f, 98.f), 6.f, Paint::solid(rgb(120, 170, 70)));
+    // A wheat ear on the label.
+    for (int i = 0; i < 4; ++i) {
+        p.ellipse(Vec2(60.f, 92.f - float(i) * 6.f), Vec2(3.f, 4.5f), Paint::solid(rgb(250, 230, 140)));
+        p.ellipse(Vec2(68.f, 92.f - float(i) * 6.f), Vec2(3.f, 4.5f), Paint::solid(rgb(250, 230, 140)));
+    }
+    p.line(Vec2(64.f, 96.f), Vec2(64.f, 72.f), 2.f, Paint::solid(rgb(250, 230, 140)));
+    return img;
+}
+
+Image icon_time() {
+    Image img(128, 128);
+    Painter p(img);
+    soft_shadow(p, Vec2(64.f, 118.f), Vec2(40.f, 8.f));
+    Vec2 c(64.f, 68.f);
+    p.rounded_rect(Vec2(54.f, 8.f), Vec2(74.f, 22.f), 4.f, Paint::solid(rgb(70, 140, 210)));
+    p.circle(c, 46.f, Paint::solid(rgb(40, 96, 170)));
+    p.circle(c, 40.f, vgrad(Vec4(1.f), rgb(220, 232, 246), 28.f, 108.f));
+    for (int i = 0; i < 12; ++i) {
+        float a = float(i) * 0.5236f;
+        Vec2 d(std::sin(a), -std::cos(a));
+        p.line(c + d * 32.f, c + d * (i % 3 ? 35.f : 30.f), i % 3 ? 2.f : 4.f, Paint::solid(rgb(60, 80, 110)));
+    }
+    p.line(c, c + Vec2(0.f, -26.f), 5.f, Paint::solid(rgb(50, 60, 80)));
+    p.line(c, c + Vec2(18.f, 8.f), 5.f, Paint::solid(rgb(220, 70, 60)));
+    p.circle(c, 5.f, Paint::solid(rgb(50, 60, 80)));
+    // The plus badge: extra seconds.
+    Vec2 b(100.f, 96.f);
+    p.circle(b, 20.f, Paint::solid(rgb(255, 255, 255)));
+    p.circle(b, 17.f, Paint::solid(rgb(90, 190, 70)));
+    p.rounded_rect(b - Vec2(10.f, 3.f), b + Vec2(10.f, 3.f), 2.f, Paint::solid(Vec4(1.f)));
+    p.rounded_rect(b - Vec2(3.f, 10.f), b + Vec2(3.f, 10.f), 2.f, Paint::solid(Vec4(1.f)));
+    return img;
+}
+
+Image glyph_icon(int which) {
+    // White pictograms drawn on buttons: pause, play, gear, close, check, lock, sound, muted,
+    // music, cart, star.
+    Image img(96, 96);
+    Painter p(img);
+    Paint w = Paint::solid(Vec4(1.f));
+    Vec2 c(48.f, 48.f);
+    switch (which) {
+        case 0:
+            p.rounded_rect(Vec2(26.f, 20.f), Vec2(40.f, 76.f), 5.f, w);
+            p.rounded_rect(Vec2(56.f, 20.f), Vec2(70.f, 76.f), 5.f, w);
+            break;
+        case 1: p.polygon({{32, 18}, {76, 48}, {32, 78}}, w); break;
+        case 2: {
+            auto gear = [c](Vec2 q) {
+                Vec2 d = q - c;
+                float a = std::atan2(d.y, d.x);
+                float r = 30.f + 6.f * std::clamp(std::cos(a * 8.f) * 3.f, -1.f, 1.f);
+                return std::max(glm::length(d) - r, 11.f - glm::length(d));
+            };
+            p.fill(gear, Vec2(8.f), Vec2(88.f), w);
+            break;
+        }
+        case 3:
+            p.line(Vec2(26.f, 26.f), Vec2(70.f, 70.f), 13.f, w);
+            p.line(Vec2(70.f, 26.f), Vec2(26.f, 70.f), 13.f, w);
+            break;
+        case 4:
+            p.line(Vec2(22.f, 50.f), Vec2(40.f, 68.f), 13.f, w);
+            p.line(Vec2(40.f, 68.f), Vec2(74.f, 28.f), 13.f, w);
+            break;
+        case 5:
+            p.stroke(Painter::rounded_rect_shape(Vec2(32.f, 14.f), Vec2(64.f, 56.f), 16.f), Vec2(30.f, 12.f), Vec2(66.f, 58.f), 8.f, w);
+            p.rounded_rect(Vec2(22.f, 42.f), Vec2(74.f, 82.f), 8.f, w);
+            p.circle(Vec2(48.f, 58.f), 6.f, Paint::solid(rgb(120, 120, 130)));
+            break;
+        case 6:
+        case 7: {
+            p.polygon({{18, 38}, {34, 38}, {54, 20}, {54, 76}, {34, 58}, {18, 58}}, w);
+            if (which == 6) {
+                for (float r : {16.f, 28.f}) {
+                    auto arc = [r](Vec2 q) {
+                        return std::max(std::abs(glm::length(q - Vec2(50.f, 48.f)) - r) - 3.f, 58.f - q.x);
+                    };
+                    p.fill(arc, Vec2(50.f, 10.f), Vec2(90.f, 86.f), w);
+                }
+            } else {
+                p.line(Vec2(62.f, 36.f), Vec2(82.f, 60.f), 7.f, w);
+                p.line(Vec2(82.f, 36.f), Vec2(62.f, 60.f), 7.f, w);
+            }
+            break;
+        }
+        case 8:
+            p.ellipse(Vec2(32.f, 70.f), Vec2(12.f, 9.f), w);
+            p.ellipse(Vec2(66.f, 62.f), Vec2(12.f, 9.f), w);
+            p.line(Vec2(42.f, 70.f), Vec2(42.f, 22.f), 6.f, w);
+            p.line(Vec2(76.f, 62.f), Vec2(76.f, 16.f), 6.f, w);
+            p.polygon({{39, 18}, {79, 10}, {79, 26}, {39, 34}}, w);
+            break;
+        case 9:
+            p.polygon({{14, 24}, {26, 24}, {34, 60}, {74, 60}, {82, 32}, {28, 32}}, w);
+            p.circle(Vec2(38.f, 72.f), 7.f, w);
+            p.circle(Vec2(70.f, 72.f), 7.f, w);
+            break;
+        default:
+            p.fill(Painter::star_shape(c, 38.f, 16.f, 5), Vec2(8.f), Vec2(88.f), w);
+            break;
+    }
+    return img;
+}
+
+// --- products -------------------------------------------------------------------------------
+
+struct Tone {
+    Vec4 main, shade, light;
+};
+
+// The fourth level turns the product itself to gold.
+Tone tone(Vec4 natural, int level) {
+    if (level >= 4) return {rgb(255, 200, 50), rgb(214, 140, 20), rgb(255, 246, 180)};
+    return {natural, darker(natural, 0.28f), lighter(natural, 0.55f)};
+}
+
+void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
+    // `s` is the item's size in pixels (about its height).
+    switch (kind) {
+        case 0: {  // goose: a white feather
+            Tone t = tone(rgb(248, 248, 244), level);
+            auto vane = ellipse_points(c, Vec2(s * 0.2f, s * 0.48f), 30.f);
+            p.polygon(vane, vgrad(t.light, t.main, c.y - s * 0.5f, c.y + s * 0.5f));
+            auto notch = ellipse_points(c + Vec2(s * 0.16f, s * 0.12f), Vec2(s * 0.06f, s * 0.1f), 30.f);
+            p.polygon(notch, Paint::solid(t.shade));
+            float a = 30.f * 3.14159f / 180.f;
+            Vec2 d(std::sin(a), -std::cos(a));
+            p.line(c - d * s * 0.55f, c + d * s * 0.45f, s * 0.05f, Paint::solid(t.shade));
+            break;
+        }
+        case 1: {  // goat: a wedge of cheese
+            Tone t = tone(rgb(250, 214, 90), level);
+            std::vector<Vec2> top = {c + Vec2(-s * 0.5f, -s * 0.05f), c + Vec2(s * 0.3f, -s * 0.38f), c + Vec2(s * 0.5f, -s * 0.05f)};
+            std::vector<Vec2> side = {c + Vec2(-s * 0.5f, -s * 0.05f), c + Vec2(s * 0.5f, -s * 0.05f), c + Vec2(s * 0.5f, s * 0.32f),
+                                      c + Vec2(-s * 0.5f, s * 0.32f)};
+            p.polygon(side, vgrad(t.main, t.shade, c.y, c.y + s * 0.32f));
+            p.polygon(top, Paint::solid(t.light));
+            for (auto h : {Vec2(-0.25f, 0.12f), Vec2(0.1f, 0.2f), Vec2(0.32f, 0.06f), Vec2(-0.05f, 0.02f)})
+                p.circle(c + h * s, s * 0.06f, Paint::solid(t.shade));
+            break;
+        }
+        case 2:    // ostrich: a big speckled egg
+        case 7: {  // chicken: a brown egg
+            bool big = kind == 2;
+            Tone t = tone(big ? rgb(246, 236, 210) : rgb(222, 160, 104), level);
+            float w = s * (big ? 0.78f : 0.62f), h = s * (big ? 0.98f : 0.82f);
+            p.polygon(egg_points(c, w, h), Paint::linear(t.light, c + Vec2(-w * 0.3f, -h * 0.4f), t.shade, c + Vec2(w * 0.4f, h * 0.5f)));
+            if (big)
+                for (int i = 0; i < 7; ++i)
+                    p.circle(c + Vec2(std::sin(float(i) * 2.1f) * w * 0.28f, std::cos(float(i) * 1.7f) * h * 0.3f), s * 0.025f,
+                             Paint::solid(t.shade));
+            p.ellipse(c + Vec2(-w * 0.18f, -h * 0.22f), Vec2(w * 0.1f, h * 0.14f), Paint::solid(alpha(Vec4(1.f), 0.6f)));
+            break;
+        }
+        case 3: {  // pig: a ham with its bone
+            Tone t = tone(rgb(230, 120, 110), level);
+            Vec4 bone = level >= 4 ? lighter(t.light, 0.3f) : rgb(250, 244, 232);
+            p.line(c + Vec2(s * 0.1f, -s * 0.1f), c + Vec2(s * 0.42f, -s * 0.42f), s * 0.1f, Paint::solid(bone));
+            p.circle(c + Vec2(s * 0.42f, -s * 0.48f), s * 0.08f, Paint::solid(bone));
+            p.circle(c + Vec2(s * 0.48f, -s * 0.4f), s * 0.08f, Paint::solid(bone));
+            auto ham = ellipse_points(c + Vec2(-s * 0.08f, s * 0.08f), Vec2(s * 0.36f, s * 0.28f), 40.f);
+            p.polygon(ham, Paint::linear(t.light, c - Vec2(s * 0.3f), t.shade, c + Vec2(s * 0.3f)));
+            auto cut = ellipse_points(c + Vec2(s * 0.12f, -s * 0.06f), Vec2(s * 0.12f, s * 0.16f), 40.f);
+            p.polygon(cut, Paint::solid(lighter(t.main, 0.35f)));
+            break;
+        }
+        case 4: {  // cow: a bottle of milk
+            Tone t = tone(rgb(250, 250, 252), level);
+            Vec4 cap = level >= 4 ? t.shade : rgb(60, 140, 220);
+            p.rounded_rect(c + Vec2(-s * 0.25f, -s * 0.2f), c + Vec2(s * 0.25f, s * 0.5f), s * 0.1f,
+                           Paint::linear(t.light, c - Vec2(s * 0.25f, 0.f), darker(t.main, 0.12f), c + Vec2(s * 0.25f, 0.f)));
+            p.polygon({c + Vec2(-s * 0.25f, -s * 0.15f), c + Vec2(-s * 0.12f, -s * 0.36f), c + Vec2(s * 0.12f, -s * 0.36f),
+                       c + Vec2(s * 0.25f, -s * 0.15f)},
+                      Paint::solid(t.main));
+            p.rounded_rect(c + Vec2(-s * 0.14f, -s * 0.5f), c + Vec2(s * 0.14f, -s * 0.34f), s * 0.04f, Paint::solid(cap));
+            p.rounded_rect(c + Vec2(-s * 0.25f, s * 0.04f), c + Vec2(s * 0.25f, s * 0.28f), 2.f, Paint::solid(cap));
+            p.circle(c + Vec2(0.f, s * 0.16f), s * 0.08f, Paint::solid(Vec4(1.f)));
+            break;
+        }
+        case 5: {  // horse: a horseshoe
+            Tone t = tone(rgb(170, 176, 186), level);
+            Vec2 hc = c + Vec2(0.f, -s * 0.05f);
+            float r = s * 0.36f, wdt = s * 0.16f;
+            auto shoe = [=](Vec2 q) {
+                float ring = std::abs(glm::length(q - hc) - r) - wdt * 0.5f;
+                float open = (hc.y + s * 0.18f) - q.y;  // cut away the bottom
+                float arms = std::max(std::abs(q.x - hc.x) - (r + wdt * 0.5f), std::abs(q.y - (hc.y + s * 0.3f)) - s * 0.13f);
+                float arm_ring = std::max(ring, -std::abs(q.x - hc.x) + r - wdt * 0.5f);
+                return std::min(std::max(ring, -open), std::max(arm_ring, arms));
+            };
+            p.fill(shoe, c - Vec2(s * 0.6f), c + Vec2(s * 0.6f), Paint::linear(t.light, c - Vec2(s * 0.4f), t.shade, c + Vec2(s * 0.4f)));
+            for (int i = 0; i < 6; ++i) {
+                float a = -2.4f + float(i) * 0.96f;
+                p.circle(hc + Vec2(std::cos(a), std::sin(a)) * r, s * 0.025f, Paint::solid(darker(t.shade, 0.3f)));
+            }
+            break;
+        }
+        case 6: {  // sheep: a ball of wool
+            Tone t = tone(rgb(246, 240, 226), level);
+            float r = s * 0.42f;
+            p.circle(c, r, Paint::linear(t.light, c - Vec2(r), t.shade, c + Vec2(r)));
+            for (int i = 0; i < 4; ++i) {
+                Vec2 off(std::sin(float(i) * 1.6f) * r * 0.9f, std::cos(float(i) * 2.3f) * r * 0.9f);
+                auto arc = [=](Vec2 q) {
+                    return std::max(std::abs(glm::length(q - c - off) - r * 1.0f) - s * 0.012f, glm::length(q - c) - r * 0.95f);
+                };
+                p.fill(arc, c - Vec2(r), c + Vec2(r), Paint::solid(t.shade));
+            }
+            p.line(c + Vec2(r * 0.6f, r * 0.7f), c + Vec2(r * 1.2f, r * 1.05f), s * 0.03f, Paint::solid(t.shade));
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+std::string product_sprite(int kind, int level) {
+    static const char* names[] = {"goose", "goat", "ostrich", "pig", "cow", "horse", "sheep", "chicken"};
+    return std::string("product/") + names[std::clamp(kind, 0, 7)] + "/" + std::to_string(std::clamp(level, 1, 4));
+}
+
+Image paint_product(int kind, int level, int size) {
+    Image img(size, size);
+    Painter p(img);
+    float s = float(size);
+    Vec2 c(s * 0.5f, s * 0.5f);
+    // The badge behind the product grows richer with the level: wood, bronze, silver, gold.
+    const Vec4 rims[] = {rgb(176, 128, 84), rgb(205, 127, 50), rgb(200, 210, 224), rgb(255, 196, 40)};
+    const Vec4 fills[] = {rgb(244, 226, 190), rgb(250, 214, 170), rgb(224, 236, 250), rgb(150, 90, 210)};
+    int li = std::clamp(level, 1, 4) - 1;
+    if (li == 3) {
+        for (int i = 0; i < 12; ++i) {
+            float a = float(i) * 0.5236f + 0.26f;
+            Vec2 d(std::sin(a), -std::cos(a));
+            Vec2 n(-d.y, d.x);
+            p.polygon({c + n * s * 0.05f, c + d * s * 0.5f + n * s * 0.1f, c + d * s * 0.5f - n * s * 0.1f, c - n * s * 0.05f},
+                      Paint::solid(Vec4(1.f, 0.92f, 0.5f, 0.55f)));
+        }
+    }
+    p.fill(Painter::circle_shape(c + Vec2(0.f, s * 0.03f), s * 0.44f), Vec2(0.f), Vec2(s), Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 4.f);
+    p.circle(c, s * 0.43f, Paint::linear(lighter(rims[li], 0.4f), c - Vec2(s * 0.4f), darker(rims[li], 0.25f), c + Vec2(s * 0.4f)));
+    p.circle(c, s * 0.36f, vgrad(lighter(fills[li], 0.35f), fills[li], c.y - s * 0.36f, c.y + s * 0.36f));
+    if (li >= 2) p.ring(c, s * 0.395f, s * 0.012f, Paint::solid(alpha(Vec4(1.f), 0.7f)));
+
+    float item = s * 0.5f;
+    if (li == 0) {
+        draw_product_item(p, kind, c + Vec2(0.f, s * 0.01f), item, level);
+    } else if (li == 1) {
+        draw_product_item(p, kind, c + Vec2(-s * 0.1f, -s * 0.04f), item * 0.85f, level);
+        draw_product_item(p, kind, c + Vec2(s * 0.1f, s * 0.06f), item * 0.85f, level);
+    } else if (li == 2) {
+        draw_product_item(p, kind, c + Vec2(-s * 0.13f, s * 0.06f), item * 0.72f, level);
+        draw_product_item(p, kind, c + Vec2(s * 0.13f, s * 0.06f), item * 0.72f, level);
+        draw_product_item(p, kind, c + Vec2(0.f, -s * 0.08f), item * 0.78f, level);
+    } else {
+        draw_product_item(p, kind, c + Vec2(0.f, s * 0.03f), item * 1.1f, level);
+        // A crown of sparkles and a gem set into the badge.
+        p.polygon({c + Vec2(-s * 0.06f, s * 0.36f), c + Vec2(0.f, s * 0.3f), c + Vec2(s * 0.06f, s * 0.36f), c + Vec2(0.f, s * 0.44f)},
+                  Paint::solid(rgb(80, 200, 255)));
+    }
+    if (li >= 2) {
+        sparkle(p, c + Vec2(s * 0.3f, -s * 0.3f), s * (li == 3 ? 0.1f : 0.07f));
+        sparkle(p, c + Vec2(-s * 0.32f, -s * 0.18f), s * 0.05f);
+    }
+    if (li == 3) sparkle(p, c + Vec2(-s * 0.26f, s * 0.3f), s * 0.06f);
+    // Level pips along the bottom of the badge.
+    for (int i = 0; i <= li; ++i) {
+        float x = c.x + (float(i) - float(li) * 0.5f) * s * 0.09f;
+        p.circle(Vec2(x, s * 0.86f), s * 0.035f, Paint::solid(darker(rims[li], 0.4f)));
+        p.circle(Vec2(x, s * 0.855f), s * 0.026f, Paint::solid(lighter(rims[li], 0.5f)));
+    }
+    return img;
+}
+
+void register_sprites(engine::RenderAssets& assets) {
+    engine::SpriteSheet sheet;
+    sheet.add("ui/panel", panel(rgb(255, 244, 222), rgb(178, 122, 74)), Vec4(34.f, 36.f, 34.f, 32.f));
+    sheet.add("ui/panel_dark", panel(Vec4(0.16f, 0.2f, 0.26f, 0.72f), Vec4(0.1f, 0.12f, 0.16f, 0.6f), 96, 30.f),
+              Vec4(34.f, 36.f, 34.f, 32.f));
+    sheet.add("ui/button_green", button(rgb(110, 196, 70)), Vec4(34.f, 40.f, 34.f, 34.f));
+    sheet.add("ui/button_orange", button(rgb(250, 160, 50)), Vec4(34.f, 40.f, 34.f, 34.f));
+    sheet.add("ui/button_blue", button(rgb(70, 160, 230)), Vec4(34.f, 40.f, 34.f, 34.f));
+    sheet.add("ui/button_red", button(rgb(230, 80, 70)), Vec4(34.f, 40.f, 34.f, 34.f));
+    sheet.add("ui/round_green", round_button(rgb(110, 196, 70)));
+    sheet.add("ui/round_blue", round_button(rgb(70, 160, 230)));
+    sheet.add("ui/round_orange", round_button(rgb(250, 160, 50)));
+    {
+        Image track(64, 32);
+        Painter p(track);
+        p.rounded_rect(Vec2(1.f, 1.f), Vec2(63.f, 31.f), 15.f, Paint::solid(rgb(120, 84, 54)));
+        p.rounded_rect(Vec2(4.f, 5.f), Vec2(60.f, 29.f), 12.f, Paint::solid(rgb(90, 60, 40)));
+        sheet.add("ui/slider_track", std::move(track), Vec4(16.f, 16.f, 16.f, 16.f));
+        Image fill(64, 32);
+        Painter q(fill);
+        q.rounded_rect(Vec2(4.f, 5.f), Vec2(60.f, 29.f), 12.f, vgrad(rgb(160, 230, 110), rgb(90, 180, 60), 5.f, 29.f));
+        q.rounded_rect(Vec2(10.f, 8.f), Vec2(54.f, 14.f), 3.f, Paint::solid(alpha(Vec4(1.f), 0.35f)));
+        sheet.add("ui/slider_fill", std::move(fill), Vec4(16.f, 16.f, 16.f, 16.f));
+        Image handle(64, 64);
+        Painter h(handle);
+        h.fill(Painter::circle_shape(Vec2(32.f, 35.f), 27.f), Vec2(0.f), Vec2(64.f), Paint::solid(Vec4(0.f, 0.f, 0.f, 0.3f)), 3.f);
+        h.circle(Vec2(32.f, 32.f), 26.f, Paint::solid(rgb(178, 122, 74)));
+        h.circle(Vec2(32.f, 31.f), 22.f, vgrad(Vec4(1.f), rgb(240, 226, 200), 9.f, 53.f));
+        sheet.add("ui/slider_handle", std::move(handle));
+    }
+    sheet.add("icon/gold", icon_gold());
+    sheet.add("icon/feed_booster", icon_feed());
+    sheet.add("icon/time_booster", icon_time());
+    const char* glyphs[] = {"pause", "play", "settings", "close", "check", "lock", "sound_on", "sound_off", "music", "shop", "star"};
+    for (int i = 0; i < 11; ++i) sheet.add(std::string("icon/") + glyphs[i], glyph_icon(i));
+    for (int k = 0; k < 8; ++k)
+        for (int l = 1; l <= 4; ++l) sheet.add(product_sprite(k, l), paint_product(k, l, 128));
+    sheet.build(assets, "sprites");
+}
+
+void showcase_interface(engine::RenderFrame& f, const engine::RenderAssets& a, int width, int height) {
+    using engine::UiItem;
+    float W = float(width), H = float(height);
+    float k = std::min(W / 1280.f, H / 720.f);
+    engine::FontId bold = a.find_font("bold"), sans = a.find_font("sans");
+    auto image = [&](const char* sprite, Vec2 pos, Vec2 size, bool nine = false, Vec4 colour = Vec4(1.f)) {
+        UiItem it;
+        it.sprite = a.find_sprite(sprite);
+        it.position = pos;
+        it.size = size;
+        it.nine_slice = nine;
+        it.border_scale = k * 0.7f;
+        it.colour = colour;
+        f.ui.push_back(it);
+        return f.ui.size() - 1;
+    };
+    auto text = [&](const std::string& s, Vec2 pos, Vec2 size, float px, engine::TextAlign align = engine::TextAlign::Centre,
+                    Vec4 colour = Vec4(1.f), float outline = 0.f, bool bold_font = true) {
+        UiItem it;
+        it.kind = UiItem::Kind::Text;
+        it.text = s;
+        it.font = bold_font ? bold : sans;
+        it.position = pos;
+        it.size = size;
+        it.font_size = px * k;
+        it.align = align;
+        it.colour = colour;
+        it.outline = outline * k;
+        it.outline_colour = engine::rgb(80, 50, 30);
+        it.shadow_colour = Vec4(0.f, 0.f, 0.f, 0.35f);
+        it.shadow_offset = Vec2(0.f, -2.f * k);
+        f.ui.push_back(it);
+    };
+    // Top bar: gold on the left, the day timer in the middle, pause on the right.
+    image("ui/panel_dark", Vec2(20.f * k, H - 86.f * k), Vec2(250.f * k, 66.f * k), true);
+    image("icon/gold", Vec2(14.f * k, H - 96.f * k), Vec2(84.f * k, 84.f * k));
+    text("12 450", Vec2(96.f * k, H - 86.f * k), Vec2(160.f * k, 66.f * k), 38.f, engine::TextAlign::Left);
+    image("ui/panel", Vec2(W * 0.5f - 130.f * k, H - 92.f * k), Vec2(260.f * k, 76.f * k), true);
+    text("Day 3", Vec2(W * 0.5f - 130.f * k, H - 62.f * k), Vec2(260.f * k, 40.f * k), 22.f, engine::TextAlign::Centre,
+         engine::rgb(140, 90, 50), 0.f);
+    text("01:27", Vec2(W * 0.5f - 130.f * k, H - 92.f * k), Vec2(260.f * k, 46.f * k), 40.f, engine::TextAlign::Centre,
+         engine::rgb(90, 60, 36), 0.f);
+    image("ui/round_orange", Vec2(W - 100.f * k, H - 100.f * k), Vec2(80.f * k, 80.f * k));
+    image("icon/pause", Vec2(W - 86.f * k, H - 88.f * k), Vec2(52.f * k, 52.f * k));
+
+    // Booster buttons at the bottom right with stock counts.
+    const char* boosters[] = {"icon/feed_booster", "icon/time_booster"};
+    const char* counts[] = {"5", "2"};
+    for (int i = 0; i < 2; ++i) {
+        Vec2 p(W - (220.f - float(i) * 110.f) * k, 22.f * k);
+        image("ui/round_blue", p, Vec2(100.f * k, 100.f * k));
+        image(boosters[i], p + Vec2(12.f * k, 14.f * k), Vec2(76.f * k, 76.f * k));
+        image("ui/round_green", p + Vec2(64.f * k, 62.f * k), Vec2(40.f * k, 40.f * k));
+        text(counts[i], p + Vec2(64.f * k, 66.f * k), Vec2(40.f * k, 36.f * k), 24.f, engine::TextAlign::Centre, Vec4(1.f), 2.f);
+    }
+
+    // A products panel on the left: a masked strip of product pictures and a volume slider.
+    Vec2 pp(20.f * k, 20.f * k), ps(430.f * k, 300.f * k);
+    image("ui/panel", pp, ps, true);
+    text("Products", pp + Vec2(0.f, ps.y - 70.f * k), Vec2(ps.x, 56.f * k), 32.f, engine::TextAlign::Centre, Vec4(1.f), 3.f);
+    UiItem mask;
+    mask.kind = UiItem::Kind::MaskBegin;
+    mask.position = pp + Vec2(24.f * k, 96.f * k);
+    mask.size = Vec2(ps.x - 48.f * k, 130.f * k);
+    mask.mask_level = 1;
+    f.ui.push_back(mask);
+    for (int i = 0; i < 8; ++i) {
+        int kind = i, level = 1 + i % 4;
+        std::size_t idx = image(product_sprite(kind, level).c_str(), pp + Vec2((24.f + float(i) * 96.f) * k, 104.f * k), Vec2(92.f * k, 92.f * k));
+        f.ui[idx].mask_level = 1;
+    }
+    UiItem end = mask;
+    end.kind = UiItem::Kind::MaskEnd;
+    f.ui.push_back(end);
+    text("Level 1  \u2192  Level 4", pp + Vec2(0.f, 196.f * k), Vec2(ps.x, 30.f * k), 20.f, engine::TextAlign::Centre,
+         engine::rgb(120, 80, 44), 0.f, false);
+    image("ui/slider_track", pp + Vec2(90.f * k, 44.f * k), Vec2(300.f * k, 30.f * k), true);
+    std::size_t fill = image("ui/slider_fill", pp + Vec2(90.f * k, 44.f * k), Vec2(300.f * k, 30.f * k), true);
+    f.ui[fill].fill = 0.65f;
+    image("ui/slider_handle", pp + Vec2((90.f + 300.f * 0.65f - 26.f) * k, 33.f * k), Vec2(52.f * k, 52.f * k));
+    image("icon/music", pp + Vec2(30.f * k, 36.f * k), Vec2(48.f * k, 48.f * k), false, engine::rgb(150, 100, 60));
+
+    // The start button.
+    image("ui/button_green", Vec2(W * 0.5f - 140.f * k, 24.f * k), Vec2(280.f * k, 96.f * k), true);
+    text("START DAY", Vec2(W * 0.5f - 140.f * k, 34.f * k), Vec2(280.f * k, 80.f * k), 36.f, engine::TextAlign::Centre, Vec4(1.f),
+         3.f);
+}
+
+}  // namespace art

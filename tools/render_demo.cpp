@@ -1,0 +1,116 @@
+// Draws the showcase farm: in a window (orbit with the mouse, keys 0-2 pick the quality, N
+// toggles night), or offscreen into a PNG with --screenshot.
+//
+//   render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] [--no-ui] [--time S]
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "content/art/showcase.h"
+#include "platform/render/renderer.h"
+#include "platform/window.h"
+
+int main(int argc, char** argv) {
+    std::string screenshot;
+    int width = 1280, height = 720, quality = 2;
+    art::ShowcaseOptions opt;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--screenshot") screenshot = next();
+        else if (a == "--size") std::sscanf(next(), "%dx%d", &width, &height);
+        else if (a == "--quality") quality = std::atoi(next());
+        else if (a == "--night") opt.night = true;
+        else if (a == "--no-ui") opt.interface = false;
+        else if (a == "--time") opt.time = float(std::atof(next()));
+        else {
+            std::fprintf(stderr, "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] [--no-ui] [--time S]\n");
+            return 2;
+        }
+    }
+    engine::WindowOptions wo;
+    wo.title = "Pasturine - renderer";
+    wo.width = width;
+    wo.height = height;
+    wo.offscreen = !screenshot.empty();
+    std::string error;
+    auto window = engine::Window::open(wo, &error);
+    if (!window) {
+        std::fprintf(stderr, "render_demo: %s\n", error.c_str());
+        return 1;
+    }
+    auto renderer = engine::Renderer::create(&error);
+    if (!renderer) {
+        std::fprintf(stderr, "render_demo: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "render_demo: %s on %s\n", renderer->describe().c_str(), window->video_driver().c_str());
+    renderer->set_quality(engine::quality_preset(quality));
+    engine::RenderAssets assets;
+    auto t0 = std::chrono::steady_clock::now();
+    if (!art::register_showcase(assets, &error)) {
+        std::fprintf(stderr, "render_demo: %s\n", error.c_str());
+        return 1;
+    }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::fprintf(stderr, "render_demo: art built in %.0f ms\n", ms);
+
+    if (!screenshot.empty()) {
+        opt.width = width;
+        opt.height = height;
+        engine::RenderFrame frame = art::showcase_frame(assets, opt);
+        engine::Image img;
+        auto t1 = std::chrono::steady_clock::now();
+        engine::RenderStats st = renderer->render_to_image(assets, frame, width, height, img);
+        double fms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+        std::fprintf(stderr, "render_demo: %d draw calls, %ld triangles (+%ld shadow), %d meshes in %d batches, %.0f ms\n",
+                     st.draw_calls, st.triangles, st.shadow_triangles, st.mesh_draws, st.mesh_batches, fms);
+        if (!engine::write_png(img, screenshot, &error)) {
+            std::fprintf(stderr, "render_demo: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    std::vector<engine::InputEvent> events;
+    auto start = std::chrono::steady_clock::now();
+    bool running = true;
+    float yaw = 0.f, pitch = 0.f;
+    bool dragging = false;
+    engine::Vec2 last(0.f);
+    while (running) {
+        events.clear();
+        window->poll_events(events);
+        for (const auto& e : events) {
+            using T = engine::InputEvent::Type;
+            if (e.type == T::Quit) running = false;
+            if (e.type == T::KeyDown && e.key == SDLK_ESCAPE) running = false;
+            if (e.type == T::KeyDown && e.key >= SDLK_0 && e.key <= SDLK_2)
+                renderer->set_quality(engine::quality_preset(e.key - SDLK_0));
+            if (e.type == T::KeyDown && e.key == SDLK_n) opt.night = !opt.night;
+            if (e.type == T::MouseDown) dragging = true, last = e.position;
+            if (e.type == T::MouseUp) dragging = false;
+            if (e.type == T::MouseMove && dragging) {
+                yaw += (e.position.x - last.x) * 0.2f;
+                pitch += (e.position.y - last.y) * 0.1f;
+                last = e.position;
+            }
+        }
+        opt.time = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+        opt.width = window->drawable_width();
+        opt.height = window->drawable_height();
+        engine::RenderFrame frame = art::showcase_frame(assets, opt);
+        engine::Vec3 target(0.f, 1.f, 2.f);
+        engine::Vec3 offset = frame.camera.position - target;
+        offset = engine::yaw_rotation(yaw) * (engine::angle_axis(pitch, engine::kRight) * offset);
+        frame.camera.position = target + offset;
+        frame.camera.rotation = engine::look_rotation(target - frame.camera.position);
+        renderer->render(assets, frame, opt.width, opt.height);
+        window->present();
+    }
+    return 0;
+}
