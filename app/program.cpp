@@ -10,6 +10,7 @@
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "content/scenes.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -46,6 +47,15 @@ int run_script(Runner& runner, const Options& o) {
         return 2;
     }
     Scenario scenario(runner, o.touch);
+    scenario.world_to_screen = [&runner](engine::Vec3 ground) -> std::optional<engine::Vec2> {
+        engine::Scene* scene = runner.scene();
+        engine::Camera* camera = scene ? engine::Camera::main_camera(*scene) : nullptr;
+        if (!camera) return std::nullopt;
+        auto p = camera->world_to_screen(ground);
+        const engine::Engine& e = runner.engine();
+        if (!p || p->x < 0.f || p->y < 0.f || p->x > e.screen_width || p->y > e.screen_height) return std::nullopt;
+        return p;
+    };
     auto outcome = scenario.run(*lines);
     if (outcome.status != 0) say(*o.script + ": " + outcome.message);
     return outcome.status;

@@ -4,7 +4,13 @@
 #include "audio/music.h"
 #include "audio/sound_controller.h"
 #include "content/economy.h"
+#include "content/camera_rig.h"
 #include "content/farm.h"
+#include "content/layers.h"
+#include "input/camera_animation.h"
+#include "input/camera_move.h"
+#include "input/ignore_raycast_ui.h"
+#include "platform/physics/physics.h"
 #include "platform/engine.h"
 #include "content/farm_layout.h"
 #include "content/scenes.h"
@@ -77,6 +83,9 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     };
     auto tappable = [&](engine::SceneObject& parent, bool is_paddock) {
         auto& t = s.create(kind + (is_paddock ? "BuyPaddockTap" : "BuyAnimalTap"), &parent.transform());
+        t.transform().local_position = {0.f, 0.f, 0.f};
+        auto& box = t.add<engine::BoxCollider>();
+        box.size = {2.2f, 1.4f, 0.4f};
         auto& shop_part = t.add<ShopInGame>();
         shop_part.gameController = &gc;
         shop_part.isPaddock = is_paddock;
@@ -221,6 +230,28 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
             90.f, palette::kTextLight);
     auto& banner_anim = banner.object().add<StartDayAnimPanel>();
     c.startDayAnim = &banner_anim;
+    {
+        // The banner drops in, holds, and lifts away again.
+        auto& anim = banner.object().add<engine::Animator>();
+        banner_anim.animation = &anim;
+        engine::Ref<engine::ui::UiRect> rect(banner.object().get<engine::ui::UiRect>());
+        engine::AnimationClip hidden;
+        hidden.curves.push_back([rect](float) {
+            if (rect) rect->anchored_position.y = 1400.f;
+        });
+        hidden.duration = 0.f;
+        anim.add_state("Hidden", hidden);
+        engine::AnimationClip show;
+        show.duration = 2.2f;
+        show.curves.push_back([rect](float t) {
+            if (!rect) return;
+            float y = t < 0.35f ? 1400.f - (1200.f * t / 0.35f) : (t < 1.7f ? 200.f : 200.f + 2400.f * (t - 1.7f));
+            rect->anchored_position.y = y;
+        });
+        anim.add_state("Show", show);
+        anim.add_transition({.to = "Show", .trigger = "StartAnimation"});
+        anim.add_transition({.from = "Show", .to = "Hidden", .after_end = true});
+    }
 
     // Finish screen.
     auto& finish = ui_panel(s, root, "FinishScreen", Vec2(0.5f), Vec2(0.f), {1100.f, 900.f}, palette::kPanel);
@@ -293,35 +324,101 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     auto& tutorial_root = ui_node(s, root, "Tutorials", Vec2(0.5f), Vec2(0.f), Vec2(0.f));
     tutorial_root.get<engine::ui::UiRect>()->stretch();
     auto& igt = tutorial_root.add<InGameTutorial>();
+    igt.container = &c;
+    igt._gameController = &gc;
     c.inGameTutorial = &igt;
-    auto& start_game = ui_panel(s, tutorial_root.transform(), "StartGamePanel", Vec2(0.5f), Vec2(0.f),
-                                {1000.f, 500.f}, palette::kPanel);
-    ui_text(s, start_game.transform(), "StartGameText", Vec2(0.5f), {0.f, 60.f}, {900.f, 200.f},
-            "Buy the chicken paddock and two chickens!", 52.f);
-    ui_button(s, start_game.transform(), "StartGameOK", {0.5f, 0.f}, {0.f, 90.f}, {300.f, 110.f}, "OK",
-              [&start_game] { start_game.object().set_active(false); });
-    start_game.object().set_active(false);
+    engine::Ref<InGameTutorial> tut(&igt);
+
+    // A panel with a title, a body text and an OK button bound to `ok`; returns the panel.
+    auto panel = [&](const std::string& name, const std::string& title, const std::string& body,
+                     Vec2 size) -> engine::ui::Image& {
+        auto& p = ui_panel(s, tutorial_root.transform(), name, Vec2(0.5f), Vec2(0.f), size, palette::kPanel);
+        if (!title.empty())
+            ui_text(s, p.transform(), name + "Title", {0.5f, 1.f}, {0.f, -70.f}, {size.x - 80.f, 90.f}, title, 66.f);
+        if (!body.empty())
+            ui_text(s, p.transform(), name + "Text", Vec2(0.5f), {0.f, 30.f}, {size.x - 120.f, size.y * 0.45f}, body,
+                    46.f, palette::kText, false);
+        p.object().set_active(false);
+        return p;
+    };
+    auto ok_button = [&](engine::ui::Image& p, const std::string& name, const std::string& label,
+                         std::function<void()> action) {
+        ui_button(s, p.transform(), name, {0.5f, 0.f}, {0.f, 85.f}, {340.f, 115.f}, label, std::move(action));
+    };
+    auto close_button = [&](engine::ui::Image& p, const std::string& name) {
+        engine::Ref<engine::SceneObject> obj(&p.object());
+        ui_button(s, p.transform(), name, {1.f, 1.f}, {-45.f, -45.f}, {90.f, 90.f}, "X",
+                  [tut, obj] {
+                      if (tut && obj) tut->Exit(*obj);
+                  },
+                  palette::kButtonAlt);
+    };
+    auto ok_single = [tut](engine::ui::Image& p) {
+        engine::Ref<engine::SceneObject> obj(&p.object());
+        return [tut, obj] {
+            if (tut && obj) tut->OkButton(*obj);
+        };
+    };
+
+    auto& start_game = panel("StartGamePanel", "WELCOME TO YOUR FARM!",
+                             "Tap the sign by the chicken paddock to buy it, then buy two chickens.", {1100.f, 560.f});
+    ok_button(start_game, "StartGameOK", "OK", ok_single(start_game));
     igt.StartGame_Tutorial = &start_game.object();
 
-    auto& end_first = ui_panel(s, tutorial_root.transform(), "FirstDayEndPanel", Vec2(0.5f), Vec2(0.f),
-                               {1000.f, 600.f}, palette::kPanel);
-    ui_text(s, end_first.transform(), "FirstDayEndText", Vec2(0.5f), {0.f, 80.f}, {900.f, 250.f},
-            "Well done! Your first day is over.", 60.f);
-    ui_button(s, end_first.transform(), "FirstDayEndContinue", {0.5f, 0.f}, {0.f, 90.f}, {420.f, 120.f},
-              "CONTINUE", [&end_first, &gc] {
-                  end_first.object().set_active(false);
-                  gc.SwitchState();
-              });
-    end_first.object().set_active(false);
+    // The first day's panel: three pages with arrows, OK and close.
+    auto& first_day = panel("FirstDayPanel", "HERDING", "", {1200.f, 680.f});
+    const char* pages[] = {
+        "Tap the ground behind an animal: it runs away from your tap.",
+        "Drive each animal through the open gate of its own paddock.",
+        "A paddock shuts when all its animals are home. Get them in before the time runs out!"};
+    for (int i = 0; i < 3; ++i) {
+        auto& page = ui_text(s, first_day.transform(), "FirstDayPage" + std::to_string(i), Vec2(0.5f), {0.f, 20.f},
+                             {1000.f, 300.f}, pages[i], 52.f, palette::kText, false);
+        igt.StartFirstDay_Tutorial_pages.push_back(&page.object());
+        page.object().set_active(i == 0);
+    }
+    auto& left = ui_button(s, first_day.transform(), "FirstDayLeft", {0.f, 0.5f}, {80.f, 0.f}, {110.f, 110.f}, "<",
+                           [tut] { if (tut) tut->LeftPage(); }, palette::kButtonAlt);
+    auto& right = ui_button(s, first_day.transform(), "FirstDayRight", {1.f, 0.5f}, {-80.f, 0.f}, {110.f, 110.f},
+                            ">", [tut] { if (tut) tut->RightPage(); }, palette::kButtonAlt);
+    igt.LeftButton.push_back(&left.object());
+    igt.RightButton.push_back(&right.object());
+    ok_button(first_day, "FirstDayOK", "OK", [tut] { if (tut) tut->OkButtonFirstDay(); });
+    close_button(first_day, "FirstDayClose");
+    igt.StartFirstDay_Tutorial_panel = &first_day.object();
+
+    auto& end_first = panel("FirstDayEndPanel", "WELL DONE!",
+                            "Your first day is over. Every animal at home gives you a product to merge and sell.",
+                            {1100.f, 600.f});
+    ok_button(end_first, "FirstDayEndContinue", "OK", ok_single(end_first));
     igt.EndFirstDay_Tutorial = &end_first.object();
 
-    auto& merge_tut = ui_panel(s, tutorial_root.transform(), "MergeTutorialPanel", Vec2(0.5f), Vec2(0.f),
-                               {1000.f, 500.f}, palette::kPanel);
-    ui_button(s, merge_tut.transform(), "MergeTutorialOK", {0.5f, 0.f}, {0.f, 90.f}, {300.f, 110.f}, "OK",
-              [&merge_tut] { merge_tut.object().set_active(false); });
-    merge_tut.object().set_active(false);
-    igt.Merge_Tutorial = &merge_tut.object();
-    c.Merge_tutorial = &merge_tut.object();
+    auto& merge_intro = panel("MergeIntroPanel", "MERGE!",
+                              "Put two equal products together to make a better one, then sell it for gold.",
+                              {1100.f, 560.f});
+    ok_button(merge_intro, "MergeIntroOK", "OK", ok_single(merge_intro));
+    igt.Merge_Tutorial = &merge_intro.object();
+
+    auto& second_day = panel("SecondDayPanel", "BOOSTERS", "", {1100.f, 600.f});
+    auto& second_page = ui_text(s, second_day.transform(), "SecondDayPage0", Vec2(0.5f), {0.f, 20.f},
+                                {950.f, 280.f}, "Feed draws animals of its kind. The clock adds 30 seconds.", 52.f,
+                                palette::kText, false);
+    igt.StartSecondDay_Tutorial_pages.push_back(&second_page.object());
+    ok_button(second_day, "SecondDayOK", "OK", ok_single(second_day));
+    close_button(second_day, "SecondDayClose");
+    igt.StartSecondtDay_Tutorial_panel_1 = &second_day.object();
+
+    auto& second_follow = panel("SecondDayFollowUpPanel", "", "Drag the feed onto the field near your animals.",
+                                {1000.f, 460.f});
+    ok_button(second_follow, "SecondDayFollowUpOK", "OK", ok_single(second_follow));
+    close_button(second_follow, "SecondDayFollowUpClose");
+    igt.StartSecondtDay_Tutorial_panel_2 = &second_follow.object();
+
+    // The merge board's own step-by-step tutorial starts from here after the first day.
+    auto& board_tutorial = ui_node(s, tutorial_root.transform(), "MergeBoardTutorial", Vec2(0.5f), Vec2(0.f),
+                                   Vec2(0.f));
+    board_tutorial.set_active(false);
+    c.Merge_tutorial = &board_tutorial;
 
     auto& bust = tutorial_root.add<Bust_tutorial>();
     c.busters_toturial = &bust;
@@ -375,11 +472,6 @@ void build_game_scene(engine::Scene& s) {
     gc.startLength = kDayStartLength;
     gc.stepPerAnimal = kDayStepPerAnimal;
 
-    auto& tap_marker = s.create("TapMarker");
-    auto& input = tap_marker.add<InputDetect>();
-    input._gameController = &gc;
-    input._soundController = &sounds;
-    c.inputMouse = &input;
     c.create_object = &s.create("MergeBoard").add<CreateObject>();
 
     auto& shop_signs = s.create("ManagerPanel");
@@ -404,6 +496,15 @@ void build_game_scene(engine::Scene& s) {
         }
     }
     build_screens(s, c, gc);
+    build_tap_ground(s);
+    InputDetect& input = build_tap_marker(s, c, gc);
+    CameraAnimation& camera = build_camera(s, c, gc);
+    input.camera = camera.object().get<engine::Camera>();
+    camera.tutorial = c.inGameTutorial;
+    c.startDayAnim->cameraAnim = &camera;
+    InGameTutorial& tutorial = *c.inGameTutorial;
+    tutorial.input = &input;
+    tutorial.cam = camera.object().get<CameraMove>();
 }
 
 void build_loading_scene(engine::Scene& s) {

@@ -14,6 +14,7 @@
 #include "save/save.h"
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/in_game_tutorial.h"
+#include "ui/in_game_ui.h"
 #include "ui/allert_show_button.h"
 #include "ui/finish_ui.h"
 #include "ui/in_game_ui.h"

@@ -1,8 +1,14 @@
-// Field input: turns taps and drags in the 3D scene into purchases (manager mode), scares (day
-// mode) and the placement of a feed booster.
+// Field input: turns the player's taps and drags in the 3D scene into game actions. In the
+// manager mode a tap on a shop sign buys; in the day a tap on the ground scares every animal
+// within `sphere_radius` of the tapped point; while a feed booster is being placed, the drag
+// moves it and the release drops it (or cancels it over the interface).
+//
+// The component sits on the tap marker, which each scare moves to the scared point.
 #pragma once
 
 #include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/physics/collision_world.h"
 #include "platform/scene.h"
 
 class SoundController;
@@ -12,18 +18,39 @@ class Inventory_container;
 class InputDetect : public engine::Component {
 public:
     float sphere_radius = 3.f;
-    unsigned layer = ~0u;
+    engine::Ref<engine::Camera> camera;
+    /// Layers searched for animals in the scare sphere.
+    engine::LayerMask layer = ~0u;
     engine::Ref<SoundController> _soundController;
     engine::Ref<Game_controller> _gameController;
     bool InGame = false;
     static inline bool FeedBusterIsActive = false;
     bool feedIsHiding = true;
     engine::Ref<Inventory_container> inventory;
-    unsigned layerToRay = ~0u;
+    /// Layers the tap and feed rays may hit (ground, gates).
+    engine::LayerMask layerToRay = ~0u;
     engine::Ref<engine::Animator> shadowSprite;
     bool isMobileInput = false;
     bool IsMoving = false;
     engine::Vec3 startClickPosition{0.f};
     bool TutorialIsActive = false;
     bool busteTutorIsActive = false;
+
+    void on_update() override;
+
+    bool IsMouseOverUiWithIgnores();
+    void CheckAnimals(engine::Vec3 position);
+    void DisplayShadowClick();
+
+    /// How many scares this component has made (for tests and the snapshot).
+    int scares = 0;
+
+private:
+    void HandleTouch();
+    void HandleMouse();
+    void TapStep(engine::Vec2 p);
+    void Scare(engine::Vec3 hit);
+    void FeedDrag();
+    void FeedRelease();
+    std::optional<engine::Vec3> RayToField(engine::Vec2 p);
 };

@@ -1,6 +1,13 @@
 #include "input/start_day_anim_panel.h"
 
+#include "input/camera_animation.h"
+
 void StartDayAnimPanel::StartDayAnimation() {
-    ++started;
-    if (_animator) _animator->set_trigger("Start");
+    if (animation) animation->set_trigger("StartAnimation");
+    start_sequence(CameraMoveActivation());
+}
+
+engine::Task StartDayAnimPanel::CameraMoveActivation() {
+    co_await engine::wait(1.0);
+    if (cameraAnim) cameraAnim->SwitchCameraPosition();
 }

@@ -1,15 +1,17 @@
-// The start-of-day banner and the camera flight to the day view that follows it.
+// The start-of-day banner; one second after it starts, the camera flies to the day view.
 #pragma once
 
 #include "platform/animator.h"
 #include "platform/scene.h"
 
+class CameraAnimation;
+
 class StartDayAnimPanel : public engine::Component {
 public:
-    /// The banner's animation controller (trigger "Start").
-    engine::Ref<engine::Animator> _animator;
-    /// How often the banner has been started (for tests and the snapshot).
-    int started = 0;
+    engine::Ref<CameraAnimation> cameraAnim;
+    /// The banner's controller; trigger "StartAnimation".
+    engine::Ref<engine::Animator> animation;
 
     void StartDayAnimation();
+    engine::Task CameraMoveActivation();
 };

@@ -22,4 +22,8 @@ public:
     void StarTutorBUST();
     /// Advances to the next step.
     void SwitchTutorial();
+    /// Advances the in-day walkthrough one step.
+    void NextStepBustTutor() { SwitchTutorial(); }
+    /// Starts the in-day walkthrough of the second day.
+    void StartBustAnimation() { SwitchTutorial(); }
 };

@@ -471,12 +471,16 @@ AnimalModel build_animal(AnimalKind kind) {
             const Vec4 white = rgb(246, 244, 238), black = rgb(40, 36, 38), pink = rgb(240, 170, 170);
             AnimalPart& body = b.part("body", Vec3(0.f, 1.05f, 0.f));
             add_bevel_box(body.mesh, Builder::at(body, Vec3(0.f, 1.1f, 0.f)), Vec3(0.95f, 0.85f, 1.75f), 0.18f, white);
+            // Black patches: a few blobs that wrap over the back and down the sides.
             paint_faces(body.mesh, [&](Vec3 c, Vec4& col) {
-                float n = std::sin(c.z * 3.1f + 0.5f) * std::cos(c.y * 4.f) + std::sin(c.x * 5.f + c.z * 1.3f) * 0.6f;
-                if (n > 0.45f) {
-                    col = black;
-                    return true;
-                }
+                const Vec4 spots[] = {{0.45f, 0.15f, 0.35f, 0.38f}, {-0.4f, 0.05f, -0.45f, 0.42f},
+                                      {0.1f, 0.45f, -0.2f, 0.3f},   {-0.45f, -0.2f, 0.5f, 0.3f},
+                                      {0.45f, -0.1f, -0.7f, 0.28f}};
+                for (Vec4 sp : spots)
+                    if (glm::length(c - Vec3(sp)) < sp.w) {
+                        col = black;
+                        return true;
+                    }
                 return false;
             });
             add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.62f, -0.45f)), Vec3(0.22f, 0.14f, 0.2f), 1, pink);

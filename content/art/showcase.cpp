@@ -131,6 +131,14 @@ RenderFrame showcase_frame(const engine::RenderAssets& a, const ShowcaseOptions&
     f.camera.position = Vec3(0.f, 27.f, -44.f);
     f.camera.rotation = engine::look_rotation(Vec3(0.f, 1.f, 2.f) - f.camera.position);
     f.camera.fov_y = 42.f;
+    if (o.view == 1) {
+        f.camera.position = Vec3(-2.f, 13.f, -24.f);
+        f.camera.rotation = engine::look_rotation(Vec3(-1.f, 0.f, -4.f) - f.camera.position);
+    } else if (o.view == 2) {
+        f.camera.position = Vec3(0.f, 3.4f, -30.f);
+        f.camera.rotation = engine::look_rotation(Vec3(0.f, 0.9f, -43.f) - f.camera.position);
+        f.camera.fov_y = 40.f;
+    }
     f.camera.near_plane = 0.5f;
     f.camera.far_plane = 400.f;
     engine::Environment& env = f.environment;
@@ -147,6 +155,14 @@ RenderFrame showcase_frame(const engine::RenderAssets& a, const ShowcaseOptions&
         env.sun_direction = glm::normalize(Vec3(0.55f, -1.0f, 0.45f));
         env.sun_colour = Vec3(1.f, 0.93f, 0.80f);
         env.sun_intensity = 1.05f;
+    }
+
+    if (o.view == 2) {
+        // Every animal side by side on the path, the dog last.
+        for (int k = 0; k < kAnimalKindCount; ++k) {
+            float x = (float(k) - 4.f) * 1.55f;
+            add_animal(f, a, ids, AnimalKind(k), Vec3(x, 0.f, -40.f - 0.6f * float(k % 2)), 35.f, Motion(o.motion), o.time);
+        }
     }
 
     // Ground, pond, buildings.
@@ -242,7 +258,7 @@ RenderFrame showcase_frame(const engine::RenderAssets& a, const ShowcaseOptions&
         Vec3 base(p.centre.x + (p.gate_on_east ? p.size.x * 0.5f : -p.size.x * 0.5f) + out * 1.2f, 0.f,
                   p.centre.y - 1.6f - 1.6f);
         base.y = ground_height(showcase_layout(), base.x, base.z);
-        engine::WorldText t;
+        engine::TextDraw t;
         t.text = animal_name(p.kind);
         t.text[0] = char(std::toupper(t.text[0]));
         t.font = bold;

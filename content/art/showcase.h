@@ -15,6 +15,10 @@ struct ShowcaseOptions {
     bool interface = true;    ///< draw a sample interface on top
     int width = 1280;         ///< screen size the interface is laid out for
     int height = 720;
+    /// 0: the whole farm from above; 1: closer, over the paddocks; 2: every animal side by side.
+    int view = 0;
+    /// For the side-by-side view: the motion every animal shows (0 idle, 1 walk, 2 run, 3 eat).
+    int motion = 0;
 };
 
 /// Registers everything the showcase draws (meshes, materials, sprites, fonts). Returns false and

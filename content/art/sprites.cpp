@@ -8,7 +8,7 @@
 
 namespace art {
 
-using engine::Image;
+using engine::Bitmap;
 using engine::Paint;
 using engine::Painter;
 using engine::rgb;
@@ -56,8 +56,8 @@ void soft_shadow(Painter& p, Vec2 c, Vec2 r, float a = 0.25f) {
 
 // --- interface pieces -----------------------------------------------------------------------
 
-Image panel(Vec4 fill, Vec4 edge, int size = 96, float radius = 26.f) {
-    Image img(size, size);
+Bitmap panel(Vec4 fill, Vec4 edge, int size = 96, float radius = 26.f) {
+    Bitmap img(size, size);
     Painter p(img);
     float s = float(size);
     p.rounded_rect(Vec2(3.f, 5.f), Vec2(s - 3.f, s - 1.f), radius, Paint::solid(Vec4(0.f, 0.f, 0.f, 0.22f)), 3.f);
@@ -68,9 +68,9 @@ Image panel(Vec4 fill, Vec4 edge, int size = 96, float radius = 26.f) {
     return img;
 }
 
-Image button(Vec4 base) {
+Bitmap button(Vec4 base) {
     const int w = 96, h = 104;
-    Image img(w, h);
+    Bitmap img(w, h);
     Painter p(img);
     float r = 30.f;
     p.rounded_rect(Vec2(2.f, 8.f), Vec2(w - 2.f, h - 1.f), r, Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 3.f);
@@ -80,9 +80,9 @@ Image button(Vec4 base) {
     return img;
 }
 
-Image round_button(Vec4 base) {
+Bitmap round_button(Vec4 base) {
     const int s = 112;
-    Image img(s, s);
+    Bitmap img(s, s);
     Painter p(img);
     Vec2 c(56.f, 54.f);
     p.fill(Painter::circle_shape(c + Vec2(0.f, 5.f), 50.f), Vec2(0.f), Vec2(float(s)), Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 3.f);
@@ -109,8 +109,8 @@ void sparkle(Painter& p, Vec2 c, float r, Vec4 col = Vec4(1.f)) {
     p.fill(Painter::star_shape(c, r, r * 0.22f, 4), c - Vec2(r), c + Vec2(r), Paint::solid(col));
 }
 
-Image icon_gold() {
-    Image img(128, 128);
+Bitmap icon_gold() {
+    Bitmap img(128, 128);
     Painter p(img);
     soft_shadow(p, Vec2(64.f, 116.f), Vec2(40.f, 8.f));
     coin(p, Vec2(64.f, 62.f), 50.f, rgb(255, 196, 40));
@@ -118,8 +118,8 @@ Image icon_gold() {
     return img;
 }
 
-Image icon_feed() {
-    Image img(128, 128);
+Bitmap icon_feed() {
+    Bitmap img(128, 128);
     Painter p(img);
     soft_shadow(p, Vec2(64.f, 118.f), Vec2(44.f, 8.f));
     Vec4 sack = rgb(214, 170, 110);
@@ -141,8 +141,8 @@ Image icon_feed() {
     return img;
 }
 
-Image icon_time() {
-    Image img(128, 128);
+Bitmap icon_time() {
+    Bitmap img(128, 128);
     Painter p(img);
     soft_shadow(p, Vec2(64.f, 118.f), Vec2(40.f, 8.f));
     Vec2 c(64.f, 68.f);
@@ -166,10 +166,10 @@ Image icon_time() {
     return img;
 }
 
-Image glyph_icon(int which) {
+Bitmap glyph_icon(int which) {
     // White pictograms drawn on buttons: pause, play, gear, close, check, lock, sound, muted,
     // music, cart, star.
-    Image img(96, 96);
+    Bitmap img(96, 96);
     Painter p(img);
     Paint w = Paint::solid(Vec4(1.f));
     Vec2 c(48.f, 48.f);
@@ -355,8 +355,8 @@ std::string product_sprite(int kind, int level) {
     return std::string("product/") + names[std::clamp(kind, 0, 7)] + "/" + std::to_string(std::clamp(level, 1, 4));
 }
 
-Image paint_product(int kind, int level, int size) {
-    Image img(size, size);
+Bitmap paint_product(int kind, int level, int size) {
+    Bitmap img(size, size);
     Painter p(img);
     float s = float(size);
     Vec2 c(s * 0.5f, s * 0.5f);
@@ -421,17 +421,17 @@ void register_sprites(engine::RenderAssets& assets) {
     sheet.add("ui/round_blue", round_button(rgb(70, 160, 230)));
     sheet.add("ui/round_orange", round_button(rgb(250, 160, 50)));
     {
-        Image track(64, 32);
+        Bitmap track(64, 32);
         Painter p(track);
         p.rounded_rect(Vec2(1.f, 1.f), Vec2(63.f, 31.f), 15.f, Paint::solid(rgb(120, 84, 54)));
         p.rounded_rect(Vec2(4.f, 5.f), Vec2(60.f, 29.f), 12.f, Paint::solid(rgb(90, 60, 40)));
         sheet.add("ui/slider_track", std::move(track), Vec4(16.f, 16.f, 16.f, 16.f));
-        Image fill(64, 32);
+        Bitmap fill(64, 32);
         Painter q(fill);
         q.rounded_rect(Vec2(4.f, 5.f), Vec2(60.f, 29.f), 12.f, vgrad(rgb(160, 230, 110), rgb(90, 180, 60), 5.f, 29.f));
         q.rounded_rect(Vec2(10.f, 8.f), Vec2(54.f, 14.f), 3.f, Paint::solid(alpha(Vec4(1.f), 0.35f)));
         sheet.add("ui/slider_fill", std::move(fill), Vec4(16.f, 16.f, 16.f, 16.f));
-        Image handle(64, 64);
+        Bitmap handle(64, 64);
         Painter h(handle);
         h.fill(Painter::circle_shape(Vec2(32.f, 35.f), 27.f), Vec2(0.f), Vec2(64.f), Paint::solid(Vec4(0.f, 0.f, 0.f, 0.3f)), 3.f);
         h.circle(Vec2(32.f, 32.f), 26.f, Paint::solid(rgb(178, 122, 74)));
@@ -464,7 +464,7 @@ void showcase_interface(engine::RenderFrame& f, const engine::RenderAssets& a, i
         f.ui.push_back(it);
         return f.ui.size() - 1;
     };
-    auto text = [&](const std::string& s, Vec2 pos, Vec2 size, float px, engine::TextAlign align = engine::TextAlign::Centre,
+    auto text = [&](const std::string& s, Vec2 pos, Vec2 size, float px, engine::HAlign align = engine::HAlign::Centre,
                     Vec4 colour = Vec4(1.f), float outline = 0.f, bool bold_font = true) {
         UiItem it;
         it.kind = UiItem::Kind::Text;
@@ -484,11 +484,11 @@ void showcase_interface(engine::RenderFrame& f, const engine::RenderAssets& a, i
     // Top bar: gold on the left, the day timer in the middle, pause on the right.
     image("ui/panel_dark", Vec2(20.f * k, H - 86.f * k), Vec2(250.f * k, 66.f * k), true);
     image("icon/gold", Vec2(14.f * k, H - 96.f * k), Vec2(84.f * k, 84.f * k));
-    text("12 450", Vec2(96.f * k, H - 86.f * k), Vec2(160.f * k, 66.f * k), 38.f, engine::TextAlign::Left);
+    text("12 450", Vec2(96.f * k, H - 86.f * k), Vec2(160.f * k, 66.f * k), 38.f, engine::HAlign::Left);
     image("ui/panel", Vec2(W * 0.5f - 130.f * k, H - 92.f * k), Vec2(260.f * k, 76.f * k), true);
-    text("Day 3", Vec2(W * 0.5f - 130.f * k, H - 62.f * k), Vec2(260.f * k, 40.f * k), 22.f, engine::TextAlign::Centre,
+    text("Day 3", Vec2(W * 0.5f - 130.f * k, H - 62.f * k), Vec2(260.f * k, 40.f * k), 22.f, engine::HAlign::Centre,
          engine::rgb(140, 90, 50), 0.f);
-    text("01:27", Vec2(W * 0.5f - 130.f * k, H - 92.f * k), Vec2(260.f * k, 46.f * k), 40.f, engine::TextAlign::Centre,
+    text("01:27", Vec2(W * 0.5f - 130.f * k, H - 92.f * k), Vec2(260.f * k, 46.f * k), 40.f, engine::HAlign::Centre,
          engine::rgb(90, 60, 36), 0.f);
     image("ui/round_orange", Vec2(W - 100.f * k, H - 100.f * k), Vec2(80.f * k, 80.f * k));
     image("icon/pause", Vec2(W - 86.f * k, H - 88.f * k), Vec2(52.f * k, 52.f * k));
@@ -501,13 +501,13 @@ void showcase_interface(engine::RenderFrame& f, const engine::RenderAssets& a, i
         image("ui/round_blue", p, Vec2(100.f * k, 100.f * k));
         image(boosters[i], p + Vec2(12.f * k, 14.f * k), Vec2(76.f * k, 76.f * k));
         image("ui/round_green", p + Vec2(64.f * k, 62.f * k), Vec2(40.f * k, 40.f * k));
-        text(counts[i], p + Vec2(64.f * k, 66.f * k), Vec2(40.f * k, 36.f * k), 24.f, engine::TextAlign::Centre, Vec4(1.f), 2.f);
+        text(counts[i], p + Vec2(64.f * k, 66.f * k), Vec2(40.f * k, 36.f * k), 24.f, engine::HAlign::Centre, Vec4(1.f), 2.f);
     }
 
     // A products panel on the left: a masked strip of product pictures and a volume slider.
     Vec2 pp(20.f * k, 20.f * k), ps(430.f * k, 300.f * k);
     image("ui/panel", pp, ps, true);
-    text("Products", pp + Vec2(0.f, ps.y - 70.f * k), Vec2(ps.x, 56.f * k), 32.f, engine::TextAlign::Centre, Vec4(1.f), 3.f);
+    text("Products", pp + Vec2(0.f, ps.y - 70.f * k), Vec2(ps.x, 56.f * k), 32.f, engine::HAlign::Centre, Vec4(1.f), 3.f);
     UiItem mask;
     mask.kind = UiItem::Kind::MaskBegin;
     mask.position = pp + Vec2(24.f * k, 96.f * k);
@@ -522,7 +522,7 @@ void showcase_interface(engine::RenderFrame& f, const engine::RenderAssets& a, i
     UiItem end = mask;
     end.kind = UiItem::Kind::MaskEnd;
     f.ui.push_back(end);
-    text("Level 1  \u2192  Level 4", pp + Vec2(0.f, 196.f * k), Vec2(ps.x, 30.f * k), 20.f, engine::TextAlign::Centre,
+    text("Level 1  \u2192  Level 4", pp + Vec2(0.f, 196.f * k), Vec2(ps.x, 30.f * k), 20.f, engine::HAlign::Centre,
          engine::rgb(120, 80, 44), 0.f, false);
     image("ui/slider_track", pp + Vec2(90.f * k, 44.f * k), Vec2(300.f * k, 30.f * k), true);
     std::size_t fill = image("ui/slider_fill", pp + Vec2(90.f * k, 44.f * k), Vec2(300.f * k, 30.f * k), true);
@@ -532,7 +532,7 @@ void showcase_interface(engine::RenderFrame& f, const engine::RenderAssets& a, i
 
     // The start button.
     image("ui/button_green", Vec2(W * 0.5f - 140.f * k, 24.f * k), Vec2(280.f * k, 96.f * k), true);
-    text("START DAY", Vec2(W * 0.5f - 140.f * k, 34.f * k), Vec2(280.f * k, 80.f * k), 36.f, engine::TextAlign::Centre, Vec4(1.f),
+    text("START DAY", Vec2(W * 0.5f - 140.f * k, 34.f * k), Vec2(280.f * k, 80.f * k), 36.f, engine::HAlign::Centre, Vec4(1.f),
          3.f);
 }
 

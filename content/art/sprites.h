@@ -18,7 +18,7 @@ std::string product_sprite(int kind, int level);
 void register_sprites(engine::RenderAssets& assets);
 
 /// Paints one product picture of `size` pixels (for tests and previews).
-engine::Image paint_product(int kind, int level, int size);
+engine::Bitmap paint_product(int kind, int level, int size);
 
 /// A sample interface over the showcase farm: top bar with gold and timer, booster buttons,
 /// a panel with products and a slider. Laid out for a `width` x `height` screen.

@@ -1,0 +1,137 @@
+#include "content/camera_rig.h"
+
+#include "audio/sound_controller.h"
+#include "content/farm_layout.h"
+#include "content/layers.h"
+#include "game/container.h"
+#include "game/game_controller.h"
+#include "input/camera_animation.h"
+#include "input/camera_move.h"
+#include "input/input_detect.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/physics/physics.h"
+#include "platform/sprite.h"
+
+namespace content {
+
+using engine::Vec3;
+
+namespace {
+
+/// Where both flights look: a little beyond the field's centre, so the paddocks fill the view.
+constexpr Vec3 kLookAt{2.f, 0.f, 4.f};
+/// The opening flight starts high and far, then sweeps in to the overview.
+constexpr Vec3 kOpeningFrom{-46.f, 52.f, -38.f};
+constexpr float kOpeningSeconds = 2.4f;
+constexpr float kDayFlightSeconds = 1.6f;
+
+engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
+
+/// A clip that moves `rig` from one point to another, turning it to keep looking at the field.
+engine::AnimationClip flight(const std::string& name, engine::Transform& rig, Vec3 from, Vec3 to, float seconds) {
+    engine::AnimationClip clip;
+    clip.name = name;
+    clip.duration = seconds;
+    engine::VectorKeys move;
+    move.target = &rig;
+    move.keys = {{0.f, from}, {seconds, to}};
+    clip.tracks.push_back(move);
+    engine::Quat a = looking_at(from, kLookAt), b = looking_at(to, kLookAt);
+    engine::Ref<engine::Transform> target(&rig);
+    clip.curves.push_back([target, a, b, seconds](float t) {
+        if (!target) return;
+        float u = seconds > 0.f ? t / seconds : 1.f;
+        u = u * u * (3.f - 2.f * u);
+        target->local_rotation = engine::blend(a, b, u);
+    });
+    return clip;
+}
+
+}  // namespace
+
+CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& gc) {
+    auto& rig = s.create("CameraRig");
+    rig.transform().local_position = layout::kOpeningCamera;
+    rig.transform().local_rotation = looking_at(layout::kOpeningCamera, kLookAt);
+    auto& cam = rig.add<engine::Camera>();
+    cam.field_of_view = 42.f;
+    rig.add<CameraMove>();
+
+    auto& flights = rig.add<engine::Animator>();
+    auto& anim = rig.add<CameraAnimation>();
+    anim.container = &c;
+    anim.game_controller = &gc;
+    anim.animation = &flights;
+
+    engine::Transform& t = rig.transform();
+    engine::AnimationClip idle;
+    idle.name = "Idle";
+    idle.duration = 0.f;
+    flights.add_state("Idle", idle);
+    engine::AnimationClip opening = flight("Opening", t, kOpeningFrom, layout::kOpeningCamera, kOpeningSeconds);
+    engine::Ref<CameraAnimation> owner(&anim);
+    opening.on_end = [owner] {
+        if (owner) owner->EndStartGameAnimation();
+    };
+    flights.add_state("Opening", opening);
+    engine::AnimationClip day = flight("DayStart", t, layout::kOpeningCamera, layout::kDayCamera, kDayFlightSeconds);
+    day.on_end = [owner] {
+        if (owner) owner->AnimationEded();
+    };
+    flights.add_state("DayStart", day);
+    flights.add_transition({.to = "Opening", .trigger = "StartGame"});
+    flights.add_transition({.to = "DayStart", .trigger = "StartCameraMove"});
+    flights.set_enabled(false);
+    return anim;
+}
+
+InputDetect& build_tap_marker(engine::Scene& s, Container& c, Game_controller& gc) {
+    auto& marker = s.create("TapMarker");
+    auto& input = marker.add<InputDetect>();
+    input._gameController = &gc;
+    input._soundController = c._soundController;
+    input.inventory = c.Inventory_ui;
+    input.sphere_radius = 3.2f;
+    input.layer = layers::kScareSphere;
+    input.layerToRay = layers::kTapRay;
+    c.inputMouse = &input;
+
+    // The marker's sprite flashes and fades each time a tap scares.
+    auto& shadow = s.create("TapShadow", &marker.transform());
+    shadow.transform().local_position = {0.f, 0.05f, 0.f};
+    auto& sprite = shadow.add<engine::SpriteRenderer>();
+    sprite.sprite = "tap_ring";
+    sprite.size = {2.f * input.sphere_radius, 2.f * input.sphere_radius};
+    sprite.color = {1.f, 1.f, 1.f, 0.f};
+    auto& fade = shadow.add<engine::Animator>();
+    engine::AnimationClip rest;
+    rest.duration = 0.f;
+    fade.add_state("Rest", rest);
+    engine::AnimationClip flash;
+    flash.name = "Shadow";
+    flash.duration = 0.6f;
+    engine::Ref<engine::SpriteRenderer> sr(&sprite);
+    flash.curves.push_back([sr](float t) {
+        if (!sr) return;
+        float u = t / 0.6f;
+        sr->color.w = u < 0.2f ? u / 0.2f * 0.85f : 0.85f * (1.f - (u - 0.2f) / 0.8f);
+        float grow = 0.6f + 0.4f * std::min(1.f, u * 2.f);
+        sr->object().transform().local_scale = engine::Vec3(grow);
+    });
+    fade.add_state("Shadow", flash);
+    fade.add_transition({.to = "Shadow", .trigger = "Shadow"});
+    fade.add_transition({.from = "Shadow", .to = "Rest", .after_end = true});
+    input.shadowSprite = &fade;
+    return input;
+}
+
+void build_tap_ground(engine::Scene& s) {
+    auto& ground = s.create("TapGround");
+    ground.set_layer(layers::kGround);
+    ground.transform().local_position = {0.f, -0.05f, 0.f};
+    auto& box = ground.add<engine::BoxCollider>();
+    box.size = {layout::kFieldHalf * 2.f + 20.f, 0.1f, layout::kFieldHalf * 2.f + 20.f};
+}
+
+}  // namespace content

@@ -1,0 +1,6 @@
+// Marks an interface element that must not keep taps from reaching the field (hints, badges).
+#pragma once
+
+#include "platform/scene.h"
+
+class IgnoreRaycastUI : public engine::Component {};

@@ -1,0 +1,163 @@
+#include "input/input_detect.h"
+
+#include <limits>
+
+#include "audio/sound_controller.h"
+#include "game/game_controller.h"
+#include "game/shop_in_game.h"
+#include "herd/player.h"
+#include "input/camera_move.h"
+#include "input/ignore_raycast_ui.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics/physics.h"
+#include "platform/sprite.h"
+#include "platform/ui/ui.h"
+#include "tutorials/bust_tutorial.h"
+#include "ui/inventory_container.h"
+
+namespace {
+constexpr float kTapSlopPixels = 10.f;
+constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+}  // namespace
+
+void InputDetect::on_update() {
+    if (TutorialIsActive) return;
+    if (isMobileInput)
+        HandleTouch();
+    else
+        HandleMouse();
+    // Closing step: a lifted single finger ends its drag.
+    const engine::InputState& in = engine().input;
+    if (in.touch_count() == 1 && in.touch(0).phase == engine::TouchPhase::Ended) IsMoving = false;
+}
+
+void InputDetect::HandleTouch() {
+    const engine::InputState& in = engine().input;
+    if (in.touch_count() != 1) return;
+    const engine::Touch& t = in.touch(0);
+    engine::Vec3 here{t.position.x, t.position.y, 0.f};
+    if (t.phase == engine::TouchPhase::Began) startClickPosition = here;
+    if (t.phase == engine::TouchPhase::Moved && glm::distance(here, startClickPosition) > kTapSlopPixels)
+        IsMoving = true;
+    if (t.phase == engine::TouchPhase::Ended && !IsMoving) {
+        TapStep(t.position);
+    } else if (t.phase == engine::TouchPhase::Moved && FeedBusterIsActive) {
+        CameraMove::CanMoveCamera = false;
+        FeedDrag();
+    } else if (t.phase == engine::TouchPhase::Ended && FeedBusterIsActive) {
+        FeedBusterIsActive = false;
+        CameraMove::CanMoveCamera = true;
+        FeedRelease();
+    }
+}
+
+void InputDetect::HandleMouse() {
+    const engine::InputState& in = engine().input;
+    using engine::MouseButton;
+    if (in.mouse_button_down(MouseButton::Primary)) {
+        TapStep(in.mouse_position());
+    } else if (in.mouse_button(MouseButton::Primary) && FeedBusterIsActive) {
+        engine::log_line("ACTIVE");
+        FeedDrag();
+    } else if (in.mouse_button_up(MouseButton::Primary) && FeedBusterIsActive) {
+        FeedBusterIsActive = false;
+        engine::log_line("UP");
+        FeedRelease();
+    }
+}
+
+void InputDetect::TapStep(engine::Vec2 p) {
+    if (!camera) return;
+    engine::Physics& physics = engine::Physics::of(scene());
+    engine::Ray ray = camera->screen_point_to_ray(p);
+    if (!InGame) {
+        auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited);
+        if (!hit) return;
+        if (ShopInGame* shop = hit->collider->object().get<ShopInGame>()) shop->BuyAnimal();
+        return;
+    }
+    if (IsMouseOverUiWithIgnores()) return;
+    auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited, layerToRay);
+    if (!hit) return;
+    if (hit->collider->object().tag == "Gate") return;
+    if (busteTutorIsActive) return;
+    Scare(hit->point);
+}
+
+void InputDetect::Scare(engine::Vec3 hit) {
+    transform().set_position({hit.x, 0.f, hit.z});
+    if (shadowSprite) {
+        engine::SceneObject& marker = shadowSprite->object();
+        if (auto* sprite = marker.get<engine::SpriteRenderer>()) sprite->color = {1.f, 1.f, 1.f, 0.f};
+        // Hiding and showing the marker restarts its fade.
+        marker.set_active(false);
+        marker.set_active(true);
+    }
+    DisplayShadowClick();
+    CheckAnimals(transform().position());
+}
+
+void InputDetect::CheckAnimals(engine::Vec3 position) {
+    ++scares;
+    if (_soundController) _soundController->Fearing();
+    auto found = engine::Physics::of(scene()).overlap_sphere(position, sphere_radius, layer);
+    for (engine::Collider* c : found) {
+        Player* animal = c->object().get<Player>();
+        if (!animal) continue;
+        animal->FearAnimal(transform());
+        animal->PlaySound();
+    }
+}
+
+void InputDetect::DisplayShadowClick() {
+    if (shadowSprite) shadowSprite->set_trigger("Shadow");
+}
+
+bool InputDetect::IsMouseOverUiWithIgnores() {
+    auto hits = engine::ui::hit_test(scene(), engine().input.pointer_position());
+    for (std::size_t i = 0; i < hits.size();) {
+        if (hits[i]->object().get<IgnoreRaycastUI>())
+            hits.erase(hits.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+    return !hits.empty();
+}
+
+std::optional<engine::Vec3> InputDetect::RayToField(engine::Vec2 p) {
+    if (!camera) return std::nullopt;
+    engine::Ray ray = camera->screen_point_to_ray(p);
+    auto hit = engine::Physics::of(scene()).ray_cast(ray.origin, ray.direction, kUnlimited, layerToRay);
+    if (!hit) return std::nullopt;
+    return engine::Vec3{hit->point.x, 0.f, hit->point.z};
+}
+
+void InputDetect::FeedDrag() {
+    if (IsMouseOverUiWithIgnores()) {
+        if (!feedIsHiding) {
+            if (inventory) inventory->SetFeedVisible(false);
+            feedIsHiding = true;
+        }
+        return;
+    }
+    if (!isMobileInput) engine::log_line("ASD");
+    auto at = RayToField(engine().input.pointer_position());
+    if (!at) return;
+    if (inventory) inventory->MovePrefab(*at);
+    if (feedIsHiding) {
+        if (inventory) inventory->SetFeedVisible(true);
+        feedIsHiding = false;
+    }
+}
+
+void InputDetect::FeedRelease() {
+    if (auto at = RayToField(engine().input.pointer_position()); at && inventory) inventory->MovePrefab_test(*at);
+    if (IsMouseOverUiWithIgnores()) {
+        if (inventory) inventory->DestroyPrefab();
+        return;
+    }
+    if (inventory) inventory->AddingFeedBusterToList();
+    if (_gameController && _gameController->Day == 1 && Bust_tutorial::_instance)
+        Bust_tutorial::_instance->NextStepBustTutor();
+}

@@ -1,0 +1,104 @@
+#include "tutorials/in_game_tutorial.h"
+
+#include "game/container.h"
+#include "game/game_controller.h"
+#include "input/camera_move.h"
+#include "input/input_detect.h"
+#include "merge/merge_ui.h"
+#include "platform/log.h"
+#include "tutorials/bust_tutorial.h"
+#include "ui/finish_ui.h"
+
+void InGameTutorial::freeze(bool on) {
+    if (cam) cam->IsStoped = on;
+    if (input) input->TutorialIsActive = on;
+}
+
+void InGameTutorial::StartFirstDayTutor(bool activate) {
+    pageIndex = 0;
+    if (activate) {
+        show_all(LeftButton, false);
+        show_all(RightButton, true);
+        show(StartFirstDay_Tutorial_panel, true);
+        show_page(0, true);
+        show_page(1, false);
+        freeze(true);
+    } else {
+        show(StartFirstDay_Tutorial_panel, false);
+        freeze(false);
+    }
+}
+
+void InGameTutorial::LeftPage() {
+    if (!shown(StartFirstDay_Tutorial_panel)) return;
+    show_all(RightButton, true);
+    if (pageIndex >= 1) {
+        show_page(pageIndex, false);
+        --pageIndex;
+        show_page(pageIndex, true);
+    }
+    if (pageIndex == 0) show_all(LeftButton, false);
+}
+
+void InGameTutorial::RightPage() {
+    if (!shown(StartFirstDay_Tutorial_panel)) return;
+    show_all(LeftButton, true);
+    if (pageIndex + 1 < page_count()) {
+        show_page(pageIndex, false);
+        ++pageIndex;
+        show_page(pageIndex, true);
+    }
+    if (pageIndex + 1 >= page_count()) show_all(RightButton, false);
+}
+
+void InGameTutorial::OkButtonFirstDay() {
+    show_all(LeftButton, true);
+    if (pageIndex + 1 == page_count()) {
+        freeze(false);
+        if (_gameController) _gameController->DayIsActive = true;
+        show(StartFirstDay_Tutorial_panel, false);
+    }
+    if (pageIndex + 1 < page_count()) {
+        show_page(pageIndex, false);
+        ++pageIndex;
+        show_page(pageIndex, true);
+    }
+    if (pageIndex + 1 >= page_count()) show_all(RightButton, false);
+}
+
+void InGameTutorial::StartSecondDayTutor_1(bool activate) {
+    if (activate) {
+        show(StartSecondtDay_Tutorial_panel_1, true);
+        if (!StartSecondDay_Tutorial_pages.empty()) show(StartSecondDay_Tutorial_pages.front(), true);
+        freeze(true);
+    } else {
+        show(StartSecondtDay_Tutorial_panel_1, false);
+        freeze(false);
+    }
+}
+
+void InGameTutorial::StartSecondDayTutor_2(bool activate) {
+    show(StartSecondtDay_Tutorial_panel_2, activate);
+    freeze(activate);
+}
+
+void InGameTutorial::OkButton(engine::SceneObject& obj) {
+    freeze(false);
+    if (shown(EndFirstDay_Tutorial)) {
+        if (container && container->Finish_ui) container->Finish_ui->object().set_active(true);
+    } else if (shown(Merge_Tutorial)) {
+        if (container && container->merge_ui) container->merge_ui->object().set_active(true);
+    }
+    if (shown(StartSecondtDay_Tutorial_panel_1) && Bust_tutorial::_instance)
+        Bust_tutorial::_instance->StartBustAnimation();
+    obj.set_active(false);
+}
+
+void InGameTutorial::Exit(engine::SceneObject& obj) {
+    freeze(false);
+    if (shown(StartSecondtDay_Tutorial_panel_1) || shown(StartFirstDay_Tutorial_panel)) {
+        engine::log_line("s");
+        if (_gameController) _gameController->DayIsActive = true;
+    }
+    obj.set_active(false);
+}
