@@ -2,6 +2,7 @@
 // toggles night), or offscreen into a PNG with --screenshot.
 //
 //   render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] [--no-ui] [--time S]
+//               [--view 0-2] [--motion 0-3]
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -27,8 +28,10 @@ int main(int argc, char** argv) {
         else if (a == "--night") opt.night = true;
         else if (a == "--no-ui") opt.interface = false;
         else if (a == "--time") opt.time = float(std::atof(next()));
+        else if (a == "--view") opt.view = std::atoi(next());
+        else if (a == "--motion") opt.motion = std::atoi(next());
         else {
-            std::fprintf(stderr, "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] [--no-ui] [--time S]\n");
+            std::fprintf(stderr, "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] [--no-ui] [--time S] [--view 0-2] [--motion 0-3]\n");
             return 2;
         }
     }
@@ -63,7 +66,7 @@ int main(int argc, char** argv) {
         opt.width = width;
         opt.height = height;
         engine::RenderFrame frame = art::showcase_frame(assets, opt);
-        engine::Image img;
+        engine::Bitmap img;
         auto t1 = std::chrono::steady_clock::now();
         engine::RenderStats st = renderer->render_to_image(assets, frame, width, height, img);
         double fms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();

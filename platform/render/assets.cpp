@@ -33,7 +33,7 @@ MaterialId RenderAssets::add_material(const std::string& name, const Material& m
     return id;
 }
 
-TextureId RenderAssets::add_texture(const std::string& name, Image image, bool smooth) {
+TextureId RenderAssets::add_texture(const std::string& name, Bitmap image, bool smooth) {
     if (TextureId id = find_texture(name)) {
         textures_[id - 1] = {{std::move(image), smooth}, next_version_++};
         return id;
@@ -55,7 +55,7 @@ SpriteId RenderAssets::add_sprite(const std::string& name, const Sprite& sprite)
     return id;
 }
 
-SpriteId RenderAssets::add_image_sprite(const std::string& name, Image image, Vec4 border, bool smooth) {
+SpriteId RenderAssets::add_image_sprite(const std::string& name, Bitmap image, Vec4 border, bool smooth) {
     Sprite s;
     s.size = Vec2(float(image.width), float(image.height));
     s.border = border;
@@ -94,7 +94,7 @@ TextureId RenderAssets::font_texture(FontId id) const {
     return id && id <= fonts_.size() ? fonts_[id - 1].texture : 0;
 }
 
-void SpriteSheet::add(const std::string& name, Image image, Vec4 border) {
+void SpriteSheet::add(const std::string& name, Bitmap image, Vec4 border) {
     entries_.push_back({name, std::move(image), border});
 }
 
@@ -115,9 +115,9 @@ TextureId SpriteSheet::build(RenderAssets& assets, const std::string& texture_na
         stbrp_init_target(&ctx, side, side, nodes.data(), int(nodes.size()));
         if (stbrp_pack_rects(&ctx, rects.data(), int(rects.size())) || side >= 8192) break;
     }
-    Image sheet(side, side, Vec4(0.f));
+    Bitmap sheet(side, side, Vec4(0.f));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Image& img = entries_[i].image;
+        const Bitmap& img = entries_[i].image;
         int x0 = rects[i].x + pad, y0 = rects[i].y + pad;
         for (int y = -pad; y < img.height + pad; ++y)
             for (int x = -pad; x < img.width + pad; ++x) {
@@ -127,7 +127,7 @@ TextureId SpriteSheet::build(RenderAssets& assets, const std::string& texture_na
     }
     TextureId tex = assets.add_texture(texture_name, std::move(sheet), true);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Image& img = entries_[i].image;
+        const Bitmap& img = entries_[i].image;
         Sprite s;
         s.texture = tex;
         s.uv0 = Vec2(float(rects[i].x + pad), float(rects[i].y + pad)) / float(side);

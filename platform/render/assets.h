@@ -50,7 +50,7 @@ struct Sprite {
 };
 
 struct TextureInfo {
-    Image image;
+    Bitmap image;
     bool smooth = true;  ///< linear filtering with mipmaps; false keeps pixels sharp
 };
 
@@ -59,10 +59,10 @@ public:
     /// Adds a mesh, or replaces the data of the mesh of that name (its id stays).
     MeshId add_mesh(const std::string& name, MeshData data);
     MaterialId add_material(const std::string& name, const Material& material);
-    TextureId add_texture(const std::string& name, Image image, bool smooth = true);
+    TextureId add_texture(const std::string& name, Bitmap image, bool smooth = true);
     SpriteId add_sprite(const std::string& name, const Sprite& sprite);
     /// A texture holding one image and a sprite covering all of it (same name for both).
-    SpriteId add_image_sprite(const std::string& name, Image image, Vec4 border = Vec4(0.f), bool smooth = true);
+    SpriteId add_image_sprite(const std::string& name, Bitmap image, Vec4 border = Vec4(0.f), bool smooth = true);
     FontId add_font(const std::string& name, std::unique_ptr<Font> font);
 
     /// Ids by name; 0 when nothing of that name is registered.
@@ -119,7 +119,7 @@ private:
 class SpriteSheet {
 public:
     /// Queues an image under a sprite name, with nine-slice borders in its pixels.
-    void add(const std::string& name, Image image, Vec4 border = Vec4(0.f));
+    void add(const std::string& name, Bitmap image, Vec4 border = Vec4(0.f));
     /// Packs everything queued into the texture `texture_name` and registers every sprite.
     /// Returns the texture's id.
     TextureId build(RenderAssets& assets, const std::string& texture_name);
@@ -127,7 +127,7 @@ public:
 private:
     struct Entry {
         std::string name;
-        Image image;
+        Bitmap image;
         Vec4 border;
     };
     std::vector<Entry> entries_;

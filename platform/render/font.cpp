@@ -107,7 +107,7 @@ std::unique_ptr<Font> Font::load(const std::string& path, float base_size, std::
         stbrp_init_target(&ctx, side, side, nodes.data(), int(nodes.size()));
         if (stbrp_pack_rects(&ctx, rects.data(), int(rects.size())) || side >= 8192) break;
     }
-    f->atlas_ = Image(side, side, Vec4(1.f, 1.f, 1.f, 0.f));
+    f->atlas_ = Bitmap(side, side, Vec4(1.f, 1.f, 1.f, 0.f));
     for (std::size_t i = 0; i < raws.size(); ++i) {
         const Raw& r = raws[i];
         int x0 = rects[i].x + 1, y0 = rects[i].y + 1;

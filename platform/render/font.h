@@ -34,7 +34,7 @@ public:
     static std::unique_ptr<Font> load(const std::string& path, float base_size, std::string* error);
 
     /// The distance atlas: white, with the distance in alpha (0.5 on the glyph's edge).
-    const Image& atlas() const { return atlas_; }
+    const Bitmap& atlas() const { return atlas_; }
     /// Atlas pixels of distance per 0.5 of alpha: how far outlines can reach at base size.
     float spread() const { return spread_; }
     float base_size() const { return base_size_; }
@@ -61,7 +61,7 @@ private:
     Font() = default;
     float kerning(char32_t a, char32_t b) const;
 
-    Image atlas_;
+    Bitmap atlas_;
     float spread_ = 1.f;
     float base_size_ = 1.f;
     float ascent_ = 0.f, descent_ = 0.f, line_gap_ = 0.f;

@@ -26,18 +26,6 @@ struct CameraView {
     Mat4 projection(float aspect) const;
 };
 
-struct Ray {
-    Vec3 origin{0.f};
-    Vec3 direction{0.f, 0.f, 1.f};  ///< unit length
-};
-
-/// The ray from the camera through a screen point (pixels, origin bottom-left) of a screen of
-/// `screen` pixels. It starts on the near plane.
-Ray screen_point_to_ray(const CameraView& camera, Vec2 pixel, Vec2 screen);
-/// Where a world point appears on the screen (pixels, origin bottom-left); z is its distance in
-/// front of the camera (negative behind it).
-Vec3 world_to_screen_point(const CameraView& camera, Vec3 world, Vec2 screen);
-
 /// Sun, sky and air.
 struct Environment {
     Vec3 sun_direction = glm::normalize(Vec3(0.4f, -1.f, 0.6f));  ///< the way sunlight travels
@@ -82,11 +70,11 @@ struct SpriteDraw {
     Quat rotation = identity_rotation();  ///< when not a billboard: the sprite faces -z of this
 };
 
-enum class TextAlign { Left, Centre, Right };
-enum class TextVAlign { Bottom, Middle, Top };
+enum class HAlign { Left, Centre, Right };
+enum class VAlign { Bottom, Middle, Top };
 
 /// Text placed in the world (signs, labels over paddocks).
-struct WorldText {
+struct TextDraw {
     std::string text;                ///< UTF-8; '\n' breaks lines
     FontId font = 0;
     Vec3 position{0.f};              ///< anchor point (see `align`)
@@ -94,7 +82,7 @@ struct WorldText {
     Vec4 colour{1.f};
     Vec4 outline_colour{0.f, 0.f, 0.f, 0.f};
     float outline = 0.f;             ///< outline width as a share of `size` (0.08 is bold)
-    TextAlign align = TextAlign::Centre;
+    HAlign align = HAlign::Centre;
     bool billboard = true;           ///< turns to face the camera
     Quat rotation = identity_rotation();  ///< when not a billboard: text reads facing -z of this
 };
@@ -120,12 +108,12 @@ struct Particle {
 /// One element of the interface pass.
 struct UiItem {
     enum class Kind {
-        Image,      ///< a sprite or a plain colour rectangle
+        Bitmap,      ///< a sprite or a plain colour rectangle
         Text,       ///< text laid out in the rectangle
         MaskBegin,  ///< starts a stencil mask of the rectangle's (sprite's) shape at `mask_level`
         MaskEnd,    ///< removes the mask started with the same rectangle and level
     };
-    Kind kind = Kind::Image;
+    Kind kind = Kind::Bitmap;
     Vec2 position{0.f};   ///< bottom-left corner, pixels
     Vec2 size{0.f};       ///< pixels
     float rotation = 0.f; ///< degrees counter-clockwise about the rectangle's centre
@@ -142,8 +130,8 @@ struct UiItem {
     std::string text;
     FontId font = 0;
     float font_size = 24.f;  ///< pixels
-    TextAlign align = TextAlign::Centre;
-    TextVAlign valign = TextVAlign::Middle;
+    HAlign align = HAlign::Centre;
+    VAlign valign = VAlign::Middle;
     bool wrap = false;       ///< break lines at the rectangle's width
     Vec4 outline_colour{0.f};
     float outline = 0.f;     ///< pixels
@@ -158,7 +146,7 @@ struct RenderFrame {
     std::vector<PointLight> lights;
     std::vector<MeshDraw> meshes;
     std::vector<SpriteDraw> sprites;
-    std::vector<WorldText> texts;
+    std::vector<TextDraw> texts;
     std::vector<Particle> particles;
     std::vector<UiItem> ui;
 };

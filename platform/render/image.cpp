@@ -15,24 +15,24 @@
 
 namespace engine {
 
-Image::Image(int w, int h, Vec4 fill) : width(w), height(h), pixels(std::size_t(std::max(w, 0) * std::max(h, 0)) * 4) {
+Bitmap::Bitmap(int w, int h, Vec4 fill) : width(w), height(h), pixels(std::size_t(std::max(w, 0) * std::max(h, 0)) * 4) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) set(x, y, fill);
 }
 
-Vec4 Image::at(int x, int y) const {
+Vec4 Bitmap::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Vec4(0.f);
     const std::uint8_t* p = &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
     return Vec4(p[0], p[1], p[2], p[3]) / 255.f;
 }
 
-void Image::set(int x, int y, Vec4 c) {
+void Bitmap::set(int x, int y, Vec4 c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     std::uint8_t* p = &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
     for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
 }
 
-void Image::flip_vertically() {
+void Bitmap::flip_vertically() {
     std::size_t row = std::size_t(width) * 4;
     std::vector<std::uint8_t> tmp(row);
     for (int y = 0; y < height / 2; ++y) {
@@ -44,7 +44,7 @@ void Image::flip_vertically() {
     }
 }
 
-void Image::blit(const Image& src, int x0, int y0) {
+void Bitmap::blit(const Bitmap& src, int x0, int y0) {
     for (int y = 0; y < src.height; ++y) {
         int ty = y0 + y;
         if (ty < 0 || ty >= height) continue;
@@ -57,7 +57,7 @@ void Image::blit(const Image& src, int x0, int y0) {
     }
 }
 
-bool write_png(const Image& image, const std::string& path, std::string* error) {
+bool write_png(const Bitmap& image, const std::string& path, std::string* error) {
     if (image.empty()) {
         if (error) *error = "empty image";
         return false;
@@ -80,7 +80,7 @@ Vec4 Paint::at(Vec2 p) const {
 namespace {
 
 // Source-over blending of straight (not premultiplied) colours.
-void blend_pixel(Image& img, int x, int y, Vec4 c, float coverage) {
+void blend_pixel(Bitmap& img, int x, int y, Vec4 c, float coverage) {
     float a = std::clamp(c.w * coverage, 0.f, 1.f);
     if (a <= 0.f) return;
     Vec4 d = img.at(x, y);

@@ -13,13 +13,13 @@
 namespace engine {
 
 /// 8-bit RGBA pixels, rows from the top (the order PNG files and painters use).
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  ///< width * height * 4 bytes
 
-    Image() = default;
-    Image(int w, int h, Vec4 fill = Vec4(0.f));
+    Bitmap() = default;
+    Bitmap(int w, int h, Vec4 fill = Vec4(0.f));
 
     bool empty() const { return width <= 0 || height <= 0; }
     /// Colour at (x, y), y from the top; components 0..1.
@@ -28,11 +28,11 @@ struct Image {
     /// Mirrors the rows (GL reads framebuffers bottom row first).
     void flip_vertically();
     /// Copies `src` into this image with its top-left corner at (x, y).
-    void blit(const Image& src, int x, int y);
+    void blit(const Bitmap& src, int x, int y);
 };
 
 /// Writes `image` as a PNG file. Returns false (and fills `error`) when the file cannot be written.
-bool write_png(const Image& image, const std::string& path, std::string* error = nullptr);
+bool write_png(const Bitmap& image, const std::string& path, std::string* error = nullptr);
 
 /// How a shape is filled: a colour, or a linear gradient between two points (pixels).
 struct Paint {
@@ -50,7 +50,7 @@ struct Paint {
 /// are anti-aliased and outlines and soft shadows come for free.
 class Painter {
 public:
-    explicit Painter(Image& target) : img_(&target) {}
+    explicit Painter(Bitmap& target) : img_(&target) {}
 
     /// Signed distance of a point to a shape's edge, negative inside.
     using Shape = std::function<float(Vec2)>;
@@ -77,10 +77,10 @@ public:
     /// Star with `points` tips between radii `inner` and `outer`, first tip straight up.
     static Shape star_shape(Vec2 centre, float outer, float inner, int points);
 
-    Image& image() { return *img_; }
+    Bitmap& image() { return *img_; }
 
 private:
-    Image* img_;
+    Bitmap* img_;
 };
 
 }  // namespace engine

@@ -212,27 +212,6 @@ Mat4 CameraView::projection(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fov_y), std::max(aspect, 1e-4f), near_plane, far_plane);
 }
 
-Ray screen_point_to_ray(const CameraView& camera, Vec2 pixel, Vec2 screen) {
-    Vec2 ndc = pixel / glm::max(screen, Vec2(1.f)) * 2.f - 1.f;
-    float t = std::tan(glm::radians(camera.fov_y) * 0.5f);
-    float aspect = screen.x / std::max(screen.y, 1.f);
-    Vec3 local(ndc.x * t * aspect, ndc.y * t, 1.f);
-    Ray r;
-    r.direction = glm::normalize(camera.rotation * local);
-    r.origin = camera.position + camera.rotation * (local * camera.near_plane);
-    return r;
-}
-
-Vec3 world_to_screen_point(const CameraView& camera, Vec3 world, Vec2 screen) {
-    Vec3 local = glm::inverse(camera.rotation) * (world - camera.position);
-    float t = std::tan(glm::radians(camera.fov_y) * 0.5f);
-    float aspect = screen.x / std::max(screen.y, 1.f);
-    float z = local.z;
-    float dz = std::abs(z) < 1e-6f ? 1e-6f : z;
-    Vec2 ndc(local.x / (dz * t * aspect), local.y / (dz * t));
-    return Vec3((ndc * 0.5f + 0.5f) * screen, z);
-}
-
 // ----------------------------------------------------------------------------------------------
 struct Renderer::State {
     bool gles = false;
@@ -477,10 +456,10 @@ RenderStats Renderer::render(const RenderAssets& assets, const RenderFrame& fram
 }
 
 RenderStats Renderer::render_to_image(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
-                                      Image& out) {
+                                      Bitmap& out) {
     s_->offscreen.ensure(width, height, 0, true);
     RenderStats st = draw(assets, frame, width, height, s_->offscreen.fbo);
-    out = Image(width, height);
+    out = Bitmap(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s_->offscreen.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
@@ -489,8 +468,8 @@ RenderStats Renderer::render_to_image(const RenderAssets& assets, const RenderFr
     return st;
 }
 
-Image Renderer::read_window_pixels(int width, int height) const {
-    Image out(width, height);
+Bitmap Renderer::read_window_pixels(int width, int height) const {
+    Bitmap out(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
@@ -757,7 +736,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             items.push_back({glm::length(d.position - cam.position), s.texture_of(sp->texture), first, 1});
         }
         std::vector<GlyphQuad> glyphs;
-        for (const WorldText& t : frame.texts) {
+        for (const TextDraw& t : frame.texts) {
             const Font* f = assets.font(t.font);
             if (!f || t.text.empty()) continue;
             Vec3 rx = t.billboard ? right : t.rotation * kRight;
@@ -772,7 +751,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             for (std::size_t li = 0; li < lines.size(); ++li) {
                 glyphs.clear();
                 float w = f->layout_line(lines[li], px, glyphs);
-                float x0 = t.align == TextAlign::Left ? 0.f : t.align == TextAlign::Centre ? -w * 0.5f : -w;
+                float x0 = t.align == HAlign::Left ? 0.f : t.align == HAlign::Centre ? -w * 0.5f : -w;
                 float y0 = -float(li) * lh + (float(lines.size()) - 1.f) * lh * 0.5f - (f->ascent(px) + f->descent(px)) * 0.5f;
                 for (const GlyphQuad& g : glyphs) {
                     auto at = [&](float x, float y) { return t.position + rx * ((x0 + x) * k) + ry * ((y0 + y) * k); };
@@ -914,9 +893,9 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                 float lh = f->line_height(size);
                 float block = lh * float(lines.size() - 1) + f->ascent(size) - f->descent(size);
                 float top;  // baseline of the first line
-                if (it.valign == TextVAlign::Top)
+                if (it.valign == VAlign::Top)
                     top = it.position.y + it.size.y - f->ascent(size);
-                else if (it.valign == TextVAlign::Bottom)
+                else if (it.valign == VAlign::Bottom)
                     top = it.position.y + block - f->ascent(size);
                 else
                     top = it.position.y + (it.size.y + block) * 0.5f - f->ascent(size);
@@ -926,8 +905,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                     for (std::size_t li = 0; li < lines.size(); ++li) {
                         glyphs.clear();
                         float w = f->layout_line(lines[li], size, glyphs);
-                        float x0 = it.align == TextAlign::Left     ? it.position.x
-                                   : it.align == TextAlign::Centre ? it.position.x + (it.size.x - w) * 0.5f
+                        float x0 = it.align == HAlign::Left     ? it.position.x
+                                   : it.align == HAlign::Centre ? it.position.x + (it.size.x - w) * 0.5f
                                                                    : it.position.x + it.size.x - w;
                         // Whole pixels for the pen keep small text sharp.
                         Vec2 pen = glm::floor(Vec2(x0, top - float(li) * lh) + 0.5f) + offset;

@@ -35,9 +35,9 @@ public:
     /// Draws a frame into an offscreen picture of `width` x `height` pixels and reads it back
     /// (screenshots, tests, benchmarks; works without any display).
     RenderStats render_to_image(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
-                                Image& out);
+                                Bitmap& out);
     /// Reads back the window's framebuffer (top row first).
-    Image read_window_pixels(int width, int height) const;
+    Bitmap read_window_pixels(int width, int height) const;
 
     /// Version and renderer strings of the GL context, for the log.
     std::string describe() const;

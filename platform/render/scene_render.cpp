@@ -1,0 +1,155 @@
+#include "platform/render/scene_render.h"
+
+#include <algorithm>
+
+#include "platform/sprite.h"
+#include "platform/ui/ui.h"
+
+namespace engine {
+
+namespace {
+
+bool is_descendant(const Transform* t, const Transform* ancestor) {
+    for (; t; t = t->parent())
+        if (t == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets, const SceneRenderOptions& options) {
+    RenderFrame f;
+    f.environment = options.environment;
+    if (Camera* cam = Camera::main_camera(scene)) {
+        f.camera.position = cam->transform().position();
+        f.camera.rotation = cam->transform().rotation();
+        f.camera.fov_y = cam->field_of_view;
+        f.camera.near_plane = cam->near_plane;
+        f.camera.far_plane = cam->far_plane;
+    }
+    for (MeshRenderer* r : scene.find_all<MeshRenderer>(false)) {
+        if (!r->is_active_and_enabled() || !r->mesh) continue;
+        f.meshes.push_back({r->mesh, r->material, r->transform().world_matrix(), r->tint});
+    }
+    bool have_sun = false;
+    for (Light* l : scene.find_all<Light>(false)) {
+        if (!l->is_active_and_enabled()) continue;
+        if (l->type == Light::Type::Directional) {
+            // The first directional light is the sun; further ones are ignored.
+            if (have_sun) continue;
+            have_sun = true;
+            f.environment.sun_direction = l->transform().forward();
+            f.environment.sun_colour = l->colour;
+            f.environment.sun_intensity = l->intensity;
+        } else {
+            f.lights.push_back({l->transform().position(), l->colour, l->intensity, l->range});
+        }
+    }
+    for (SpriteRenderer* s : scene.find_all<SpriteRenderer>(false)) {
+        if (!s->is_active_and_enabled()) continue;
+        SpriteDraw d;
+        d.sprite = assets.find_sprite(s->sprite);
+        if (!d.sprite) continue;
+        d.position = s->transform().position();
+        Vec3 scale = s->transform().lossy_scale();
+        d.size = s->size * Vec2(scale.x, s->billboard ? scale.y : scale.z);
+        d.pivot = Vec2(0.5f);
+        d.tint = s->color;
+        d.billboard = s->billboard;
+        // Lying flat: the picture's up runs along the object's +z.
+        d.rotation = s->transform().rotation() * angle_axis(90.f, kRight);
+        f.sprites.push_back(d);
+    }
+    FontId regular = assets.find_font(options.regular_font), bold = assets.find_font(options.bold_font);
+    for (ui::WorldText* t : scene.find_all<ui::WorldText>(false)) {
+        if (!t->is_active_and_enabled() || t->text.empty()) continue;
+        TextDraw d;
+        d.text = t->text;
+        d.font = t->bold ? bold : regular;
+        d.position = t->transform().position();
+        d.size = t->height;
+        d.colour = t->color;
+        d.outline_colour = t->outline;
+        d.outline = t->outline.w > 0.f ? 0.1f : 0.f;
+        d.billboard = t->billboard;
+        // Readable from in front: the text faces the object's +z, so it reads along -x of a
+        // rotation turned half a circle.
+        d.rotation = t->transform().rotation() * yaw_rotation(180.f);
+        f.texts.push_back(d);
+    }
+    if (options.interface) append_interface(scene, assets, options, f);
+    return f;
+}
+
+void append_interface(const Scene& scene, const RenderAssets& assets, const SceneRenderOptions& options,
+                      RenderFrame& frame) {
+    FontId regular = assets.find_font(options.regular_font), bold = assets.find_font(options.bold_font);
+    SpriteId rounded = assets.find_sprite(options.rounded_sprite);
+    struct OpenMask {
+        const Transform* owner;
+        UiItem shape;
+    };
+    std::vector<OpenMask> masks;
+    auto close_mask = [&]() {
+        UiItem end = masks.back().shape;
+        end.kind = UiItem::Kind::MaskEnd;
+        frame.ui.push_back(end);
+        masks.pop_back();
+    };
+    for (ui::Graphic* g : ui::draw_list(scene)) {
+        const Transform* t = &g->transform();
+        // Masks end where their subtree ends.
+        while (!masks.empty() && !is_descendant(t, masks.back().owner)) close_mask();
+        auto* rect = g->object().get<ui::UiRect>();
+        if (!rect) continue;
+        ui::Rect r = rect->screen_rect();
+        ui::Canvas* canvas = rect->canvas();
+        float scale = canvas ? canvas->scale_factor() : 1.f;
+        UiItem it;
+        it.position = Vec2(r.x, r.y);
+        it.size = Vec2(r.w, r.h);
+        it.colour = g->color;
+        it.mask_level = int(masks.size());
+        // A button that cannot be used shows it.
+        if (auto* b = g->object().get<ui::Button>(); b && !b->usable()) it.colour *= b->disabled_tint;
+        if (auto* img = dynamic_cast<ui::Image*>(g)) {
+            if (img->stencil_comp == 3) it.mask_level = std::max(it.mask_level, 1);
+            if (!img->sprite.empty()) {
+                it.sprite = assets.find_sprite(img->sprite);
+                it.nine_slice = img->type == ui::ImageType::Sliced;
+            } else if (img->corner_radius > 0.f && rounded) {
+                it.sprite = rounded;
+                it.nine_slice = true;
+                const Sprite* sp = assets.sprite(rounded);
+                it.border_scale = sp && sp->border.x > 0.f ? img->corner_radius * scale / sp->border.x : 1.f;
+            }
+            if (img->type == ui::ImageType::Filled) it.fill = img->fill_amount;
+            frame.ui.push_back(it);
+            if (img->mask) {
+                UiItem m = it;
+                m.kind = UiItem::Kind::MaskBegin;
+                m.mask_level = int(masks.size()) + 1;
+                m.fill = 1.f;
+                frame.ui.push_back(m);
+                masks.push_back({t, m});
+            }
+        } else if (auto* txt = dynamic_cast<ui::Text*>(g)) {
+            if (txt->text.empty()) continue;
+            it.kind = UiItem::Kind::Text;
+            it.text = txt->text;
+            it.font = txt->bold ? bold : regular;
+            it.font_size = txt->font_size * scale;
+            it.align = txt->align == ui::TextAlign::Left    ? HAlign::Left
+                       : txt->align == ui::TextAlign::Right ? HAlign::Right
+                                                            : HAlign::Centre;
+            it.valign = VAlign::Middle;
+            it.wrap = true;
+            it.outline_colour = txt->outline;
+            it.outline = txt->outline.w > 0.f ? std::max(1.f, it.font_size * 0.08f) : 0.f;
+            frame.ui.push_back(it);
+        }
+    }
+    while (!masks.empty()) close_mask();
+}
+
+}  // namespace engine
