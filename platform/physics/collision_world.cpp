@@ -1,5 +1,6 @@
 #include "platform/physics/collision_world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
@@ -183,26 +184,30 @@ struct CollisionWorld::Impl {
         return layers_collide(x.layer, y.layer);
     }
 
-    // Exact test of two shapes: overlapping or touching.
-    struct TouchCallback : btCollisionWorld::ContactResultCallback {
-        bool touching = false;
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            // Narrow phases also report near misses within their skin; only real contact counts.
-            if (cp.getDistance() <= 0.f) touching = true;
-            return 0.f;
-        }
-    };
+    // Exact test of two shapes: overlapping or touching. Spheres and capsules are a point and a
+    // segment grown by a radius (Bullet's shape margin), boxes a core grown by their skin; GJK
+    // measures the distance between the cores and the margins decide. This answers "touching
+    // or not" without computing how deep (the penetration solver is what makes a full contact
+    // test expensive once an animal stands well inside a paddock).
+    static bool touching(const btCollisionShape* sa, const btTransform& ta, const btCollisionShape* sb,
+                         const btTransform& tb) {
+        const auto* ca = static_cast<const btConvexShape*>(sa);
+        const auto* cb = static_cast<const btConvexShape*>(sb);
+        btGjkEpaSolver2::sResults r;
+        btVector3 guess = tb.getOrigin() - ta.getOrigin();
+        if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+        if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, guess, r))
+            return r.distance <= ca->getMargin() + cb->getMargin();
+        return r.status == btGjkEpaSolver2::sResults::Penetrating;
+    }
 
-    bool touching(Slot& a, Slot& b) {
-        TouchCallback cb;
-        world.contactPairTest(a.object.get(), b.object.get(), cb);
-        return cb.touching;
+    bool touching(const Slot& a, const Slot& b) const {
+        return touching(a.shape.get(), a.object->getWorldTransform(), b.shape.get(),
+                        b.object->getWorldTransform());
     }
 
     bool query_accepts(const btBroadphaseProxy* proxy, LayerMask mask, TriggerHits triggers) {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() < 0) return false;  // the probe of an overlap query
         const VolumeDesc& d = of(o).desc;
         if (!(mask & layer_bit(d.layer))) return false;
         return triggers == TriggerHits::include || !d.is_trigger;
@@ -345,6 +350,13 @@ bool CollisionWorld::set_enabled(VolumeId id, bool enabled) {
     return true;
 }
 
+bool CollisionWorld::set_owner(VolumeId id, const void* owner) {
+    Impl::Slot* s = impl_->get(id);
+    if (!s) return false;
+    s->desc.owner = owner;
+    return true;
+}
+
 bool CollisionWorld::set_user(VolumeId id, void* user) {
     Impl::Slot* s = impl_->get(id);
     if (!s) return false;
@@ -391,7 +403,14 @@ const std::vector<ContactReport>& CollisionWorld::step() {
         auto* ob = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         Impl::Slot& a = m.of(oa);
         Impl::Slot& b = m.of(ob);
-        if (!m.may_touch(a, b) || !m.touching(a, b)) continue;
+        // The cache keeps pairs of fattened boxes and drops stale ones only gradually; the
+        // volumes' own boxes weed those out before the exact test.
+        const btBroadphaseProxy* pa = pairs[i].m_pProxy0;
+        const btBroadphaseProxy* pb = pairs[i].m_pProxy1;
+        if (!m.may_touch(a, b) ||
+            !TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax))
+            continue;
+        if (!m.touching(a, b)) continue;
         m.found.push_back(pair_key(static_cast<std::uint32_t>(oa->getUserIndex()),
                                    static_cast<std::uint32_t>(ob->getUserIndex())));
     }
@@ -499,39 +518,36 @@ std::vector<VolumeId> CollisionWorld::overlap_sphere(Vec3 center, float radius, 
     std::vector<VolumeId> out;
     if (!(radius >= 0.f) || mask == 0) return out;
 
-    btSphereShape shape(std::max(radius, kMinRadius));
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
-    probe.setUserIndex(-1);
+    btSphereShape probe(std::max(radius, kMinRadius));
+    btTransform where(btQuaternion::getIdentity(), bt(center));
+    btVector3 lo, hi;
+    probe.getAabb(where, lo, hi);
 
-    struct Callback : btCollisionWorld::ContactResultCallback {
+    // The broadphase offers the volumes whose boxes meet the sphere's box; the same exact test
+    // as the contacts decides, so a query and a step never disagree about an overlap.
+    struct Callback : btBroadphaseAabbCallback {
         Impl* impl = nullptr;
         LayerMask mask = 0;
         TriggerHits triggers = TriggerHits::include;
-        std::vector<std::uint32_t> hits;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->query_accepts(proxy, mask, triggers);
-        }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                 const btCollisionObjectWrapper* w1, int, int) override {
-            if (cp.getDistance() > 0.f) return 0.f;
-            const btCollisionObject* o = w0->getCollisionObject();
-            if (o->getUserIndex() < 0) o = w1->getCollisionObject();
-            auto index = static_cast<std::uint32_t>(o->getUserIndex());
-            if (hits.empty() || hits.back() != index) hits.push_back(index);
-            return 0.f;
+        const btSphereShape* probe = nullptr;
+        const btTransform* where = nullptr;
+        std::vector<VolumeId>* out = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!impl->query_accepts(proxy, mask, triggers)) return true;
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const Impl::Slot& s = impl->of(o);
+            if (Impl::touching(probe, *where, s.shape.get(), o->getWorldTransform()))
+                out->push_back(VolumeId{static_cast<std::uint32_t>(o->getUserIndex()), s.generation});
+            return true;
         }
     } cb;
     cb.impl = &m;
     cb.mask = mask;
     cb.triggers = triggers;
-    m.world.contactTest(&probe, cb);
-
-    std::sort(cb.hits.begin(), cb.hits.end());
-    cb.hits.erase(std::unique(cb.hits.begin(), cb.hits.end()), cb.hits.end());
-    out.reserve(cb.hits.size());
-    for (std::uint32_t index : cb.hits) out.push_back(VolumeId{index, m.slots[index].generation});
+    cb.probe = &probe;
+    cb.where = &where;
+    cb.out = &out;
+    m.broadphase.aabbTest(lo, hi, cb);
     return out;
 }
 

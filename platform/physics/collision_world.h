@@ -151,6 +151,8 @@ class CollisionWorld {
     /// Disabling forgets the volume's contacts silently; enabling lets the next step report
     /// every contact it then has as an enter.
     bool set_enabled(VolumeId id, bool enabled);
+    /// Replaces the owner (volumes with the same non-null owner never touch).
+    bool set_owner(VolumeId id, const void* owner);
     /// Replaces the user pointer.
     bool set_user(VolumeId id, void* user);
 

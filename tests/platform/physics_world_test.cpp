@@ -183,7 +183,7 @@ TEST(PhysicsContacts, LeavesComeBeforeEntersWithinOneStep) {
     EXPECT_EQ(r[1].b, animal);
 }
 
-TEST(PhysicsContacts, LayerMatrixAndOwnersKeepPairsApart) {
+TEST(PhysicsContacts, PairsFollowTheLayerMatrixTriggerFlagsAndOwners) {
     CollisionWorld w;
     VolumeId zone = w.add(box_at({0, 1, 0}, {2, 1, 2}, true, false, 8));
     VolumeDesc a = capsule_at({0, 0, 0}, false, true, 3);
@@ -199,6 +199,16 @@ TEST(PhysicsContacts, LayerMatrixAndOwnersKeepPairsApart) {
     auto r = step(w);
     ASSERT_EQ(r.size(), 1u) << "a pair that stops qualifying leaves";
     EXPECT_FALSE(r[0].enter);
+
+    // A plain volume that becomes a trigger while overlapping a body starts reporting.
+    VolumeId fence = w.add(box_at({-20, 1, 0}, {1, 1, 1}));
+    VolumeId sheep = w.add(capsule_at({-20, 0, 0}));
+    EXPECT_TRUE(step(w).empty());
+    w.set_trigger(fence, true);
+    r = step(w);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0].enter);
+    EXPECT_EQ(r[0].b, sheep);
 
     // Two parts of one object never touch each other.
     int owner = 0;
@@ -330,6 +340,7 @@ TEST(PhysicsOverlap, ReturnsEveryVolumeItTouchesOnceUnderItsMask) {
     VolumeId animal = w.add(capsule_at({-2.4f, -1, 0}, false, true, 3));   // side at 1.9
     VolumeId zone = w.add(box_at({0, 0, 0}, {10, 1, 10}, true));           // contains it all
     VolumeId hidden = w.add(sphere_at({0, 1.9f, 0}, 0.2f, 3));
+    w.add(capsule_at({0, -1, -2.51f}, false, true, 3));  // side at 2.01
     w.set_enabled(hidden, false);
 
     auto sorted = [](std::vector<VolumeId> v) {

@@ -1,0 +1,154 @@
+#include "platform/physics/physics.h"
+
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+// ---- Collider ------------------------------------------------------------------------------
+
+Collider::~Collider() {
+    // Normally on_disable has already detached us; this covers a teardown without hooks.
+    if (Physics* p = physics_.get()) p->detach(*this);
+}
+
+void Collider::on_enable() {
+    Physics::of(scene()).attach(*this);
+}
+
+void Collider::on_disable() {
+    if (Physics* p = physics_.get()) p->detach(*this);
+}
+
+// ---- Physics -------------------------------------------------------------------------------
+
+Physics& Physics::of(Scene& scene) {
+    if (Physics* p = scene.system<Physics>()) return *p;
+    return scene.add_system<Physics>();
+}
+
+namespace {
+
+// What a collider's volume should be right now, read from the collider and its object.
+VolumeDesc describe(Collider& c) {
+    const SceneObject& o = c.object();
+    const Transform& t = o.transform();
+    VolumeDesc d;
+    d.shape = c.shape();
+    d.pose.position = t.position();
+    d.pose.rotation = t.rotation();
+    d.pose.scale = t.lossy_scale();
+    d.layer = o.layer();
+    d.is_trigger = c.is_trigger;
+    // Colliders of one body are parts of one thing and never report each other.
+    const PhysicsBody* body = o.get_in_parent<PhysicsBody>();
+    d.has_body = body != nullptr;
+    d.owner = body ? &body->object() : &o;
+    d.user = &c;
+    return d;
+}
+
+bool same_shape(const Shape& a, const Shape& b) {
+    return a.type == b.type && a.center == b.center && a.half_extents == b.half_extents &&
+           a.radius == b.radius && a.height == b.height;
+}
+
+}  // namespace
+
+void Physics::attach(Collider& c) {
+    if (c.physics_.get() == this) return;
+    c.volume_ = world_.add(describe(c));
+    c.physics_ = Ref<Physics>(this);
+    c.registry_index_ = colliders_.size();
+    colliders_.push_back(&c);
+}
+
+void Physics::detach(Collider& c) {
+    if (c.physics_.get() != this) return;
+    world_.remove(c.volume_);
+    std::size_t i = c.registry_index_;
+    colliders_[i] = colliders_.back();
+    colliders_[i]->registry_index_ = i;
+    colliders_.pop_back();
+    c.volume_ = VolumeId{};
+    c.physics_ = nullptr;
+}
+
+void Physics::sync(Collider& c) {
+    VolumeDesc now = describe(c);
+    const VolumeDesc& was = *world_.find(c.volume_);
+    world_.set_pose(c.volume_, now.pose);  // free when unchanged
+    if (!same_shape(now.shape, was.shape)) world_.set_shape(c.volume_, now.shape);
+    if (now.layer != was.layer) world_.set_layer(c.volume_, now.layer);
+    if (now.is_trigger != was.is_trigger) world_.set_trigger(c.volume_, now.is_trigger);
+    if (now.has_body != was.has_body) world_.set_body(c.volume_, now.has_body);
+    if (now.owner != was.owner) world_.set_owner(c.volume_, now.owner);
+}
+
+void Physics::sync() {
+    for (Collider* c : colliders_) sync(*c);
+}
+
+void Physics::deliver(Collider& target, Collider& other, bool enter) {
+    // Hooks may add components to this object or switch any of them off; work from a
+    // snapshot and ask each one again just before it is called.
+    const auto& list = target.object().components();
+    std::vector<std::pair<Component*, std::shared_ptr<Lifetime>>> snapshot;
+    snapshot.reserve(list.size());
+    for (const auto& c : list) snapshot.emplace_back(c.get(), c->lifetime());
+    for (auto& [c, life] : snapshot) {
+        if (!life->alive || !c->is_active_and_enabled()) continue;
+        if (enter)
+            c->on_trigger_enter(other);
+        else
+            c->on_trigger_exit(other);
+    }
+}
+
+void Physics::fixed_step(Scene&) {
+    sync();
+    reports_ = world_.step();
+    for (const ContactReport& r : reports_) {
+        // A hook earlier in this list may have switched either collider off, which forgets
+        // its contacts; a forgotten contact reports nothing more.
+        if (!world_.contains(r.a) || !world_.contains(r.b)) continue;
+        auto* a = static_cast<Collider*>(r.user_a);
+        auto* b = static_cast<Collider*>(r.user_b);
+        deliver(*a, *b, r.enter);
+        if (!world_.contains(r.a) || !world_.contains(r.b)) continue;
+        deliver(*b, *a, r.enter);
+    }
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+namespace {
+
+std::optional<RaycastHit> to_hit(const std::optional<RayHit>& h) {
+    if (!h) return std::nullopt;
+    return RaycastHit{static_cast<Collider*>(h->user), h->point, h->normal, h->distance};
+}
+
+}  // namespace
+
+std::optional<RaycastHit> Physics::ray_cast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                                            TriggerHits triggers) {
+    sync();
+    return to_hit(world_.ray_cast(origin, direction, max_distance, mask, triggers));
+}
+
+std::optional<RaycastHit> Physics::ray_cast(Vec3 origin, Vec3 direction, float max_distance) {
+    sync();
+    return to_hit(world_.ray_cast(origin, direction, max_distance));
+}
+
+std::vector<Collider*> Physics::overlap_sphere(Vec3 center, float radius, LayerMask mask,
+                                               TriggerHits triggers) {
+    sync();
+    std::vector<Collider*> out;
+    for (VolumeId id : world_.overlap_sphere(center, radius, mask, triggers))
+        out.push_back(static_cast<Collider*>(world_.user(id)));
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+// Collision volumes on scene objects: colliders, the physics body marker, and the scene system
+// that keeps a collision world in step with the objects and delivers trigger reports.
+//
+// A collider's volume follows its object: the object's world position, rotation and scale
+// place it, the object's physics layer is its layer. A collider takes part while it is
+// enabled on an active object; disabling it (or its object) drops its contacts without any
+// leave report, and enabling it again reports the overlaps it then has at the next fixed step.
+//
+// Every fixed step, after the components' own fixed updates, `Physics` brings the volumes up
+// to date and steps the world. A pair in contact reports when at least one collider is a
+// trigger and at least one side moves with a physics body (a `PhysicsBody` on the collider's
+// object or an ancestor). Each report goes to both objects: every enabled component of one
+// object hears `on_trigger_enter(other)` or `on_trigger_exit(other)` with the other side's
+// collider.
+#pragma once
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "platform/physics/collision_world.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+class Physics;
+
+// ------------------------------------------------------------------------------------------
+/// Base of the collision volumes attached to scene objects. The fields may be changed at any
+/// time; the volume picks them up at the next fixed step or query.
+class Collider : public Component {
+  public:
+    ~Collider() override;
+
+    /// A trigger reports the volumes that enter and leave it.
+    bool is_trigger = false;
+    /// Offset of the shape's centre from the object's origin, in the object's local units.
+    Vec3 center{0.f};
+
+    /// The shape in the object's frame, before the object's scale.
+    virtual Shape shape() const = 0;
+
+    /// The collider's volume while it takes part (enabled on an active object), else an
+    /// empty id.
+    VolumeId volume() const { return volume_; }
+
+    void on_enable() final;
+    void on_disable() final;
+
+  private:
+    friend class Physics;
+    Ref<Physics> physics_;
+    VolumeId volume_;
+    std::size_t registry_index_ = 0;
+};
+
+/// A box of `size` (full edge lengths) around `center`.
+class BoxCollider : public Collider {
+  public:
+    Vec3 size{1.f};
+    Shape shape() const override { return Shape::box(size * 0.5f, center); }
+};
+
+/// A sphere of `radius` around `center`.
+class SphereCollider : public Collider {
+  public:
+    float radius = 0.5f;
+    Shape shape() const override { return Shape::sphere(radius, center); }
+};
+
+/// An upright capsule of `radius` and full `height` (caps included) around `center`.
+class CapsuleCollider : public Collider {
+  public:
+    float radius = 0.5f;
+    float height = 2.f;
+    Shape shape() const override { return Shape::capsule(radius, height, center); }
+};
+
+/// Marks an object (and the colliders on it and below it) as moving with a physics body. It has
+/// no behaviour: bodies here are never simulated, they only decide which contacts report.
+class PhysicsBody : public Component {};
+
+// ------------------------------------------------------------------------------------------
+/// The nearest collider a ray meets.
+struct RaycastHit {
+    Collider* collider = nullptr;  ///< the collider that was hit
+    Vec3 point{0.f};               ///< world point where the ray enters it
+    Vec3 normal{0.f};              ///< unit surface normal there
+    float distance = 0.f;          ///< distance from the ray's origin
+};
+
+/// The scene's collision world. Scenes with colliders add it at setup; a collider that finds
+/// none adds it on first use.
+class Physics : public SceneSystem, public Tracked {
+  public:
+    Physics() = default;
+
+    /// The scene's physics system, added to the scene if it has none yet.
+    static Physics& of(Scene& scene);
+
+    /// Direct access, for the layer matrix and for tests.
+    CollisionWorld& world() { return world_; }
+    const CollisionWorld& world() const { return world_; }
+
+    /// Brings every volume up to date with its collider and object: pose, layer, shape,
+    /// trigger flag and body. Queries and fixed steps do this themselves.
+    void sync();
+
+    /// Syncs, steps the world and delivers the trigger reports.
+    void fixed_step(Scene& scene) override;
+
+    /// Nearest collider on a layer of `mask` that the ray enters within `max_distance`.
+    /// `triggers` decides whether trigger colliders can be hit (they can by default).
+    std::optional<RaycastHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                                       TriggerHits triggers = TriggerHits::include);
+    /// As above on every layer but the ignore-raycast layer, triggers included.
+    std::optional<RaycastHit> ray_cast(Vec3 origin, Vec3 direction,
+                                       float max_distance = std::numeric_limits<float>::infinity());
+
+    /// Every collider on a layer of `mask` that overlaps or touches the sphere, in no
+    /// particular order.
+    std::vector<Collider*> overlap_sphere(Vec3 center, float radius, LayerMask mask,
+                                          TriggerHits triggers = TriggerHits::include);
+
+    /// Number of colliders taking part.
+    int collider_count() const { return static_cast<int>(colliders_.size()); }
+
+  private:
+    friend class Collider;
+    void attach(Collider& c);
+    void detach(Collider& c);
+    void sync(Collider& c);
+    static void deliver(Collider& target, Collider& other, bool enter);
+
+    CollisionWorld world_;
+    std::vector<Collider*> colliders_;
+    std::vector<ContactReport> reports_;
+};
+
+}  // namespace engine
