@@ -455,6 +455,13 @@ RenderStats Renderer::render(const RenderAssets& assets, const RenderFrame& fram
     return draw(assets, frame, width, height, 0);
 }
 
+RenderStats Renderer::render_offscreen(const RenderAssets& assets, const RenderFrame& frame, int width, int height) {
+    s_->offscreen.ensure(width, height, 0, true);
+    RenderStats st = draw(assets, frame, width, height, s_->offscreen.fbo);
+    glFinish();
+    return st;
+}
+
 RenderStats Renderer::render_to_image(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
                                       Bitmap& out) {
     s_->offscreen.ensure(width, height, 0, true);

@@ -36,6 +36,9 @@ public:
     /// (screenshots, tests, benchmarks; works without any display).
     RenderStats render_to_image(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
                                 Bitmap& out);
+    /// Draws a frame into the offscreen picture without reading it back, and waits until the GL
+    /// has finished it (benchmarks time this).
+    RenderStats render_offscreen(const RenderAssets& assets, const RenderFrame& frame, int width, int height);
     /// Reads back the window's framebuffer (top row first).
     Bitmap read_window_pixels(int width, int height) const;
 
