@@ -16,6 +16,10 @@
 // whatever changed as a result.
 //
 // Queries (`ray_cast`, `overlap_sphere`) see the poses as last set, not as of the last step.
+//
+// Shapes are compared exactly, by distance between their cores rather than by broadphase boxes
+// or a contact skin: spheres and capsules are exact, boxes have their edges rounded by one
+// millimetre. Touching counts as overlapping, for contacts and for sphere overlaps alike.
 #pragma once
 
 #include <cstdint>
