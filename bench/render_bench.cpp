@@ -51,6 +51,7 @@ void BM_RenderShowcase(benchmark::State& state) {
     c.renderer->set_quality(engine::quality_preset(preset));
     art::ShowcaseOptions opt;
     opt.interface = with_interface;
+    opt.particle_density = engine::quality_preset(preset).particle_density;
     engine::RenderFrame frame = art::showcase_frame(c.assets, opt);
     c.renderer->render_offscreen(c.assets, frame, 1280, 720);  // uploads and buffers outside the timing
     engine::RenderStats st;

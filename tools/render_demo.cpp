@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "render_demo: %s on %s\n", renderer->describe().c_str(), window->video_driver().c_str());
     renderer->set_quality(engine::quality_preset(quality));
+    opt.particle_density = engine::quality_preset(quality).particle_density;
     engine::RenderAssets assets;
     auto t0 = std::chrono::steady_clock::now();
     if (!art::register_showcase(assets, &error)) {

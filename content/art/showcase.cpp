@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/art/sprites.h"
+#include "platform/render/particles.h"
 
 #ifndef PASTURINE_FONT_DIR
 #define PASTURINE_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -195,7 +196,7 @@ RenderFrame showcase_frame(const engine::RenderAssets& a, const ShowcaseOptions&
         float base_yaw = -90.f;  // leaf along +x turned to run along +z
         add(f, a, "art/gate_leaf_left", ids.flat, at_ground(Vec3(g0.x, 0.f, g0.y), base_yaw - out * p.gate_open));
         add(f, a, "art/gate_leaf_right", ids.flat, at_ground(Vec3(g1.x, 0.f, g1.y), base_yaw + out * p.gate_open));
-        add(f, a, "art/paddock_sign", ids.flat, at_ground(Vec3(gx + out * 1.2f, 0.f, c.y - gate * 0.5f - 1.6f), out > 0 ? -90.f : 90.f));
+        add(f, a, "art/paddock_sign", ids.flat, at_ground(Vec3(gx + out * 1.2f, 0.f, c.y - gate * 0.5f - 1.6f), 0.f));
         add(f, a, "art/trough", ids.flat, at_ground(Vec3(c.x - out * (h.x - 1.2f), 0.f, c.y + 2.f), 90.f));
     }
 
@@ -262,24 +263,35 @@ RenderFrame showcase_frame(const engine::RenderAssets& a, const ShowcaseOptions&
         t.text = animal_name(p.kind);
         t.text[0] = char(std::toupper(t.text[0]));
         t.font = bold;
-        t.position = base + Vec3(0.f, 2.6f, 0.f);
-        t.size = 0.9f;
-        t.colour = Vec4(1.f);
-        t.outline_colour = engine::rgb(70, 44, 24);
-        t.outline = 0.12f;
+        // Painted on the board, read from the front.
+        t.position = base + paddock_sign_face() + Vec3(0.f, 0.f, -0.02f);
+        t.size = 0.42f;
+        t.billboard = false;
+        t.colour = engine::rgb(255, 250, 236);
+        t.outline_colour = engine::rgb(90, 56, 30);
+        t.outline = 0.14f;
         f.texts.push_back(t);
     }
     {
-        Vec3 tap(-1.5f, 0.08f, -3.f);
+        // A tap on the path with its marker and sparkles; a feed booster glowing in the field.
+        Vec3 tap(-1.5f, 0.f, -3.f);
         tap.y += ground_height(showcase_layout(), tap.x, tap.z);
-        float k = std::fmod(o.time, 1.f);
-        f.particles.push_back({tap, 2.f + 3.f * k, Vec4(1.f, 1.f, 1.f, 1.f - k), engine::ParticleShape::Ring, true, true});
-        f.particles.push_back({tap, 1.4f, Vec4(1.f, 0.95f, 0.7f, 0.5f), engine::ParticleShape::Soft, true, true});
-        for (int i = 0; i < 10; ++i) {
-            float ang = float(i) * 0.628f;
-            Vec3 p = tap + Vec3(std::sin(ang) * (0.6f + 1.8f * k), 0.3f + 0.8f * k * (1.f - k) * 4.f, std::cos(ang) * (0.6f + 1.8f * k));
-            f.particles.push_back({p, 0.35f, Vec4(1.f, 0.9f, 0.5f, 1.f - k), engine::ParticleShape::Spark, true, false});
-        }
+        engine::ParticleEffects fx(7);
+        fx.set_density(o.particle_density);
+        fx.tap_marker(tap, Vec4(1.f), 2.6f, 1.2f);
+        engine::BurstSettings sparks;
+        sparks.count = 24;
+        fx.burst(tap + Vec3(0.f, 0.3f, 0.f), sparks);
+        Vec3 feed(1.5f, 0.f, 6.f);
+        feed.y += ground_height(showcase_layout(), feed.x, feed.z);
+        fx.start_glow(feed + Vec3(0.f, 0.4f, 0.f), Vec4(1.f, 0.85f, 0.4f, 0.6f), 2.2f);
+        for (float t = 0.f; t < std::fmod(o.time, 1.f) * 0.8f + 0.15f; t += 1.f / 30.f) fx.update(1.f / 30.f);
+        fx.append_to(f.particles);
+        engine::SpriteDraw icon;
+        icon.sprite = a.find_sprite("icon/feed_booster");
+        icon.position = feed + Vec3(0.f, 0.2f + 0.1f * std::sin(o.time * 3.f), 0.f);
+        icon.size = Vec2(1.4f);
+        f.sprites.push_back(icon);
     }
 
     if (o.interface) showcase_interface(f, a, o.width, o.height);

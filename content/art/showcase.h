@@ -19,6 +19,8 @@ struct ShowcaseOptions {
     int view = 0;
     /// For the side-by-side view: the motion every animal shows (0 idle, 1 walk, 2 run, 3 eat).
     int motion = 0;
+    /// Share of particles the effects emit (the quality preset's density).
+    float particle_density = 1.f;
 };
 
 /// Registers everything the showcase draws (meshes, materials, sprites, fonts). Returns false and

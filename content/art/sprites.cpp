@@ -413,6 +413,13 @@ void register_sprites(engine::RenderAssets& assets) {
     sheet.add("ui/panel", panel(rgb(255, 244, 222), rgb(178, 122, 74)), Vec4(34.f, 36.f, 34.f, 32.f));
     sheet.add("ui/panel_dark", panel(Vec4(0.16f, 0.2f, 0.26f, 0.72f), Vec4(0.1f, 0.12f, 0.16f, 0.6f), 96, 30.f),
               Vec4(34.f, 36.f, 34.f, 32.f));
+    {
+        // Plain white rounded rectangle: panels without artwork of their own, tinted by colour.
+        Bitmap r(96, 96);
+        Painter p(r);
+        p.rounded_rect(Vec2(0.f), Vec2(96.f), 32.f, Paint::solid(Vec4(1.f)));
+        sheet.add("ui/rounded", std::move(r), Vec4(32.f));
+    }
     sheet.add("ui/button_green", button(rgb(110, 196, 70)), Vec4(34.f, 40.f, 34.f, 34.f));
     sheet.add("ui/button_orange", button(rgb(250, 160, 50)), Vec4(34.f, 40.f, 34.f, 34.f));
     sheet.add("ui/button_blue", button(rgb(70, 160, 230)), Vec4(34.f, 40.f, 34.f, 34.f));
