@@ -350,7 +350,7 @@ void Scene::frame(float real_dt) {
         for_each_component([](Component& c) {
             if (c.started_) c.on_fixed_update();
         });
-        for (auto& s : systems_) s->fixed_step(*this);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(*this);  // may add systems
         clock_.in_fixed_step = false;
     }
 
@@ -358,7 +358,7 @@ void Scene::frame(float real_dt) {
         if (c.started_) c.on_update();
     });
     run_sequences();
-    for (auto& s : systems_) s->frame_step(*this, clock_.delta);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame_step(*this, clock_.delta);
     for_each_component([](Component& c) {
         if (c.started_) c.on_late_update();
     });
