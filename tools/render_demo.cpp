@@ -2,7 +2,7 @@
 // toggles night), or offscreen into a PNG with --screenshot.
 //
 //   render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] [--no-ui] [--time S]
-//               [--view 0-2] [--motion 0-3]
+//               [--view 0-2] [--motion 0-3] [--products FILE]
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "content/art/showcase.h"
+#include "content/art/sprites.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 
@@ -29,9 +30,24 @@ int main(int argc, char** argv) {
         else if (a == "--no-ui") opt.interface = false;
         else if (a == "--time") opt.time = float(std::atof(next()));
         else if (a == "--view") opt.view = std::atoi(next());
+        else if (a == "--products") {
+            // A sheet of the 32 product pictures: kinds across, levels down.
+            engine::Bitmap sheet(8 * 136, 4 * 136, engine::rgb(90, 120, 80));
+            for (int k = 0; k < 8; ++k)
+                for (int l = 1; l <= 4; ++l) {
+                    engine::Bitmap pic = art::paint_product(k, l, 128);
+                    engine::Painter p(sheet);
+                    for (int y = 0; y < 128; ++y)
+                        for (int x = 0; x < 128; ++x) {
+                            engine::Vec4 c = pic.at(x, y), d = sheet.at(k * 136 + 4 + x, (l - 1) * 136 + 4 + y);
+                            sheet.set(k * 136 + 4 + x, (l - 1) * 136 + 4 + y, glm::mix(d, engine::Vec4(engine::Vec3(c), 1.f), c.w));
+                        }
+                }
+            return engine::write_png(sheet, next()) ? 0 : 1;
+        }
         else if (a == "--motion") opt.motion = std::atoi(next());
         else {
-            std::fprintf(stderr, "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] [--no-ui] [--time S] [--view 0-2] [--motion 0-3]\n");
+            std::fprintf(stderr, "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] [--no-ui] [--time S] [--view 0-2] [--motion 0-3] [--products FILE]\n");
             return 2;
         }
     }

@@ -44,7 +44,7 @@ std::vector<Vec2> egg_points(Vec2 c, float w, float h) {
     for (int i = 0; i < 48; ++i) {
         float t = 6.2831853f * float(i) / 48.f;
         float y = -std::cos(t);
-        float x = std::sin(t) * (1.f - 0.18f * y);
+        float x = std::sin(t) * (1.f + 0.18f * y);
         v.push_back(c + Vec2(x * w * 0.5f, y * h * 0.5f));
     }
     return v;
