@@ -17,7 +17,7 @@
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
-    std::string screenshot;
+    std::string screenshot, window_shot;
     int width = 1280, height = 720, quality = 2;
     art::ShowcaseOptions opt;
     for (int i = 1; i < argc; ++i) {
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         else if (a == "--no-ui") opt.interface = false;
         else if (a == "--time") opt.time = float(std::atof(next()));
         else if (a == "--view") opt.view = std::atoi(next());
+        else if (a == "--window-shot") window_shot = next();  // a few frames in the window, then its pixels
         else if (a == "--products") {
             // A sheet of the 32 product pictures: kinds across, levels down.
             engine::Bitmap sheet(8 * 136, 4 * 136, engine::rgb(90, 120, 80));
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     bool running = true;
     float yaw = 0.f, pitch = 0.f;
     bool dragging = false;
+    int shown = 0;
     engine::Vec2 last(0.f);
     while (running) {
         events.clear();
@@ -130,6 +132,10 @@ int main(int argc, char** argv) {
         frame.camera.position = target + offset;
         frame.camera.rotation = engine::look_rotation(target - frame.camera.position);
         renderer->render(assets, frame, opt.width, opt.height);
+        if (!window_shot.empty() && ++shown == 3) {
+            engine::write_png(renderer->read_window_pixels(opt.width, opt.height), window_shot);
+            running = false;
+        }
         window->present();
     }
     return 0;

@@ -688,8 +688,15 @@ std::vector<Mat4> pose_animal(const AnimalModel& model, Motion motion, float tim
             pitch = body_pitch;
         } else if (n == "head") {
             offset.y = bob;
-            if (motion == Motion::Eat)
-                pitch = 50.f + 6.f * std::sin(time * 5.f);
+            if (motion == Motion::Eat) {
+                // Long necks bend further to reach the grass.
+                float reach = model.kind == AnimalKind::Ostrich ? 100.f
+                              : model.kind == AnimalKind::Goose  ? 80.f
+                              : model.kind == AnimalKind::Horse  ? 62.f
+                              : model.kind == AnimalKind::Chicken ? 65.f
+                                                                  : 48.f;
+                pitch = reach + 6.f * std::sin(time * 5.f);
+            }
             else if (motion == Motion::Idle)
                 yaw = 12.f * std::sin(time * 0.7f), pitch = 4.f * std::sin(time * 1.3f);
             else
