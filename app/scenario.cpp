@@ -8,6 +8,8 @@
 
 #include "app/snapshot.h"
 #include "platform/files.h"
+#include "herd/animal_paddock.h"
+#include "herd/player.h"
 #include "platform/ui/ui.h"
 
 namespace app {
@@ -40,6 +42,8 @@ const std::map<std::string, CommandSpec>& commands() {
         {"dump", {1, 1, "dump FILE"}},
         {"expect", {3, -1, "expect PATH OP VALUE"}},
         {"screenshot", {1, 1, "screenshot FILE"}},
+        {"herd", {2, 2, "herd KIND SECONDS"}},
+        {"tap-object", {1, 1, "tap-object NAME"}},
     };
     return table;
 }
@@ -66,7 +70,7 @@ bool numeric_args_ok(const ScenarioLine& l, std::string& error) {
     static const std::map<std::string, std::vector<int>> numeric = {
         {"wait", {0}},       {"frames", {0}},        {"tap", {0, 1}},         {"tap-world", {0, 1}},
         {"mouse-down", {0, 1, 2}}, {"mouse-move", {0, 1}}, {"mouse-up", {0}}, {"scroll", {0}},
-        {"touch-down", {0, 1, 2}}, {"touch-move", {0, 1, 2}}, {"touch-up", {0}},
+        {"touch-down", {0, 1, 2}}, {"touch-move", {0, 1, 2}}, {"touch-up", {0}}, {"herd", {1}},
     };
     auto it = numeric.find(l.command);
     if (it == numeric.end()) return true;
@@ -176,6 +180,42 @@ std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text,
     return out;
 }
 
+Scenario::Outcome Scenario::herd(const std::string& kind_name_, double seconds) {
+    engine::Scene* scene = runner_->scene();
+    if (!scene) return {2, "no scene is running"};
+    if (!world_to_screen) return {2, "herd needs the game's camera"};
+    AnimalPaddock* paddock = nullptr;
+    for (AnimalPaddock* p : scene->find_all<AnimalPaddock>())
+        if (kind_name(p->type) == kind_name_) paddock = p;
+    if (!paddock) return {2, "no paddock holds the kind \"" + kind_name_ + "\""};
+    // Tap just behind each animal that is out, on the side away from its paddock, so it runs home.
+    constexpr float kBehind = 1.6f;
+    constexpr int kFramesBetweenRounds = 50;
+    int rounds = static_cast<int>(seconds / (kFramesBetweenRounds * Runner::kFixedFrame));
+    engine::Vec3 home = paddock->transform().position();
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<engine::Vec3> taps;
+        for (Player* a : scene->find_all<Player>(false))
+            if (a->animalType == paddock->type && !a->inSide && !a->object().destroy_pending()) {
+                engine::Vec3 at = a->transform().position();
+                engine::Vec3 away = at - home;
+                away.y = 0.f;
+                if (glm::length(away) < 1e-3f) continue;
+                taps.push_back(at + glm::normalize(away) * kBehind);
+            }
+        if (taps.empty()) return {};
+        int used = 0;
+        for (const engine::Vec3& t : taps) {
+            auto p = world_to_screen({t.x, 0.f, t.z});
+            if (!p) continue;
+            pointer_tap(*p);
+            used += 2;
+        }
+        frames(std::max(0, kFramesBetweenRounds - used));
+    }
+    return {};
+}
+
 void Scenario::frames(int n) {
     for (int i = 0; i < n; ++i) runner_->frame();
 }
@@ -275,6 +315,17 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
             return {2, "\"" + name + "\" is covered by " + by};
         }
         pointer_tap(centre);
+    } else if (c == "tap-object") {
+        if (!scene) return {2, "no scene is running"};
+        engine::SceneObject* o = scene->find(l.args[0]);
+        if (!o) return {2, "no object is named \"" + l.args[0] + "\""};
+        if (!o->active_in_hierarchy()) return {2, "\"" + l.args[0] + "\" is hidden"};
+        if (!world_to_screen) return {2, "tap-object needs the game's camera"};
+        auto p = world_to_screen(o->transform().position());
+        if (!p) return {2, "\"" + l.args[0] + "\" is not on the screen"};
+        pointer_tap(*p);
+    } else if (c == "herd") {
+        return herd(l.args[0], arg(l, 1));
     } else if (c == "drag") {
         return {2, "drag is not available in this scene"};
     } else if (c == "dump") {

@@ -44,6 +44,7 @@ private:
     Outcome step(const ScenarioLine& line);
     void frames(int n);
     void pointer_tap(engine::Vec2 p);
+    Outcome herd(const std::string& kind, double seconds);
 
     Runner* runner_;
     bool touch_;

@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "game/game_controller.h"
+#include "game/display_shop_image.h"
+#include "game/manager_panel.h"
 #include "herd/animal_paddock.h"
 #include "herd/door.h"
 #include "herd/player.h"
@@ -116,6 +118,18 @@ json snapshot(const engine::Scene& scene) {
     for (Player* a : scene.find_all<Player>(true))
         if (!a->object().destroy_pending()) animals.push_back(animal_json(*a));
     s["animals"] = animals;
+    // Which view each paddock's shop sign shows: "paddock", "animal", "max" or "none".
+    json signs = json::object();
+    if (auto* panel = scene.find_first<Manager_panel>())
+        for (AnimalKind k : kAllKinds) {
+            DisplayShopImage* sign = panel->view(k).panel->get();
+            std::string shown = "none";
+            if (sign && sign->BuyPaddock_panel && sign->BuyPaddock_panel->active_self()) shown = "paddock";
+            if (sign && sign->BuyAnimal_panel && sign->BuyAnimal_panel->active_self()) shown = "animal";
+            if (sign && sign->MaxAnimalCount_panel && sign->MaxAnimalCount_panel->active_self()) shown = "max";
+            signs[std::string(kind_name(k))] = shown;
+        }
+    s["signs"] = signs;
     s["animal_count"] = animals.size();
     s["ui"] = ui_json(scene);
     json prefs = json::object();
