@@ -42,7 +42,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
         return nullptr;
     };
     if (!options.offscreen && !has_display())
-        return fail("no display to open a window on; run with --headless, or --screenshot FILE to render offscreen");
+        return fail(
+            "no display to open a window on; run with --headless, or --screenshot FILE to render offscreen");
 
     // The offscreen driver renders through EGL into a buffer of its own; no display needed.
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -57,7 +58,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     win->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     win->offscreen_ = options.offscreen;
     if (!options.offscreen && (win->driver_ == "offscreen" || win->driver_ == "dummy"))
-        return fail("no display to open a window on; run with --headless, or --screenshot FILE to render offscreen");
+        return fail(
+            "no display to open a window on; run with --headless, or --screenshot FILE to render offscreen");
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
@@ -136,12 +138,13 @@ void Window::poll_events(std::vector<InputEvent>& out) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) continue;
-                int b = e.button.button == SDL_BUTTON_LEFT    ? 0
-                        : e.button.button == SDL_BUTTON_RIGHT ? 1
+                int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                        : e.button.button == SDL_BUTTON_RIGHT  ? 1
                         : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                : -1;
                 if (b < 0) continue;
-                ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+                ev.type =
+                    e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
                 ev.button = b;
                 ev.position = to_pixels(float(e.button.x), float(e.button.y));
                 break;
@@ -175,6 +178,8 @@ void Window::poll_events(std::vector<InputEvent>& out) {
     }
 }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace engine

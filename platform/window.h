@@ -35,30 +35,30 @@ struct WindowOptions {
 /// drawable pixels: on a high-density display a point is several pixels).
 struct InputEvent {
     enum class Type {
-        MouseMove,    ///< `position`
-        MouseDown,    ///< `button`, `position`
-        MouseUp,      ///< `button`, `position`
-        Scroll,       ///< `scroll` (positive away from the player)
-        TouchDown,    ///< `finger`, `position`
-        TouchMove,    ///< `finger`, `position`
-        TouchUp,      ///< `finger`, `position`
-        KeyDown,      ///< `key` (SDL key code), `repeat`
-        KeyUp,        ///< `key`
-        Resize,       ///< `size`: the new drawable size
-        Quit,         ///< the player closed the window
+        MouseMove,  ///< `position`
+        MouseDown,  ///< `button`, `position`
+        MouseUp,    ///< `button`, `position`
+        Scroll,     ///< `scroll` (positive away from the player)
+        TouchDown,  ///< `finger`, `position`
+        TouchMove,  ///< `finger`, `position`
+        TouchUp,    ///< `finger`, `position`
+        KeyDown,    ///< `key` (SDL key code), `repeat`
+        KeyUp,      ///< `key`
+        Resize,     ///< `size`: the new drawable size
+        Quit,       ///< the player closed the window
     };
     Type type = Type::MouseMove;
-    Vec2 position{0.f};  ///< pointer position, pixels
-    int button = 0;      ///< 0 primary, 1 secondary, 2 middle
-    float scroll = 0.f;  ///< wheel steps
-    long finger = 0;     ///< id of the finger while it touches
-    int key = 0;         ///< SDL key code
-    bool repeat = false; ///< a key held down repeating
-    Vec2 size{0.f};      ///< drawable size in pixels after a resize
+    Vec2 position{0.f};   ///< pointer position, pixels
+    int button = 0;       ///< 0 primary, 1 secondary, 2 middle
+    float scroll = 0.f;   ///< wheel steps
+    long finger = 0;      ///< id of the finger while it touches
+    int key = 0;          ///< SDL key code
+    bool repeat = false;  ///< a key held down repeating
+    Vec2 size{0.f};       ///< drawable size in pixels after a resize
 };
 
 class Window {
-public:
+  public:
     /// Opens the window and makes its GL context current. Returns null and fills `error` with one
     /// line for the person running the game when that is impossible (no display, no GL).
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string* error);
@@ -83,7 +83,7 @@ public:
 
     SDL_Window* sdl_window() const { return window_; }
 
-private:
+  private:
     Window() = default;
     Vec2 to_pixels(float x, float y) const;
 

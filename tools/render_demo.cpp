@@ -23,14 +23,22 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--screenshot") screenshot = next();
-        else if (a == "--size") std::sscanf(next(), "%dx%d", &width, &height);
-        else if (a == "--quality") quality = std::atoi(next());
-        else if (a == "--night") opt.night = true;
-        else if (a == "--no-ui") opt.interface = false;
-        else if (a == "--time") opt.time = float(std::atof(next()));
-        else if (a == "--view") opt.view = std::atoi(next());
-        else if (a == "--window-shot") window_shot = next();  // a few frames in the window, then its pixels
+        if (a == "--screenshot")
+            screenshot = next();
+        else if (a == "--size")
+            std::sscanf(next(), "%dx%d", &width, &height);
+        else if (a == "--quality")
+            quality = std::atoi(next());
+        else if (a == "--night")
+            opt.night = true;
+        else if (a == "--no-ui")
+            opt.interface = false;
+        else if (a == "--time")
+            opt.time = float(std::atof(next()));
+        else if (a == "--view")
+            opt.view = std::atoi(next());
+        else if (a == "--window-shot")
+            window_shot = next();  // a few frames in the window, then its pixels
         else if (a == "--products") {
             // A sheet of the 32 product pictures: kinds across, levels down.
             engine::Bitmap sheet(8 * 136, 4 * 136, engine::rgb(90, 120, 80));
@@ -40,15 +48,19 @@ int main(int argc, char** argv) {
                     engine::Painter p(sheet);
                     for (int y = 0; y < 128; ++y)
                         for (int x = 0; x < 128; ++x) {
-                            engine::Vec4 c = pic.at(x, y), d = sheet.at(k * 136 + 4 + x, (l - 1) * 136 + 4 + y);
-                            sheet.set(k * 136 + 4 + x, (l - 1) * 136 + 4 + y, glm::mix(d, engine::Vec4(engine::Vec3(c), 1.f), c.w));
+                            engine::Vec4 c = pic.at(x, y),
+                                         d = sheet.at(k * 136 + 4 + x, (l - 1) * 136 + 4 + y);
+                            sheet.set(k * 136 + 4 + x, (l - 1) * 136 + 4 + y,
+                                      glm::mix(d, engine::Vec4(engine::Vec3(c), 1.f), c.w));
                         }
                 }
             return engine::write_png(sheet, next()) ? 0 : 1;
-        }
-        else if (a == "--motion") opt.motion = std::atoi(next());
+        } else if (a == "--motion")
+            opt.motion = std::atoi(next());
         else {
-            std::fprintf(stderr, "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] [--no-ui] [--time S] [--view 0-2] [--motion 0-3] [--products FILE]\n");
+            std::fprintf(stderr,
+                         "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] "
+                         "[--no-ui] [--time S] [--view 0-2] [--motion 0-3] [--products FILE]\n");
             return 2;
         }
     }
@@ -68,7 +80,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_demo: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "render_demo: %s on %s\n", renderer->describe().c_str(), window->video_driver().c_str());
+    std::fprintf(stderr, "render_demo: %s on %s\n", renderer->describe().c_str(),
+                 window->video_driver().c_str());
     renderer->set_quality(engine::quality_preset(quality));
     opt.particle_density = engine::quality_preset(quality).particle_density;
     engine::RenderAssets assets;
@@ -88,8 +101,10 @@ int main(int argc, char** argv) {
         auto t1 = std::chrono::steady_clock::now();
         engine::RenderStats st = renderer->render_to_image(assets, frame, width, height, img);
         double fms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
-        std::fprintf(stderr, "render_demo: %d draw calls, %ld triangles (+%ld shadow), %d meshes in %d batches, %.0f ms\n",
-                     st.draw_calls, st.triangles, st.shadow_triangles, st.mesh_draws, st.mesh_batches, fms);
+        std::fprintf(
+            stderr,
+            "render_demo: %d draw calls, %ld triangles (+%ld shadow), %d meshes in %d batches, %.0f ms\n",
+            st.draw_calls, st.triangles, st.shadow_triangles, st.mesh_draws, st.mesh_batches, fms);
         if (!engine::write_png(img, screenshot, &error)) {
             std::fprintf(stderr, "render_demo: %s\n", error.c_str());
             return 1;

@@ -72,14 +72,17 @@ float distance_to_path(const GroundPath& p, Vec2 q) {
 void paint_faces(MeshData& m, const std::function<bool(Vec3, Vec4&)>& fn) {
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         Vec3 c = (m.vertices[m.indices[i]].position + m.vertices[m.indices[i + 1]].position +
-                  m.vertices[m.indices[i + 2]].position) / 3.f;
+                  m.vertices[m.indices[i + 2]].position) /
+                 3.f;
         Vec4 col;
         if (fn(c, col))
             for (int k = 0; k < 3; ++k) m.vertices[m.indices[i + std::size_t(k)]].colour = col;
     }
 }
 
-Vec4 shade(Vec4 c, float k) { return Vec4(glm::clamp(Vec3(c) * k, Vec3(0.f), Vec3(1.f)), c.w); }
+Vec4 shade(Vec4 c, float k) {
+    return Vec4(glm::clamp(Vec3(c) * k, Vec3(0.f), Vec3(1.f)), c.w);
+}
 
 }  // namespace
 
@@ -104,7 +107,8 @@ MeshData build_ground(const GroundLayout& l) {
     auto colour = [&](float x, float z) {
         float n = value_noise(x * 0.12f, z * 0.12f) * 0.65f + value_noise(x * 0.5f, z * 0.5f) * 0.35f;
         Vec4 grass = glm::mix(rgb(112, 172, 66), rgb(146, 196, 84), n);
-        grass = glm::mix(grass, rgb(166, 196, 88), smoothstep(0.72f, 0.95f, value_noise(x * 0.07f + 9.f, z * 0.07f)));
+        grass = glm::mix(grass, rgb(166, 196, 88),
+                         smoothstep(0.72f, 0.95f, value_noise(x * 0.07f + 9.f, z * 0.07f)));
         Vec2 q(x, z);
         float path = 0.f;
         for (const GroundPath& p : l.paths) {
@@ -145,7 +149,8 @@ MeshData build_fence_post() {
 MeshData build_fence_rail(float length) {
     MeshData m;
     add_bevel_box(m, place(Vec3(0.f, 0.45f, length * 0.5f)), Vec3(0.07f, 0.13f, length), 0.02f, kWood);
-    add_bevel_box(m, place(Vec3(0.f, 0.88f, length * 0.5f)), Vec3(0.07f, 0.13f, length), 0.02f, shade(kWood, 1.06f));
+    add_bevel_box(m, place(Vec3(0.f, 0.88f, length * 0.5f)), Vec3(0.07f, 0.13f, length), 0.02f,
+                  shade(kWood, 1.06f));
     return m;
 }
 
@@ -159,8 +164,8 @@ MeshData build_gate_leaf(float w, bool mirrored) {
         add_bevel_box(m, place(Vec3(s * w * 0.5f, y, 0.f)), Vec3(w - 0.1f, 0.1f, 0.07f), 0.015f, paint);
     float diag = std::sqrt(w * w + 0.75f * 0.75f);
     float angle = glm::degrees(std::atan2(0.75f, w - 0.1f));
-    add_bevel_box(m, place(Vec3(s * w * 0.5f, 0.62f, 0.f), Vec3(0.f, 0.f, s * angle)), Vec3(diag - 0.2f, 0.09f, 0.06f),
-                  0.015f, paint);
+    add_bevel_box(m, place(Vec3(s * w * 0.5f, 0.62f, 0.f), Vec3(0.f, 0.f, s * angle)),
+                  Vec3(diag - 0.2f, 0.09f, 0.06f), 0.015f, paint);
     return m;
 }
 
@@ -197,7 +202,8 @@ MeshData build_farmhouse() {
         add_bevel_box(m, place(Vec3(x, 0.5f + 1.12f, fz - 0.2f)), Vec3(1.3f, 0.25f, 0.3f), 0.03f, kWood);
         for (int k = 0; k < 5; ++k) {
             Vec4 fl = k % 2 ? rgb(240, 110, 120) : rgb(250, 210, 80);
-            add_ellipsoid(m, place(Vec3(x - 0.5f + 0.25f * float(k), 0.5f + 1.32f, fz - 0.2f)), Vec3(0.11f), 0, fl);
+            add_ellipsoid(m, place(Vec3(x - 0.5f + 0.25f * float(k), 0.5f + 1.32f, fz - 0.2f)), Vec3(0.11f),
+                          0, fl);
         }
     }
     for (float x : {-2.6f, 2.6f}) {
@@ -214,8 +220,8 @@ MeshData build_barn() {
     MeshData m;
     const float w = 8.f, d = 10.f, h = 4.f;
     add_bevel_box(m, place(Vec3(0.f, h * 0.5f, 0.f)), Vec3(w, h, d), 0.08f, kBarnRed);
-    std::vector<Vec2> gable = {{-w * 0.5f - 0.4f, 0.f}, {w * 0.5f + 0.4f, 0.f}, {w * 0.32f, 1.6f},
-                               {0.f, 2.6f},          {-w * 0.32f, 1.6f}};
+    std::vector<Vec2> gable = {
+        {-w * 0.5f - 0.4f, 0.f}, {w * 0.5f + 0.4f, 0.f}, {w * 0.32f, 1.6f}, {0.f, 2.6f}, {-w * 0.32f, 1.6f}};
     MeshData roof;
     add_extrusion(roof, place(Vec3(0.f, h - 0.05f, 0.f)), gable, d + 0.6f, rgb(92, 84, 82));
     paint_faces(roof, [&](Vec3 c, Vec4& col) {
@@ -230,10 +236,13 @@ MeshData build_barn() {
     add_box(m, place(Vec3(0.f, 1.6f, fz)), Vec3(3.2f, 3.2f, 0.1f), rgb(150, 46, 38));
     add_box(m, place(Vec3(0.f, 1.6f, fz - 0.06f)), Vec3(3.4f, 0.18f, 0.08f), kWhitePaint);
     add_box(m, place(Vec3(0.f, 3.2f, fz - 0.06f)), Vec3(3.4f, 0.18f, 0.08f), kWhitePaint);
-    for (float x : {-1.65f, 0.f, 1.65f}) add_box(m, place(Vec3(x, 1.6f, fz - 0.06f)), Vec3(0.16f, 3.3f, 0.08f), kWhitePaint);
+    for (float x : {-1.65f, 0.f, 1.65f})
+        add_box(m, place(Vec3(x, 1.6f, fz - 0.06f)), Vec3(0.16f, 3.3f, 0.08f), kWhitePaint);
     for (float sx : {-1.f, 1.f}) {
-        add_box(m, place(Vec3(sx * 0.82f, 1.6f, fz - 0.08f), Vec3(0.f, 0.f, 45.f)), Vec3(2.2f, 0.14f, 0.06f), kWhitePaint);
-        add_box(m, place(Vec3(sx * 0.82f, 1.6f, fz - 0.08f), Vec3(0.f, 0.f, -45.f)), Vec3(2.2f, 0.14f, 0.06f), kWhitePaint);
+        add_box(m, place(Vec3(sx * 0.82f, 1.6f, fz - 0.08f), Vec3(0.f, 0.f, 45.f)), Vec3(2.2f, 0.14f, 0.06f),
+                kWhitePaint);
+        add_box(m, place(Vec3(sx * 0.82f, 1.6f, fz - 0.08f), Vec3(0.f, 0.f, -45.f)), Vec3(2.2f, 0.14f, 0.06f),
+                kWhitePaint);
     }
     add_box(m, place(Vec3(0.f, h + 1.1f, fz - 0.4f)), Vec3(1.2f, 1.0f, 0.1f), kWhitePaint);
     add_box(m, place(Vec3(0.f, h + 1.1f, fz - 0.45f)), Vec3(0.9f, 0.75f, 0.1f), rgb(60, 40, 30));
@@ -260,7 +269,9 @@ MeshData build_lamp_glass() {
     return m;
 }
 
-Vec3 lamp_light_offset() { return Vec3(0.f, 3.2f, 0.f); }
+Vec3 lamp_light_offset() {
+    return Vec3(0.f, 3.2f, 0.f);
+}
 
 MeshData build_tree(int variant) {
     MeshData m;
@@ -269,12 +280,17 @@ MeshData build_tree(int variant) {
         case 1: {
             float s = variant == 0 ? 1.f : 0.8f;
             add_cylinder(m, place(Vec3(0.f)), 0.28f * s, 0.18f * s, 2.2f * s, 7, kBark);
-            add_cylinder(m, place(Vec3(0.f, 1.6f * s, 0.f), Vec3(0.f, 0.f, 35.f)), 0.1f * s, 0.06f * s, 1.1f * s, 5, kBark);
+            add_cylinder(m, place(Vec3(0.f, 1.6f * s, 0.f), Vec3(0.f, 0.f, 35.f)), 0.1f * s, 0.06f * s,
+                         1.1f * s, 5, kBark);
             Vec4 a = variant == 0 ? kLeafA : kLeafB;
-            add_ellipsoid(m, place(Vec3(0.f, 3.3f * s, 0.f), Vec3(0.f, 20.f, 0.f)), Vec3(1.6f, 1.35f, 1.6f) * s, 1, a);
-            add_ellipsoid(m, place(Vec3(0.9f * s, 2.7f * s, 0.3f * s)), Vec3(1.05f, 0.9f, 1.05f) * s, 1, shade(a, 0.9f));
-            add_ellipsoid(m, place(Vec3(-0.8f * s, 2.8f * s, -0.4f * s)), Vec3(1.1f, 0.95f, 1.f) * s, 1, shade(a, 1.07f));
-            add_ellipsoid(m, place(Vec3(0.1f * s, 4.2f * s, -0.2f * s)), Vec3(0.9f, 0.8f, 0.9f) * s, 1, shade(a, 1.12f));
+            add_ellipsoid(m, place(Vec3(0.f, 3.3f * s, 0.f), Vec3(0.f, 20.f, 0.f)),
+                          Vec3(1.6f, 1.35f, 1.6f) * s, 1, a);
+            add_ellipsoid(m, place(Vec3(0.9f * s, 2.7f * s, 0.3f * s)), Vec3(1.05f, 0.9f, 1.05f) * s, 1,
+                          shade(a, 0.9f));
+            add_ellipsoid(m, place(Vec3(-0.8f * s, 2.8f * s, -0.4f * s)), Vec3(1.1f, 0.95f, 1.f) * s, 1,
+                          shade(a, 1.07f));
+            add_ellipsoid(m, place(Vec3(0.1f * s, 4.2f * s, -0.2f * s)), Vec3(0.9f, 0.8f, 0.9f) * s, 1,
+                          shade(a, 1.12f));
             break;
         }
         case 2: {
@@ -289,7 +305,8 @@ MeshData build_tree(int variant) {
         default: {
             Vec4 birch = rgb(232, 228, 218);
             add_cylinder(m, place(Vec3(0.f)), 0.16f, 0.1f, 3.4f, 6, birch);
-            for (float y : {0.7f, 1.5f, 2.3f}) add_cylinder(m, place(Vec3(0.f, y, 0.f)), 0.15f, 0.14f, 0.12f, 6, kBlack, false, false);
+            for (float y : {0.7f, 1.5f, 2.3f})
+                add_cylinder(m, place(Vec3(0.f, y, 0.f)), 0.15f, 0.14f, 0.12f, 6, kBlack, false, false);
             add_ellipsoid(m, place(Vec3(0.f, 3.6f, 0.f)), Vec3(1.1f, 1.6f, 1.1f), 1, rgb(150, 190, 76));
             add_ellipsoid(m, place(Vec3(0.5f, 3.0f, 0.2f)), Vec3(0.7f, 0.9f, 0.7f), 1, rgb(134, 180, 70));
             break;
@@ -306,25 +323,31 @@ MeshData build_bush(int variant) {
     add_ellipsoid(m, place(Vec3(-0.5f, 0.32f, -0.1f)), Vec3(0.5f, 0.4f, 0.5f), 1, shade(c, 0.92f));
     if (variant % 3 == 0)
         for (int k = 0; k < 5; ++k)
-            add_ellipsoid(m, place(Vec3(std::sin(float(k) * 2.3f) * 0.6f, 0.65f + 0.1f * float(k % 2), std::cos(float(k) * 2.3f) * 0.5f)),
+            add_ellipsoid(m,
+                          place(Vec3(std::sin(float(k) * 2.3f) * 0.6f, 0.65f + 0.1f * float(k % 2),
+                                     std::cos(float(k) * 2.3f) * 0.5f)),
                           Vec3(0.08f), 0, rgb(236, 90, 100));
     return m;
 }
 
 MeshData build_paddock_sign() {
     MeshData m;
-    for (float x : {-0.75f, 0.75f}) add_bevel_box(m, place(Vec3(x, 0.95f, 0.f)), Vec3(0.12f, 1.9f, 0.12f), 0.02f, kWoodDark);
+    for (float x : {-0.75f, 0.75f})
+        add_bevel_box(m, place(Vec3(x, 0.95f, 0.f)), Vec3(0.12f, 1.9f, 0.12f), 0.02f, kWoodDark);
     add_bevel_box(m, place(Vec3(0.f, 1.45f, 0.f)), Vec3(1.8f, 1.0f, 0.1f), 0.03f, kWood);
     add_bevel_box(m, place(Vec3(0.f, 1.45f, -0.03f)), Vec3(1.6f, 0.82f, 0.08f), 0.02f, kWoodLight);
     add_bevel_box(m, place(Vec3(0.f, 2.0f, 0.f)), Vec3(1.9f, 0.1f, 0.18f), 0.02f, kWoodDark);
     return m;
 }
 
-Vec3 paddock_sign_face() { return Vec3(0.f, 1.45f, -0.08f); }
+Vec3 paddock_sign_face() {
+    return Vec3(0.f, 1.45f, -0.08f);
+}
 
 MeshData build_hay_bale() {
     MeshData m;
-    add_cylinder(m, place(Vec3(-0.6f, 0.55f, 0.f), Vec3(0.f, 0.f, -90.f)), 0.55f, 0.55f, 1.2f, 10, rgb(228, 196, 100));
+    add_cylinder(m, place(Vec3(-0.6f, 0.55f, 0.f), Vec3(0.f, 0.f, -90.f)), 0.55f, 0.55f, 1.2f, 10,
+                 rgb(228, 196, 100));
     paint_faces(m, [](Vec3 c, Vec4& col) {
         if (std::abs(c.x) > 0.58f) {
             col = rgb(212, 176, 86);
@@ -346,9 +369,10 @@ MeshData build_trough() {
 MeshData build_rock(int variant) {
     MeshData m;
     float s = 0.6f + 0.25f * float(variant % 3);
-    add_ellipsoid(m, place(Vec3(0.f, 0.2f * s, 0.f), Vec3(0.f, float(variant) * 40.f, 0.f)), Vec3(0.7f, 0.45f, 0.55f) * s,
-                  0, shade(kStone, 0.95f + 0.05f * float(variant % 2)));
-    add_ellipsoid(m, place(Vec3(0.4f * s, 0.12f * s, 0.3f * s)), Vec3(0.35f, 0.25f, 0.3f) * s, 0, shade(kStone, 1.05f));
+    add_ellipsoid(m, place(Vec3(0.f, 0.2f * s, 0.f), Vec3(0.f, float(variant) * 40.f, 0.f)),
+                  Vec3(0.7f, 0.45f, 0.55f) * s, 0, shade(kStone, 0.95f + 0.05f * float(variant % 2)));
+    add_ellipsoid(m, place(Vec3(0.4f * s, 0.12f * s, 0.3f * s)), Vec3(0.35f, 0.25f, 0.3f) * s, 0,
+                  shade(kStone, 1.05f));
     return m;
 }
 
@@ -368,15 +392,24 @@ MeshData build_flower_patch(int variant) {
 // ----------------------------------------------------------------------------------------------
 const char* animal_name(AnimalKind k) {
     switch (k) {
-        case AnimalKind::Goose: return "goose";
-        case AnimalKind::Goat: return "goat";
-        case AnimalKind::Ostrich: return "ostrich";
-        case AnimalKind::Pig: return "pig";
-        case AnimalKind::Cow: return "cow";
-        case AnimalKind::Horse: return "horse";
-        case AnimalKind::Sheep: return "sheep";
-        case AnimalKind::Chicken: return "chicken";
-        case AnimalKind::Dog: return "dog";
+        case AnimalKind::Goose:
+            return "goose";
+        case AnimalKind::Goat:
+            return "goat";
+        case AnimalKind::Ostrich:
+            return "ostrich";
+        case AnimalKind::Pig:
+            return "pig";
+        case AnimalKind::Cow:
+            return "cow";
+        case AnimalKind::Horse:
+            return "horse";
+        case AnimalKind::Sheep:
+            return "sheep";
+        case AnimalKind::Chicken:
+            return "chicken";
+        case AnimalKind::Dog:
+            return "dog";
     }
     return "animal";
 }
@@ -397,18 +430,21 @@ struct Builder {
         model.parts.push_back({name, {}, pivot});
         return model.parts.back();
     }
-    static Mat4 at(const AnimalPart& p, Vec3 pos, Vec3 euler = Vec3(0.f)) { return place(pos - p.pivot, euler); }
+    static Mat4 at(const AnimalPart& p, Vec3 pos, Vec3 euler = Vec3(0.f)) {
+        return place(pos - p.pivot, euler);
+    }
 };
 
 void eyes(MeshData& m, const AnimalPart& p, Vec3 centre, float spread, float r) {
     for (float s : {-1.f, 1.f}) {
         add_ellipsoid(m, Builder::at(p, centre + Vec3(s * spread, 0.f, 0.f)), Vec3(r), 0, kBlack);
-        add_ellipsoid(m, Builder::at(p, centre + Vec3(s * spread * 1.02f, r * 0.45f, r * 0.55f)), Vec3(r * 0.35f), 0,
-                      rgb(255, 255, 255));
+        add_ellipsoid(m, Builder::at(p, centre + Vec3(s * spread * 1.02f, r * 0.45f, r * 0.55f)),
+                      Vec3(r * 0.35f), 0, rgb(255, 255, 255));
     }
 }
 
-void quad_legs(Builder& b, float hip, float x, float zf, float zb, float thick, Vec4 colour, Vec4 hoof, bool round) {
+void quad_legs(Builder& b, float hip, float x, float zf, float zb, float thick, Vec4 colour, Vec4 hoof,
+               bool round) {
     struct L {
         const char* n;
         float x, z;
@@ -418,22 +454,23 @@ void quad_legs(Builder& b, float hip, float x, float zf, float zb, float thick, 
         Vec3 foot(l.x, 0.f, l.z);
         float hh = std::min(0.12f, hip * 0.2f);
         if (round)
-            add_cylinder(p.mesh, Builder::at(p, foot + Vec3(0.f, hh, 0.f)), thick * 0.45f, thick * 0.55f, hip - hh + 0.05f, 6,
-                         colour);
+            add_cylinder(p.mesh, Builder::at(p, foot + Vec3(0.f, hh, 0.f)), thick * 0.45f, thick * 0.55f,
+                         hip - hh + 0.05f, 6, colour);
         else
-            add_bevel_box(p.mesh, Builder::at(p, foot + Vec3(0.f, hh + (hip - hh) * 0.5f, 0.f)), Vec3(thick, hip - hh + 0.05f, thick),
-                          thick * 0.15f, colour);
-        add_bevel_box(p.mesh, Builder::at(p, foot + Vec3(0.f, hh * 0.5f, 0.02f)), Vec3(thick * 1.08f, hh, thick * 1.15f),
-                      hh * 0.2f, hoof);
+            add_bevel_box(p.mesh, Builder::at(p, foot + Vec3(0.f, hh + (hip - hh) * 0.5f, 0.f)),
+                          Vec3(thick, hip - hh + 0.05f, thick), thick * 0.15f, colour);
+        add_bevel_box(p.mesh, Builder::at(p, foot + Vec3(0.f, hh * 0.5f, 0.02f)),
+                      Vec3(thick * 1.08f, hh, thick * 1.15f), hh * 0.2f, hoof);
     }
 }
 
 void bird_legs(Builder& b, float hip, float x, float z, float thick, Vec4 colour, float foot_len) {
     for (auto [n, s] : {std::pair{"leg_l", -1.f}, std::pair{"leg_r", 1.f}}) {
         AnimalPart& p = b.part(n, Vec3(s * x, hip, z));
-        add_cylinder(p.mesh, Builder::at(p, Vec3(s * x, 0.02f, z)), thick * 0.5f, thick * 0.5f, hip, 5, colour);
-        add_bevel_box(p.mesh, Builder::at(p, Vec3(s * x, 0.02f, z + foot_len * 0.3f)), Vec3(foot_len * 0.7f, 0.04f, foot_len),
-                      0.01f, colour);
+        add_cylinder(p.mesh, Builder::at(p, Vec3(s * x, 0.02f, z)), thick * 0.5f, thick * 0.5f, hip, 5,
+                     colour);
+        add_bevel_box(p.mesh, Builder::at(p, Vec3(s * x, 0.02f, z + foot_len * 0.3f)),
+                      Vec3(foot_len * 0.7f, 0.04f, foot_len), 0.01f, colour);
     }
 }
 
@@ -446,21 +483,28 @@ AnimalModel build_animal(AnimalKind kind) {
         case AnimalKind::Pig: {
             const Vec4 pink = rgb(246, 172, 178), dark = rgb(226, 128, 142);
             AnimalPart& body = b.part("body", Vec3(0.f, 0.5f, 0.f));
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.52f, 0.f)), Vec3(0.4f, 0.36f, 0.58f), 2, pink);
+            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.52f, 0.f)), Vec3(0.4f, 0.36f, 0.58f), 2,
+                          pink);
             AnimalPart& head = b.part("head", Vec3(0.f, 0.56f, 0.42f));
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.6f, 0.64f)), Vec3(0.28f, 0.26f, 0.25f), 1, pink);
-            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.54f, 0.82f), Vec3(90.f, 0.f, 0.f)), 0.13f, 0.12f, 0.12f, 8, dark);
+            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.6f, 0.64f)), Vec3(0.28f, 0.26f, 0.25f), 1,
+                          pink);
+            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.54f, 0.82f), Vec3(90.f, 0.f, 0.f)), 0.13f,
+                         0.12f, 0.12f, 8, dark);
             for (float s : {-1.f, 1.f}) {
-                add_box(head.mesh, Builder::at(head, Vec3(s * 0.045f, 0.54f, 0.945f)), Vec3(0.03f, 0.06f, 0.01f), rgb(140, 60, 70));
-                add_cylinder(head.mesh, Builder::at(head, Vec3(s * 0.16f, 0.8f, 0.6f), Vec3(-20.f, 0.f, s * 30.f)), 0.09f, 0.f, 0.18f,
-                             3, dark);
+                add_box(head.mesh, Builder::at(head, Vec3(s * 0.045f, 0.54f, 0.945f)),
+                        Vec3(0.03f, 0.06f, 0.01f), rgb(140, 60, 70));
+                add_cylinder(head.mesh,
+                             Builder::at(head, Vec3(s * 0.16f, 0.8f, 0.6f), Vec3(-20.f, 0.f, s * 30.f)),
+                             0.09f, 0.f, 0.18f, 3, dark);
             }
             eyes(head.mesh, head, Vec3(0.f, 0.68f, 0.84f), 0.12f, 0.035f);
             quad_legs(b, 0.36f, 0.2f, 0.32f, -0.32f, 0.15f, pink, rgb(150, 90, 90), true);
             AnimalPart& tail = b.part("tail", Vec3(0.f, 0.62f, -0.56f));
             for (int k = 0; k < 6; ++k) {
                 float a = float(k) * 1.1f;
-                add_ellipsoid(tail.mesh, Builder::at(tail, Vec3(std::sin(a) * 0.05f, 0.66f + std::cos(a) * 0.05f, -0.6f - 0.015f * float(k))),
+                add_ellipsoid(tail.mesh,
+                              Builder::at(tail, Vec3(std::sin(a) * 0.05f, 0.66f + std::cos(a) * 0.05f,
+                                                     -0.6f - 0.015f * float(k))),
                               Vec3(0.035f), 0, dark);
             }
             b.model.height = 0.86f;
@@ -470,11 +514,14 @@ AnimalModel build_animal(AnimalKind kind) {
         case AnimalKind::Cow: {
             const Vec4 white = rgb(246, 244, 238), black = rgb(40, 36, 38), pink = rgb(240, 170, 170);
             AnimalPart& body = b.part("body", Vec3(0.f, 1.05f, 0.f));
-            add_bevel_box(body.mesh, Builder::at(body, Vec3(0.f, 1.1f, 0.f)), Vec3(0.95f, 0.85f, 1.75f), 0.18f, white);
+            add_bevel_box(body.mesh, Builder::at(body, Vec3(0.f, 1.1f, 0.f)), Vec3(0.95f, 0.85f, 1.75f),
+                          0.18f, white);
             // Black patches: a few blobs that wrap over the back and down the sides.
             paint_faces(body.mesh, [&](Vec3 c, Vec4& col) {
-                const Vec4 spots[] = {{0.45f, 0.15f, 0.35f, 0.38f}, {-0.4f, 0.05f, -0.45f, 0.42f},
-                                      {0.1f, 0.45f, -0.2f, 0.3f},   {-0.45f, -0.2f, 0.5f, 0.3f},
+                const Vec4 spots[] = {{0.45f, 0.15f, 0.35f, 0.38f},
+                                      {-0.4f, 0.05f, -0.45f, 0.42f},
+                                      {0.1f, 0.45f, -0.2f, 0.3f},
+                                      {-0.45f, -0.2f, 0.5f, 0.3f},
                                       {0.45f, -0.1f, -0.7f, 0.28f}};
                 for (Vec4 sp : spots)
                     if (glm::length(c - Vec3(sp)) < sp.w) {
@@ -483,23 +530,32 @@ AnimalModel build_animal(AnimalKind kind) {
                     }
                 return false;
             });
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.62f, -0.45f)), Vec3(0.22f, 0.14f, 0.2f), 1, pink);
+            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.62f, -0.45f)), Vec3(0.22f, 0.14f, 0.2f), 1,
+                          pink);
             AnimalPart& head = b.part("head", Vec3(0.f, 1.3f, 0.82f));
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.38f, 1.12f)), Vec3(0.46f, 0.5f, 0.55f), 0.08f, white);
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.4f, 1.0f)), Vec3(0.48f, 0.3f, 0.25f), 0.06f, black);
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.2f, 1.42f)), Vec3(0.42f, 0.26f, 0.18f), 0.06f, pink);
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.38f, 1.12f)), Vec3(0.46f, 0.5f, 0.55f),
+                          0.08f, white);
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.4f, 1.0f)), Vec3(0.48f, 0.3f, 0.25f),
+                          0.06f, black);
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.2f, 1.42f)), Vec3(0.42f, 0.26f, 0.18f),
+                          0.06f, pink);
             for (float s : {-1.f, 1.f}) {
-                add_cylinder(head.mesh, Builder::at(head, Vec3(s * 0.22f, 1.62f, 1.05f), Vec3(0.f, 0.f, -s * 70.f)), 0.05f, 0.f, 0.26f, 5,
-                             rgb(236, 224, 196));
-                add_bevel_box(head.mesh, Builder::at(head, Vec3(s * 0.34f, 1.5f, 1.0f), Vec3(0.f, 0.f, s * 15.f)), Vec3(0.22f, 0.08f, 0.14f),
-                              0.02f, black);
-                add_box(head.mesh, Builder::at(head, Vec3(s * 0.08f, 1.2f, 1.515f)), Vec3(0.05f, 0.07f, 0.01f), rgb(140, 80, 80));
+                add_cylinder(head.mesh,
+                             Builder::at(head, Vec3(s * 0.22f, 1.62f, 1.05f), Vec3(0.f, 0.f, -s * 70.f)),
+                             0.05f, 0.f, 0.26f, 5, rgb(236, 224, 196));
+                add_bevel_box(head.mesh,
+                              Builder::at(head, Vec3(s * 0.34f, 1.5f, 1.0f), Vec3(0.f, 0.f, s * 15.f)),
+                              Vec3(0.22f, 0.08f, 0.14f), 0.02f, black);
+                add_box(head.mesh, Builder::at(head, Vec3(s * 0.08f, 1.2f, 1.515f)),
+                        Vec3(0.05f, 0.07f, 0.01f), rgb(140, 80, 80));
             }
             eyes(head.mesh, head, Vec3(0.f, 1.46f, 1.37f), 0.2f, 0.045f);
             quad_legs(b, 0.76f, 0.3f, 0.6f, -0.62f, 0.2f, white, black, false);
             AnimalPart& tail = b.part("tail", Vec3(0.f, 1.38f, -0.86f));
-            add_cylinder(tail.mesh, Builder::at(tail, Vec3(0.f, 0.75f, -0.92f)), 0.025f, 0.03f, 0.63f, 4, white);
-            add_ellipsoid(tail.mesh, Builder::at(tail, Vec3(0.f, 0.72f, -0.92f)), Vec3(0.06f, 0.12f, 0.06f), 0, black);
+            add_cylinder(tail.mesh, Builder::at(tail, Vec3(0.f, 0.75f, -0.92f)), 0.025f, 0.03f, 0.63f, 4,
+                         white);
+            add_ellipsoid(tail.mesh, Builder::at(tail, Vec3(0.f, 0.72f, -0.92f)), Vec3(0.06f, 0.12f, 0.06f),
+                          0, black);
             b.model.height = 1.7f;
             b.model.length = 2.f;
             break;
@@ -507,25 +563,33 @@ AnimalModel build_animal(AnimalKind kind) {
         case AnimalKind::Horse: {
             const Vec4 coat = rgb(168, 98, 52), mane = rgb(62, 40, 30), sock = rgb(240, 232, 220);
             AnimalPart& body = b.part("body", Vec3(0.f, 1.25f, 0.f));
-            add_bevel_box(body.mesh, Builder::at(body, Vec3(0.f, 1.3f, 0.f)), Vec3(0.62f, 0.7f, 1.55f), 0.2f, coat);
+            add_bevel_box(body.mesh, Builder::at(body, Vec3(0.f, 1.3f, 0.f)), Vec3(0.62f, 0.7f, 1.55f), 0.2f,
+                          coat);
             AnimalPart& head = b.part("head", Vec3(0.f, 1.5f, 0.62f));
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.8f, 0.85f), Vec3(-50.f, 0.f, 0.f)), Vec3(0.32f, 0.42f, 0.85f), 0.1f, coat);
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.92f, 0.78f), Vec3(-50.f, 0.f, 0.f)), Vec3(0.1f, 0.12f, 0.85f), 0.03f, mane);
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 2.02f, 1.28f), Vec3(20.f, 0.f, 0.f)), Vec3(0.3f, 0.3f, 0.72f), 0.08f, coat);
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 2.08f, 1.3f), Vec3(20.f, 0.f, 0.f)), Vec3(0.31f, 0.12f, 0.3f), 0.03f,
-                          rgb(250, 246, 236));
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.9f, 1.6f), Vec3(20.f, 0.f, 0.f)), Vec3(0.28f, 0.22f, 0.12f), 0.05f,
-                          rgb(90, 60, 48));
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.8f, 0.85f), Vec3(-50.f, 0.f, 0.f)),
+                          Vec3(0.32f, 0.42f, 0.85f), 0.1f, coat);
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.92f, 0.78f), Vec3(-50.f, 0.f, 0.f)),
+                          Vec3(0.1f, 0.12f, 0.85f), 0.03f, mane);
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 2.02f, 1.28f), Vec3(20.f, 0.f, 0.f)),
+                          Vec3(0.3f, 0.3f, 0.72f), 0.08f, coat);
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 2.08f, 1.3f), Vec3(20.f, 0.f, 0.f)),
+                          Vec3(0.31f, 0.12f, 0.3f), 0.03f, rgb(250, 246, 236));
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.9f, 1.6f), Vec3(20.f, 0.f, 0.f)),
+                          Vec3(0.28f, 0.22f, 0.12f), 0.05f, rgb(90, 60, 48));
             for (float s : {-1.f, 1.f})
-                add_cylinder(head.mesh, Builder::at(head, Vec3(s * 0.1f, 2.28f, 1.06f), Vec3(-10.f, 0.f, s * 10.f)), 0.06f, 0.f, 0.2f, 4, coat);
+                add_cylinder(head.mesh,
+                             Builder::at(head, Vec3(s * 0.1f, 2.28f, 1.06f), Vec3(-10.f, 0.f, s * 10.f)),
+                             0.06f, 0.f, 0.2f, 4, coat);
             eyes(head.mesh, head, Vec3(0.f, 2.16f, 1.2f), 0.155f, 0.04f);
             quad_legs(b, 1.0f, 0.2f, 0.58f, -0.6f, 0.15f, coat, rgb(50, 40, 36), false);
             for (const char* n : {"leg_fl", "leg_br"}) {
                 AnimalPart& l = b.model.parts[std::size_t(b.model.part(n))];
-                add_bevel_box(l.mesh, place(Vec3(0.f, -1.0f + 0.25f, 0.f)), Vec3(0.165f, 0.22f, 0.165f), 0.03f, sock);
+                add_bevel_box(l.mesh, place(Vec3(0.f, -1.0f + 0.25f, 0.f)), Vec3(0.165f, 0.22f, 0.165f),
+                              0.03f, sock);
             }
             AnimalPart& tail = b.part("tail", Vec3(0.f, 1.52f, -0.78f));
-            add_bevel_box(tail.mesh, Builder::at(tail, Vec3(0.f, 1.12f, -0.92f), Vec3(-15.f, 0.f, 0.f)), Vec3(0.16f, 0.85f, 0.14f), 0.05f, mane);
+            add_bevel_box(tail.mesh, Builder::at(tail, Vec3(0.f, 1.12f, -0.92f), Vec3(-15.f, 0.f, 0.f)),
+                          Vec3(0.16f, 0.85f, 0.14f), 0.05f, mane);
             b.model.height = 2.3f;
             b.model.length = 2.2f;
             break;
@@ -533,28 +597,35 @@ AnimalModel build_animal(AnimalKind kind) {
         case AnimalKind::Sheep: {
             const Vec4 wool = rgb(248, 244, 234), face = rgb(48, 42, 44);
             AnimalPart& body = b.part("body", Vec3(0.f, 0.65f, 0.f));
-            Vec3 puffs[] = {{0.f, 0.68f, 0.f},      {0.22f, 0.7f, 0.22f},  {-0.22f, 0.7f, 0.22f}, {0.22f, 0.7f, -0.22f},
-                            {-0.22f, 0.7f, -0.22f}, {0.f, 0.86f, 0.1f},    {0.f, 0.84f, -0.18f},  {0.f, 0.62f, 0.36f},
-                            {0.f, 0.62f, -0.36f},   {0.26f, 0.56f, 0.f},   {-0.26f, 0.56f, 0.f}};
+            Vec3 puffs[] = {{0.f, 0.68f, 0.f},     {0.22f, 0.7f, 0.22f},   {-0.22f, 0.7f, 0.22f},
+                            {0.22f, 0.7f, -0.22f}, {-0.22f, 0.7f, -0.22f}, {0.f, 0.86f, 0.1f},
+                            {0.f, 0.84f, -0.18f},  {0.f, 0.62f, 0.36f},    {0.f, 0.62f, -0.36f},
+                            {0.26f, 0.56f, 0.f},   {-0.26f, 0.56f, 0.f}};
             int k = 0;
             for (Vec3 p : puffs) {
-                add_ellipsoid(body.mesh, Builder::at(body, p, Vec3(0.f, float(k) * 37.f, 0.f)), Vec3(0.27f), 1,
-                              k % 3 ? wool : rgb(238, 232, 220));
+                add_ellipsoid(body.mesh, Builder::at(body, p, Vec3(0.f, float(k) * 37.f, 0.f)), Vec3(0.27f),
+                              1, k % 3 ? wool : rgb(238, 232, 220));
                 ++k;
             }
             AnimalPart& head = b.part("head", Vec3(0.f, 0.78f, 0.4f));
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.8f, 0.62f), Vec3(-15.f, 0.f, 0.f)), Vec3(0.16f, 0.19f, 0.25f), 1, face);
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.98f, 0.52f)), Vec3(0.17f, 0.12f, 0.15f), 1, wool);
+            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.8f, 0.62f), Vec3(-15.f, 0.f, 0.f)),
+                          Vec3(0.16f, 0.19f, 0.25f), 1, face);
+            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.98f, 0.52f)), Vec3(0.17f, 0.12f, 0.15f), 1,
+                          wool);
             for (float s : {-1.f, 1.f})
-                add_bevel_box(head.mesh, Builder::at(head, Vec3(s * 0.2f, 0.88f, 0.55f), Vec3(0.f, 0.f, s * -25.f)), Vec3(0.2f, 0.06f, 0.1f),
-                              0.02f, face);
+                add_bevel_box(head.mesh,
+                              Builder::at(head, Vec3(s * 0.2f, 0.88f, 0.55f), Vec3(0.f, 0.f, s * -25.f)),
+                              Vec3(0.2f, 0.06f, 0.1f), 0.02f, face);
             for (float s : {-1.f, 1.f}) {
-                add_ellipsoid(head.mesh, Builder::at(head, Vec3(s * 0.105f, 0.86f, 0.72f)), Vec3(0.045f), 0, rgb(255, 255, 255));
-                add_ellipsoid(head.mesh, Builder::at(head, Vec3(s * 0.115f, 0.86f, 0.75f)), Vec3(0.028f), 0, kBlack);
+                add_ellipsoid(head.mesh, Builder::at(head, Vec3(s * 0.105f, 0.86f, 0.72f)), Vec3(0.045f), 0,
+                              rgb(255, 255, 255));
+                add_ellipsoid(head.mesh, Builder::at(head, Vec3(s * 0.115f, 0.86f, 0.75f)), Vec3(0.028f), 0,
+                              kBlack);
             }
             quad_legs(b, 0.42f, 0.16f, 0.24f, -0.24f, 0.09f, face, kBlack, true);
             AnimalPart& tail = b.part("tail", Vec3(0.f, 0.72f, -0.5f));
-            add_ellipsoid(tail.mesh, Builder::at(tail, Vec3(0.f, 0.68f, -0.55f)), Vec3(0.1f, 0.12f, 0.08f), 1, wool);
+            add_ellipsoid(tail.mesh, Builder::at(tail, Vec3(0.f, 0.68f, -0.55f)), Vec3(0.1f, 0.12f, 0.08f), 1,
+                          wool);
             b.model.height = 1.05f;
             b.model.length = 1.15f;
             break;
@@ -562,21 +633,30 @@ AnimalModel build_animal(AnimalKind kind) {
         case AnimalKind::Goat: {
             const Vec4 coat = rgb(196, 170, 136), light = rgb(236, 224, 204), horn = rgb(110, 100, 92);
             AnimalPart& body = b.part("body", Vec3(0.f, 0.78f, 0.f));
-            add_bevel_box(body.mesh, Builder::at(body, Vec3(0.f, 0.8f, 0.f)), Vec3(0.42f, 0.46f, 0.95f), 0.14f, coat);
-            add_bevel_box(body.mesh, Builder::at(body, Vec3(0.f, 1.04f, 0.f)), Vec3(0.1f, 0.04f, 0.9f), 0.01f, rgb(110, 84, 62));
+            add_bevel_box(body.mesh, Builder::at(body, Vec3(0.f, 0.8f, 0.f)), Vec3(0.42f, 0.46f, 0.95f),
+                          0.14f, coat);
+            add_bevel_box(body.mesh, Builder::at(body, Vec3(0.f, 1.04f, 0.f)), Vec3(0.1f, 0.04f, 0.9f), 0.01f,
+                          rgb(110, 84, 62));
             AnimalPart& head = b.part("head", Vec3(0.f, 0.92f, 0.4f));
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.08f, 0.5f), Vec3(-40.f, 0.f, 0.f)), Vec3(0.2f, 0.22f, 0.42f), 0.06f, coat);
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.28f, 0.72f), Vec3(25.f, 0.f, 0.f)), Vec3(0.22f, 0.24f, 0.36f), 0.06f, light);
-            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 1.14f, 0.86f), Vec3(180.f, 0.f, 0.f)), 0.05f, 0.f, 0.2f, 4, rgb(150, 128, 106));
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.08f, 0.5f), Vec3(-40.f, 0.f, 0.f)),
+                          Vec3(0.2f, 0.22f, 0.42f), 0.06f, coat);
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 1.28f, 0.72f), Vec3(25.f, 0.f, 0.f)),
+                          Vec3(0.22f, 0.24f, 0.36f), 0.06f, light);
+            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 1.14f, 0.86f), Vec3(180.f, 0.f, 0.f)), 0.05f,
+                         0.f, 0.2f, 4, rgb(150, 128, 106));
             for (float s : {-1.f, 1.f}) {
-                add_cylinder(head.mesh, Builder::at(head, Vec3(s * 0.07f, 1.38f, 0.68f), Vec3(-50.f, 0.f, s * 12.f)), 0.045f, 0.f, 0.32f, 5, horn);
-                add_bevel_box(head.mesh, Builder::at(head, Vec3(s * 0.17f, 1.3f, 0.66f), Vec3(0.f, 0.f, s * 20.f)), Vec3(0.16f, 0.05f, 0.08f),
-                              0.02f, coat);
+                add_cylinder(head.mesh,
+                             Builder::at(head, Vec3(s * 0.07f, 1.38f, 0.68f), Vec3(-50.f, 0.f, s * 12.f)),
+                             0.045f, 0.f, 0.32f, 5, horn);
+                add_bevel_box(head.mesh,
+                              Builder::at(head, Vec3(s * 0.17f, 1.3f, 0.66f), Vec3(0.f, 0.f, s * 20.f)),
+                              Vec3(0.16f, 0.05f, 0.08f), 0.02f, coat);
             }
             eyes(head.mesh, head, Vec3(0.f, 1.33f, 0.8f), 0.1f, 0.032f);
             quad_legs(b, 0.58f, 0.14f, 0.34f, -0.34f, 0.09f, coat, rgb(70, 60, 54), false);
             AnimalPart& tail = b.part("tail", Vec3(0.f, 0.98f, -0.48f));
-            add_cylinder(tail.mesh, Builder::at(tail, Vec3(0.f, 0.98f, -0.48f), Vec3(-30.f, 0.f, 0.f)), 0.04f, 0.f, 0.18f, 4, light);
+            add_cylinder(tail.mesh, Builder::at(tail, Vec3(0.f, 0.98f, -0.48f), Vec3(-30.f, 0.f, 0.f)), 0.04f,
+                         0.f, 0.18f, 4, light);
             b.model.height = 1.45f;
             b.model.length = 1.2f;
             break;
@@ -584,21 +664,28 @@ AnimalModel build_animal(AnimalKind kind) {
         case AnimalKind::Dog: {
             const Vec4 coat = rgb(212, 146, 72), ear = rgb(140, 86, 44), chest = rgb(246, 228, 196);
             AnimalPart& body = b.part("body", Vec3(0.f, 0.52f, 0.f));
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.52f, 0.f)), Vec3(0.2f, 0.22f, 0.42f), 1, coat);
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.5f, 0.3f)), Vec3(0.16f, 0.17f, 0.14f), 1, chest);
+            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.52f, 0.f)), Vec3(0.2f, 0.22f, 0.42f), 1,
+                          coat);
+            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.5f, 0.3f)), Vec3(0.16f, 0.17f, 0.14f), 1,
+                          chest);
             AnimalPart& head = b.part("head", Vec3(0.f, 0.62f, 0.34f));
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.76f, 0.45f)), Vec3(0.17f, 0.16f, 0.17f), 1, coat);
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 0.7f, 0.62f)), Vec3(0.14f, 0.12f, 0.18f), 0.04f, chest);
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.74f, 0.72f)), Vec3(0.045f, 0.035f, 0.03f), 0, kBlack);
-            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.58f, 0.38f), Vec3(-20.f, 0.f, 0.f)), 0.15f, 0.15f, 0.06f, 10,
-                         rgb(220, 50, 50), false);
+            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.76f, 0.45f)), Vec3(0.17f, 0.16f, 0.17f), 1,
+                          coat);
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 0.7f, 0.62f)), Vec3(0.14f, 0.12f, 0.18f),
+                          0.04f, chest);
+            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.74f, 0.72f)), Vec3(0.045f, 0.035f, 0.03f),
+                          0, kBlack);
+            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.58f, 0.38f), Vec3(-20.f, 0.f, 0.f)), 0.15f,
+                         0.15f, 0.06f, 10, rgb(220, 50, 50), false);
             for (float s : {-1.f, 1.f})
-                add_bevel_box(head.mesh, Builder::at(head, Vec3(s * 0.17f, 0.74f, 0.42f), Vec3(0.f, 0.f, s * 15.f)), Vec3(0.06f, 0.2f, 0.12f),
-                              0.02f, ear);
+                add_bevel_box(head.mesh,
+                              Builder::at(head, Vec3(s * 0.17f, 0.74f, 0.42f), Vec3(0.f, 0.f, s * 15.f)),
+                              Vec3(0.06f, 0.2f, 0.12f), 0.02f, ear);
             eyes(head.mesh, head, Vec3(0.f, 0.82f, 0.58f), 0.075f, 0.03f);
             quad_legs(b, 0.38f, 0.11f, 0.26f, -0.26f, 0.09f, coat, chest, true);
             AnimalPart& tail = b.part("tail", Vec3(0.f, 0.62f, -0.38f));
-            add_cylinder(tail.mesh, Builder::at(tail, Vec3(0.f, 0.62f, -0.38f), Vec3(-140.f, 0.f, 0.f)), 0.045f, 0.02f, 0.32f, 5, coat);
+            add_cylinder(tail.mesh, Builder::at(tail, Vec3(0.f, 0.62f, -0.38f), Vec3(-140.f, 0.f, 0.f)),
+                         0.045f, 0.02f, 0.32f, 5, coat);
             b.model.height = 0.95f;
             b.model.length = 1.f;
             break;
@@ -606,15 +693,21 @@ AnimalModel build_animal(AnimalKind kind) {
         case AnimalKind::Goose: {
             const Vec4 white = rgb(250, 250, 246), grey = rgb(214, 216, 220), orange = rgb(246, 140, 40);
             AnimalPart& body = b.part("body", Vec3(0.f, 0.42f, 0.f));
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.42f, 0.f), Vec3(-10.f, 0.f, 0.f)), Vec3(0.22f, 0.21f, 0.36f), 1, white);
+            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.42f, 0.f), Vec3(-10.f, 0.f, 0.f)),
+                          Vec3(0.22f, 0.21f, 0.36f), 1, white);
             for (float s : {-1.f, 1.f})
-                add_ellipsoid(body.mesh, Builder::at(body, Vec3(s * 0.18f, 0.46f, -0.05f), Vec3(-15.f, 0.f, 0.f)), Vec3(0.07f, 0.13f, 0.27f), 1,
-                              grey);
-            add_cylinder(body.mesh, Builder::at(body, Vec3(0.f, 0.46f, -0.3f), Vec3(-120.f, 0.f, 0.f)), 0.12f, 0.f, 0.22f, 5, white);
+                add_ellipsoid(body.mesh,
+                              Builder::at(body, Vec3(s * 0.18f, 0.46f, -0.05f), Vec3(-15.f, 0.f, 0.f)),
+                              Vec3(0.07f, 0.13f, 0.27f), 1, grey);
+            add_cylinder(body.mesh, Builder::at(body, Vec3(0.f, 0.46f, -0.3f), Vec3(-120.f, 0.f, 0.f)), 0.12f,
+                         0.f, 0.22f, 5, white);
             AnimalPart& head = b.part("head", Vec3(0.f, 0.5f, 0.24f));
-            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.48f, 0.26f), Vec3(15.f, 0.f, 0.f)), 0.075f, 0.055f, 0.4f, 6, white, true);
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.9f, 0.33f)), Vec3(0.08f, 0.08f, 0.11f), 1, white);
-            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.88f, 0.42f), Vec3(80.f, 0.f, 0.f)), 0.045f, 0.01f, 0.14f, 5, orange);
+            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.48f, 0.26f), Vec3(15.f, 0.f, 0.f)), 0.075f,
+                         0.055f, 0.4f, 6, white, true);
+            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.9f, 0.33f)), Vec3(0.08f, 0.08f, 0.11f), 1,
+                          white);
+            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.88f, 0.42f), Vec3(80.f, 0.f, 0.f)), 0.045f,
+                         0.01f, 0.14f, 5, orange);
             eyes(head.mesh, head, Vec3(0.f, 0.93f, 0.37f), 0.065f, 0.018f);
             bird_legs(b, 0.24f, 0.08f, 0.02f, 0.05f, orange, 0.14f);
             b.model.height = 1.0f;
@@ -622,19 +715,28 @@ AnimalModel build_animal(AnimalKind kind) {
             break;
         }
         case AnimalKind::Chicken: {
-            const Vec4 feathers = rgb(196, 104, 50), light = rgb(232, 160, 90), red = rgb(226, 40, 40), yellow = rgb(248, 196, 50);
+            const Vec4 feathers = rgb(196, 104, 50), light = rgb(232, 160, 90), red = rgb(226, 40, 40),
+                       yellow = rgb(248, 196, 50);
             AnimalPart& body = b.part("body", Vec3(0.f, 0.26f, 0.f));
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.28f, 0.f)), Vec3(0.15f, 0.15f, 0.19f), 1, feathers);
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.26f, 0.1f)), Vec3(0.11f, 0.11f, 0.1f), 1, light);
+            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.28f, 0.f)), Vec3(0.15f, 0.15f, 0.19f), 1,
+                          feathers);
+            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.26f, 0.1f)), Vec3(0.11f, 0.11f, 0.1f), 1,
+                          light);
             for (int k = 0; k < 3; ++k)
-                add_bevel_box(body.mesh, Builder::at(body, Vec3(0.f, 0.42f - 0.02f * float(k), -0.18f), Vec3(-30.f + 25.f * float(k), 0.f, 0.f)),
+                add_bevel_box(body.mesh,
+                              Builder::at(body, Vec3(0.f, 0.42f - 0.02f * float(k), -0.18f),
+                                          Vec3(-30.f + 25.f * float(k), 0.f, 0.f)),
                               Vec3(0.04f, 0.22f, 0.07f), 0.015f, k == 1 ? rgb(40, 70, 60) : rgb(60, 40, 36));
             AnimalPart& head = b.part("head", Vec3(0.f, 0.36f, 0.12f));
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.46f, 0.17f)), Vec3(0.085f, 0.09f, 0.085f), 1, feathers);
+            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.46f, 0.17f)), Vec3(0.085f, 0.09f, 0.085f),
+                          1, feathers);
             for (int k = 0; k < 3; ++k)
-                add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.56f, 0.12f + 0.04f * float(k))), Vec3(0.02f, 0.04f, 0.025f), 0, red);
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.39f, 0.24f)), Vec3(0.02f, 0.035f, 0.02f), 0, red);
-            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.45f, 0.24f), Vec3(90.f, 0.f, 0.f)), 0.03f, 0.f, 0.07f, 4, yellow);
+                add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.56f, 0.12f + 0.04f * float(k))),
+                              Vec3(0.02f, 0.04f, 0.025f), 0, red);
+            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.39f, 0.24f)), Vec3(0.02f, 0.035f, 0.02f),
+                          0, red);
+            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.45f, 0.24f), Vec3(90.f, 0.f, 0.f)), 0.03f,
+                         0.f, 0.07f, 4, yellow);
             eyes(head.mesh, head, Vec3(0.f, 0.48f, 0.22f), 0.06f, 0.015f);
             bird_legs(b, 0.15f, 0.05f, 0.f, 0.03f, yellow, 0.09f);
             b.model.height = 0.6f;
@@ -644,20 +746,29 @@ AnimalModel build_animal(AnimalKind kind) {
         case AnimalKind::Ostrich: {
             const Vec4 black = rgb(48, 44, 48), plume = rgb(248, 244, 238), skin = rgb(226, 176, 160);
             AnimalPart& body = b.part("body", Vec3(0.f, 1.25f, 0.f));
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 1.25f, 0.f), Vec3(-8.f, 0.f, 0.f)), Vec3(0.42f, 0.38f, 0.58f), 1, black);
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 1.36f, -0.55f), Vec3(35.f, 0.f, 0.f)), Vec3(0.3f, 0.2f, 0.24f), 1, plume);
+            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 1.25f, 0.f), Vec3(-8.f, 0.f, 0.f)),
+                          Vec3(0.42f, 0.38f, 0.58f), 1, black);
+            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 1.36f, -0.55f), Vec3(35.f, 0.f, 0.f)),
+                          Vec3(0.3f, 0.2f, 0.24f), 1, plume);
             for (float s : {-1.f, 1.f})
-                add_ellipsoid(body.mesh, Builder::at(body, Vec3(s * 0.38f, 1.22f, -0.25f)), Vec3(0.08f, 0.16f, 0.2f), 0, plume);
+                add_ellipsoid(body.mesh, Builder::at(body, Vec3(s * 0.38f, 1.22f, -0.25f)),
+                              Vec3(0.08f, 0.16f, 0.2f), 0, plume);
             AnimalPart& head = b.part("head", Vec3(0.f, 1.4f, 0.38f));
-            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 1.35f, 0.4f), Vec3(8.f, 0.f, 0.f)), 0.07f, 0.05f, 0.95f, 6, skin, true);
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 2.34f, 0.5f)), Vec3(0.1f, 0.1f, 0.14f), 1, skin);
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 2.31f, 0.66f)), Vec3(0.09f, 0.05f, 0.14f), 0.02f, rgb(236, 160, 110));
+            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 1.35f, 0.4f), Vec3(8.f, 0.f, 0.f)), 0.07f,
+                         0.05f, 0.95f, 6, skin, true);
+            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 2.34f, 0.5f)), Vec3(0.1f, 0.1f, 0.14f), 1,
+                          skin);
+            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 2.31f, 0.66f)), Vec3(0.09f, 0.05f, 0.14f),
+                          0.02f, rgb(236, 160, 110));
             eyes(head.mesh, head, Vec3(0.f, 2.37f, 0.54f), 0.08f, 0.03f);
             for (auto [n, s] : {std::pair{"leg_l", -1.f}, std::pair{"leg_r", 1.f}}) {
                 AnimalPart& p = b.part(n, Vec3(s * 0.16f, 1.05f, 0.05f));
-                add_ellipsoid(p.mesh, Builder::at(p, Vec3(s * 0.16f, 0.92f, 0.05f)), Vec3(0.12f, 0.22f, 0.14f), 1, skin);
-                add_cylinder(p.mesh, Builder::at(p, Vec3(s * 0.16f, 0.04f, 0.05f)), 0.045f, 0.05f, 0.82f, 5, skin);
-                add_bevel_box(p.mesh, Builder::at(p, Vec3(s * 0.16f, 0.03f, 0.12f)), Vec3(0.12f, 0.06f, 0.24f), 0.02f, skin);
+                add_ellipsoid(p.mesh, Builder::at(p, Vec3(s * 0.16f, 0.92f, 0.05f)),
+                              Vec3(0.12f, 0.22f, 0.14f), 1, skin);
+                add_cylinder(p.mesh, Builder::at(p, Vec3(s * 0.16f, 0.04f, 0.05f)), 0.045f, 0.05f, 0.82f, 5,
+                             skin);
+                add_bevel_box(p.mesh, Builder::at(p, Vec3(s * 0.16f, 0.03f, 0.12f)),
+                              Vec3(0.12f, 0.06f, 0.24f), 0.02f, skin);
             }
             b.model.height = 2.45f;
             b.model.length = 1.3f;
@@ -674,8 +785,9 @@ std::vector<Mat4> pose_animal(const AnimalModel& model, Motion motion, float tim
     // Bigger animals step more slowly.
     float scale = std::clamp(1.f / std::sqrt(std::max(model.length, 0.3f)), 0.6f, 1.6f);
     phase *= scale;
-    float bob = motion == Motion::Idle || motion == Motion::Eat ? 0.008f * std::sin(time * 2.f)
-                                                                : std::abs(std::sin(phase)) * 0.04f * model.height;
+    float bob = motion == Motion::Idle || motion == Motion::Eat
+                    ? 0.008f * std::sin(time * 2.f)
+                    : std::abs(std::sin(phase)) * 0.04f * model.height;
     float body_pitch = motion == Motion::Run ? std::sin(phase * 2.f) * 4.f : 0.f;
     std::vector<Mat4> out;
     out.reserve(model.parts.size());
@@ -690,25 +802,26 @@ std::vector<Mat4> pose_animal(const AnimalModel& model, Motion motion, float tim
             offset.y = bob;
             if (motion == Motion::Eat) {
                 // Long necks bend further to reach the grass.
-                float reach = model.kind == AnimalKind::Ostrich ? 100.f
-                              : model.kind == AnimalKind::Goose  ? 80.f
-                              : model.kind == AnimalKind::Horse  ? 62.f
+                float reach = model.kind == AnimalKind::Ostrich   ? 100.f
+                              : model.kind == AnimalKind::Goose   ? 80.f
+                              : model.kind == AnimalKind::Horse   ? 62.f
                               : model.kind == AnimalKind::Chicken ? 65.f
                                                                   : 48.f;
                 pitch = reach + 6.f * std::sin(time * 5.f);
-            }
-            else if (motion == Motion::Idle)
+            } else if (motion == Motion::Idle)
                 yaw = 12.f * std::sin(time * 0.7f), pitch = 4.f * std::sin(time * 1.3f);
             else
                 pitch = 5.f * std::sin(phase * 2.f);
         } else if (n == "tail") {
             offset.y = bob;
-            yaw = (model.kind == AnimalKind::Dog ? 30.f * std::sin(time * 12.f) : 10.f * std::sin(time * 3.f));
+            yaw =
+                (model.kind == AnimalKind::Dog ? 30.f * std::sin(time * 12.f) : 10.f * std::sin(time * 3.f));
         } else if (n.rfind("leg", 0) == 0) {
             // Diagonal pairs move together; birds alternate left and right.
             bool front = n == "leg_fl" || n == "leg_fr";
             bool left = n == "leg_fl" || n == "leg_bl" || n == "leg_l";
-            float ph = (n == "leg_l" || n == "leg_r") ? (left ? 0.f : 3.14159f) : ((front == left) ? 0.f : 3.14159f);
+            float ph =
+                (n == "leg_l" || n == "leg_r") ? (left ? 0.f : 3.14159f) : ((front == left) ? 0.f : 3.14159f);
             pitch = swing * std::sin(phase + ph);
         }
         Mat4 m = glm::translate(Mat4(1.f), p.pivot + offset) *

@@ -28,11 +28,11 @@ struct GroundPath {
 
 /// Layout of the ground mesh: its extent, the paths and the pond.
 struct GroundLayout {
-    Vec2 size{140.f, 140.f};         ///< x and z extent, centred on the origin
-    int cells = 110;                 ///< grid cells on a side
+    Vec2 size{140.f, 140.f};  ///< x and z extent, centred on the origin
+    int cells = 110;          ///< grid cells on a side
     std::vector<GroundPath> paths;
     Vec2 pond_centre{-30.f, 25.f};
-    Vec2 pond_radii{9.f, 6.f};       ///< 0 for no pond
+    Vec2 pond_radii{9.f, 6.f};  ///< 0 for no pond
     float pond_depth = 0.9f;
 };
 
@@ -42,20 +42,20 @@ MeshData build_ground(const GroundLayout& layout);
 /// The pond's water surface (drawn with the water material) at the layout's pond.
 MeshData build_pond_water(const GroundLayout& layout);
 
-MeshData build_fence_post();                   ///< 1.2 m post standing on y = 0
-MeshData build_fence_rail(float length);       ///< two rails along +z from z = 0 to `length`
+MeshData build_fence_post();              ///< 1.2 m post standing on y = 0
+MeshData build_fence_rail(float length);  ///< two rails along +z from z = 0 to `length`
 /// One leaf of a two-leaf gate, hinged at the origin and reaching `width` along +x
 /// (`mirrored`: along -x, for the right-hand leaf).
 MeshData build_gate_leaf(float width, bool mirrored);
-MeshData build_farmhouse();                    ///< about 9 x 7 m, door facing -z
-MeshData build_barn();                         ///< about 8 x 10 m, doors facing -z
-MeshData build_lamp_post();                    ///< 3.2 m post; its lantern glass is `build_lamp_glass`
-MeshData build_lamp_glass();                   ///< the glowing part, drawn with the glow material
-Vec3 lamp_light_offset();                      ///< where the lamp's light sits above its foot
-MeshData build_tree(int variant);              ///< 0..3: round oaks, a pine, a birch
+MeshData build_farmhouse();        ///< about 9 x 7 m, door facing -z
+MeshData build_barn();             ///< about 8 x 10 m, doors facing -z
+MeshData build_lamp_post();        ///< 3.2 m post; its lantern glass is `build_lamp_glass`
+MeshData build_lamp_glass();       ///< the glowing part, drawn with the glow material
+Vec3 lamp_light_offset();          ///< where the lamp's light sits above its foot
+MeshData build_tree(int variant);  ///< 0..3: round oaks, a pine, a birch
 MeshData build_bush(int variant);
-MeshData build_paddock_sign();                 ///< board on two posts, face towards -z
-Vec3 paddock_sign_face();                      ///< centre of the sign's board face (for its text)
+MeshData build_paddock_sign();  ///< board on two posts, face towards -z
+Vec3 paddock_sign_face();       ///< centre of the sign's board face (for its text)
 MeshData build_hay_bale();
 MeshData build_trough();
 MeshData build_rock(int variant);
@@ -70,16 +70,16 @@ const char* animal_name(AnimalKind kind);
 /// One rigid part, modelled around its own pivot (legs hang down from the hip, heads reach
 /// forward from the neck).
 struct AnimalPart {
-    std::string name;   ///< "body", "head", "leg_fl", "leg_fr", "leg_bl", "leg_br", "leg_l", "leg_r", "tail"
+    std::string name;  ///< "body", "head", "leg_fl", "leg_fr", "leg_bl", "leg_br", "leg_l", "leg_r", "tail"
     MeshData mesh;
-    Vec3 pivot{0.f};    ///< where the pivot sits in the animal's frame (feet on y = 0, facing +z)
+    Vec3 pivot{0.f};  ///< where the pivot sits in the animal's frame (feet on y = 0, facing +z)
 };
 
 struct AnimalModel {
     AnimalKind kind = AnimalKind::Pig;
     std::vector<AnimalPart> parts;
-    float height = 1.f;  ///< top of the head above the ground
-    float length = 1.f;  ///< nose to tail
+    float height = 1.f;                       ///< top of the head above the ground
+    float length = 1.f;                       ///< nose to tail
     int part(const std::string& name) const;  ///< index of a part, -1 if it has none
 };
 
@@ -94,12 +94,12 @@ std::vector<engine::Mat4> pose_animal(const AnimalModel& model, Motion motion, f
 // --- registering ------------------------------------------------------------------------------
 
 /// Names of the shared materials.
-inline constexpr const char* kMatFlat = "art/flat";       ///< faceted, vertex coloured
-inline constexpr const char* kMatSmooth = "art/smooth";   ///< smooth shading (animals' round parts)
-inline constexpr const char* kMatAnimal = "art/animal";   ///< faceted with a rim light
-inline constexpr const char* kMatWater = "art/water";     ///< transparent with a highlight
-inline constexpr const char* kMatGlow = "art/glow";       ///< lamp glass, windows at night
-inline constexpr const char* kMatLeaves = "art/leaves";   ///< canopy: both sides
+inline constexpr const char* kMatFlat = "art/flat";      ///< faceted, vertex coloured
+inline constexpr const char* kMatSmooth = "art/smooth";  ///< smooth shading (animals' round parts)
+inline constexpr const char* kMatAnimal = "art/animal";  ///< faceted with a rim light
+inline constexpr const char* kMatWater = "art/water";    ///< transparent with a highlight
+inline constexpr const char* kMatGlow = "art/glow";      ///< lamp glass, windows at night
+inline constexpr const char* kMatLeaves = "art/leaves";  ///< canopy: both sides
 
 /// Registers the materials and the props (mesh names "art/<prop>") with the renderer's assets.
 void register_farm_art(engine::RenderAssets& assets, const GroundLayout& layout);

@@ -25,7 +25,7 @@ struct Paddock {
     Vec2 size;
     bool gate_on_east;  // the gate faces +x (else -x)
     AnimalKind kind;
-    float gate_open;    // degrees the leaves stand open
+    float gate_open;  // degrees the leaves stand open
 };
 
 const Paddock kPaddocks[] = {
@@ -64,13 +64,13 @@ struct Ids {
     engine::MaterialId flat, smooth, animal, water, glow, leaves;
 };
 
-void add(RenderFrame& f, const engine::RenderAssets& a, const char* mesh, engine::MaterialId mat, const Mat4& m,
-         Vec4 tint = Vec4(1.f)) {
+void add(RenderFrame& f, const engine::RenderAssets& a, const char* mesh, engine::MaterialId mat,
+         const Mat4& m, Vec4 tint = Vec4(1.f)) {
     f.meshes.push_back({a.find_mesh(mesh), mat, m, tint});
 }
 
-void add_animal(RenderFrame& f, const engine::RenderAssets& a, const Ids& ids, AnimalKind kind, Vec3 pos, float yaw,
-                Motion motion, float time) {
+void add_animal(RenderFrame& f, const engine::RenderAssets& a, const Ids& ids, AnimalKind kind, Vec3 pos,
+                float yaw, Motion motion, float time) {
     // Models are rebuilt once and kept: posing only needs the part layout.
     static AnimalModel models[kAnimalKindCount];
     static bool built = false;
@@ -115,7 +115,8 @@ const GroundLayout& showcase_layout() {
 bool register_showcase(engine::RenderAssets& assets, std::string* error) {
     register_farm_art(assets, showcase_layout());
     register_animals(assets);
-    for (auto [name, file] : {std::pair{"sans", "DejaVuSans.ttf"}, std::pair{"bold", "DejaVuSans-Bold.ttf"}}) {
+    for (auto [name, file] :
+         {std::pair{"sans", "DejaVuSans.ttf"}, std::pair{"bold", "DejaVuSans-Bold.ttf"}}) {
         auto font = engine::Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 48.f, error);
         if (!font) return false;
         assets.add_font(name, std::move(font));
@@ -162,7 +163,8 @@ RenderFrame showcase_frame(const engine::RenderAssets& a, const ShowcaseOptions&
         // Every animal side by side on the path, the dog last.
         for (int k = 0; k < kAnimalKindCount; ++k) {
             float x = (float(k) - 4.f) * 1.55f;
-            add_animal(f, a, ids, AnimalKind(k), Vec3(x, 0.f, -40.f - 0.6f * float(k % 2)), 35.f, Motion(o.motion), o.time);
+            add_animal(f, a, ids, AnimalKind(k), Vec3(x, 0.f, -40.f - 0.6f * float(k % 2)), 35.f,
+                       Motion(o.motion), o.time);
         }
     }
 
@@ -179,7 +181,8 @@ RenderFrame showcase_frame(const engine::RenderAssets& a, const ShowcaseOptions&
     for (const Paddock& p : kPaddocks) {
         Vec2 h = p.size * 0.5f;
         Vec2 c = p.centre;
-        Vec2 sw = c + Vec2(-h.x, -h.y), se = c + Vec2(h.x, -h.y), ne = c + Vec2(h.x, h.y), nw = c + Vec2(-h.x, h.y);
+        Vec2 sw = c + Vec2(-h.x, -h.y), se = c + Vec2(h.x, -h.y), ne = c + Vec2(h.x, h.y),
+             nw = c + Vec2(-h.x, h.y);
         add_fence_run(f, a, ids, sw, se);
         add_fence_run(f, a, ids, nw, ne);
         if (p.gate_on_east)
@@ -194,9 +197,12 @@ RenderFrame showcase_frame(const engine::RenderAssets& a, const ShowcaseOptions&
         float out = p.gate_on_east ? 1.f : -1.f;
         // Leaves hinge on the gate posts and swing outwards.
         float base_yaw = -90.f;  // leaf along +x turned to run along +z
-        add(f, a, "art/gate_leaf_left", ids.flat, at_ground(Vec3(g0.x, 0.f, g0.y), base_yaw - out * p.gate_open));
-        add(f, a, "art/gate_leaf_right", ids.flat, at_ground(Vec3(g1.x, 0.f, g1.y), base_yaw + out * p.gate_open));
-        add(f, a, "art/paddock_sign", ids.flat, at_ground(Vec3(gx + out * 1.2f, 0.f, c.y - gate * 0.5f - 1.6f), 0.f));
+        add(f, a, "art/gate_leaf_left", ids.flat,
+            at_ground(Vec3(g0.x, 0.f, g0.y), base_yaw - out * p.gate_open));
+        add(f, a, "art/gate_leaf_right", ids.flat,
+            at_ground(Vec3(g1.x, 0.f, g1.y), base_yaw + out * p.gate_open));
+        add(f, a, "art/paddock_sign", ids.flat,
+            at_ground(Vec3(gx + out * 1.2f, 0.f, c.y - gate * 0.5f - 1.6f), 0.f));
         add(f, a, "art/trough", ids.flat, at_ground(Vec3(c.x - out * (h.x - 1.2f), 0.f, c.y + 2.f), 90.f));
     }
 
@@ -224,7 +230,9 @@ RenderFrame showcase_frame(const engine::RenderAssets& a, const ShowcaseOptions&
             add(f, a, "art/lamp_post", ids.flat, m);
             Vec4 glass = o.night ? Vec4(1.f) : Vec4(0.75f, 0.72f, 0.62f, 1.f);
             add(f, a, "art/lamp_glass", ids.glow, m, glass);
-            if (o.night) f.lights.push_back({Vec3(m * Vec4(lamp_light_offset(), 1.f)), Vec3(1.f, 0.78f, 0.45f), 2.2f, 9.f});
+            if (o.night)
+                f.lights.push_back(
+                    {Vec3(m * Vec4(lamp_light_offset(), 1.f)), Vec3(1.f, 0.78f, 0.45f), 2.2f, 9.f});
         }
     }
 
@@ -233,23 +241,26 @@ RenderFrame showcase_frame(const engine::RenderAssets& a, const ShowcaseOptions&
         float a0 = hash1(float(i) * 3.1f) * 6.2831f;
         float r = 30.f + hash1(float(i) * 5.7f) * 34.f;
         Vec3 p(std::sin(a0) * r * 1.1f, 0.f, std::cos(a0) * r);
-        if (std::abs(p.x) < 4.f) continue;                                          // keep the path clear
+        if (std::abs(p.x) < 4.f) continue;  // keep the path clear
         if (glm::length(Vec2(p.x, p.z) - showcase_layout().pond_centre) < 10.f) continue;
-        if (p.z > 28.f && p.z < 46.f && p.x > -14.f && p.x < 18.f) continue;          // the yard
+        if (p.z > 28.f && p.z < 46.f && p.x > -14.f && p.x < 18.f) continue;  // the yard
         std::string tree = "art/tree_" + std::to_string(i % 4);
-        add(f, a, tree.c_str(), ids.flat, at_ground(p, hash1(float(i)) * 360.f, 0.85f + hash1(float(i) * 9.f) * 0.5f));
+        add(f, a, tree.c_str(), ids.flat,
+            at_ground(p, hash1(float(i)) * 360.f, 0.85f + hash1(float(i) * 9.f) * 0.5f));
     }
     for (int i = 0; i < 40; ++i) {
         float x = (hash1(float(i) * 7.3f) - 0.5f) * 70.f, z = (hash1(float(i) * 4.1f) - 0.5f) * 80.f;
         if (std::abs(x) < 3.f || (std::abs(x) > 4.f && std::abs(x) < 18.f && z > -20.f && z < 25.f)) continue;
-        std::string m = (i % 3 == 0) ? "art/bush_" + std::to_string(i % 3) : (i % 3 == 1) ? "art/flowers_" + std::to_string(i % 3)
-                                                                                          : "art/rock_" + std::to_string(i % 3);
+        std::string m = (i % 3 == 0)   ? "art/bush_" + std::to_string(i % 3)
+                        : (i % 3 == 1) ? "art/flowers_" + std::to_string(i % 3)
+                                       : "art/rock_" + std::to_string(i % 3);
         add(f, a, m.c_str(), ids.flat, at_ground(Vec3(x, 0.f, z), hash1(float(i)) * 360.f));
     }
     for (int i = 0; i < 14; ++i) {
         float a0 = float(i) / 14.f * 6.2831f;
         Vec2 c = showcase_layout().pond_centre + Vec2(std::sin(a0) * 9.5f, std::cos(a0) * 7.5f);
-        add(f, a, (i % 2 ? "art/bush_1" : "art/flowers_1"), ids.flat, at_ground(Vec3(c.x, 0.f, c.y), float(i) * 50.f, 0.8f));
+        add(f, a, (i % 2 ? "art/bush_1" : "art/flowers_1"), ids.flat,
+            at_ground(Vec3(c.x, 0.f, c.y), float(i) * 50.f, 0.8f));
     }
 
     // Labels on the signs; a glow over the tapped point.

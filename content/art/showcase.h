@@ -10,10 +10,10 @@
 namespace art {
 
 struct ShowcaseOptions {
-    float time = 1.5f;        ///< seconds into the animals' motions
-    bool night = false;       ///< dusk light with the lamps on
-    bool interface = true;    ///< draw a sample interface on top
-    int width = 1280;         ///< screen size the interface is laid out for
+    float time = 1.5f;      ///< seconds into the animals' motions
+    bool night = false;     ///< dusk light with the lamps on
+    bool interface = true;  ///< draw a sample interface on top
+    int width = 1280;       ///< screen size the interface is laid out for
     int height = 720;
     /// 0: the whole farm from above; 1: closer, over the paddocks; 2: every animal side by side.
     int view = 0;

@@ -19,13 +19,23 @@ namespace {
 
 using Shape = Painter::Shape;
 
-Vec4 mix(Vec4 a, Vec4 b, float t) { return a + (b - a) * t; }
-Vec4 lighter(Vec4 c, float t) { return mix(c, Vec4(1.f, 1.f, 1.f, c.w), t); }
-Vec4 darker(Vec4 c, float t) { return mix(c, Vec4(0.f, 0.f, 0.f, c.w), t); }
-Vec4 alpha(Vec4 c, float a) { return Vec4(c.x, c.y, c.z, a); }
+Vec4 mix(Vec4 a, Vec4 b, float t) {
+    return a + (b - a) * t;
+}
+Vec4 lighter(Vec4 c, float t) {
+    return mix(c, Vec4(1.f, 1.f, 1.f, c.w), t);
+}
+Vec4 darker(Vec4 c, float t) {
+    return mix(c, Vec4(0.f, 0.f, 0.f, c.w), t);
+}
+Vec4 alpha(Vec4 c, float a) {
+    return Vec4(c.x, c.y, c.z, a);
+}
 
 // A vertical gradient from `top` to `bottom` over the box.
-Paint vgrad(Vec4 top, Vec4 bottom, float y0, float y1) { return Paint::linear(top, Vec2(0.f, y0), bottom, Vec2(0.f, y1)); }
+Paint vgrad(Vec4 top, Vec4 bottom, float y0, float y1) {
+    return Paint::linear(top, Vec2(0.f, y0), bottom, Vec2(0.f, y1));
+}
 
 std::vector<Vec2> ellipse_points(Vec2 c, Vec2 r, float angle_deg, int n = 40) {
     std::vector<Vec2> v;
@@ -60,11 +70,13 @@ Bitmap panel(Vec4 fill, Vec4 edge, int size = 96, float radius = 26.f) {
     Bitmap img(size, size);
     Painter p(img);
     float s = float(size);
-    p.rounded_rect(Vec2(3.f, 5.f), Vec2(s - 3.f, s - 1.f), radius, Paint::solid(Vec4(0.f, 0.f, 0.f, 0.22f)), 3.f);
+    p.rounded_rect(Vec2(3.f, 5.f), Vec2(s - 3.f, s - 1.f), radius, Paint::solid(Vec4(0.f, 0.f, 0.f, 0.22f)),
+                   3.f);
     p.rounded_rect(Vec2(2.f, 1.f), Vec2(s - 2.f, s - 4.f), radius, Paint::solid(edge));
-    p.rounded_rect(Vec2(6.f, 5.f), Vec2(s - 6.f, s - 8.f), radius - 4.f, vgrad(lighter(fill, 0.12f), fill, 5.f, s - 8.f));
-    p.stroke(Painter::rounded_rect_shape(Vec2(9.f, 8.f), Vec2(s - 9.f, s - 11.f), radius - 7.f), Vec2(9.f), Vec2(s - 9.f), 1.5f,
-             Paint::solid(alpha(lighter(fill, 0.5f), 0.6f)));
+    p.rounded_rect(Vec2(6.f, 5.f), Vec2(s - 6.f, s - 8.f), radius - 4.f,
+                   vgrad(lighter(fill, 0.12f), fill, 5.f, s - 8.f));
+    p.stroke(Painter::rounded_rect_shape(Vec2(9.f, 8.f), Vec2(s - 9.f, s - 11.f), radius - 7.f), Vec2(9.f),
+             Vec2(s - 9.f), 1.5f, Paint::solid(alpha(lighter(fill, 0.5f), 0.6f)));
     return img;
 }
 
@@ -75,7 +87,8 @@ Bitmap button(Vec4 base) {
     float r = 30.f;
     p.rounded_rect(Vec2(2.f, 8.f), Vec2(w - 2.f, h - 1.f), r, Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 3.f);
     p.rounded_rect(Vec2(2.f, 2.f), Vec2(w - 2.f, h - 4.f), r, Paint::solid(darker(base, 0.35f)));
-    p.rounded_rect(Vec2(2.f, 2.f), Vec2(w - 2.f, h - 14.f), r, vgrad(lighter(base, 0.25f), base, 2.f, h - 14.f));
+    p.rounded_rect(Vec2(2.f, 2.f), Vec2(w - 2.f, h - 14.f), r,
+                   vgrad(lighter(base, 0.25f), base, 2.f, h - 14.f));
     p.rounded_rect(Vec2(10.f, 7.f), Vec2(w - 10.f, 34.f), 14.f, Paint::solid(alpha(Vec4(1.f), 0.28f)));
     return img;
 }
@@ -85,7 +98,8 @@ Bitmap round_button(Vec4 base) {
     Bitmap img(s, s);
     Painter p(img);
     Vec2 c(56.f, 54.f);
-    p.fill(Painter::circle_shape(c + Vec2(0.f, 5.f), 50.f), Vec2(0.f), Vec2(float(s)), Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 3.f);
+    p.fill(Painter::circle_shape(c + Vec2(0.f, 5.f), 50.f), Vec2(0.f), Vec2(float(s)),
+           Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 3.f);
     p.circle(c + Vec2(0.f, 3.f), 50.f, Paint::solid(darker(base, 0.35f)));
     p.circle(c, 48.f, vgrad(lighter(base, 0.3f), base, 6.f, 100.f));
     p.ellipse(c + Vec2(0.f, -24.f), Vec2(30.f, 14.f), Paint::solid(alpha(Vec4(1.f), 0.25f)));
@@ -102,7 +116,8 @@ void coin(Painter& p, Vec2 c, float r, Vec4 gold) {
            Paint::solid(darker(gold, 0.25f)));
     p.fill(Painter::star_shape(c, r * 0.48f, r * 0.21f, 5), c - Vec2(r), c + Vec2(r),
            vgrad(lighter(gold, 0.6f), lighter(gold, 0.15f), c.y - r * 0.5f, c.y + r * 0.5f));
-    p.ellipse(c + Vec2(-r * 0.35f, -r * 0.5f), Vec2(r * 0.22f, r * 0.12f), Paint::solid(alpha(Vec4(1.f), 0.5f)));
+    p.ellipse(c + Vec2(-r * 0.35f, -r * 0.5f), Vec2(r * 0.22f, r * 0.12f),
+              Paint::solid(alpha(Vec4(1.f), 0.5f)));
 }
 
 void sparkle(Painter& p, Vec2 c, float r, Vec4 col = Vec4(1.f)) {
@@ -152,7 +167,8 @@ Bitmap icon_time() {
     for (int i = 0; i < 12; ++i) {
         float a = float(i) * 0.5236f;
         Vec2 d(std::sin(a), -std::cos(a));
-        p.line(c + d * 32.f, c + d * (i % 3 ? 35.f : 30.f), i % 3 ? 2.f : 4.f, Paint::solid(rgb(60, 80, 110)));
+        p.line(c + d * 32.f, c + d * (i % 3 ? 35.f : 30.f), i % 3 ? 2.f : 4.f,
+               Paint::solid(rgb(60, 80, 110)));
     }
     p.line(c, c + Vec2(0.f, -26.f), 5.f, Paint::solid(rgb(50, 60, 80)));
     p.line(c, c + Vec2(18.f, 8.f), 5.f, Paint::solid(rgb(220, 70, 60)));
@@ -178,7 +194,9 @@ Bitmap glyph_icon(int which) {
             p.rounded_rect(Vec2(26.f, 20.f), Vec2(40.f, 76.f), 5.f, w);
             p.rounded_rect(Vec2(56.f, 20.f), Vec2(70.f, 76.f), 5.f, w);
             break;
-        case 1: p.polygon({{32, 18}, {76, 48}, {32, 78}}, w); break;
+        case 1:
+            p.polygon({{32, 18}, {76, 48}, {32, 78}}, w);
+            break;
         case 2: {
             auto gear = [c](Vec2 q) {
                 Vec2 d = q - c;
@@ -198,7 +216,8 @@ Bitmap glyph_icon(int which) {
             p.line(Vec2(40.f, 68.f), Vec2(74.f, 28.f), 13.f, w);
             break;
         case 5:
-            p.stroke(Painter::rounded_rect_shape(Vec2(32.f, 14.f), Vec2(64.f, 56.f), 16.f), Vec2(30.f, 12.f), Vec2(66.f, 58.f), 8.f, w);
+            p.stroke(Painter::rounded_rect_shape(Vec2(32.f, 14.f), Vec2(64.f, 56.f), 16.f), Vec2(30.f, 12.f),
+                     Vec2(66.f, 58.f), 8.f, w);
             p.rounded_rect(Vec2(22.f, 42.f), Vec2(74.f, 82.f), 8.f, w);
             p.circle(Vec2(48.f, 58.f), 6.f, Paint::solid(rgb(120, 120, 130)));
             break;
@@ -265,9 +284,10 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
         }
         case 1: {  // goat: a wedge of cheese
             Tone t = tone(rgb(250, 214, 90), level);
-            std::vector<Vec2> top = {c + Vec2(-s * 0.5f, -s * 0.05f), c + Vec2(s * 0.3f, -s * 0.38f), c + Vec2(s * 0.5f, -s * 0.05f)};
-            std::vector<Vec2> side = {c + Vec2(-s * 0.5f, -s * 0.05f), c + Vec2(s * 0.5f, -s * 0.05f), c + Vec2(s * 0.5f, s * 0.32f),
-                                      c + Vec2(-s * 0.5f, s * 0.32f)};
+            std::vector<Vec2> top = {c + Vec2(-s * 0.5f, -s * 0.05f), c + Vec2(s * 0.3f, -s * 0.38f),
+                                     c + Vec2(s * 0.5f, -s * 0.05f)};
+            std::vector<Vec2> side = {c + Vec2(-s * 0.5f, -s * 0.05f), c + Vec2(s * 0.5f, -s * 0.05f),
+                                      c + Vec2(s * 0.5f, s * 0.32f), c + Vec2(-s * 0.5f, s * 0.32f)};
             p.polygon(side, vgrad(t.main, t.shade, c.y, c.y + s * 0.32f));
             p.polygon(top, Paint::solid(t.light));
             for (auto h : {Vec2(-0.25f, 0.12f), Vec2(0.1f, 0.2f), Vec2(0.32f, 0.06f), Vec2(-0.05f, 0.02f)})
@@ -279,18 +299,22 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
             bool big = kind == 2;
             Tone t = tone(big ? rgb(246, 236, 210) : rgb(222, 160, 104), level);
             float w = s * (big ? 0.78f : 0.62f), h = s * (big ? 0.98f : 0.82f);
-            p.polygon(egg_points(c, w, h), Paint::linear(t.light, c + Vec2(-w * 0.3f, -h * 0.4f), t.shade, c + Vec2(w * 0.4f, h * 0.5f)));
+            p.polygon(egg_points(c, w, h), Paint::linear(t.light, c + Vec2(-w * 0.3f, -h * 0.4f), t.shade,
+                                                         c + Vec2(w * 0.4f, h * 0.5f)));
             if (big)
                 for (int i = 0; i < 7; ++i)
-                    p.circle(c + Vec2(std::sin(float(i) * 2.1f) * w * 0.28f, std::cos(float(i) * 1.7f) * h * 0.3f), s * 0.025f,
-                             Paint::solid(t.shade));
-            p.ellipse(c + Vec2(-w * 0.18f, -h * 0.22f), Vec2(w * 0.1f, h * 0.14f), Paint::solid(alpha(Vec4(1.f), 0.6f)));
+                    p.circle(
+                        c + Vec2(std::sin(float(i) * 2.1f) * w * 0.28f, std::cos(float(i) * 1.7f) * h * 0.3f),
+                        s * 0.025f, Paint::solid(t.shade));
+            p.ellipse(c + Vec2(-w * 0.18f, -h * 0.22f), Vec2(w * 0.1f, h * 0.14f),
+                      Paint::solid(alpha(Vec4(1.f), 0.6f)));
             break;
         }
         case 3: {  // pig: a ham with its bone
             Tone t = tone(rgb(230, 120, 110), level);
             Vec4 bone = level >= 4 ? lighter(t.light, 0.3f) : rgb(250, 244, 232);
-            p.line(c + Vec2(s * 0.1f, -s * 0.1f), c + Vec2(s * 0.42f, -s * 0.42f), s * 0.1f, Paint::solid(bone));
+            p.line(c + Vec2(s * 0.1f, -s * 0.1f), c + Vec2(s * 0.42f, -s * 0.42f), s * 0.1f,
+                   Paint::solid(bone));
             p.circle(c + Vec2(s * 0.42f, -s * 0.48f), s * 0.08f, Paint::solid(bone));
             p.circle(c + Vec2(s * 0.48f, -s * 0.4f), s * 0.08f, Paint::solid(bone));
             auto ham = ellipse_points(c + Vec2(-s * 0.08f, s * 0.08f), Vec2(s * 0.36f, s * 0.28f), 40.f);
@@ -303,12 +327,15 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
             Tone t = tone(rgb(250, 250, 252), level);
             Vec4 cap = level >= 4 ? t.shade : rgb(60, 140, 220);
             p.rounded_rect(c + Vec2(-s * 0.25f, -s * 0.2f), c + Vec2(s * 0.25f, s * 0.5f), s * 0.1f,
-                           Paint::linear(t.light, c - Vec2(s * 0.25f, 0.f), darker(t.main, 0.12f), c + Vec2(s * 0.25f, 0.f)));
-            p.polygon({c + Vec2(-s * 0.25f, -s * 0.15f), c + Vec2(-s * 0.12f, -s * 0.36f), c + Vec2(s * 0.12f, -s * 0.36f),
-                       c + Vec2(s * 0.25f, -s * 0.15f)},
+                           Paint::linear(t.light, c - Vec2(s * 0.25f, 0.f), darker(t.main, 0.12f),
+                                         c + Vec2(s * 0.25f, 0.f)));
+            p.polygon({c + Vec2(-s * 0.25f, -s * 0.15f), c + Vec2(-s * 0.12f, -s * 0.36f),
+                       c + Vec2(s * 0.12f, -s * 0.36f), c + Vec2(s * 0.25f, -s * 0.15f)},
                       Paint::solid(t.main));
-            p.rounded_rect(c + Vec2(-s * 0.14f, -s * 0.5f), c + Vec2(s * 0.14f, -s * 0.34f), s * 0.04f, Paint::solid(cap));
-            p.rounded_rect(c + Vec2(-s * 0.25f, s * 0.04f), c + Vec2(s * 0.25f, s * 0.28f), 2.f, Paint::solid(cap));
+            p.rounded_rect(c + Vec2(-s * 0.14f, -s * 0.5f), c + Vec2(s * 0.14f, -s * 0.34f), s * 0.04f,
+                           Paint::solid(cap));
+            p.rounded_rect(c + Vec2(-s * 0.25f, s * 0.04f), c + Vec2(s * 0.25f, s * 0.28f), 2.f,
+                           Paint::solid(cap));
             p.circle(c + Vec2(0.f, s * 0.16f), s * 0.08f, Paint::solid(Vec4(1.f)));
             break;
         }
@@ -319,14 +346,17 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
             auto shoe = [=](Vec2 q) {
                 float ring = std::abs(glm::length(q - hc) - r) - wdt * 0.5f;
                 float open = (hc.y + s * 0.18f) - q.y;  // cut away the bottom
-                float arms = std::max(std::abs(q.x - hc.x) - (r + wdt * 0.5f), std::abs(q.y - (hc.y + s * 0.3f)) - s * 0.13f);
+                float arms = std::max(std::abs(q.x - hc.x) - (r + wdt * 0.5f),
+                                      std::abs(q.y - (hc.y + s * 0.3f)) - s * 0.13f);
                 float arm_ring = std::max(ring, -std::abs(q.x - hc.x) + r - wdt * 0.5f);
                 return std::min(std::max(ring, -open), std::max(arm_ring, arms));
             };
-            p.fill(shoe, c - Vec2(s * 0.6f), c + Vec2(s * 0.6f), Paint::linear(t.light, c - Vec2(s * 0.4f), t.shade, c + Vec2(s * 0.4f)));
+            p.fill(shoe, c - Vec2(s * 0.6f), c + Vec2(s * 0.6f),
+                   Paint::linear(t.light, c - Vec2(s * 0.4f), t.shade, c + Vec2(s * 0.4f)));
             for (int i = 0; i < 6; ++i) {
                 float a = -2.4f + float(i) * 0.96f;
-                p.circle(hc + Vec2(std::cos(a), std::sin(a)) * r, s * 0.025f, Paint::solid(darker(t.shade, 0.3f)));
+                p.circle(hc + Vec2(std::cos(a), std::sin(a)) * r, s * 0.025f,
+                         Paint::solid(darker(t.shade, 0.3f)));
             }
             break;
         }
@@ -337,14 +367,17 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
             for (int i = 0; i < 4; ++i) {
                 Vec2 off(std::sin(float(i) * 1.6f) * r * 0.9f, std::cos(float(i) * 2.3f) * r * 0.9f);
                 auto arc = [=](Vec2 q) {
-                    return std::max(std::abs(glm::length(q - c - off) - r * 1.0f) - s * 0.012f, glm::length(q - c) - r * 0.95f);
+                    return std::max(std::abs(glm::length(q - c - off) - r * 1.0f) - s * 0.012f,
+                                    glm::length(q - c) - r * 0.95f);
                 };
                 p.fill(arc, c - Vec2(r), c + Vec2(r), Paint::solid(t.shade));
             }
-            p.line(c + Vec2(r * 0.6f, r * 0.7f), c + Vec2(r * 1.2f, r * 1.05f), s * 0.03f, Paint::solid(t.shade));
+            p.line(c + Vec2(r * 0.6f, r * 0.7f), c + Vec2(r * 1.2f, r * 1.05f), s * 0.03f,
+                   Paint::solid(t.shade));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -352,7 +385,8 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
 
 std::string product_sprite(int kind, int level) {
     static const char* names[] = {"goose", "goat", "ostrich", "pig", "cow", "horse", "sheep", "chicken"};
-    return std::string("product/") + names[std::clamp(kind, 0, 7)] + "/" + std::to_string(std::clamp(level, 1, 4));
+    return std::string("product/") + names[std::clamp(kind, 0, 7)] + "/" +
+           std::to_string(std::clamp(level, 1, 4));
 }
 
 Bitmap paint_product(int kind, int level, int size) {
@@ -369,12 +403,16 @@ Bitmap paint_product(int kind, int level, int size) {
             float a = float(i) * 0.5236f + 0.26f;
             Vec2 d(std::sin(a), -std::cos(a));
             Vec2 n(-d.y, d.x);
-            p.polygon({c + n * s * 0.05f, c + d * s * 0.5f + n * s * 0.1f, c + d * s * 0.5f - n * s * 0.1f, c - n * s * 0.05f},
+            p.polygon({c + n * s * 0.05f, c + d * s * 0.5f + n * s * 0.1f, c + d * s * 0.5f - n * s * 0.1f,
+                       c - n * s * 0.05f},
                       Paint::solid(Vec4(1.f, 0.92f, 0.5f, 0.55f)));
         }
     }
-    p.fill(Painter::circle_shape(c + Vec2(0.f, s * 0.03f), s * 0.44f), Vec2(0.f), Vec2(s), Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 4.f);
-    p.circle(c, s * 0.43f, Paint::linear(lighter(rims[li], 0.4f), c - Vec2(s * 0.4f), darker(rims[li], 0.25f), c + Vec2(s * 0.4f)));
+    p.fill(Painter::circle_shape(c + Vec2(0.f, s * 0.03f), s * 0.44f), Vec2(0.f), Vec2(s),
+           Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 4.f);
+    p.circle(c, s * 0.43f,
+             Paint::linear(lighter(rims[li], 0.4f), c - Vec2(s * 0.4f), darker(rims[li], 0.25f),
+                           c + Vec2(s * 0.4f)));
     p.circle(c, s * 0.36f, vgrad(lighter(fills[li], 0.35f), fills[li], c.y - s * 0.36f, c.y + s * 0.36f));
     if (li >= 2) p.ring(c, s * 0.395f, s * 0.012f, Paint::solid(alpha(Vec4(1.f), 0.7f)));
 
@@ -391,7 +429,8 @@ Bitmap paint_product(int kind, int level, int size) {
     } else {
         draw_product_item(p, kind, c + Vec2(0.f, s * 0.03f), item * 1.1f, level);
         // A crown of sparkles and a gem set into the badge.
-        p.polygon({c + Vec2(-s * 0.06f, s * 0.36f), c + Vec2(0.f, s * 0.3f), c + Vec2(s * 0.06f, s * 0.36f), c + Vec2(0.f, s * 0.44f)},
+        p.polygon({c + Vec2(-s * 0.06f, s * 0.36f), c + Vec2(0.f, s * 0.3f), c + Vec2(s * 0.06f, s * 0.36f),
+                   c + Vec2(0.f, s * 0.44f)},
                   Paint::solid(rgb(80, 200, 255)));
     }
     if (li >= 2) {
@@ -411,7 +450,8 @@ Bitmap paint_product(int kind, int level, int size) {
 void register_sprites(engine::RenderAssets& assets) {
     engine::SpriteSheet sheet;
     sheet.add("ui/panel", panel(rgb(255, 244, 222), rgb(178, 122, 74)), Vec4(34.f, 36.f, 34.f, 32.f));
-    sheet.add("ui/panel_dark", panel(Vec4(0.16f, 0.2f, 0.26f, 0.72f), Vec4(0.1f, 0.12f, 0.16f, 0.6f), 96, 30.f),
+    sheet.add("ui/panel_dark",
+              panel(Vec4(0.16f, 0.2f, 0.26f, 0.72f), Vec4(0.1f, 0.12f, 0.16f, 0.6f), 96, 30.f),
               Vec4(34.f, 36.f, 34.f, 32.f));
     {
         // Plain white rounded rectangle: panels without artwork of their own, tinted by colour.
@@ -435,12 +475,14 @@ void register_sprites(engine::RenderAssets& assets) {
         sheet.add("ui/slider_track", std::move(track), Vec4(16.f, 16.f, 16.f, 16.f));
         Bitmap fill(64, 32);
         Painter q(fill);
-        q.rounded_rect(Vec2(4.f, 5.f), Vec2(60.f, 29.f), 12.f, vgrad(rgb(160, 230, 110), rgb(90, 180, 60), 5.f, 29.f));
+        q.rounded_rect(Vec2(4.f, 5.f), Vec2(60.f, 29.f), 12.f,
+                       vgrad(rgb(160, 230, 110), rgb(90, 180, 60), 5.f, 29.f));
         q.rounded_rect(Vec2(10.f, 8.f), Vec2(54.f, 14.f), 3.f, Paint::solid(alpha(Vec4(1.f), 0.35f)));
         sheet.add("ui/slider_fill", std::move(fill), Vec4(16.f, 16.f, 16.f, 16.f));
         Bitmap handle(64, 64);
         Painter h(handle);
-        h.fill(Painter::circle_shape(Vec2(32.f, 35.f), 27.f), Vec2(0.f), Vec2(64.f), Paint::solid(Vec4(0.f, 0.f, 0.f, 0.3f)), 3.f);
+        h.fill(Painter::circle_shape(Vec2(32.f, 35.f), 27.f), Vec2(0.f), Vec2(64.f),
+               Paint::solid(Vec4(0.f, 0.f, 0.f, 0.3f)), 3.f);
         h.circle(Vec2(32.f, 32.f), 26.f, Paint::solid(rgb(178, 122, 74)));
         h.circle(Vec2(32.f, 31.f), 22.f, vgrad(Vec4(1.f), rgb(240, 226, 200), 9.f, 53.f));
         sheet.add("ui/slider_handle", std::move(handle));
@@ -448,7 +490,8 @@ void register_sprites(engine::RenderAssets& assets) {
     sheet.add("icon/gold", icon_gold());
     sheet.add("icon/feed_booster", icon_feed());
     sheet.add("icon/time_booster", icon_time());
-    const char* glyphs[] = {"pause", "play", "settings", "close", "check", "lock", "sound_on", "sound_off", "music", "shop", "star"};
+    const char* glyphs[] = {"pause",    "play",      "settings", "close", "check", "lock",
+                            "sound_on", "sound_off", "music",    "shop",  "star"};
     for (int i = 0; i < 11; ++i) sheet.add(std::string("icon/") + glyphs[i], glyph_icon(i));
     for (int k = 0; k < 8; ++k)
         for (int l = 1; l <= 4; ++l) sheet.add(product_sprite(k, l), paint_product(k, l, 128));
@@ -471,8 +514,9 @@ void showcase_interface(engine::RenderFrame& f, const engine::RenderAssets& a, i
         f.ui.push_back(it);
         return f.ui.size() - 1;
     };
-    auto text = [&](const std::string& s, Vec2 pos, Vec2 size, float px, engine::HAlign align = engine::HAlign::Centre,
-                    Vec4 colour = Vec4(1.f), float outline = 0.f, bool bold_font = true) {
+    auto text = [&](const std::string& s, Vec2 pos, Vec2 size, float px,
+                    engine::HAlign align = engine::HAlign::Centre, Vec4 colour = Vec4(1.f),
+                    float outline = 0.f, bool bold_font = true) {
         UiItem it;
         it.kind = UiItem::Kind::Text;
         it.text = s;
@@ -493,10 +537,10 @@ void showcase_interface(engine::RenderFrame& f, const engine::RenderAssets& a, i
     image("icon/gold", Vec2(14.f * k, H - 96.f * k), Vec2(84.f * k, 84.f * k));
     text("12 450", Vec2(96.f * k, H - 86.f * k), Vec2(160.f * k, 66.f * k), 38.f, engine::HAlign::Left);
     image("ui/panel", Vec2(W * 0.5f - 130.f * k, H - 92.f * k), Vec2(260.f * k, 76.f * k), true);
-    text("Day 3", Vec2(W * 0.5f - 130.f * k, H - 62.f * k), Vec2(260.f * k, 40.f * k), 22.f, engine::HAlign::Centre,
-         engine::rgb(140, 90, 50), 0.f);
-    text("01:27", Vec2(W * 0.5f - 130.f * k, H - 92.f * k), Vec2(260.f * k, 46.f * k), 40.f, engine::HAlign::Centre,
-         engine::rgb(90, 60, 36), 0.f);
+    text("Day 3", Vec2(W * 0.5f - 130.f * k, H - 62.f * k), Vec2(260.f * k, 40.f * k), 22.f,
+         engine::HAlign::Centre, engine::rgb(140, 90, 50), 0.f);
+    text("01:27", Vec2(W * 0.5f - 130.f * k, H - 92.f * k), Vec2(260.f * k, 46.f * k), 40.f,
+         engine::HAlign::Centre, engine::rgb(90, 60, 36), 0.f);
     image("ui/round_orange", Vec2(W - 100.f * k, H - 100.f * k), Vec2(80.f * k, 80.f * k));
     image("icon/pause", Vec2(W - 86.f * k, H - 88.f * k), Vec2(52.f * k, 52.f * k));
 
@@ -508,13 +552,15 @@ void showcase_interface(engine::RenderFrame& f, const engine::RenderAssets& a, i
         image("ui/round_blue", p, Vec2(100.f * k, 100.f * k));
         image(boosters[i], p + Vec2(12.f * k, 14.f * k), Vec2(76.f * k, 76.f * k));
         image("ui/round_green", p + Vec2(64.f * k, 62.f * k), Vec2(40.f * k, 40.f * k));
-        text(counts[i], p + Vec2(64.f * k, 66.f * k), Vec2(40.f * k, 36.f * k), 24.f, engine::HAlign::Centre, Vec4(1.f), 2.f);
+        text(counts[i], p + Vec2(64.f * k, 66.f * k), Vec2(40.f * k, 36.f * k), 24.f, engine::HAlign::Centre,
+             Vec4(1.f), 2.f);
     }
 
     // A products panel on the left: a masked strip of product pictures and a volume slider.
     Vec2 pp(20.f * k, 20.f * k), ps(430.f * k, 300.f * k);
     image("ui/panel", pp, ps, true);
-    text("Products", pp + Vec2(0.f, ps.y - 70.f * k), Vec2(ps.x, 56.f * k), 32.f, engine::HAlign::Centre, Vec4(1.f), 3.f);
+    text("Products", pp + Vec2(0.f, ps.y - 70.f * k), Vec2(ps.x, 56.f * k), 32.f, engine::HAlign::Centre,
+         Vec4(1.f), 3.f);
     UiItem mask;
     mask.kind = UiItem::Kind::MaskBegin;
     mask.position = pp + Vec2(24.f * k, 96.f * k);
@@ -523,24 +569,28 @@ void showcase_interface(engine::RenderFrame& f, const engine::RenderAssets& a, i
     f.ui.push_back(mask);
     for (int i = 0; i < 8; ++i) {
         int kind = i, level = 1 + i % 4;
-        std::size_t idx = image(product_sprite(kind, level).c_str(), pp + Vec2((24.f + float(i) * 96.f) * k, 104.f * k), Vec2(92.f * k, 92.f * k));
+        std::size_t idx = image(product_sprite(kind, level).c_str(),
+                                pp + Vec2((24.f + float(i) * 96.f) * k, 104.f * k), Vec2(92.f * k, 92.f * k));
         f.ui[idx].mask_level = 1;
     }
     UiItem end = mask;
     end.kind = UiItem::Kind::MaskEnd;
     f.ui.push_back(end);
-    text("Level 1  \u2192  Level 4", pp + Vec2(0.f, 196.f * k), Vec2(ps.x, 30.f * k), 20.f, engine::HAlign::Centre,
-         engine::rgb(120, 80, 44), 0.f, false);
+    text("Level 1  \u2192  Level 4", pp + Vec2(0.f, 196.f * k), Vec2(ps.x, 30.f * k), 20.f,
+         engine::HAlign::Centre, engine::rgb(120, 80, 44), 0.f, false);
     image("ui/slider_track", pp + Vec2(90.f * k, 44.f * k), Vec2(300.f * k, 30.f * k), true);
-    std::size_t fill = image("ui/slider_fill", pp + Vec2(90.f * k, 44.f * k), Vec2(300.f * k, 30.f * k), true);
+    std::size_t fill =
+        image("ui/slider_fill", pp + Vec2(90.f * k, 44.f * k), Vec2(300.f * k, 30.f * k), true);
     f.ui[fill].fill = 0.65f;
-    image("ui/slider_handle", pp + Vec2((90.f + 300.f * 0.65f - 26.f) * k, 33.f * k), Vec2(52.f * k, 52.f * k));
-    image("icon/music", pp + Vec2(30.f * k, 36.f * k), Vec2(48.f * k, 48.f * k), false, engine::rgb(150, 100, 60));
+    image("ui/slider_handle", pp + Vec2((90.f + 300.f * 0.65f - 26.f) * k, 33.f * k),
+          Vec2(52.f * k, 52.f * k));
+    image("icon/music", pp + Vec2(30.f * k, 36.f * k), Vec2(48.f * k, 48.f * k), false,
+          engine::rgb(150, 100, 60));
 
     // The start button.
     image("ui/button_green", Vec2(W * 0.5f - 140.f * k, 24.f * k), Vec2(280.f * k, 96.f * k), true);
-    text("START DAY", Vec2(W * 0.5f - 140.f * k, 34.f * k), Vec2(280.f * k, 80.f * k), 36.f, engine::HAlign::Centre, Vec4(1.f),
-         3.f);
+    text("START DAY", Vec2(W * 0.5f - 140.f * k, 34.f * k), Vec2(280.f * k, 80.f * k), 36.f,
+         engine::HAlign::Centre, Vec4(1.f), 3.f);
 }
 
 }  // namespace art

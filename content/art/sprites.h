@@ -22,6 +22,7 @@ engine::Bitmap paint_product(int kind, int level, int size);
 
 /// A sample interface over the showcase farm: top bar with gold and timer, booster buttons,
 /// a panel with products and a slider. Laid out for a `width` x `height` screen.
-void showcase_interface(engine::RenderFrame& frame, const engine::RenderAssets& assets, int width, int height);
+void showcase_interface(engine::RenderFrame& frame, const engine::RenderAssets& assets, int width,
+                        int height);
 
 }  // namespace art

@@ -26,27 +26,27 @@ using FontId = std::uint32_t;
 
 /// How a mesh's surface takes the light. Colours multiply the mesh's vertex colours.
 struct Material {
-    Vec4 colour{1.f};              ///< multiplies vertex colours (alpha used when `transparent`)
-    bool flat_shading = true;      ///< one normal per facet: the low-poly look
-    bool unlit = false;            ///< shows its colour as is (glowing glass, markers)
-    float emission = 0.f;          ///< adds its own colour on top of the light (lit windows, bulbs)
-    float specular = 0.f;          ///< strength of the sun's highlight (water, wet noses)
-    float shininess = 32.f;        ///< tightness of that highlight
-    float rim = 0.f;               ///< soft light on edges facing away: lifts animals off the grass
-    bool cast_shadows = true;      ///< drawn into the sun's shadow map
-    bool receive_shadows = true;   ///< darkened by shadows
-    bool transparent = false;      ///< blended, drawn after opaque geometry, writes no depth
-    bool double_sided = false;     ///< both sides drawn (leaves, flags, thin signs)
+    Vec4 colour{1.f};             ///< multiplies vertex colours (alpha used when `transparent`)
+    bool flat_shading = true;     ///< one normal per facet: the low-poly look
+    bool unlit = false;           ///< shows its colour as is (glowing glass, markers)
+    float emission = 0.f;         ///< adds its own colour on top of the light (lit windows, bulbs)
+    float specular = 0.f;         ///< strength of the sun's highlight (water, wet noses)
+    float shininess = 32.f;       ///< tightness of that highlight
+    float rim = 0.f;              ///< soft light on edges facing away: lifts animals off the grass
+    bool cast_shadows = true;     ///< drawn into the sun's shadow map
+    bool receive_shadows = true;  ///< darkened by shadows
+    bool transparent = false;     ///< blended, drawn after opaque geometry, writes no depth
+    bool double_sided = false;    ///< both sides drawn (leaves, flags, thin signs)
 };
 
 /// A rectangle of a texture drawn as an image. `border` makes it a nine-slice: the corners keep
 /// their size, the edges stretch one way and the centre both.
 struct Sprite {
     TextureId texture = 0;
-    Vec2 uv0{0.f};       ///< top-left corner in texture coordinates
-    Vec2 uv1{1.f};       ///< bottom-right corner
-    Vec2 size{0.f};      ///< pixel size of the sprite's artwork
-    Vec4 border{0.f};    ///< nine-slice borders in artwork pixels: left, bottom, right, top
+    Vec2 uv0{0.f};     ///< top-left corner in texture coordinates
+    Vec2 uv1{1.f};     ///< bottom-right corner
+    Vec2 size{0.f};    ///< pixel size of the sprite's artwork
+    Vec4 border{0.f};  ///< nine-slice borders in artwork pixels: left, bottom, right, top
 };
 
 struct TextureInfo {
@@ -55,14 +55,15 @@ struct TextureInfo {
 };
 
 class RenderAssets {
-public:
+  public:
     /// Adds a mesh, or replaces the data of the mesh of that name (its id stays).
     MeshId add_mesh(const std::string& name, MeshData data);
     MaterialId add_material(const std::string& name, const Material& material);
     TextureId add_texture(const std::string& name, Bitmap image, bool smooth = true);
     SpriteId add_sprite(const std::string& name, const Sprite& sprite);
     /// A texture holding one image and a sprite covering all of it (same name for both).
-    SpriteId add_image_sprite(const std::string& name, Bitmap image, Vec4 border = Vec4(0.f), bool smooth = true);
+    SpriteId add_image_sprite(const std::string& name, Bitmap image, Vec4 border = Vec4(0.f),
+                              bool smooth = true);
     FontId add_font(const std::string& name, std::unique_ptr<Font> font);
 
     /// Ids by name; 0 when nothing of that name is registered.
@@ -73,7 +74,9 @@ public:
     FontId find_font(const std::string& name) const { return find(font_names_, name); }
 
     /// Lookups by id; null for 0 or an unknown id.
-    const MeshData* mesh(MeshId id) const { return id && id <= meshes_.size() ? &meshes_[id - 1].data : nullptr; }
+    const MeshData* mesh(MeshId id) const {
+        return id && id <= meshes_.size() ? &meshes_[id - 1].data : nullptr;
+    }
     const Material* material(MaterialId id) const;
     const TextureInfo* texture(TextureId id) const;
     const Sprite* sprite(SpriteId id) const;
@@ -84,10 +87,12 @@ public:
     /// Counts, and change numbers the renderer compares to know what to upload again.
     std::size_t mesh_count() const { return meshes_.size(); }
     std::size_t texture_count() const { return textures_.size(); }
-    std::uint64_t mesh_version(MeshId id) const { return id && id <= meshes_.size() ? meshes_[id - 1].version : 0; }
+    std::uint64_t mesh_version(MeshId id) const {
+        return id && id <= meshes_.size() ? meshes_[id - 1].version : 0;
+    }
     std::uint64_t texture_version(TextureId id) const;
 
-private:
+  private:
     template <class M>
     static std::uint32_t find(const M& names, const std::string& name) {
         auto it = names.find(name);
@@ -110,21 +115,21 @@ private:
     std::vector<TextureEntry> textures_;
     std::vector<Sprite> sprites_;
     std::vector<FontEntry> fonts_;
-    std::unordered_map<std::string, std::uint32_t> mesh_names_, material_names_, texture_names_, sprite_names_,
-        font_names_;
+    std::unordered_map<std::string, std::uint32_t> mesh_names_, material_names_, texture_names_,
+        sprite_names_, font_names_;
     std::uint64_t next_version_ = 1;
 };
 
 /// Packs many small images into one texture so the interface draws them in few calls.
 class SpriteSheet {
-public:
+  public:
     /// Queues an image under a sprite name, with nine-slice borders in its pixels.
     void add(const std::string& name, Bitmap image, Vec4 border = Vec4(0.f));
     /// Packs everything queued into the texture `texture_name` and registers every sprite.
     /// Returns the texture's id.
     TextureId build(RenderAssets& assets, const std::string& texture_name);
 
-private:
+  private:
     struct Entry {
         std::string name;
         Bitmap image;

@@ -190,7 +190,8 @@ std::vector<std::string> Font::wrap(std::string_view text, float size, float max
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t nl = text.find('\n', start);
-        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view para =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (max_width <= 0.f) {
             lines.emplace_back(para);
         } else {
@@ -198,7 +199,8 @@ std::vector<std::string> Font::wrap(std::string_view text, float size, float max
             std::size_t i = 0;
             while (i < para.size()) {
                 std::size_t sp = para.find(' ', i);
-                std::string_view word = para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
+                std::string_view word =
+                    para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
                 std::string trial = line.empty() ? std::string(word) : line + " " + std::string(word);
                 if (!line.empty() && measure(trial, size) > max_width) {
                     lines.push_back(line);

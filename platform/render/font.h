@@ -28,7 +28,7 @@ struct GlyphQuad {
 };
 
 class Font {
-public:
+  public:
     /// Builds the atlas of a TrueType file for Latin, Latin-1 and Cyrillic letters. `base_size` is
     /// the pixel height glyphs are rasterised at. Returns null and fills `error` on failure.
     static std::unique_ptr<Font> load(const std::string& path, float base_size, std::string* error);
@@ -57,7 +57,7 @@ public:
 
     ~Font();
 
-private:
+  private:
     Font() = default;
     float kerning(char32_t a, char32_t b) const;
 

@@ -37,10 +37,10 @@ struct Environment {
     Vec3 sky_top{0.36f, 0.62f, 0.92f};      ///< sky colour overhead
     Vec3 sky_horizon{0.80f, 0.90f, 0.96f};  ///< sky colour at the horizon
     Vec3 fog_colour{0.80f, 0.90f, 0.96f};
-    float fog_start = 60.f;                 ///< distance where fog begins
-    float fog_end = 220.f;                  ///< distance where it hides everything
-    float shadow_strength = 0.8f;           ///< 0: shadows invisible, 1: no sunlight in shadow
-    float shadow_distance = 80.f;           ///< how far from the camera shadows are drawn
+    float fog_start = 60.f;        ///< distance where fog begins
+    float fog_end = 220.f;         ///< distance where it hides everything
+    float shadow_strength = 0.8f;  ///< 0: shadows invisible, 1: no sunlight in shadow
+    float shadow_distance = 80.f;  ///< how far from the camera shadows are drawn
 };
 
 /// A lamp: light from a point that fades out at `range`.
@@ -55,18 +55,18 @@ struct PointLight {
 struct MeshDraw {
     MeshId mesh = 0;
     MaterialId material = 0;
-    Mat4 model{1.f};   ///< local to world
-    Vec4 tint{1.f};    ///< multiplies the material's colour for this one draw
+    Mat4 model{1.f};  ///< local to world
+    Vec4 tint{1.f};   ///< multiplies the material's colour for this one draw
 };
 
 /// A sprite in the world, facing the camera or standing with its own rotation.
 struct SpriteDraw {
     SpriteId sprite = 0;
     Vec3 position{0.f};
-    Vec2 size{1.f};                  ///< world units
-    Vec2 pivot{0.5f, 0.f};           ///< point of the sprite at `position` (0,0 bottom-left)
+    Vec2 size{1.f};         ///< world units
+    Vec2 pivot{0.5f, 0.f};  ///< point of the sprite at `position` (0,0 bottom-left)
     Vec4 tint{1.f};
-    bool billboard = true;           ///< turns to face the camera
+    bool billboard = true;                ///< turns to face the camera
     Quat rotation = identity_rotation();  ///< when not a billboard: the sprite faces -z of this
 };
 
@@ -75,15 +75,15 @@ enum class VAlign { Bottom, Middle, Top };
 
 /// Text placed in the world (signs, labels over paddocks).
 struct TextDraw {
-    std::string text;                ///< UTF-8; '\n' breaks lines
+    std::string text;  ///< UTF-8; '\n' breaks lines
     FontId font = 0;
-    Vec3 position{0.f};              ///< anchor point (see `align`)
-    float size = 0.5f;               ///< font size in world units
+    Vec3 position{0.f};  ///< anchor point (see `align`)
+    float size = 0.5f;   ///< font size in world units
     Vec4 colour{1.f};
     Vec4 outline_colour{0.f, 0.f, 0.f, 0.f};
-    float outline = 0.f;             ///< outline width as a share of `size` (0.08 is bold)
+    float outline = 0.f;  ///< outline width as a share of `size` (0.08 is bold)
     HAlign align = HAlign::Centre;
-    bool billboard = true;           ///< turns to face the camera
+    bool billboard = true;                ///< turns to face the camera
     Quat rotation = identity_rotation();  ///< when not a billboard: text reads facing -z of this
 };
 
@@ -97,31 +97,31 @@ enum class ParticleShape {
 /// One particle as it stands this frame (simulation lives in `ParticleEffects`).
 struct Particle {
     Vec3 position{0.f};
-    float size = 0.2f;          ///< world units across
+    float size = 0.2f;  ///< world units across
     Vec4 colour{1.f};
     ParticleShape shape = ParticleShape::Soft;
-    bool additive = true;       ///< adds light (glows) rather than covering (dust)
-    bool flat = false;          ///< lies on the ground (xz plane) instead of facing the camera
-    float rotation = 0.f;       ///< degrees about the facing axis
+    bool additive = true;  ///< adds light (glows) rather than covering (dust)
+    bool flat = false;     ///< lies on the ground (xz plane) instead of facing the camera
+    float rotation = 0.f;  ///< degrees about the facing axis
 };
 
 /// One element of the interface pass.
 struct UiItem {
     enum class Kind {
-        Bitmap,      ///< a sprite or a plain colour rectangle
+        Bitmap,     ///< a sprite or a plain colour rectangle
         Text,       ///< text laid out in the rectangle
         MaskBegin,  ///< starts a stencil mask of the rectangle's (sprite's) shape at `mask_level`
         MaskEnd,    ///< removes the mask started with the same rectangle and level
     };
     Kind kind = Kind::Bitmap;
-    Vec2 position{0.f};   ///< bottom-left corner, pixels
-    Vec2 size{0.f};       ///< pixels
-    float rotation = 0.f; ///< degrees counter-clockwise about the rectangle's centre
-    Vec4 colour{1.f};     ///< multiplies the sprite (or is the colour of a plain rectangle)
-    SpriteId sprite = 0;  ///< 0: plain rectangle
-    bool nine_slice = false;    ///< stretch by the sprite's borders
-    float border_scale = 1.f;   ///< size of nine-slice borders relative to the artwork
-    float fill = 1.f;           ///< share drawn from the left (bars, slider fills)
+    Vec2 position{0.f};        ///< bottom-left corner, pixels
+    Vec2 size{0.f};            ///< pixels
+    float rotation = 0.f;      ///< degrees counter-clockwise about the rectangle's centre
+    Vec4 colour{1.f};          ///< multiplies the sprite (or is the colour of a plain rectangle)
+    SpriteId sprite = 0;       ///< 0: plain rectangle
+    bool nine_slice = false;   ///< stretch by the sprite's borders
+    float border_scale = 1.f;  ///< size of nine-slice borders relative to the artwork
+    float fill = 1.f;          ///< share drawn from the left (bars, slider fills)
     /// Drawn only where at least this many masks cover it (0: anywhere). A MaskBegin item of
     /// level L draws where L-1 masks are and raises that area to L.
     int mask_level = 0;
@@ -132,11 +132,11 @@ struct UiItem {
     float font_size = 24.f;  ///< pixels
     HAlign align = HAlign::Centre;
     VAlign valign = VAlign::Middle;
-    bool wrap = false;       ///< break lines at the rectangle's width
+    bool wrap = false;  ///< break lines at the rectangle's width
     Vec4 outline_colour{0.f};
-    float outline = 0.f;     ///< pixels
+    float outline = 0.f;  ///< pixels
     Vec4 shadow_colour{0.f};
-    Vec2 shadow_offset{0.f}; ///< pixels
+    Vec2 shadow_offset{0.f};  ///< pixels
 };
 
 /// Everything the renderer draws in one frame.
@@ -155,11 +155,11 @@ struct RenderFrame {
 struct QualitySettings {
     int preset = 2;
     bool shadows = true;
-    int shadow_map_size = 2048;  ///< texels on a side
-    int shadow_taps = 16;        ///< samples per pixel: more taps, softer edges
-    int msaa_samples = 4;        ///< 0: no anti-aliasing
-    float render_scale = 1.f;    ///< share of the screen resolution the world is drawn at
-    float particle_density = 1.f;///< share of particles effects emit
+    int shadow_map_size = 2048;    ///< texels on a side
+    int shadow_taps = 16;          ///< samples per pixel: more taps, softer edges
+    int msaa_samples = 4;          ///< 0: no anti-aliasing
+    float render_scale = 1.f;      ///< share of the screen resolution the world is drawn at
+    float particle_density = 1.f;  ///< share of particles effects emit
 };
 
 /// The settings of a preset; indices outside 0..2 are clamped.

@@ -15,7 +15,8 @@
 
 namespace engine {
 
-Bitmap::Bitmap(int w, int h, Vec4 fill) : width(w), height(h), pixels(std::size_t(std::max(w, 0) * std::max(h, 0)) * 4) {
+Bitmap::Bitmap(int w, int h, Vec4 fill)
+    : width(w), height(h), pixels(std::size_t(std::max(w, 0) * std::max(h, 0)) * 4) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) set(x, y, fill);
 }
@@ -51,7 +52,8 @@ void Bitmap::blit(const Bitmap& src, int x0, int y0) {
         for (int x = 0; x < src.width; ++x) {
             int tx = x0 + x;
             if (tx < 0 || tx >= width) continue;
-            const std::uint8_t* s = &src.pixels[(std::size_t(y) * std::size_t(src.width) + std::size_t(x)) * 4];
+            const std::uint8_t* s =
+                &src.pixels[(std::size_t(y) * std::size_t(src.width) + std::size_t(x)) * 4];
             std::copy(s, s + 4, &pixels[(std::size_t(ty) * std::size_t(width) + std::size_t(tx)) * 4]);
         }
     }
@@ -110,7 +112,9 @@ void Painter::stroke(const Shape& shape, Vec2 lo, Vec2 hi, float width, const Pa
     fill([&](Vec2 p) { return std::abs(shape(p)) - hw; }, lo - Vec2(hw), hi + Vec2(hw), paint);
 }
 
-void Painter::circle(Vec2 c, float r, const Paint& paint) { fill(circle_shape(c, r), c - Vec2(r), c + Vec2(r), paint); }
+void Painter::circle(Vec2 c, float r, const Paint& paint) {
+    fill(circle_shape(c, r), c - Vec2(r), c + Vec2(r), paint);
+}
 
 void Painter::ring(Vec2 c, float r, float w, const Paint& paint) {
     stroke(circle_shape(c, r), c - Vec2(r), c + Vec2(r), w, paint);
@@ -134,7 +138,9 @@ void Painter::line(Vec2 a, Vec2 b, float w, const Paint& paint) {
     fill(capsule_shape(a, b, w * 0.5f), glm::min(a, b) - Vec2(w), glm::max(a, b) + Vec2(w), paint);
 }
 
-void Painter::ellipse(Vec2 c, Vec2 r, const Paint& paint) { fill(ellipse_shape(c, r), c - r, c + r, paint); }
+void Painter::ellipse(Vec2 c, Vec2 r, const Paint& paint) {
+    fill(ellipse_shape(c, r), c - r, c + r, paint);
+}
 
 Painter::Shape Painter::circle_shape(Vec2 c, float r) {
     return [=](Vec2 p) { return glm::length(p - c) - r; };
@@ -168,7 +174,7 @@ Painter::Shape Painter::polygon_shape(std::vector<Vec2> v) {
             Vec2 e = v[j] - v[i], w = p - v[i];
             Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
             d = std::min(d, glm::dot(b, b));
-            bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);

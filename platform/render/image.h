@@ -49,7 +49,7 @@ struct Paint {
 /// the way sprite artwork is usually laid out. Shapes are signed-distance functions, so edges
 /// are anti-aliased and outlines and soft shadows come for free.
 class Painter {
-public:
+  public:
     explicit Painter(Bitmap& target) : img_(&target) {}
 
     /// Signed distance of a point to a shape's edge, negative inside.
@@ -79,7 +79,7 @@ public:
 
     Bitmap& image() { return *img_; }
 
-private:
+  private:
     Bitmap* img_;
 };
 

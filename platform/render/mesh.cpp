@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 
-Vec3 xform_point(const Mat4& m, Vec3 p) { return Vec3(m * Vec4(p, 1.f)); }
+Vec3 xform_point(const Mat4& m, Vec3 p) {
+    return Vec3(m * Vec4(p, 1.f));
+}
 
 Vec3 xform_normal(const Mat4& m, Vec3 n) {
     glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(m)));
@@ -73,7 +75,9 @@ Mat4 place(Vec3 position, Vec3 euler, Vec3 scale) {
     return glm::scale(m, scale);
 }
 
-void add_box(MeshData& mesh, const Mat4& at, Vec3 size, Vec4 colour) { add_bevel_box(mesh, at, size, 0.f, colour); }
+void add_box(MeshData& mesh, const Mat4& at, Vec3 size, Vec4 colour) {
+    add_bevel_box(mesh, at, size, 0.f, colour);
+}
 
 void add_bevel_box(MeshData& mesh, const Mat4& at, Vec3 size, float bevel, Vec4 colour) {
     MeshData local;
@@ -169,7 +173,8 @@ void add_cylinder(MeshData& mesh, const Mat4& at, float r0, float r1, float heig
             std::uint32_t first = static_cast<std::uint32_t>(local.vertices.size());
             for (int i = 0; i < segments; ++i) local.add_vertex(ring(i, r, y), n, colour);
             for (int i = 0; i < segments; ++i)
-                local.add_triangle(centre, first + std::uint32_t(i), first + std::uint32_t((i + 1) % segments));
+                local.add_triangle(centre, first + std::uint32_t(i),
+                                   first + std::uint32_t((i + 1) % segments));
         }
     }
     mesh.append(local, at);
@@ -177,8 +182,8 @@ void add_cylinder(MeshData& mesh, const Mat4& at, float r0, float r1, float heig
 
 void add_ellipsoid(MeshData& mesh, const Mat4& at, Vec3 radii, int detail, Vec4 colour, bool smooth) {
     const float t = (1.f + std::sqrt(5.f)) * 0.5f;
-    std::vector<Vec3> pts = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                             {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<Vec3> pts = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                             {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (Vec3& p : pts) p = glm::normalize(p);
     std::vector<glm::uvec3> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                      {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
@@ -215,7 +220,8 @@ void add_ellipsoid(MeshData& mesh, const Mat4& at, Vec3 radii, int detail, Vec4 
     mesh.append(local, at);
 }
 
-void add_extrusion(MeshData& mesh, const Mat4& at, const std::vector<Vec2>& outline, float depth, Vec4 colour) {
+void add_extrusion(MeshData& mesh, const Mat4& at, const std::vector<Vec2>& outline, float depth,
+                   Vec4 colour) {
     if (outline.size() < 3) return;
     MeshData local;
     Vec2 c(0.f);
@@ -228,7 +234,8 @@ void add_extrusion(MeshData& mesh, const Mat4& at, const std::vector<Vec2>& outl
         std::uint32_t first = static_cast<std::uint32_t>(local.vertices.size());
         for (Vec2 p : outline) local.add_vertex(Vec3(p, s * hz), n, colour);
         std::uint32_t count = std::uint32_t(outline.size());
-        for (std::uint32_t i = 0; i < count; ++i) local.add_triangle(centre, first + i, first + (i + 1) % count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            local.add_triangle(centre, first + i, first + (i + 1) % count);
     }
     for (std::size_t i = 0; i < outline.size(); ++i) {
         Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
@@ -241,7 +248,8 @@ void add_extrusion(MeshData& mesh, const Mat4& at, const std::vector<Vec2>& outl
 }
 
 void add_grid(MeshData& mesh, const Mat4& at, Vec2 size, int cells_x, int cells_z,
-              const std::function<float(float, float)>& height, const std::function<Vec4(float, float)>& colour) {
+              const std::function<float(float, float)>& height,
+              const std::function<Vec4(float, float)>& colour) {
     MeshData local;
     cells_x = std::max(cells_x, 1);
     cells_z = std::max(cells_z, 1);

@@ -75,11 +75,13 @@ void add_cylinder(MeshData& mesh, const Mat4& at, float radius_bottom, float rad
 void add_ellipsoid(MeshData& mesh, const Mat4& at, Vec3 radii, int detail, Vec4 colour, bool smooth = false);
 /// Prism: the polygon `outline` (x, y; convex or star-shaped around its first point's
 /// centroid) extruded along z from -depth/2 to +depth/2.
-void add_extrusion(MeshData& mesh, const Mat4& at, const std::vector<Vec2>& outline, float depth, Vec4 colour);
+void add_extrusion(MeshData& mesh, const Mat4& at, const std::vector<Vec2>& outline, float depth,
+                   Vec4 colour);
 /// A height field grid over x in [-size.x/2, size.x/2], z likewise, `cells_x` by `cells_z`
 /// cells. `height(x, z)` gives y, `colour(x, z)` the vertex colour; normals are smooth.
 void add_grid(MeshData& mesh, const Mat4& at, Vec2 size, int cells_x, int cells_z,
-              const std::function<float(float, float)>& height, const std::function<Vec4(float, float)>& colour);
+              const std::function<float(float, float)>& height,
+              const std::function<Vec4(float, float)>& colour);
 /// Flat disc in the xz plane facing +y, `segments` around.
 void add_disc(MeshData& mesh, const Mat4& at, float radius, int segments, Vec4 colour);
 

@@ -39,7 +39,8 @@ void ParticleEffects::move_glow(int id, Vec3 position) {
 }
 
 void ParticleEffects::stop_glow(int id) {
-    glows_.erase(std::remove_if(glows_.begin(), glows_.end(), [id](const Glow& g) { return g.id == id; }), glows_.end());
+    glows_.erase(std::remove_if(glows_.begin(), glows_.end(), [id](const Glow& g) { return g.id == id; }),
+                 glows_.end());
 }
 
 void ParticleEffects::tap_marker(Vec3 point, Vec4 colour, float radius, float duration) {
@@ -54,12 +55,14 @@ void ParticleEffects::update(float dt) {
         m.velocity *= std::exp(-1.5f * dt);
         m.position += m.velocity * dt;
     }
-    moving_.erase(std::remove_if(moving_.begin(), moving_.end(), [](const Moving& m) { return m.age >= m.lifetime; }),
-                  moving_.end());
+    moving_.erase(
+        std::remove_if(moving_.begin(), moving_.end(), [](const Moving& m) { return m.age >= m.lifetime; }),
+        moving_.end());
     for (Glow& g : glows_) g.age += dt;
     for (Ring& r : rings_) r.age += dt;
-    rings_.erase(std::remove_if(rings_.begin(), rings_.end(), [](const Ring& r) { return r.age >= r.duration; }),
-                 rings_.end());
+    rings_.erase(
+        std::remove_if(rings_.begin(), rings_.end(), [](const Ring& r) { return r.age >= r.duration; }),
+        rings_.end());
 }
 
 void ParticleEffects::append_to(std::vector<Particle>& out) const {
@@ -101,7 +104,9 @@ void ParticleEffects::append_to(std::vector<Particle>& out) const {
     }
 }
 
-std::size_t ParticleEffects::live_count() const { return moving_.size() + glows_.size() + rings_.size() * 2; }
+std::size_t ParticleEffects::live_count() const {
+    return moving_.size() + glows_.size() + rings_.size() * 2;
+}
 
 void ParticleEffects::clear() {
     moving_.clear();

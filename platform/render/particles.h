@@ -14,22 +14,22 @@ namespace engine {
 
 /// How a burst looks and moves.
 struct BurstSettings {
-    int count = 16;                     ///< particles at full density
+    int count = 16;  ///< particles at full density
     Vec4 colour_start{1.f, 0.95f, 0.6f, 1.f};
     Vec4 colour_end{1.f, 0.8f, 0.3f, 0.f};
-    float size_start = 0.35f;           ///< world units
+    float size_start = 0.35f;  ///< world units
     float size_end = 0.05f;
-    float speed_min = 1.5f;             ///< metres per second
+    float speed_min = 1.5f;  ///< metres per second
     float speed_max = 3.5f;
-    float up_bias = 0.6f;               ///< 0: any direction, 1: straight up
-    float lifetime = 0.8f;              ///< seconds
-    float gravity = -5.f;               ///< vertical acceleration, metres per second squared
+    float up_bias = 0.6f;   ///< 0: any direction, 1: straight up
+    float lifetime = 0.8f;  ///< seconds
+    float gravity = -5.f;   ///< vertical acceleration, metres per second squared
     ParticleShape shape = ParticleShape::Spark;
     bool additive = true;
 };
 
 class ParticleEffects {
-public:
+  public:
     /// `seed` makes the bursts of a run repeat exactly.
     explicit ParticleEffects(std::uint64_t seed = 1) : random_(seed) {}
 
@@ -54,7 +54,7 @@ public:
     std::size_t live_count() const;
     void clear();
 
-private:
+  private:
     struct Moving {
         Vec3 position, velocity;
         float age = 0.f, lifetime = 1.f, gravity = 0.f, spin = 0.f;

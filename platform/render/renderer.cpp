@@ -89,7 +89,7 @@ struct QuadVertex {
     Vec3 position;
     Vec2 uv;
     Vec4 colour;
-    Vec4 params;   // mode, extra softness, outline width, additive
+    Vec4 params;  // mode, extra softness, outline width, additive
     Vec4 outline;
 };
 
@@ -132,7 +132,8 @@ struct Target {
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, fmt, w, h);
         else
             glRenderbufferStorage(GL_RENDERBUFFER, fmt, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, with_stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                                  with_stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                   GL_RENDERBUFFER, depth);
         bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -310,11 +311,12 @@ void Renderer::State::sync(const RenderAssets& assets) {
         std::vector<std::uint8_t> px = info.image.pixels;
         for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
             unsigned a = px[i + 3];
-            for (int k = 0; k < 3; ++k) px[i + std::size_t(k)] = std::uint8_t((px[i + std::size_t(k)] * a + 127) / 255);
+            for (int k = 0; k < 3; ++k)
+                px[i + std::size_t(k)] = std::uint8_t((px[i + std::size_t(k)] * a + 127) / 255);
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.image.width, info.image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     px.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.image.width, info.image.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, px.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         if (info.smooth) {
@@ -335,7 +337,8 @@ void Renderer::State::ensure_shadow_map(int size) {
     if (shadow_tex) glDeleteTextures(1, &shadow_tex);
     glGenTextures(1, &shadow_tex);
     glBindTexture(GL_TEXTURE_2D, shadow_tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -372,7 +375,8 @@ void Renderer::State::ensure_quad_indices(std::size_t n) {
 void Renderer::State::upload_quads() {
     ensure_quad_indices(quads.size() / 4);
     glBindBuffer(GL_ARRAY_BUFFER, quad_vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(QuadVertex)), quads.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(QuadVertex)), quads.data(),
+                 GL_STREAM_DRAW);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -394,8 +398,8 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
     std::unique_ptr<Renderer> r(new Renderer());
     State& s = *r->s_;
     s.gles = gles;
-    std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                              : "#version 330 core\n";
+    std::string header =
+        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     if (!link(s.mesh, header, kMeshVertex, kMeshFragment, error) ||
         !link(s.shadow, header, kShadowVertex, kShadowFragment, error) ||
         !link(s.sky, header, kSkyVertex, kSkyFragment, error) ||
@@ -455,15 +459,16 @@ RenderStats Renderer::render(const RenderAssets& assets, const RenderFrame& fram
     return draw(assets, frame, width, height, 0);
 }
 
-RenderStats Renderer::render_offscreen(const RenderAssets& assets, const RenderFrame& frame, int width, int height) {
+RenderStats Renderer::render_offscreen(const RenderAssets& assets, const RenderFrame& frame, int width,
+                                       int height) {
     s_->offscreen.ensure(width, height, 0, true);
     RenderStats st = draw(assets, frame, width, height, s_->offscreen.fbo);
     glFinish();
     return st;
 }
 
-RenderStats Renderer::render_to_image(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
-                                      Bitmap& out) {
+RenderStats Renderer::render_to_image(const RenderAssets& assets, const RenderFrame& frame, int width,
+                                      int height, Bitmap& out) {
     s_->offscreen.ensure(width, height, 0, true);
     RenderStats st = draw(assets, frame, width, height, s_->offscreen.fbo);
     out = Bitmap(width, height);
@@ -486,16 +491,23 @@ Bitmap Renderer::read_window_pixels(int width, int height) const {
 
 namespace {
 
-void set_vec3(Program& p, const char* n, Vec3 v) { glUniform3fv(p.loc(n), 1, glm::value_ptr(v)); }
-void set_vec4(Program& p, const char* n, Vec4 v) { glUniform4fv(p.loc(n), 1, glm::value_ptr(v)); }
-void set_mat4(Program& p, const char* n, const Mat4& m) { glUniformMatrix4fv(p.loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
+void set_vec3(Program& p, const char* n, Vec3 v) {
+    glUniform3fv(p.loc(n), 1, glm::value_ptr(v));
+}
+void set_vec4(Program& p, const char* n, Vec4 v) {
+    glUniform4fv(p.loc(n), 1, glm::value_ptr(v));
+}
+void set_mat4(Program& p, const char* n, const Mat4& m) {
+    glUniformMatrix4fv(p.loc(n), 1, GL_FALSE, glm::value_ptr(m));
+}
 
 void point_instances(GLuint vbo, std::size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     const GLsizei stride = sizeof(Instance);
     std::size_t base = first * sizeof(Instance);
     for (int i = 0; i < 4; ++i)
-        glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + sizeof(Vec4) * std::size_t(i)));
+        glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(base + sizeof(Vec4) * std::size_t(i)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, tint)));
 }
 
@@ -520,10 +532,14 @@ void push_quad(std::vector<QuadVertex>& out, const std::array<Vec3, 4>& p, Vec2 
 
 float particle_mode(ParticleShape s) {
     switch (s) {
-        case ParticleShape::Soft: return 2.f;
-        case ParticleShape::Ring: return 3.f;
-        case ParticleShape::Spark: return 4.f;
-        case ParticleShape::Disc: return 5.f;
+        case ParticleShape::Soft:
+            return 2.f;
+        case ParticleShape::Ring:
+            return 3.f;
+        case ParticleShape::Spark:
+            return 4.f;
+        case ParticleShape::Disc:
+            return 5.f;
     }
     return 2.f;
 }
@@ -562,7 +578,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
     for (std::size_t i : order) {
         const MeshDraw& d = frame.meshes[i];
         const Material* mat = assets.material(d.material);
-        if (!mat || d.mesh == 0 || d.mesh > s.meshes.size() || s.meshes[d.mesh - 1].index_count == 0) continue;
+        if (!mat || d.mesh == 0 || d.mesh > s.meshes.size() || s.meshes[d.mesh - 1].index_count == 0)
+            continue;
         ++stats.mesh_draws;
         if (batches.empty() || batches.back().mesh != d.mesh || batches.back().material != d.material)
             batches.push_back({d.mesh, d.material, mat, s.instances.size(), 0, 0.f});
@@ -738,8 +755,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             Vec3 ry = d.billboard ? up : d.rotation * kUp;
             Vec3 o = d.position - rx * d.size.x * d.pivot.x - ry * d.size.y * d.pivot.y;
             std::size_t first = s.quads.size() / 4;
-            push_quad(s.quads, {o, o + rx * d.size.x, o + rx * d.size.x + ry * d.size.y, o + ry * d.size.y}, sp->uv0,
-                      sp->uv1, d.tint, Vec4(0.f));
+            push_quad(s.quads, {o, o + rx * d.size.x, o + rx * d.size.x + ry * d.size.y, o + ry * d.size.y},
+                      sp->uv0, sp->uv1, d.tint, Vec4(0.f));
             items.push_back({glm::length(d.position - cam.position), s.texture_of(sp->texture), first, 1});
         }
         std::vector<GlyphQuad> glyphs;
@@ -759,15 +776,22 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                 glyphs.clear();
                 float w = f->layout_line(lines[li], px, glyphs);
                 float x0 = t.align == HAlign::Left ? 0.f : t.align == HAlign::Centre ? -w * 0.5f : -w;
-                float y0 = -float(li) * lh + (float(lines.size()) - 1.f) * lh * 0.5f - (f->ascent(px) + f->descent(px)) * 0.5f;
+                float y0 = -float(li) * lh + (float(lines.size()) - 1.f) * lh * 0.5f -
+                           (f->ascent(px) + f->descent(px)) * 0.5f;
                 for (const GlyphQuad& g : glyphs) {
-                    auto at = [&](float x, float y) { return t.position + rx * ((x0 + x) * k) + ry * ((y0 + y) * k); };
-                    push_quad(s.quads, {at(g.lo.x, g.lo.y), at(g.hi.x, g.lo.y), at(g.hi.x, g.hi.y), at(g.lo.x, g.hi.y)},
-                              g.uv0, g.uv1, t.colour, Vec4(1.f, 0.f, ow, 0.f), t.outline_colour);
+                    auto at = [&](float x, float y) {
+                        return t.position + rx * ((x0 + x) * k) + ry * ((y0 + y) * k);
+                    };
+                    push_quad(
+                        s.quads,
+                        {at(g.lo.x, g.lo.y), at(g.hi.x, g.lo.y), at(g.hi.x, g.hi.y), at(g.lo.x, g.hi.y)},
+                        g.uv0, g.uv1, t.colour, Vec4(1.f, 0.f, ow, 0.f), t.outline_colour);
                 }
             }
             std::size_t count = s.quads.size() / 4 - first;
-            if (count) items.push_back({glm::length(t.position - cam.position), s.texture_of(assets.font_texture(t.font)), first, count});
+            if (count)
+                items.push_back({glm::length(t.position - cam.position),
+                                 s.texture_of(assets.font_texture(t.font)), first, count});
         }
         for (const Particle& p : frame.particles) {
             float a = glm::radians(p.rotation);
@@ -777,12 +801,15 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             float h = p.size * 0.5f;
             Vec3 c = p.position;
             std::size_t first = s.quads.size() / 4;
-            push_quad(s.quads, {c - rx * h - ry * h, c + rx * h - ry * h, c + rx * h + ry * h, c - rx * h + ry * h},
-                      Vec2(0.f), Vec2(1.f), p.colour, Vec4(particle_mode(p.shape), 0.f, 0.f, p.additive ? 1.f : 0.f));
+            push_quad(s.quads,
+                      {c - rx * h - ry * h, c + rx * h - ry * h, c + rx * h + ry * h, c - rx * h + ry * h},
+                      Vec2(0.f), Vec2(1.f), p.colour,
+                      Vec4(particle_mode(p.shape), 0.f, 0.f, p.additive ? 1.f : 0.f));
             items.push_back({glm::length(c - cam.position), s.white, first, 1});
         }
         if (!items.empty()) {
-            std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+            std::stable_sort(items.begin(), items.end(),
+                             [](const Item& a, const Item& b) { return a.distance > b.distance; });
             // Reorder quads into drawing order so consecutive items of one texture share a call.
             std::vector<QuadVertex> sorted;
             sorted.reserve(s.quads.size());
@@ -793,7 +820,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             std::vector<Run> runs;
             for (const Item& it : items) {
                 std::size_t at = sorted.size() / 4;
-                sorted.insert(sorted.end(), s.quads.begin() + long(it.first * 4), s.quads.begin() + long((it.first + it.count) * 4));
+                sorted.insert(sorted.end(), s.quads.begin() + long(it.first * 4),
+                              s.quads.begin() + long((it.first + it.count) * 4));
                 if (!runs.empty() && runs.back().texture == it.texture)
                     runs.back().count += it.count;
                 else
@@ -808,7 +836,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             glUniform1i(s.quad.loc("u_mask_pass"), 0);
             set_vec3(s.quad, "u_camera_pos", cam.position);
             set_vec3(s.quad, "u_fog_colour", env.fog_colour);
-            glUniform2f(s.quad.loc("u_fog_range"), env.fog_start, std::max(env.fog_end, env.fog_start + 0.01f));
+            glUniform2f(s.quad.loc("u_fog_range"), env.fog_start,
+                        std::max(env.fog_end, env.fog_start + 0.01f));
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -880,7 +909,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             };
             // A rectangle of the screen with its uv rectangle, clipped at the fill line.
             float clip_x = it.position.x + it.size.x * std::clamp(it.fill, 0.f, 1.f);
-            auto rect = [&](Vec2 lo, Vec2 hi, Vec2 uv_lo, Vec2 uv_hi, Vec4 colour, Vec4 params, Vec4 outline) {
+            auto rect = [&](Vec2 lo, Vec2 hi, Vec2 uv_lo, Vec2 uv_hi, Vec4 colour, Vec4 params,
+                            Vec4 outline) {
                 // uv_lo pairs with the screen's top-left corner (x lo, y hi), uv_hi with (x hi, y lo).
                 if (lo.x >= clip_x || hi.x <= lo.x || hi.y <= lo.y) return;
                 if (hi.x > clip_x) {
@@ -888,8 +918,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                     uv_hi.x = uv_lo.x + (uv_hi.x - uv_lo.x) * t;
                     hi.x = clip_x;
                 }
-                push_quad(s.quads, {pt(lo.x, lo.y), pt(hi.x, lo.y), pt(hi.x, hi.y), pt(lo.x, hi.y)}, uv_lo, uv_hi,
-                          colour, params, outline);
+                push_quad(s.quads, {pt(lo.x, lo.y), pt(hi.x, lo.y), pt(hi.x, hi.y), pt(lo.x, hi.y)}, uv_lo,
+                          uv_hi, colour, params, outline);
             };
             int op = it.kind == UiItem::Kind::MaskBegin ? 1 : it.kind == UiItem::Kind::MaskEnd ? -1 : 0;
             if (it.kind == UiItem::Kind::Text) {
@@ -914,17 +944,19 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                         float w = f->layout_line(lines[li], size, glyphs);
                         float x0 = it.align == HAlign::Left     ? it.position.x
                                    : it.align == HAlign::Centre ? it.position.x + (it.size.x - w) * 0.5f
-                                                                   : it.position.x + it.size.x - w;
+                                                                : it.position.x + it.size.x - w;
                         // Whole pixels for the pen keep small text sharp.
                         Vec2 pen = glm::floor(Vec2(x0, top - float(li) * lh) + 0.5f) + offset;
                         for (const GlyphQuad& g : glyphs)
-                            push_quad(s.quads,
-                                      {pt(pen.x + g.lo.x, pen.y + g.lo.y), pt(pen.x + g.hi.x, pen.y + g.lo.y),
-                                       pt(pen.x + g.hi.x, pen.y + g.hi.y), pt(pen.x + g.lo.x, pen.y + g.hi.y)},
-                                      g.uv0, g.uv1, colour, Vec4(1.f, soft, ow, 0.f), outline);
+                            push_quad(
+                                s.quads,
+                                {pt(pen.x + g.lo.x, pen.y + g.lo.y), pt(pen.x + g.hi.x, pen.y + g.lo.y),
+                                 pt(pen.x + g.hi.x, pen.y + g.hi.y), pt(pen.x + g.lo.x, pen.y + g.hi.y)},
+                                g.uv0, g.uv1, colour, Vec4(1.f, soft, ow, 0.f), outline);
                     }
                 };
-                if (it.shadow_colour.w > 0.f) emit(it.shadow_offset, it.shadow_colour, it.shadow_colour, 0.06f);
+                if (it.shadow_colour.w > 0.f)
+                    emit(it.shadow_offset, it.shadow_colour, it.shadow_colour, 0.06f);
                 emit(Vec2(0.f), it.colour, it.outline_colour, 0.f);
                 add_run(s.texture_of(assets.font_texture(it.font)), it.mask_level, 0, first);
                 continue;
@@ -940,10 +972,15 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                 // Borders never overlap on a small rectangle: shrink them together.
                 float fx = std::min(1.f, it.size.x / std::max(sb.x + sb.z, 1e-3f));
                 float fy = std::min(1.f, it.size.y / std::max(sb.y + sb.w, 1e-3f));
-                sb.x *= fx; sb.z *= fx; sb.y *= fy; sb.w *= fy;
+                sb.x *= fx;
+                sb.z *= fx;
+                sb.y *= fy;
+                sb.w *= fy;
                 Vec2 du = (uv1 - uv0) / sp->size;
-                float xs[4] = {it.position.x, it.position.x + sb.x, it.position.x + it.size.x - sb.z, it.position.x + it.size.x};
-                float ys[4] = {it.position.y, it.position.y + sb.y, it.position.y + it.size.y - sb.w, it.position.y + it.size.y};
+                float xs[4] = {it.position.x, it.position.x + sb.x, it.position.x + it.size.x - sb.z,
+                               it.position.x + it.size.x};
+                float ys[4] = {it.position.y, it.position.y + sb.y, it.position.y + it.size.y - sb.w,
+                               it.position.y + it.size.y};
                 float us[4] = {uv0.x, uv0.x + b.x * du.x, uv1.x - b.z * du.x, uv1.x};
                 // v grows downwards in the texture: the screen's bottom is the artwork's bottom.
                 float vs[4] = {uv1.y, uv1.y - b.y * du.y, uv0.y + b.w * du.y, uv0.y};

@@ -19,7 +19,7 @@
 namespace engine {
 
 class Renderer {
-public:
+  public:
     /// Loads the GL functions of the current context and builds the shaders. Returns null and
     /// fills `error` when the context is missing or too old.
     static std::unique_ptr<Renderer> create(std::string* error);
@@ -47,7 +47,7 @@ public:
 
     struct State;
 
-private:
+  private:
     Renderer();
     RenderStats draw(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
                      unsigned output_framebuffer);

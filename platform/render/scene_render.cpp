@@ -17,7 +17,8 @@ bool is_descendant(const Transform* t, const Transform* ancestor) {
 
 }  // namespace
 
-RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets, const SceneRenderOptions& options) {
+RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
+                               const SceneRenderOptions& options) {
     RenderFrame f;
     f.environment = options.environment;
     if (Camera* cam = Camera::main_camera(scene)) {

@@ -15,7 +15,7 @@ namespace engine {
 
 /// Draws a registered mesh with a material at its object's pose.
 class MeshRenderer : public Component {
-public:
+  public:
     MeshId mesh = 0;
     MaterialId material = 0;
     Vec4 tint{1.f};  ///< multiplies the material colour of this one object
@@ -24,7 +24,7 @@ public:
 /// A light on a scene object. A directional light shines along its object's +z (the sun); a
 /// point light shines from its object's position (a yard lamp).
 class Light : public Component {
-public:
+  public:
     enum class Type { Directional, Point };
     Type type = Type::Point;
     Vec3 colour{1.f, 0.85f, 0.6f};
@@ -34,18 +34,19 @@ public:
 
 /// What the walk needs besides the scene.
 struct SceneRenderOptions {
-    Vec2 screen{1280.f, 720.f};            ///< pixels of the screen the frame is for
-    Environment environment;               ///< sky, fog and ambient; a directional light replaces its sun
-    std::string regular_font = "sans";     ///< font names in the assets
+    Vec2 screen{1280.f, 720.f};         ///< pixels of the screen the frame is for
+    Environment environment;            ///< sky, fog and ambient; a directional light replaces its sun
+    std::string regular_font = "sans";  ///< font names in the assets
     std::string bold_font = "bold";
     std::string rounded_sprite = "ui/rounded";  ///< nine-slice used for plain panels with a corner radius
-    bool interface = true;                 ///< include the canvases' draw list
+    bool interface = true;                      ///< include the canvases' draw list
 };
 
 /// Builds the frame of a scene as seen from its main camera: every active, enabled mesh renderer,
 /// light, sprite renderer and world text, and (when asked) the interface of its canvases in
 /// draw order with their masks. Without a main camera the camera stays at its defaults.
-RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets, const SceneRenderOptions& options);
+RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
+                               const SceneRenderOptions& options);
 
 /// Appends the interface of the scene's canvases to `frame.ui` (screen pixels, bottom-left).
 void append_interface(const Scene& scene, const RenderAssets& assets, const SceneRenderOptions& options,

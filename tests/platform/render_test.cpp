@@ -20,7 +20,7 @@ namespace {
 using namespace engine;
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WindowOptions wo;
         wo.offscreen = true;
