@@ -67,7 +67,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     if (options.high_dpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
 
     // Desktop GL 3.3 core first; GLES 3.0 where that is all there is (phones, some drivers).
-    for (bool gles : {false, true}) {
+    for (bool gles : {options.prefer_gles, !options.prefer_gles}) {
         set_context_attributes(gles);
         win->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, flags);

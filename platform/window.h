@@ -29,6 +29,8 @@ struct WindowOptions {
     bool high_dpi = true;             ///< ask for a drawable at the display's full pixel density
     /// Renders without a display (SDL's offscreen video driver with EGL); nothing is shown.
     bool offscreen = false;
+    /// Asks for OpenGL ES 3.0 first, as a phone would run (desktop GL 3.3 core is the fallback).
+    bool prefer_gles = false;
 };
 
 /// One event of the platform, already in the game's screen pixels (origin bottom-left, y up,

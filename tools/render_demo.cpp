@@ -18,6 +18,7 @@
 
 int main(int argc, char** argv) {
     std::string screenshot, window_shot;
+    bool gles = false;
     int width = 1280, height = 720, quality = 2;
     art::ShowcaseOptions opt;
     for (int i = 1; i < argc; ++i) {
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
             std::sscanf(next(), "%dx%d", &width, &height);
         else if (a == "--quality")
             quality = std::atoi(next());
+        else if (a == "--gles")
+            gles = true;
         else if (a == "--night")
             opt.night = true;
         else if (a == "--no-ui")
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] "
-                         "[--no-ui] [--time S] [--view 0-2] [--motion 0-3] [--products FILE]\n");
+                         "[--no-ui] [--time S] [--view 0-2] [--motion 0-3] [--products FILE] [--gles]\n");
             return 2;
         }
     }
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
     wo.width = width;
     wo.height = height;
     wo.offscreen = !screenshot.empty();
+    wo.prefer_gles = gles;
     std::string error;
     auto window = engine::Window::open(wo, &error);
     if (!window) {
