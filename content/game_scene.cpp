@@ -422,6 +422,13 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
 
     auto& bust = tutorial_root.add<Bust_tutorial>();
     c.busters_toturial = &bust;
+    // The booster walkthrough's steps; each step's hint is shown while it waits for the player.
+    for (int i = 0; i < 8; ++i) {
+        auto& step = ui_node(s, tutorial_root.transform(), "BoosterTutorialStep" + std::to_string(i), Vec2(0.5f),
+                             Vec2(0.f), Vec2(0.f));
+        step.set_active(false);
+        bust.tutorials.push_back(&step);
+    }
 
     // Pointing hints of the first day.
     auto hint = [&](const std::string& name, Vec2 anchor, Vec2 at) -> engine::SceneObject& {

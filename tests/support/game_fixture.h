@@ -20,12 +20,12 @@ namespace testing_support {
 
 class GameFixture : public ::testing::Test {
 protected:
-    /// Seeds the store, then loads the game scene.
+    /// Seeds the store, then loads the game scene (again, when one runs already).
     void start(std::initializer_list<std::pair<const char*, int>> stored = {}) {
         for (auto& [k, v] : stored) prefs.set_int(k, v);
         engine::Log::instance().clear();
-        content::register_scenes(scenes);
-        scenes.load(content::kGameScene);
+        if (!scenes.has_scene(content::kGameScene)) content::register_scenes(scenes);
+        scenes.load(content::kGameScene);  // replaces a game already running
     }
 
     engine::Scene& scene() { return *scenes.current(); }

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "herd/animal_paddock.h"
+#include "platform/engine.h"
+#include "support/game_fixture.h"
+#include "ui/finish_ui.h"
+#include "ui/in_game_ui.h"
+#include "ui/manager_ui.h"
+#include "ui/result_ui.h"
+#include "ui/switch_button.h"
+
+using testing_support::GameFixture;
+
+TEST(DayTimerText, CutsWholeSecondsAndPadsTheMinutes) {
+    struct Case {
+        float seconds;
+        const char* text;
+    } cases[] = {{125.f, "02:05"}, {60.f, "01:00"}, {59.f, "00:59"}, {9.7f, "00:09"}, {0.f, "00:00"},
+                 {90.f, "01:30"}, {600.f, "010:00"}, {-0.01f, "00:00"}};
+    for (const Case& c : cases) EXPECT_EQ(InGame_Ui::FormatRemaining(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(GameFixture, TheRewardButtonPaysTwiceOnDayOneAndTwiceForTheWholeGameAfterIt) {
+    struct Case {
+        int day;
+        int stored_reward;  // -1: no key
+        int presses;
+        int gold_gained;
+    } cases[] = {{0, -1, 3, 0}, {1, -1, 3, 100}, {2, -1, 3, 100}, {2, 2, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "day " << c.day << ", REWARD " << c.stored_reward);
+        prefs.delete_all();
+        if (c.stored_reward >= 0) prefs.set_int("REWARD", c.stored_reward);
+        start({{"Day", c.day}, {"Gold", 10}});
+        frames(1);
+        Manager_UI& ui = *controller().container->Manager_ui;
+        for (int i = 0; i < c.presses; ++i) {
+            ui.Test();
+            seconds(2.2);  // the reward panel shows for two seconds
+        }
+        EXPECT_EQ(Game_controller::gold, 10 + c.gold_gained);
+        if (c.day >= 2) EXPECT_EQ(prefs.get_int("REWARD", 0), c.stored_reward >= 0 ? c.stored_reward : 2);
+    }
+}
+
+TEST_F(GameFixture, FinishAndResultScreensShowTheDay) {
+    start({{"Chicken_count", 3}, {"Goose_count", 2}, {"Day", 3}});
+    frames(2);
+    Game_controller& gc = controller();
+    AnimalPaddock& chickens = *gc.container->Chicken_paddock;
+    AnimalPaddock& geese = *gc.container->Goose_paddock;
+    Finish_Ui& finish = *gc.container->Finish_ui;
+
+    finish.WinDay();
+    EXPECT_TRUE(finish.WinPanel->active_self());
+    EXPECT_EQ(finish.Die_Chicken_text->text, "3/3");
+    EXPECT_EQ(finish.Die_Goose_text->text, "2/2");
+    EXPECT_EQ(finish.Die_Cow_text->text, "0/0") << "a kind with no animals";
+
+    // One chicken went out and did not come back.
+    chickens.OpenGate();
+    chickens.AnimalLeft(*chickens.In_Side_animals.front());
+    finish.LoseDay(0, 0, 0, 0, 0, 0, 0, 1);
+    EXPECT_TRUE(finish.LosePanel->active_self());
+    EXPECT_FALSE(finish.WinPanel->active_self());
+    EXPECT_EQ(finish.Die_Chicken_text->text, "2/3");
+
+    Result_ui& result = *gc.container->Result_ui_;
+    result.DisplayCurrentDay(4);
+    EXPECT_EQ(result.dayText->text, "Day 4 Results");
+    int before = gc.Goose_res;
+    result.Gold_earned(2, 0, 0, 0, 0, 0, 0, 2);
+    EXPECT_EQ(result.income_Goose_text->text, "2");
+    EXPECT_EQ(result.income_Cow_text->text, "0");
+    EXPECT_EQ(gc.Goose_res, before + 2);
+    EXPECT_EQ(gc.Chicken_res, 2);
+    (void)geese;
+}
