@@ -33,6 +33,7 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) runner.frame();
     }
+    static float clock_step() { return app::Runner::kFixedFrame; }
     void seconds(double s) { frames(static_cast<int>(s / app::Runner::kFixedFrame + 0.5)); }
 
     engine::MemoryPreferenceStore prefs;
