@@ -15,6 +15,7 @@
 #include "content/farm_layout.h"
 #include "content/scenes.h"
 #include "content/ui_kit.h"
+#include "content/ui_motion.h"
 #include "game/container.h"
 #include "game/display_shop_image.h"
 #include "game/game_controller.h"
@@ -512,6 +513,19 @@ void build_game_scene(engine::Scene& s) {
     InGameTutorial& tutorial = *c.inGameTutorial;
     tutorial.input = &input;
     tutorial.cam = camera.object().get<CameraMove>();
+
+    // The manager screen's widgets slide in once the opening flight has shown the farm; the day's
+    // widgets slide in when the day-start flight arrives.
+    struct Slide {
+        const char* name;
+        Vec2 from;
+    };
+    for (const Slide& w : {Slide{"GoldBar", {0.f, 320.f}}, Slide{"StartDayButton", {0.f, -380.f}},
+                           Slide{"ShopButton", {420.f, 0.f}}, Slide{"RewardButton", {-420.f, 0.f}}})
+        if (engine::SceneObject* o = s.find(w.name))
+            c.Manager_ui->ShowUI.push_back(&add_slide(*o, "ShowUI", "HideUI", w.from));
+    for (const Slide& w : {Slide{"DayHud", {0.f, 320.f}}, Slide{"BoosterInventory", {560.f, 0.f}}})
+        if (engine::SceneObject* o = s.find(w.name)) camera.UiAnimation.push_back(&add_slide(*o, "ShowUi", "", w.from));
 }
 
 void build_loading_scene(engine::Scene& s) {

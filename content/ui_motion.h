@@ -1,0 +1,18 @@
+// Motions of the interface: widgets that slide in from an edge of the screen when a bool of
+// their animation controller turns true, and slide out when another turns true.
+#pragma once
+
+#include <string>
+
+#include "platform/animator.h"
+#include "platform/scene.h"
+
+namespace content {
+
+/// Gives `widget` an animation controller that slides it in from `from_offset` (canvas units,
+/// relative to where it stands now) when the bool `show` turns true, and out again when the
+/// bool `hide` turns true (empty: never). It starts out of sight when `start_hidden`.
+engine::Animator& add_slide(engine::SceneObject& widget, const std::string& show, const std::string& hide,
+                            engine::Vec2 from_offset, bool start_hidden = true, float seconds = 0.45f);
+
+}  // namespace content
