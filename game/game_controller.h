@@ -100,6 +100,7 @@ public:
 
 private:
     void SpawnAnimals();
+    void BuyBooster(int& stock, int pack, int price, int tutorial_step, const char* refusal, bool log_stock);
     /// Ends the day from the timer or from the last paddock closing; see `CheckClosedPaddocks`.
     void end_day_run();
     bool day_end_pending_ = false;

@@ -99,71 +99,39 @@ void Game_controller::BuePaddock(int type) {
 
 void Game_controller::BuyFeedBust() {
     int price = container->busters_price ? container->busters_price->Feed_bust_price : 0;
-    if (Day == 1) {
-        if (!tutorial_step_shown(3)) return;
-        if (gold >= price) {
-            if (feed_Bust_count == 0 && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
-            sound_buy(*container);
-            feed_Bust_count += 5;
-            gold -= price;
-            DisplayGold();
-            DisplayBusters_count();
-        } else {
-            sound_refuse(*container);
-            engine::log_line("Not enough gold to buy Feed_Buster");
-        }
-        return;
-    }
-    if (gold >= price) {
-        sound_buy(*container);
-        feed_Bust_count += 5;
-        gold -= price;
-        DisplayGold();
-        DisplayBusters_count();
-        Save::Save_Feed_bust(feed_Bust_count);
-        Save::Save_Time_bust(time_Bust_count);
-        // The gold spent goes into the same write, so a restart cannot give it back.
-        Save::Save_Gold(gold);
-        Save::SaveStats();
-    } else {
-        sound_refuse(*container);
-        engine::log_line("Not enough gold to buy Feed_Buster");
-    }
+    BuyBooster(feed_Bust_count, 5, price, 3, "Not enough gold to buy Feed_Buster", false);
 }
 
 void Game_controller::BuyTimeBust() {
     int price = container->busters_price ? container->busters_price->Time_bust_price : 0;
-    if (Day == 1) {
-        if (!tutorial_step_shown(4)) return;
-        if (gold >= price) {
-            if (time_Bust_count == 0 && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
-            sound_buy(*container);
-            engine::log_line(std::to_string(time_Bust_count) + " =  TIME AFTER");
-            time_Bust_count += 1;
-            gold -= price;
-            DisplayGold();
-            DisplayBusters_count();
-        } else {
-            sound_refuse(*container);
-            engine::log_line("Not enough gold to buy Time_Buster");
-        }
+    BuyBooster(time_Bust_count, 1, price, 4, "Not enough gold to buy Time_Buster", true);
+}
+
+// Both boosters sell the same way; they differ in the stock, the pack size, the price, the step
+// of the booster walkthrough that sells them, and their log lines.
+void Game_controller::BuyBooster(int& stock, int pack, int price, int tutorial_step, const char* refusal,
+                                 bool log_stock) {
+    bool walkthrough = Day == 1;
+    // During the walkthrough a booster is sold only at its own step.
+    if (walkthrough && !tutorial_step_shown(tutorial_step)) return;
+    if (gold < price) {
+        sound_refuse(*container);
+        engine::log_line(refusal);
         return;
     }
-    if (gold >= price) {
-        sound_buy(*container);
-        engine::log_line(std::to_string(time_Bust_count) + " =  TIME AFTER");
-        time_Bust_count += 1;
-        gold -= price;
-        DisplayGold();
-        DisplayBusters_count();
-        Save::Save_Feed_bust(feed_Bust_count);
-        Save::Save_Time_bust(time_Bust_count);
-        Save::Save_Gold(gold);
-        Save::SaveStats();
-    } else {
-        sound_refuse(*container);
-        engine::log_line("Not enough gold to buy Time_Buster");
-    }
+    if (walkthrough && stock == 0 && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
+    sound_buy(*container);
+    if (log_stock) engine::log_line(std::to_string(time_Bust_count) + " =  TIME AFTER");
+    stock += pack;
+    gold -= price;
+    DisplayGold();
+    DisplayBusters_count();
+    if (walkthrough) return;  // the walkthrough saves when it is done
+    Save::Save_Feed_bust(feed_Bust_count);
+    Save::Save_Time_bust(time_Bust_count);
+    // The gold spent goes into the same write, so a restart cannot give it back.
+    Save::Save_Gold(gold);
+    Save::SaveStats();
 }
 
 void Game_controller::GoldForSellRessources(int value, bool withSafe) {
