@@ -101,6 +101,7 @@ int run_program(int argc, char** argv) {
     engine.screen_width = o.width;
     engine.screen_height = o.height;
     if (o.quality >= 0) engine.quality = o.quality;
+    engine.touch_input = o.touch;
 
     engine::SceneManager scenes(engine);
     content::register_scenes(scenes);

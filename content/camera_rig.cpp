@@ -10,6 +10,7 @@
 #include "input/input_detect.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/sprite.h"
 
@@ -95,6 +96,7 @@ InputDetect& build_tap_marker(engine::Scene& s, Container& c, Game_controller& g
     input.sphere_radius = 3.2f;
     input.layer = layers::kScareSphere;
     input.layerToRay = layers::kTapRay;
+    input.isMobileInput = s.engine().touch_input;
     c.inputMouse = &input;
 
     // The marker's sprite flashes and fades each time a tap scares.

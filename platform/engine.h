@@ -30,6 +30,8 @@ public:
     bool headless = true;
     /// Graphics quality preset: 0 Low, 1 Medium, 2 High.
     int quality = 1;
+    /// The player uses a touch screen rather than a mouse.
+    bool touch_input = false;
 
     /// Loads scenes by build index; set by the program (tests may leave it empty).
     SceneManager* scenes = nullptr;
