@@ -1,8 +1,19 @@
-// The animal templates: one per kind, with the tuning that suits the kind.
+// The animal templates: one per kind, with the body and the tuning that suit the kind.
+//
+// Every animal walks at the same stroll and runs at the same pace (its states set those); the
+// kinds differ in size, in how quickly they get going and turn, in how far they wander and in
+// how far one scare drives them. A scare run should carry an animal standing a few metres before
+// its gate well inside (the inside is 8 m deep), and no scare run should cross the whole field.
 #include <array>
 
+#include "content/layers.h"
 #include "content/scenes.h"
+#include "herd/animal_call.h"
+#include "herd/animation_animal.h"
 #include "herd/player.h"
+#include "platform/animator.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/physics/collider.h"
 
 namespace content {
 
@@ -12,17 +23,21 @@ struct AnimalTuning {
     AnimalKind kind;
     float patrol_radius;  ///< how far it wanders from where it stands, metres
     float flee_ahead;     ///< how far ahead of it the flee point sits: the length of one scare run
+    float radius;         ///< body radius, metres
+    float height;         ///< body height, metres
+    float acceleration;   ///< m/s²
+    float turn_rate;      ///< deg/s while walking or running
 };
 
 constexpr std::array<AnimalTuning, 8> kTuning = {{
-    {AnimalKind::Goose, 3.f, 4.f},
-    {AnimalKind::Goat, 3.5f, 4.5f},
-    {AnimalKind::Ostrich, 4.f, 5.f},
-    {AnimalKind::Pig, 3.f, 4.f},
-    {AnimalKind::Cow, 3.f, 4.f},
-    {AnimalKind::Horse, 4.f, 5.f},
-    {AnimalKind::Sheep, 3.f, 4.f},
-    {AnimalKind::Chicken, 2.5f, 3.5f},
+    {AnimalKind::Goose, 3.f, 4.f, 0.25f, 0.7f, 6.f, 480.f},
+    {AnimalKind::Goat, 3.5f, 4.5f, 0.35f, 1.f, 7.f, 420.f},
+    {AnimalKind::Ostrich, 4.f, 5.f, 0.4f, 2.f, 6.f, 360.f},
+    {AnimalKind::Pig, 3.f, 4.f, 0.4f, 0.9f, 5.f, 360.f},
+    {AnimalKind::Cow, 3.f, 4.f, 0.55f, 1.5f, 4.f, 300.f},
+    {AnimalKind::Horse, 4.f, 5.f, 0.55f, 1.7f, 6.f, 360.f},
+    {AnimalKind::Sheep, 3.f, 4.f, 0.4f, 1.f, 6.f, 400.f},
+    {AnimalKind::Chicken, 2.5f, 3.5f, 0.2f, 0.5f, 8.f, 540.f},
 }};
 
 engine::Template make(const AnimalTuning& t) {
@@ -30,13 +45,35 @@ engine::Template make(const AnimalTuning& t) {
     tmpl.name = std::string(kind_name(t.kind));
     tmpl.build = [t](engine::SceneObject& root) {
         engine::Scene& s = root.scene();
+        root.tag = "Animal";
+        root.set_layer(layers::kAnimals);
+
+        // The flee point rides ahead of the animal.
         auto& flee = s.create("FleePoint", &root.transform());
         flee.transform().local_position = {0.f, 0.f, t.flee_ahead};
+
+        auto& agent = root.add<engine::NavAgent>();
+        agent.radius = t.radius;
+        agent.height = t.height;
+        agent.acceleration = t.acceleration;
+        agent.angular_speed = t.turn_rate;
+        agent.avoidance = engine::NavAvoidance::Medium;
+
+        // What the paddocks' trigger volumes and the scare sphere see.
+        auto& body = root.add<engine::CapsuleCollider>();
+        body.radius = t.radius;
+        body.height = t.height;
+        body.center = {0.f, t.height * 0.5f, 0.f};
+        root.add<engine::PhysicsBody>();
+
+        auto& animator = root.add<engine::Animator>();
+        root.add<Animation_animal>()._animator = &animator;
+        root.add<AnimalCall>().clip = std::string(kind_name(t.kind)) + "Call";
+
         auto& p = root.add<Player>();
         p.animalType = t.kind;
         p.patrolRadius = t.patrol_radius;
         p.fearZoneToRun = &flee.transform();
-        root.tag = "Animal";
     };
     return tmpl;
 }

@@ -1,29 +1,152 @@
-// The farm itself: the field with its grazing areas, and the eight paddocks with their gates.
+// The farm itself: the field with its grazing areas, the water and the farmhouse, and the eight
+// paddocks with their fences and gates.
 #include "content/farm.h"
 
+#include <cmath>
 #include <string>
 
-#include "content/farm_layout.h"
+#include "content/layers.h"
 #include "game/container.h"
 #include "game/game_controller.h"
 #include "herd/animal_paddock.h"
 #include "herd/door.h"
+#include "herd/gate_leaf_swing.h"
 #include "herd/random_point.h"
 #include "platform/animator.h"
+#include "platform/nav/nav_obstacle.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 
 namespace content {
 
-void build_field(engine::Scene& s, Container& c) {
-    auto& field = s.create("Field");
-    auto& areas = s.create("FieldAreas", &field.transform());
-    int i = 0;
-    for (const auto& a : layout::kFieldAreas) {
-        auto& o = s.create("FieldArea" + std::to_string(i++), &areas.transform());
-        o.transform().local_position = a.centre;
-        o.add<RandomPoint>().SphereRadius = a.radius;
-        c.RandomPoints.push_back(o.get<RandomPoint>());
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+/// A blocker box standing on the ground: `size` is its full extent, `centre` its footprint
+/// centre in the parent's frame.
+engine::SceneObject& blocker(engine::Scene& s, const std::string& name, engine::Transform* parent, Vec3 centre,
+                             Vec3 size, float yaw = 0.f) {
+    auto& o = s.create(name, parent);
+    o.transform().local_position = {centre.x, size.y * 0.5f, centre.z};
+    o.transform().local_rotation = engine::yaw_rotation(yaw);
+    o.add<engine::NavSource>().size = size;
+    return o;
+}
+
+/// The pond as a low solid drum: the ground under its lid has no headroom, so none of it is
+/// walkable, and the mesh keeps the usual clearance around its rim.
+void build_pond(engine::Scene& s, engine::Transform& parent) {
+    auto& pond = s.create("Pond", &parent);
+    pond.transform().local_position = layout::kPond.centre;
+    auto& src = pond.add<engine::NavSource>();
+    constexpr int kSides = 16;
+    constexpr float kBottom = -0.2f, kLid = 0.6f;
+    const float r = layout::kPond.radius;
+    for (int i = 0; i < kSides; ++i) {
+        float a = 2.f * 3.14159265f * static_cast<float>(i) / kSides;
+        Vec3 rim(std::sin(a) * r, 0.f, std::cos(a) * r);
+        src.vertices.push_back(rim + Vec3(0.f, kBottom, 0.f));
+        src.vertices.push_back(rim + Vec3(0.f, kLid, 0.f));
     }
+    src.vertices.emplace_back(0.f, kLid, 0.f);
+    const int centre = 2 * kSides;
+    for (int i = 0; i < kSides; ++i) {
+        int b0 = 2 * i, t0 = b0 + 1, b1 = 2 * ((i + 1) % kSides), t1 = b1 + 1;
+        src.indices.insert(src.indices.end(), {b0, b1, t1, b0, t1, t0, t0, t1, centre});
+    }
+}
+
+void build_areas(engine::Scene& s, engine::Transform& parent, const std::string& prefix,
+                 const auto& areas, std::vector<engine::Ref<RandomPoint>>& out) {
+    int i = 0;
+    for (const layout::Area& a : areas) {
+        auto& o = s.create(prefix + std::to_string(i++), &parent);
+        o.transform().local_position = a.centre;
+        auto& point = o.add<RandomPoint>();
+        point.SphereRadius = a.radius;
+        out.push_back(&point);
+    }
+}
+
+/// One fence run of a paddock, in the paddock's frame.
+void build_fence(engine::Scene& s, engine::Transform& paddock, const std::string& name, const layout::Segment& run) {
+    Vec2 mid = (run.from + run.to) * 0.5f;
+    Vec2 d = run.to - run.from;
+    bool along_x = std::abs(d.x) > std::abs(d.y);
+    float length = std::abs(along_x ? d.x : d.y) + layout::kFenceThickness;
+    Vec3 size = along_x ? Vec3(length, layout::kFenceHeight, layout::kFenceThickness)
+                        : Vec3(layout::kFenceThickness, layout::kFenceHeight, length);
+    blocker(s, name, &paddock, {mid.x, 0.f, mid.y}, size);
+}
+
+/// One gate leaf: a box hinged at its object's origin, reaching half the opening along +x. It
+/// is a carving obstacle for the animals and a collider that catches taps on the gate.
+engine::Animator& build_leaf(engine::Scene& s, engine::Transform& gate, const std::string& name,
+                             const layout::GateLeaf& spot) {
+    auto& leaf = s.create(name, &gate);
+    leaf.tag = "Gate";
+    leaf.set_layer(layers::kGateResting);
+    leaf.transform().local_position = {spot.hinge.x, 0.f, 0.f};
+    leaf.transform().local_rotation = engine::yaw_rotation(spot.closed_yaw);
+    const float reach = layout::kGateWidth * 0.5f;
+    const Vec3 centre(reach * 0.5f, layout::kGateLeafHeight * 0.5f, 0.f);
+    const Vec3 size(reach, layout::kGateLeafHeight, layout::kGateLeafThickness);
+    auto& animator = leaf.add<engine::Animator>();
+    auto& obstacle = leaf.add<engine::NavObstacle>();
+    obstacle.center = centre;
+    obstacle.size = size;
+    auto& box = leaf.add<engine::BoxCollider>();
+    box.center = centre;
+    box.size = size;
+    auto& swing = leaf.add<GateLeafSwing>();
+    swing.animator = &animator;
+    swing.closed_yaw = spot.closed_yaw;
+    swing.open_yaw = spot.open_yaw;
+    swing.seconds = layout::kGateSwingSeconds;
+    return animator;
+}
+
+}  // namespace
+
+engine::NavSettings farm_nav_settings() {
+    engine::NavSettings n;
+    n.cell_size = 0.1f;
+    n.agent_radius = 0.4f;
+    n.agent_height = 1.2f;
+    n.max_agents = 160;
+    n.max_obstacles = 64;
+    return n;
+}
+
+engine::SceneObject& build_ground(engine::Scene& s, float half) {
+    auto& ground = s.create("Field");
+    ground.add<engine::NavSurface>().settings = farm_nav_settings();
+    auto& source = ground.add<engine::NavSource>();
+    source.role = engine::NavSource::Role::Ground;
+    source.center = {0.f, -0.05f, 0.f};
+    source.size = {half * 2.f, 0.1f, half * 2.f};
+    return ground;
+}
+
+void build_field(engine::Scene& s, Container& c) {
+    // Physics first, navigation second: every fixed step's trigger reports come before the
+    // frame's walk, and both systems exist before anything on the farm looks for them.
+    engine::Physics::of(s);
+    engine::NavSystem::of(s);
+
+    auto& field = build_ground(s, layout::kFieldHalf);
+    auto& areas = s.create("FieldAreas", &field.transform());
+    build_areas(s, areas.transform(), "FieldArea", layout::kFieldAreas, c.RandomPoints);
+    build_pond(s, field.transform());
+
+    auto& yard = s.create("Yard", &field.transform());
+    Vec2 yard_mid = (layout::kYard.min + layout::kYard.max) * 0.5f;
+    yard.transform().local_position = {yard_mid.x, 0.f, yard_mid.y};
+    for (const layout::Block& b : layout::kBuildings) blocker(s, b.name, &field.transform(), b.centre, b.size, b.yaw);
+
     auto& zone = s.create("ZoneToWalk", &field.transform());
     c.zone_to_walk = &zone.transform();
     auto& animals = s.create("Animals");
@@ -35,34 +158,38 @@ AnimalPaddock& build_paddock(engine::Scene& s, const layout::PaddockSpot& spot, 
     auto& root = s.create(kind + "Paddock");
     root.transform().local_position = spot.centre;
     root.transform().local_rotation = engine::yaw_rotation(spot.gate_yaw);
+    // The trigger volume stays out of the taps' rays.
+    root.set_layer(layers::kIgnoreRaycast);
     auto& paddock = root.add<AnimalPaddock>();
     paddock.type = spot.kind;
-    paddock.spawnRaduis = layout::kPaddockHalf * 0.55f;
+    paddock.spawnRaduis = layout::kSpawnRadius;
     paddock._gameController = &gc;
 
-    // Inside areas: where the animals wander while they are home.
-    for (int i = 0; i < 2; ++i) {
-        auto& a = s.create(kind + "InsideArea" + std::to_string(i), &root.transform());
-        a.transform().local_position = {i == 0 ? -1.2f : 1.2f, 0.f, -0.6f};
-        a.add<RandomPoint>().SphereRadius = layout::kPaddockHalf * 0.45f;
-        paddock.randomZoneInSide.push_back(a.get<RandomPoint>());
-    }
+    // The volume that counts the animals in and out covers the inside, a little within the
+    // fence line, and the gateway.
+    auto& volume = root.add<engine::BoxCollider>();
+    volume.is_trigger = true;
+    const float inner = 2.f * (layout::kPaddockHalf - layout::kTriggerInset);
+    volume.center = {0.f, 1.f, 0.f};
+    volume.size = {inner, 2.f, inner};
 
-    // The gate: its object switches layers; each leaf has its own controller.
+    const char* runs[] = {"FenceBack", "FenceLeft", "FenceRight", "FenceFrontLeft", "FenceFrontRight"};
+    for (std::size_t i = 0; i < layout::kFenceRuns.size(); ++i)
+        build_fence(s, root.transform(), kind + runs[i], layout::kFenceRuns[i]);
+
+    build_areas(s, root.transform(), kind + "InsideArea", layout::kInsideAreas, paddock.randomZoneInSide);
+
+    // The gate: its object switches layers (with its leaves); each leaf has its own controller.
     auto& gate = s.create(kind + "Gate", &root.transform());
     gate.transform().local_position = {0.f, 0.f, layout::kPaddockHalf};
     gate.tag = "Gate";
-    gate.set_layer(3);
+    gate.set_layer(layers::kGateResting);
     auto& door = gate.add<Door>();
-    for (int side = 0; side < 2; ++side) {
-        auto& leaf = s.create(kind + (side == 0 ? "GateLeafLeft" : "GateLeafRight"), &gate.transform());
-        leaf.transform().local_position = {(side == 0 ? -0.5f : 0.5f) * layout::kGateWidth, 0.f, 0.f};
-        leaf.tag = "Gate";
-        door.anim.push_back(&leaf.add<engine::Animator>());
-    }
+    door.MainDoor = &gate;
+    door.anim.push_back(&build_leaf(s, gate.transform(), kind + "GateLeafLeft", layout::kLocalLeaves[0]));
+    door.anim.push_back(&build_leaf(s, gate.transform(), kind + "GateLeafRight", layout::kLocalLeaves[1]));
     paddock.door = &door;
 
-    // The count label above the paddock.
     auto& label = s.create(kind + "CountLabel", &root.transform());
     label.transform().local_position = {0.f, 2.6f, 0.f};
     paddock.animals_count = &label.add<engine::ui::WorldText>();

@@ -10,10 +10,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/math.h"
-#if __has_include("platform/physics/collider.h")
 #include "platform/physics/collider.h"
-#define PADDOCK_HAS_COLLIDERS 1
-#endif
 
 namespace {
 
@@ -25,11 +22,6 @@ template <class T>
 void remove_ref(std::vector<engine::Ref<T>>& list, const T* item) {
     auto it = std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r.get() == item; });
     if (it != list.end()) list.erase(it);
-}
-
-template <class T>
-std::size_t live_count(const std::vector<engine::Ref<T>>& list) {
-    return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const auto& r) { return bool(r); }));
 }
 
 }  // namespace
@@ -49,16 +41,13 @@ void AnimalPaddock::on_start() {
     DisplayAnimal_count();
 }
 
+// Only colliders of animals count; anything else crossing the volume is ignored.
 void AnimalPaddock::on_trigger_enter(engine::Collider& other) {
-#ifdef PADDOCK_HAS_COLLIDERS
     if (Player* p = other.object().get<Player>()) AnimalEntered(*p);
-#endif
 }
 
 void AnimalPaddock::on_trigger_exit(engine::Collider& other) {
-#ifdef PADDOCK_HAS_COLLIDERS
     if (Player* p = other.object().get<Player>()) AnimalLeft(*p);
-#endif
 }
 
 engine::Vec3 AnimalPaddock::SpawnPos() {
@@ -126,6 +115,7 @@ void AnimalPaddock::AnimalLeft(Player& animal) {
     if (PassAllowed(type, animal)) {
         animal.inSide = false;
         remove_ref(In_Side_animals, &animal);
+        remove_ref(Out_Side_animals, &animal);  // an animal is in one list at most, once
         Out_Side_animals.push_back(&animal);
         animal.canFear = true;
         DisplayAnimal_count();
@@ -170,8 +160,12 @@ void AnimalPaddock::MoveAnimalsToWalkingZone(const std::vector<Ref<RandomPoint>>
         if (a) a->StartDayRun();
 }
 
+// The gate's colliders sit on its leaves, so the leaves take the gate's layer with it.
 void AnimalPaddock::SetGateLayer(int layer) {
-    if (door) door->object().set_layer(layer);
+    if (!door) return;
+    engine::SceneObject& gate = door->object();
+    gate.set_layer(layer);
+    for (engine::Transform* leaf : gate.transform().children()) leaf->object().set_layer(layer);
 }
 
 void AnimalPaddock::SwtichGatesLayer(bool canTouch) {

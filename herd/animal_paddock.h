@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/kinds.h"
+#include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
@@ -31,8 +32,9 @@ public:
     std::vector<Ref<RandomPoint>> randomZoneInSide;
     std::vector<Ref<Player>> In_Side_animals;
     std::vector<Ref<Player>> Out_Side_animals;
+    std::vector<Ref<engine::NavAgent>> agents;  // set in the scene, not read
     bool firstSpawn = true;
-    Ref<engine::Transform> door_zone_to_walk;
+    Ref<engine::Transform> door_zone_to_walk;  // set in the scene, not read
     bool IsClosed = true;
     int diedAnimals = 0;
     Ref<Game_controller> _gameController;

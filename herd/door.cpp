@@ -1,24 +1,26 @@
 #include "herd/door.h"
 
-void Door::set_leaves(bool open) {
+#include "platform/nav/nav_obstacle.h"
+
+void Door::SetLeaves(bool open) {
     for (auto& a : anim)
         if (a) a->set_bool("isOpen", open);
 }
 
 void Door::Open_door() {
-    set_leaves(true);
+    SetLeaves(true);
     isOpen = true;
 }
 
 void Door::Close_door() {
-    set_leaves(false);
+    SetLeaves(false);
     isOpen = false;
 }
 
 void Door::CloseOpenDoore() {
     bool was_closed = !isOpen;
     isOpen = !isOpen;
-    set_leaves(was_closed);
+    SetLeaves(was_closed);
 }
 
 bool Door::open_CloseDoor() {
@@ -27,6 +29,8 @@ bool Door::open_CloseDoor() {
 }
 
 void Door::EnableColision(bool on) {
-    // Each leaf carries its navigation obstacle on the same object as its controller.
+    for (auto& a : anim)
+        if (a)
+            if (auto* obstacle = a->object().get<engine::NavObstacle>()) obstacle->set_enabled(on);
     obstacles_on = on;
 }

@@ -1,5 +1,5 @@
-// A paddock's gate: opens and closes its leaves through their animation controllers and
-// switches the leaves' navigation obstacles on and off.
+// A paddock's gate: opens and closes its leaves through their animation controllers and switches
+// the leaves' navigation obstacles on and off.
 #pragma once
 
 #include <vector>
@@ -10,10 +10,12 @@
 class Door : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> MainDoor;
-    /// One controller per gate leaf, each with the bool parameter "isOpen".
+    /// One controller per gate leaf, each with the bool "isOpen"; the leaf's object also carries
+    /// its navigation obstacle.
     std::vector<engine::Ref<engine::Animator>> anim;
+    /// The gate was last told to open.
     bool isOpen = false;
-    /// Whether the leaves' navigation obstacles are switched on.
+    /// The leaves' obstacles were last switched on (for the snapshot).
     bool obstacles_on = false;
 
     void Open_door();
@@ -23,5 +25,5 @@ public:
     void EnableColision(bool on);
 
 private:
-    void set_leaves(bool open);
+    void SetLeaves(bool open);
 };

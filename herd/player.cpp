@@ -1,24 +1,210 @@
 #include "herd/player.h"
 
-// The wander, fear and refusal behaviour moves the animal over the navigation mesh; until the
-// mesh exists the animal only keeps its flags.
-void Player::StartDayRun() { dayIsActive = true; }
+#include "herd/animal_call.h"
+#include "herd/animation_animal.h"
+#include "herd/random_point.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace {
+/// An eating animal this close to its feed stops running and eats.
+constexpr float kAtFeed = 0.4f;
+/// The way out is planned this long after the animal appears or the day ends.
+constexpr double kPlanDelay = 0.2;
+}  // namespace
+
+// ---- first run and frame ---------------------------------------------------------------------
+
+void Player::on_start() {
+    StartInitialise();
+    StateInitialise();
+    start_sequence(FinsdStartDayDestination());
+    _audio = object().get<AnimalCall>();
+    const engine::PreferenceStore& prefs = engine().prefs();
+    soundIsOn = !(prefs.has_key("SoundOn") && prefs.get_int("SoundOn") != 1);
+}
+
+void Player::StartInitialise() {
+    _animation = object().get<Animation_animal>();
+    _agent = object().get<engine::NavAgent>();
+}
+
+void Player::StateInitialise() {
+    _sm = std::make_unique<StateMachine>();
+    _IdleState = std::make_unique<IdleState>(*this);
+    _RotateState = std::make_unique<RotateState>(*this);
+    _WalkingState = std::make_unique<WalkingState>(*this);
+    _RunState = std::make_unique<RunState>(*this);
+    curState = "_IdleState";
+    _sm->Initialize(_IdleState.get());
+}
+
+void Player::on_update() {
+    if (_sm && _sm->currentState()) _sm->currentState()->Update();
+}
+
+// ---- the wander rules ------------------------------------------------------------------------
+
+void Player::ChangeTo(State* next, const char* name) {
+    // The name goes first: an entry that changes the state again leaves its own name.
+    curState = name;
+    _sm->ChangeState(next);
+}
+
+void Player::SwitchState(State* currentState) {
+    if (!_sm) return;
+    engine::Vec3 pos = transform().position();
+    if (currentState == _IdleState.get()) {
+        FindNewNearZone();
+        ChangeTo(_RotateState.get(), "_RotateState");
+    } else if (currentState == _RotateState.get()) {
+        if (IsFearing) {
+            ChangeTo(_RunState.get(), "_RunState");
+        } else if (IsEating && glm::distance(pos, eatPoint) > kAtFeed) {
+            ChangeTo(_RunState.get(), "_RunState");
+        } else if (IsEating && EnterinToWrongPaddock) {
+            EnterinToWrongPaddock = false;
+            ChangeTo(_RunState.get(), "_RunState");
+        } else if (IsEating) {
+            ChangeTo(_IdleState.get(), "_IdleState");
+        } else if (EnterinToWrongPaddock) {
+            EnterinToWrongPaddock = false;
+            ChangeTo(_RunState.get(), "_RunState");
+        } else {
+            ChangeTo(_WalkingState.get(), "_WalkingState");
+        }
+    } else if (currentState == _WalkingState.get()) {
+        ChangeTo(_IdleState.get(), "_IdleState");
+    } else if (currentState == _RunState.get()) {
+        if (IsEating) {
+            engine::log_line("ASD");
+            randomPatrolingDestination = eatPoint;
+            ChangeTo(_RotateState.get(), "_RotateState");
+        } else if (IsFearing) {
+            // still running from the tap
+        } else {
+            ChangeTo(_IdleState.get(), "_IdleState");
+        }
+    }
+}
+
+bool Player::PointOfRandomArea(const std::vector<Ref<RandomPoint>>& areas, engine::Vec3& out) {
+    if (areas.empty()) return false;
+    const Ref<RandomPoint>& area = areas[static_cast<std::size_t>(engine().random.range(0, static_cast<int>(areas.size())))];
+    if (!area) return false;
+    out = area->GetRandomPoint();
+    return true;
+}
+
+void Player::FindNewNearZone() {
+    if (inSide) {
+        // Without inside areas the animal stays where it is rather than stray from home.
+        if (!PointOfRandomArea(pointToGoInSide, randomPatrolingDestination))
+            randomPatrolingDestination = transform().position();
+    } else {
+        randomPatrolingDestination = GetRandomPoint();
+    }
+}
+
+engine::Vec3 Player::GetRandomPoint() {
+    engine::Vec3 u = engine().random.inside_unit_sphere();
+    engine::Vec3 c = transform().position();
+    return {c.x + u.x * patrolRadius, 0.f, c.z + u.z * patrolRadius};
+}
+
+void Player::RunAway() {
+    if (_agent) _agent->set_destination(randomPatrolingDestination);
+    _sm->ChangeState(_RunState.get());
+}
+
+// ---- the way out -----------------------------------------------------------------------------
+
+engine::Task Player::FinsdStartDayDestination() {
+    co_await engine::wait(kPlanDelay);
+    path = engine::NavPath{};
+    startPos = transform().position();
+    // Without field areas the way out leads to a point near home, as a wander outside would.
+    if (!PointOfRandomArea(pointToGoOutSide, test)) test = GetRandomPoint();
+    // An incomplete way is followed too, as far as it goes.
+    if (_agent) _agent->calculate_path(test, path);
+}
+
+void Player::FindNewZone() { start_sequence(FinsdStartDayDestination()); }
+
+void Player::StartDayRun() {
+    if (!_sm) return;
+    dayIsActive = true;
+    if (_agent) {
+        _agent->set_enabled(false);
+        transform().set_position(startPos);
+        _agent->set_enabled(true);
+        _agent->set_path(path);
+    } else {
+        transform().set_position(startPos);
+    }
+    _sm->ChangeState(_RunState.get());
+}
+
+// ---- taps, refusals and feed -----------------------------------------------------------------
+
 void Player::FearAnimal(engine::Transform& point) {
-    if (!canFear) return;
+    if (!canFear || !_sm) return;
     dayIsActive = false;
+    if (_agent) _agent->reset_path();
     pointFromFear = &point;
     IsFearing = true;
+    _sm->ChangeState(_RotateState.get());
 }
-void Player::PlaySound() {}
-void Player::WrongWay() { dayIsActive = true; }
+
+void Player::PlaySound() {
+    if (animalType == AnimalType::Ostrich || !soundIsOn) return;
+    if (_audio) _audio->Play();
+}
+
+void Player::WrongWay() {
+    if (!_sm) return;
+    dayIsActive = true;
+    if (_agent) _agent->reset_path();
+    // Without field areas it runs to a point near itself, as a wander outside would.
+    if (!PointOfRandomArea(pointToGoOutSide, randomPatrolingDestination)) randomPatrolingDestination = GetRandomPoint();
+    _sm->ChangeState(_RotateState.get());
+}
+
 void Player::StartEating(engine::Vec3 point) {
+    if (!_sm) return;
+    if (_agent) _agent->reset_path();
     IsEating = true;
     eatPoint = point;
+    _sm->ChangeState(_RotateState.get());
 }
-void Player::FinishEating() { IsEating = false; }
+
+void Player::FinishEating() {
+    IsEating = false;
+    if (_sm) _sm->ChangeState(_IdleState.get());
+}
+
+void Player::SetEatPoint(engine::Vec3 point) { eatPoint = point; }
+
+// ---- the end of a day and the night ----------------------------------------------------------
+
 void Player::ResetAnimal() {
     inSide = true;
-    transform().set_position(startPos);
+    // Home for the night: a scare or a directed run of the day is over. Left standing, it would
+    // send the animal after its old flee point once it woke, out through the gate, whose
+    // obstacles are off at night.
+    IsFearing = false;
+    dayIsActive = false;
+    if (_sm) _sm->ChangeState(_IdleState.get());
+    if (_agent) {
+        _agent->reset_path();
+        _agent->set_enabled(false);
+        transform().set_position(startPos);
+        _agent->set_enabled(true);
+    } else {
+        transform().set_position(startPos);
+    }
 }
-void Player::StartPatroling() {}
-void Player::FindNewZone() { startPos = transform().position(); }
+
+void Player::StartPatroling() {
+    if (_sm) SwitchState(_IdleState.get());
+}

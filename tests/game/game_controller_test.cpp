@@ -11,7 +11,7 @@
 #include "ui/result_ui.h"
 
 using testing_support::GameFixture;
-using State = Game_controller::State;
+using GameState = Game_controller::State;
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST_F(GameFixture, NewGameStartsInTheManagerModeWithNothingToStart) {
     Game_controller& gc = controller();
     EXPECT_EQ(Game_controller::gold, 75);
     EXPECT_EQ(gc.Day, 0);
-    EXPECT_EQ(gc.state, State::InMenu);
+    EXPECT_EQ(gc.state, GameState::InMenu);
     EXPECT_EQ(gc.Day_length, 0);
     EXPECT_FALSE(gc.StartDayButton->interactable);
     EXPECT_EQ(animals_in(scene()), 0);
@@ -73,7 +73,7 @@ TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesOnce) {
     int writes_before = prefs.writes();
 
     gc.SwitchState();
-    EXPECT_EQ(gc.state, State::Ingame);
+    EXPECT_EQ(gc.state, GameState::Ingame);
     EXPECT_FALSE(gc.container->Manager_ui->startDayButton->interactable);
     seconds(1.2);
     EXPECT_TRUE(gc.container->InGame_ui->object().active_in_hierarchy()) << "day screens follow after 1 s";
@@ -83,9 +83,9 @@ TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesOnce) {
     gc.DayIsActive = true;
     seconds(gc.Day_length + 0.5);
     EXPECT_FALSE(gc.DayIsActive);
-    EXPECT_EQ(gc.state, State::Ingame) << "the finish screen waits 2.7 s";
+    EXPECT_EQ(gc.state, GameState::Ingame) << "the finish screen waits 2.7 s";
     seconds(2.8);
-    EXPECT_EQ(gc.state, State::Finish);
+    EXPECT_EQ(gc.state, GameState::Finish);
     EXPECT_EQ(gc.Day, 1);
     EXPECT_TRUE(gc.container->inGameTutorial->EndFirstDay_Tutorial->active_self())
         << "the first day ends on its own panel";
@@ -94,13 +94,13 @@ TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesOnce) {
     EXPECT_EQ(prefs.writes(), writes_before) << "nothing is saved before the result screen";
 
     gc.SwitchState();
-    EXPECT_EQ(gc.state, State::Result);
+    EXPECT_EQ(gc.state, GameState::Result);
     EXPECT_EQ(gc.Chicken_res, 1) << "the chicken home yields one product";
     EXPECT_EQ(prefs.get_int("Day"), 1);
     EXPECT_EQ(prefs.get_int("Chicken_res"), 1);
 
     gc.SwitchState();
-    EXPECT_EQ(gc.state, State::InMenu);
+    EXPECT_EQ(gc.state, GameState::InMenu);
     EXPECT_TRUE(gc.container->Manager_ui->object().active_in_hierarchy());
     EXPECT_EQ(Music::_instance->current, "Night");
     EXPECT_EQ(prefs.writes(), writes_before + 1) << "the cycle saves exactly once";
@@ -123,9 +123,9 @@ TEST_F(GameFixture, ALastAnimalHomeJustBeforeTheTimerEndsTheDayOnlyOnce) {
     gc.timer = static_cast<float>(gc.Day_length) - 0.3f;
     paddock.AnimalEntered(chicken);
     seconds(4.5);
-    EXPECT_EQ(gc.state, State::Finish) << "the finish screen waits for the player";
+    EXPECT_EQ(gc.state, GameState::Finish) << "the finish screen waits for the player";
     seconds(5.0);
-    EXPECT_EQ(gc.state, State::Finish);
+    EXPECT_EQ(gc.state, GameState::Finish);
     EXPECT_EQ(gc.Day, 4);
 }
 

@@ -1,0 +1,3 @@
+#include "herd/animal_call.h"
+
+void AnimalCall::Play() { ++plays; }
