@@ -43,8 +43,8 @@ NavGeometry farm() {
                            p.gate_yaw);
         float post = (kHalf + kGate * 0.5f) * 0.5f, len = (kHalf - kGate * 0.5f) * 0.5f;
         for (float side : {-1.f, 1.f})
-            g.add_blocking_box(p.centre + turn(Vec3(side * post, 0.5f, kHalf), p.gate_yaw), Vec3(len, 0.5f, 0.05f),
-                               p.gate_yaw);
+            g.add_blocking_box(p.centre + turn(Vec3(side * post, 0.5f, kHalf), p.gate_yaw),
+                               Vec3(len, 0.5f, 0.05f), p.gate_yaw);
     }
     g.add_blocking_box(Vec3(-20.f, 3.f, -20.f), Vec3(5.f, 3.f, 4.f), 20.f);  // farmhouse
     g.add_blocking_box(Vec3(-22.f, 2.f, 2.f), Vec3(3.f, 2.f, 5.f));          // barn
@@ -65,7 +65,9 @@ void add_gates(NavWorld& w) {
                            Vec3(kGate * 0.25f, 0.5f, 0.04f), p.gate_yaw);
 }
 
-Vec3 field_point(Random& r) { return Vec3(r.range(-12.f, 12.f), 0.f, r.range(-12.f, 12.f)); }
+Vec3 field_point(Random& r) {
+    return Vec3(r.range(-12.f, 12.f), 0.f, r.range(-12.f, 12.f));
+}
 
 void BM_BakeFarm(benchmark::State& state) {
     NavGeometry g = farm();
@@ -110,8 +112,9 @@ void BM_ToggleAllGates(benchmark::State& state) {
     std::vector<NavObstacleId> leaves;
     for (const Paddock& p : kPaddocks)
         for (float side : {-1.f, 1.f})
-            leaves.push_back(w.add_obstacle(p.centre + turn(Vec3(side * kGate * 0.25f, 0.5f, kHalf), p.gate_yaw),
-                                            Vec3(kGate * 0.25f, 0.5f, 0.04f), p.gate_yaw));
+            leaves.push_back(
+                w.add_obstacle(p.centre + turn(Vec3(side * kGate * 0.25f, 0.5f, kHalf), p.gate_yaw),
+                               Vec3(kGate * 0.25f, 0.5f, 0.04f), p.gate_yaw));
     bool on = false;
     for (auto _ : state) {
         on = !on;

@@ -16,12 +16,14 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float flat_distance(Vec3 a, Vec3 b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 /// Ground 20 x 20 m; a fence across it at z = 0 with a gate gap of 1.6 m at x = 0, and a gate
 /// leaf standing in the gap.
 class NavSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scene.begin_build();
         auto& ground = scene.create("Ground");
@@ -84,7 +86,8 @@ TEST_F(NavSceneTest, TheBuildBakesTheMeshFromTheSceneSources) {
     NavPath path;
     // The leaf is on: the far side cannot be reached.
     frames(kDt);
-    EXPECT_EQ(world().calculate_path(Vec3(-5.f, 0.f, -5.f), Vec3(-5.f, 0.f, 5.f), path), NavPathStatus::Partial);
+    EXPECT_EQ(world().calculate_path(Vec3(-5.f, 0.f, -5.f), Vec3(-5.f, 0.f, 5.f), path),
+              NavPathStatus::Partial);
     EXPECT_EQ(world().agent_count(), 1);
 }
 
@@ -102,6 +105,12 @@ TEST_F(NavSceneTest, AgentWalksItsObjectToTheDestinationAndTurnsItTowardsItsMoti
     ASSERT_TRUE(frames_until(10.f, [&] { return arrived(); }));
     EXPECT_NEAR(yaw_of(animal().rotation()), 90.f, 1.f);
     EXPECT_LT(flat_distance(animal().position(), target), 0.1f);
+    EXPECT_NEAR(animal().position().y, 0.f, 0.01f) << "it walks on the ground, not above it";
+    // Standing at the end, the animal turns itself; the agent leaves its heading alone.
+    frames(1.f);
+    animal().set_rotation(yaw_rotation(200.f));
+    frames(0.5f);
+    EXPECT_NEAR(yaw_of(animal().rotation()), 200.f, 0.01f);
 }
 
 TEST_F(NavSceneTest, GateLeafObstacleShutsTheGapWhileEnabled) {
@@ -198,4 +207,32 @@ TEST_F(NavSceneTest, SpeedChangesTakeEffectAndDestroyingTheObjectRemovesTheAgent
     scene.destroy(agent->object());
     frames(kDt);
     EXPECT_EQ(world().agent_count(), 0);
+}
+
+TEST_F(NavSceneTest, WayOutPlannedWhileTheGateIsOffIsFollowedWhenTheDayStarts) {
+    // Manager mode: the gate's obstacle is off, so the planned way leads through the shut gate.
+    gate->set_enabled(false);
+    frames(0.5f);
+    const Vec3 home = animal().position(), field_point(3.f, 0.f, 6.f);
+    NavPath way;
+    ASSERT_TRUE(agent->calculate_path(field_point, way));
+    ASSERT_EQ(way.status, NavPathStatus::Complete);
+
+    // Day start: the gate swings open, the animal is put on its home spot and runs the way.
+    for (int i = 1; i <= 30; ++i) {
+        hinge->local_rotation = yaw_rotation(-3.f * i);
+        if (i == 1) {
+            agent->set_enabled(false);
+            animal().set_position(home);
+            agent->set_enabled(true);
+            ASSERT_TRUE(agent->set_path(way));
+            EXPECT_LT(glm::distance(agent->path_end(), way.end()), 1e-3f);
+        }
+        scene.frame(kDt);
+    }
+    // The camera has arrived: the obstacles go on where the open leaves stand.
+    frames(0.5f);
+    gate->set_enabled(true);
+    ASSERT_TRUE(frames_until(10.f, [&] { return arrived(); }));
+    EXPECT_LT(flat_distance(animal().position(), field_point), 0.1f);
 }

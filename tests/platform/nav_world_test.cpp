@@ -27,7 +27,9 @@ void wall_z(NavGeometry& g, float z0, float z1, float x) {
     g.add_blocking_box(Vec3(x, 0.5f, (z0 + z1) * 0.5f), Vec3(0.1f, 0.5f, (z1 - z0) * 0.5f));
 }
 
-float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float flat_distance(Vec3 a, Vec3 b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 NavAgentParams sheep() {
     NavAgentParams p;
@@ -67,11 +69,12 @@ TEST(NavWorld, BakesAFieldAndFindsTheNearestPoint) {
     EXPECT_NEAR(p->x, 1.f, 1e-3f);
     EXPECT_NEAR(p->y, 0.f, 0.01f);
     EXPECT_NEAR(p->z, 2.f, 1e-3f);
-    // The rim is kept clear by the agent radius, and nothing is found beyond the search box.
+    // The rim is kept clear by the agent radius, and nothing is found beyond the distance.
     auto rim = w.nearest_point(Vec3(10.5f, 0.f, 0.f));
     ASSERT_TRUE(rim.has_value());
     EXPECT_NEAR(rim->x, 9.7f, 0.11f);
     EXPECT_FALSE(w.nearest_point(Vec3(30.f, 0.f, 0.f)).has_value());
+    EXPECT_FALSE(w.nearest_point(Vec3(10.5f, 0.f, 0.f), 0.7f).has_value());
 }
 
 TEST(NavWorld, PathGoesAroundAWall) {
@@ -108,7 +111,8 @@ TEST(NavWorld, UnreachableTargetGivesAPartialPathThatTheAgentFollowsToItsEnd) {
     ASSERT_TRUE(path.valid());
     // The path ends outside the pen, right next to it.
     Vec3 end = path.end();
-    float out_x = std::max({-8.f - end.x, end.x + 4.f, 0.f}), out_z = std::max({-8.f - end.z, end.z + 4.f, 0.f});
+    float out_x = std::max({-8.f - end.x, end.x + 4.f, 0.f}),
+          out_z = std::max({-8.f - end.z, end.z + 4.f, 0.f});
     EXPECT_GT(std::max(out_x, out_z), 0.3f) << "outside the pen";
     EXPECT_LT(glm::length(Vec2(out_x, out_z)), 0.7f) << "next to the pen";
 
@@ -159,6 +163,23 @@ TEST(NavWorld, ObstacleTurnedOnShutsAGapAndTurnedOffOpensIt) {
     w.set_obstacle_pose(gate, Vec3(0.f, 0.5f, 0.f), Vec3(0.8f, 0.5f, 0.05f), 90.f);
     w.update(kDt);
     EXPECT_EQ(w.calculate_path(from, to, path), NavPathStatus::Complete);
+}
+
+TEST(NavWorld, ManyObstaclesChangedAtOnceAreAllCarved) {
+    // A post on every inner tile corner of a 60 m field (tiles of 6.4 m from -30): each post
+    // touches four tiles, far more tiles to rebuild than the tile cache takes at once.
+    NavGeometry g;
+    g.add_ground_rect(Vec3(0.f), Vec2(60.f, 60.f));
+    NavWorld w;
+    ASSERT_TRUE(w.bake(g));
+    std::vector<Vec3> posts;
+    for (int i = 1; i < 10; ++i)
+        for (int k = 1; k < 10; ++k) posts.emplace_back(-30.f + 6.4f * i, 0.5f, -30.f + 6.4f * k);
+    for (Vec3 p : posts) w.add_obstacle(p, Vec3(0.25f, 0.5f, 0.25f), 0.f);
+    w.update(kDt);
+    int carved = 0;
+    for (Vec3 p : posts) carved += !w.nearest_point(Vec3(p.x, 0.f, p.z), 0.4f).has_value();
+    EXPECT_EQ(carved, 81);
 }
 
 TEST(NavWorld, AgentWalkingThroughAGapThatShutsStopsShortOfIt) {
