@@ -9,6 +9,12 @@
 namespace {
 /// An eating animal this close to its feed stops running and eats.
 constexpr float kAtFeed = 0.4f;
+/// Within this distance of its path's end the animal has arrived.
+constexpr float kArrived = 0.1f;
+/// An animal that has not come this much nearer its path's end for `kStalledSeconds` has come
+/// as far as it can.
+constexpr float kProgress = 0.1f;
+constexpr float kStalledSeconds = 1.f;
 /// The way out is planned this long after the animal appears or the day ends.
 constexpr double kPlanDelay = 0.2;
 }  // namespace
@@ -115,6 +121,31 @@ engine::Vec3 Player::GetRandomPoint() {
 void Player::RunAway() {
     if (_agent) _agent->set_destination(randomPatrolingDestination);
     _sm->ChangeState(_RunState.get());
+}
+
+bool Player::AtPathEnd() {
+    engine::Vec3 pos = transform().position();
+    engine::Vec3 end = _agent ? _agent->path_end() : pos;
+    float d = glm::distance(pos, end);
+    if (d < kArrived) return true;
+    // A way can end where the animal cannot stand: on a spot another animal holds, or right at
+    // a fence, where the crowd keeps a body's width of room. Rather than push on for good, an
+    // animal that has stopped getting nearer has arrived as well as it can.
+    const State* now = _sm ? _sm->currentState() : nullptr;
+    if (now != way_state_ || glm::distance(end, way_end_) > 0.01f) {
+        way_state_ = now;
+        way_end_ = end;
+        way_best_ = d;
+        way_stalled_ = 0.f;
+        return false;
+    }
+    if (d < way_best_ - kProgress) {
+        way_best_ = d;
+        way_stalled_ = 0.f;
+        return false;
+    }
+    way_stalled_ += clock().frame_time();
+    return way_stalled_ > kStalledSeconds;
 }
 
 // ---- the way out -----------------------------------------------------------------------------

@@ -118,6 +118,9 @@ public:
     engine::Vec3 GetRandomPoint();
     /// Runs to `randomPatrolingDestination`.
     void RunAway();
+    /// Whether the animal has come to the end of its way: within 0.1 of the path's end, or as
+    /// near as it can get to it.
+    bool AtPathEnd();
 
 private:
     void StartInitialise();
@@ -127,4 +130,11 @@ private:
     void ChangeTo(State* next, const char* name);
     /// A point of a random area of `areas`; none when the list holds no area.
     bool PointOfRandomArea(const std::vector<Ref<RandomPoint>>& areas, engine::Vec3& out);
+
+    // How the current way is going: the state and end it was measured for, the nearest the
+    // animal has come to that end, and how long it has not come nearer.
+    const State* way_state_ = nullptr;
+    engine::Vec3 way_end_{0.f};
+    float way_best_ = 0.f;
+    float way_stalled_ = 0.f;
 };

@@ -5,8 +5,6 @@
 
 namespace {
 constexpr float kWalkSpeed = 0.7f;
-/// Within this distance of its path's end the animal has arrived.
-constexpr float kArrived = 0.1f;
 }  // namespace
 
 void WalkingState::Enter() {
@@ -19,9 +17,7 @@ void WalkingState::Enter() {
 }
 
 void WalkingState::Update() {
-    ::Player& p = Player();
-    engine::Vec3 end = p._agent ? p._agent->path_end() : p.transform().position();
-    if (glm::distance(p.transform().position(), end) < kArrived) p.SwitchState(this);
+    if (Player().AtPathEnd()) Player().SwitchState(this);
 }
 
 void WalkingState::Exit() {
