@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/sprite.h"
+#include "platform/virtual_camera.h"
 
 namespace content {
 
@@ -26,6 +27,8 @@ constexpr Vec3 kLookAt{2.f, 0.f, 4.f};
 constexpr Vec3 kOpeningFrom{-46.f, 52.f, -38.f};
 constexpr float kOpeningSeconds = 2.4f;
 constexpr float kDayFlightSeconds = 1.6f;
+/// The lens's field of view when the scene starts, degrees.
+constexpr float kFieldOfView = 42.f;
 
 engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
 
@@ -56,8 +59,31 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
     rig.transform().local_position = layout::kOpeningCamera;
     rig.transform().local_rotation = looking_at(layout::kOpeningCamera, kLookAt);
     auto& cam = rig.add<engine::Camera>();
-    cam.field_of_view = 42.f;
-    rig.add<CameraMove>();
+    cam.field_of_view = kFieldOfView;
+    // The rig is steered by its lens; a zoom step glides over a few frames.
+    auto& lens = rig.add<engine::VirtualCamera>();
+    lens.lens.field_of_view = kFieldOfView;
+    lens.damping = 0.08f;
+    lens.target = &cam;
+
+    // The audio listener hangs over the field; zooming in lowers it towards the animals.
+    auto& listener = s.create("AudioListener");
+    listener.transform().local_position = {kLookAt.x, 20.f, kLookAt.z};
+
+    auto& move = rig.add<CameraMove>();
+    // A finger moved one pixel drags the ground by about one pixel at the day view.
+    move.speed = 1.8f;
+    // The rig may wander as far as keeps the field and the paddocks in sight.
+    move.minX = -32.f;
+    move.maxX = 2.f;
+    move.minZ = -34.f;
+    move.maxZ = 0.f;
+    move.ZoomMin = 10.f;
+    move.ZoomMax = 70.f;
+    move.isMobileInput = s.engine().touch_input;
+    move.AudioListener = &listener;
+    move.fingerSwipe_tutorial = gc.fingerSwipe_tutorial;
+    move.finger_tutorial = gc.finger_tutorial;
 
     auto& flights = rig.add<engine::Animator>();
     auto& anim = rig.add<CameraAnimation>();
