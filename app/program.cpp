@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/scenario.h"
+#include "app/window_loop.h"
 #include "content/scenes.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -76,9 +77,15 @@ int run_program(int argc, char** argv) {
         std::fputs(usage(), stdout);
         return 0;
     }
+    // The window (or the offscreen surface of --screenshot) opens first: without a display the
+    // program stops before it touches the saved game.
+    std::unique_ptr<GameWindow> window;
     if (!o.headless) {
-        say("only headless mode is available in this build; run with --headless (and --script FILE)");
-        return 2;
+        window = open_game_window(o, error);
+        if (!window) {
+            say(error);
+            return 2;
+        }
     }
     if (const char* v = std::getenv("PASTURINE_LOG"); v && *v == '1') engine::Log::instance().set_echo(true);
 
@@ -107,6 +114,14 @@ int run_program(int argc, char** argv) {
     content::register_scenes(scenes);
     scenes.load(content::kLoadingScene);
     Runner runner(engine, scenes);
+    if (window) {
+        try {
+            return run_game_window(*window, o, runner);
+        } catch (const std::exception& e) {
+            say(std::string("the game stopped on an internal error: ") + e.what());
+            return 3;
+        }
+    }
 
     try {
         if (o.script) return run_script(runner, o);

@@ -3,6 +3,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_controller.h"
+#include "content/art/farm_dressing.h"
 #include "content/economy.h"
 #include "content/camera_rig.h"
 #include "content/farm.h"
@@ -461,14 +462,14 @@ void build_game_scene(engine::Scene& s) {
     c.PaddockPrice_ = &kPaddockPrice;
     c.busters_price = &kBustersPrice;
     c._soundController = &sounds;
-    c.Goose_prefab = &animal_template(AnimalKind::Goose);
-    c.Goat_prefab = &animal_template(AnimalKind::Goat);
-    c.Ostrich_prefab = &animal_template(AnimalKind::Ostrich);
-    c.pig_prefab = &animal_template(AnimalKind::Pig);
-    c.Cow_prefab = &animal_template(AnimalKind::Cow);
-    c.horse_prefab = &animal_template(AnimalKind::Horse);
-    c.Sheep_prefab = &animal_template(AnimalKind::Sheep);
-    c.Chicken_prefab = &animal_template(AnimalKind::Chicken);
+    c.Goose_prefab = &art::dressed_animal_template(AnimalKind::Goose);
+    c.Goat_prefab = &art::dressed_animal_template(AnimalKind::Goat);
+    c.Ostrich_prefab = &art::dressed_animal_template(AnimalKind::Ostrich);
+    c.pig_prefab = &art::dressed_animal_template(AnimalKind::Pig);
+    c.Cow_prefab = &art::dressed_animal_template(AnimalKind::Cow);
+    c.horse_prefab = &art::dressed_animal_template(AnimalKind::Horse);
+    c.Sheep_prefab = &art::dressed_animal_template(AnimalKind::Sheep);
+    c.Chicken_prefab = &art::dressed_animal_template(AnimalKind::Chicken);
 
     build_field(s, c);
 
@@ -526,6 +527,9 @@ void build_game_scene(engine::Scene& s) {
             c.Manager_ui->ShowUI.push_back(&add_slide(*o, "ShowUI", "HideUI", w.from));
     for (const Slide& w : {Slide{"DayHud", {0.f, 320.f}}, Slide{"BoosterInventory", {560.f, 0.f}}})
         if (engine::SceneObject* o = s.find(w.name)) camera.UiAnimation.push_back(&add_slide(*o, "ShowUi", "", w.from));
+
+    // Models, lights and scenery for everything built above.
+    art::dress_farm(s);
 }
 
 void build_loading_scene(engine::Scene& s) {

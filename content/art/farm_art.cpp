@@ -94,6 +94,11 @@ float ground_height(const GroundLayout& l, float x, float z) {
     h *= 0.35f + 0.65f * smoothstep(0.25f, 0.7f, r);
     // Gentle rise towards the far edges frames the farm.
     h += 2.5f * smoothstep(0.72f, 1.0f, r);
+    if (l.level_half.x > 0.f && l.level_half.y > 0.f) {
+        // Level inside the rectangle, easing into the rolls over a few metres outside it.
+        float out = std::max(std::abs(x) - l.level_half.x, std::abs(z) - l.level_half.y);
+        h *= smoothstep(0.f, 6.f, out);
+    }
     if (l.pond_radii.x > 0.f) {
         float d = glm::length((Vec2(x, z) - l.pond_centre) / l.pond_radii);
         h -= l.pond_depth * (1.f - smoothstep(0.6f, 1.2f, d));

@@ -34,6 +34,9 @@ struct GroundLayout {
     Vec2 pond_centre{-30.f, 25.f};
     Vec2 pond_radii{9.f, 6.f};  ///< 0 for no pond
     float pond_depth = 0.9f;
+    /// Half size (x, z) of a rectangle around the origin kept level at height 0, where animals
+    /// walk on a flat navigation mesh; 0 for none. The ground eases into its rolls outside it.
+    Vec2 level_half{0.f};
 };
 
 /// Height of the ground at (x, z) for a layout (the navigation bake and props can follow it).

@@ -1,0 +1,801 @@
+#include "content/art/farm_dressing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/art/sprites.h"
+#include "content/farm_layout.h"
+#include "content/scenes.h"
+#include "game/sun.h"
+#include "herd/gate_leaf_swing.h"
+#include "platform/engine.h"
+#include "platform/sprite.h"
+#include "platform/ui/ui.h"
+
+#ifndef PASTURINE_FONT_DIR
+#define PASTURINE_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace art {
+
+using engine::Mat4;
+using engine::MeshData;
+using engine::Quat;
+using engine::rgb;
+using engine::SceneObject;
+using engine::Transform;
+namespace layout = content::layout;
+
+namespace {
+
+// Colours of the dressing's own pieces, in the art's warm palette.
+const Vec4 kWood = rgb(176, 118, 70);
+const Vec4 kWoodDark = rgb(130, 84, 50);
+const Vec4 kWoodLight = rgb(214, 162, 104);
+const Vec4 kSignText = rgb(255, 250, 236);
+const Vec4 kSignOutline = rgb(90, 56, 30);
+
+// Material names of the dressing: the ground takes shadows but casts none, and small props and
+// legs are too small for their shadows to be worth a pass of their own.
+constexpr const char* kMatGround = "game/ground";
+constexpr const char* kMatProp = "game/prop";
+constexpr const char* kMatLegs = "game/legs";
+
+float hash1(float x) {
+    float h = std::sin(x * 91.7f) * 43758.5453f;
+    return h - std::floor(h);
+}
+
+// --- the game's ground ----------------------------------------------------------------------
+
+Vec3 gate_centre_of(const layout::PaddockSpot& p) {
+    return p.centre + engine::yaw_rotation(p.gate_yaw) * Vec3(0.f, 0.f, layout::kPaddockHalf);
+}
+
+GroundLayout make_ground_layout() {
+    GroundLayout l;
+    l.size = Vec2(180.f);
+    l.cells = 150;
+    // Animals walk on a flat mesh: the field and a margin round it stay level.
+    l.level_half = Vec2(layout::kFieldHalf + 1.5f);
+    l.pond_centre = Vec2(layout::kPond.centre.x, layout::kPond.centre.z);
+    l.pond_radii = Vec2(layout::kPond.radius * 0.95f);
+    l.pond_depth = 0.7f;
+    // Packed earth where hooves wear the grass: in front of every gate, and the yard.
+    for (const auto& p : layout::kPaddocks) {
+        Vec3 g = gate_centre_of(p);
+        Vec3 out = engine::yaw_rotation(p.gate_yaw) * engine::kForward;
+        Vec3 a = g - out * 0.6f, b = g + out * 3.2f;
+        l.paths.push_back({{Vec2(a.x, a.z), Vec2(b.x, b.z)}, layout::kGateWidth + 0.6f});
+    }
+    const layout::Rect& y = layout::kYard;
+    Vec2 yc = (y.min + y.max) * 0.5f;
+    float yw = std::min(y.max.x - y.min.x, y.max.y - y.min.y);
+    l.paths.push_back({{Vec2(y.min.x + 2.5f, yc.y - 1.f), Vec2(y.max.x - 2.f, y.min.y + 2.f)}, yw * 0.45f});
+    l.paths.push_back({{Vec2(yc.x, y.min.y + 1.f), Vec2(yc.x + 6.f, y.min.y - 6.f)}, 2.2f});
+    return l;
+}
+
+const GroundLayout& ground_layout() {
+    static const GroundLayout l = make_ground_layout();
+    return l;
+}
+
+float ground_at(float x, float z) {
+    return ground_height(ground_layout(), x, z);
+}
+
+/// A point of the world's ground plane (x, z) at the ground's height.
+Vec3 on_ground(Vec2 p) {
+    return Vec3(p.x, ground_at(p.x, p.y), p.y);
+}
+
+// --- meshes of the dressing's own -----------------------------------------------------------
+
+// A shop sign standing by a gate: a board on two posts facing +z with a name plank on top, so
+// the texts of its views sit on the board (the views hang 1.6 m up).
+MeshData build_shop_sign() {
+    MeshData m;
+    using engine::place;
+    for (float x : {-1.08f, 1.08f}) {
+        engine::add_bevel_box(m, place(Vec3(x, 1.42f, -0.1f)), Vec3(0.16f, 2.84f, 0.16f), 0.03f, kWoodDark);
+        engine::add_cylinder(m, place(Vec3(x, 2.84f, -0.1f), Vec3(0.f, 45.f, 0.f)), 0.113f, 0.f, 0.12f, 4,
+                             kWoodDark);
+    }
+    engine::add_bevel_box(m, place(Vec3(0.f, 1.6f, 0.f)), Vec3(2.5f, 1.56f, 0.1f), 0.035f, kWood);
+    engine::add_bevel_box(m, place(Vec3(0.f, 1.6f, 0.03f)), Vec3(2.26f, 1.32f, 0.08f), 0.025f, kWoodLight);
+    // Plank seams on the board's face.
+    for (float y : {1.17f, 1.6f, 2.03f})
+        engine::add_box(m, place(Vec3(0.f, y + 0.215f, 0.072f)), Vec3(2.2f, 0.025f, 0.01f), kWood);
+    engine::add_bevel_box(m, place(Vec3(0.f, 2.62f, 0.f)), Vec3(2.0f, 0.44f, 0.1f), 0.03f, kWoodDark);
+    engine::add_bevel_box(m, place(Vec3(0.f, 2.62f, 0.03f)), Vec3(1.86f, 0.32f, 0.08f), 0.02f, kWood);
+    return m;
+}
+
+// Fence runs of a paddock in its own frame (gate on +z): the back, the sides and the gate side
+// on both sides of the opening, with stout posts at the gate's hinges.
+MeshData build_paddock_fence(float half, float gate_half) {
+    MeshData post = build_fence_post(), rail = build_fence_rail(1.f), m;
+    auto run = [&](Vec2 from, Vec2 to, bool last_post) {
+        Vec2 d = to - from;
+        float len = glm::length(d);
+        int n = std::max(1, int(std::round(len / 2.2f)));
+        float yaw = glm::degrees(std::atan2(d.x, d.y));
+        for (int i = 0; i <= n; ++i) {
+            Vec2 p = from + d * (float(i) / float(n));
+            if (i < n || last_post) m.append(post, glm::translate(Mat4(1.f), Vec3(p.x, 0.f, p.y)));
+            if (i == n) break;
+            Mat4 r = glm::translate(Mat4(1.f), Vec3(p.x, 0.f, p.y)) * glm::mat4_cast(engine::yaw_rotation(yaw));
+            m.append(rail, glm::scale(r, Vec3(1.f, 1.f, len / float(n))));
+        }
+    };
+    run({-half, -half}, {half, -half}, true);
+    run({half, -half}, {half, half}, false);
+    run({-half, half}, {-half, -half}, false);
+    run({-half, half}, {-gate_half, half}, true);
+    run({half, half}, {gate_half, half}, true);
+    for (float x : {-gate_half, gate_half})
+        m.append(post, glm::scale(glm::translate(Mat4(1.f), Vec3(x, 0.f, half)), Vec3(1.5f, 1.25f, 1.5f)));
+    return m;
+}
+
+// A fence round the field, left open where a paddock's own back fence already closes it.
+MeshData build_field_fence() {
+    MeshData post = build_fence_post(), rail = build_fence_rail(1.f), m;
+    const float f = layout::kFieldHalf + 0.6f;
+    auto behind_paddock = [](Vec2 p) {
+        for (const auto& pd : layout::kPaddocks)
+            if (std::abs(p.x - pd.centre.x) < layout::kPaddockHalf + 2.2f &&
+                std::abs(p.y - pd.centre.z) < layout::kPaddockHalf + 2.2f)
+                return true;
+        return false;
+    };
+    const Vec2 corners[] = {{-f, -f}, {f, -f}, {f, f}, {-f, f}};
+    for (int side = 0; side < 4; ++side) {
+        Vec2 a = corners[side], b = corners[(side + 1) % 4];
+        int n = int(std::round(glm::length(b - a) / 2.2f));
+        float yaw = glm::degrees(std::atan2(b.x - a.x, b.y - a.y));
+        for (int i = 0; i < n; ++i) {
+            Vec2 p = a + (b - a) * (float(i) / float(n)), q = a + (b - a) * (float(i + 1) / float(n));
+            if (behind_paddock((p + q) * 0.5f)) continue;
+            m.append(post, glm::translate(Mat4(1.f), Vec3(p.x, ground_at(p.x, p.y), p.y)));
+            m.append(post, glm::translate(Mat4(1.f), Vec3(q.x, ground_at(q.x, q.y), q.y)));
+            Mat4 r = glm::translate(Mat4(1.f), Vec3(p.x, ground_at(p.x, p.y), p.y)) *
+                     glm::mat4_cast(engine::yaw_rotation(yaw));
+            m.append(rail, glm::scale(r, Vec3(1.f, 1.f, glm::length(q - p))));
+        }
+    }
+    return m;
+}
+
+// A dog's kennel for the yard.
+MeshData build_kennel() {
+    MeshData m;
+    using engine::place;
+    engine::add_bevel_box(m, place(Vec3(0.f, 0.45f, 0.f)), Vec3(1.2f, 0.9f, 1.4f), 0.04f, rgb(196, 92, 60));
+    std::vector<Vec2> gable = {{-0.8f, 0.f}, {0.8f, 0.f}, {0.f, 0.6f}};
+    engine::add_extrusion(m, place(Vec3(0.f, 0.88f, 0.f)), gable, 1.6f, rgb(120, 84, 60));
+    engine::add_box(m, place(Vec3(0.f, 0.38f, -0.71f)), Vec3(0.56f, 0.62f, 0.04f), rgb(40, 30, 28));
+    return m;
+}
+
+// --- sprites the screens ask for by their own names ------------------------------------------
+
+using engine::Bitmap;
+using engine::Paint;
+using engine::Painter;
+
+Bitmap paint_tap_ring() {
+    // A soft white ring; the marker tints and fades it.
+    Bitmap img(128, 128);
+    Painter p(img);
+    Vec2 c(64.f);
+    p.fill([c](Vec2 q) { return std::abs(glm::length(q - c) - 52.f) - 5.f; }, Vec2(0.f), Vec2(128.f),
+           Paint::solid(Vec4(1.f, 1.f, 1.f, 0.95f)), 2.f);
+    p.fill([c](Vec2 q) { return glm::length(q - c) - 46.f; }, Vec2(0.f), Vec2(128.f),
+           Paint::solid(Vec4(1.f, 1.f, 1.f, 0.18f)), 8.f);
+    return img;
+}
+
+Bitmap paint_finger() {
+    // A pointing hand: a white glove with a dark outline and a little tap flash at its tip.
+    Bitmap img(128, 128);
+    Painter p(img);
+    auto hand = [](Vec2 q) {
+        float finger = Painter::capsule_shape(Vec2(52.f, 22.f), Vec2(52.f, 70.f), 11.f)(q);
+        float palm = Painter::rounded_rect_shape(Vec2(38.f, 58.f), Vec2(94.f, 112.f), 16.f)(q);
+        float knuckles = Painter::capsule_shape(Vec2(66.f, 62.f), Vec2(88.f, 62.f), 10.f)(q);
+        float thumb = Painter::capsule_shape(Vec2(40.f, 80.f), Vec2(26.f, 66.f), 9.f)(q);
+        return std::min(std::min(finger, palm), std::min(knuckles, thumb));
+    };
+    p.fill([&](Vec2 q) { return hand(q - Vec2(3.f, 4.f)); }, Vec2(0.f), Vec2(128.f),
+           Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 4.f);
+    p.fill([&](Vec2 q) { return hand(q) - 4.f; }, Vec2(0.f), Vec2(128.f), Paint::solid(rgb(70, 50, 40)));
+    p.fill(hand, Vec2(0.f), Vec2(128.f), Paint::linear(Vec4(1.f), Vec2(40.f, 30.f), rgb(226, 230, 240), Vec2(90.f, 110.f)));
+    p.line(Vec2(66.f, 70.f), Vec2(66.f, 80.f), 2.5f, Paint::solid(rgb(170, 170, 186)));
+    p.line(Vec2(78.f, 70.f), Vec2(78.f, 80.f), 2.5f, Paint::solid(rgb(170, 170, 186)));
+    for (int i = 0; i < 3; ++i) {
+        float a = -2.4f + float(i) * 0.8f;
+        Vec2 d(std::cos(a), std::sin(a));
+        p.line(Vec2(52.f, 14.f) + d * 6.f, Vec2(52.f, 14.f) + d * 13.f, 3.f, Paint::solid(rgb(255, 220, 90)));
+    }
+    return img;
+}
+
+Bitmap paint_gift() {
+    Bitmap img(128, 128);
+    Painter p(img);
+    Vec4 box = rgb(236, 80, 96), ribbon = rgb(255, 214, 80);
+    p.fill(Painter::ellipse_shape(Vec2(64.f, 116.f), Vec2(42.f, 7.f)), Vec2(0.f), Vec2(128.f),
+           Paint::solid(Vec4(0.f, 0.f, 0.f, 0.22f)), 5.f);
+    p.rounded_rect(Vec2(22.f, 56.f), Vec2(106.f, 114.f), 8.f,
+                   Paint::linear(box, Vec2(0.f, 56.f), rgb(196, 52, 74), Vec2(0.f, 114.f)));
+    p.rounded_rect(Vec2(16.f, 40.f), Vec2(112.f, 62.f), 7.f, Paint::solid(rgb(250, 110, 120)));
+    p.rounded_rect(Vec2(56.f, 40.f), Vec2(72.f, 114.f), 2.f, Paint::solid(ribbon));
+    for (float s : {-1.f, 1.f})
+        p.fill(Painter::ellipse_shape(Vec2(64.f + s * 17.f, 30.f), Vec2(17.f, 11.f)), Vec2(0.f), Vec2(128.f),
+               Paint::solid(ribbon));
+    p.circle(Vec2(64.f, 36.f), 8.f, Paint::solid(rgb(240, 180, 50)));
+    p.rounded_rect(Vec2(28.f, 66.f), Vec2(40.f, 104.f), 4.f, Paint::solid(Vec4(1.f, 1.f, 1.f, 0.25f)));
+    return img;
+}
+
+Bitmap paint_merge() {
+    // Two coloured pieces meeting in a star: "put two together".
+    Bitmap img(128, 128);
+    Painter p(img);
+    Vec4 a = rgb(90, 190, 255), b = rgb(255, 170, 60);
+    p.rounded_rect(Vec2(10.f, 44.f), Vec2(58.f, 92.f), 12.f, Paint::solid(rgb(40, 90, 150)));
+    p.rounded_rect(Vec2(13.f, 46.f), Vec2(55.f, 88.f), 10.f, Paint::solid(a));
+    p.rounded_rect(Vec2(70.f, 44.f), Vec2(118.f, 92.f), 12.f, Paint::solid(rgb(170, 90, 20)));
+    p.rounded_rect(Vec2(73.f, 46.f), Vec2(115.f, 88.f), 10.f, Paint::solid(b));
+    p.fill(Painter::star_shape(Vec2(64.f, 66.f), 26.f, 11.f, 5), Vec2(0.f), Vec2(128.f),
+           Paint::solid(rgb(150, 110, 20)));
+    p.fill(Painter::star_shape(Vec2(64.f, 64.f), 22.f, 9.f, 5), Vec2(0.f), Vec2(128.f),
+           Paint::solid(rgb(255, 236, 120)));
+    return img;
+}
+
+void register_screen_sprites(engine::RenderAssets& a) {
+    engine::SpriteSheet sheet;
+    sheet.add("tap_ring", paint_tap_ring());
+    sheet.add("icon_finger", paint_finger());
+    sheet.add("icon_gift", paint_gift());
+    sheet.add("icon_merge", paint_merge());
+    sheet.build(a, "game_sprites");
+    // The screens name the art's own pictures by names of their own.
+    auto alias = [&](const char* name, const std::string& of) {
+        if (const engine::Sprite* s = a.sprite(a.find_sprite(of))) a.add_sprite(name, *s);
+    };
+    alias("icon_play", "icon/play");
+    alias("icon_shop", "icon/shop");
+    alias("icon_gold", "icon/gold");
+    alias("icon_feed", "icon/feed_booster");
+    alias("icon_clock", "icon/time_booster");
+    for (::AnimalKind k : kAllKinds)
+        for (int level = 1; level <= 4; ++level)
+            alias(("product_" + std::string(kind_name(k)) + "_" + std::to_string(level)).c_str(),
+                  product_sprite(index_of(k), level));
+}
+
+// --- the whole registry ---------------------------------------------------------------------
+
+struct Registry {
+    engine::RenderAssets assets;
+    std::string error;
+    std::array<AnimalModel, kAnimalKindCount> models;
+    /// Per kind, the mesh of each part; parts with equal meshes (the legs) share one.
+    std::array<std::vector<engine::MeshId>, kAnimalKindCount> part_meshes;
+};
+
+bool same_mesh(const MeshData& a, const MeshData& b) {
+    if (a.indices != b.indices || a.vertices.size() != b.vertices.size()) return false;
+    for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+        const engine::Vertex &u = a.vertices[i], &v = b.vertices[i];
+        if (u.position != v.position || u.normal != v.normal || u.colour != v.colour) return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Registry> make_registry() {
+    auto r = std::make_unique<Registry>();
+    engine::RenderAssets& a = r->assets;
+    register_farm_art(a, ground_layout());
+    engine::Material ground;
+    ground.cast_shadows = false;
+    a.add_material(kMatGround, ground);
+    engine::Material prop;
+    prop.cast_shadows = false;
+    a.add_material(kMatProp, prop);
+    engine::Material legs;
+    legs.rim = 0.35f;
+    legs.cast_shadows = false;
+    a.add_material(kMatLegs, legs);
+    a.add_mesh("game/shop_sign", build_shop_sign());
+    a.add_mesh("game/field_fence", build_field_fence());
+    a.add_mesh("game/kennel", build_kennel());
+
+    for (int k = 0; k < kAnimalKindCount; ++k) {
+        r->models[std::size_t(k)] = build_animal(AnimalKind(k));
+        const AnimalModel& m = r->models[std::size_t(k)];
+        auto& ids = r->part_meshes[std::size_t(k)];
+        for (std::size_t i = 0; i < m.parts.size(); ++i) {
+            engine::MeshId id = 0;
+            for (std::size_t j = 0; j < i && !id; ++j)
+                if (same_mesh(m.parts[j].mesh, m.parts[i].mesh)) id = ids[j];
+            if (!id) id = a.add_mesh(std::string("art/") + animal_name(m.kind) + "/" + m.parts[i].name, m.parts[i].mesh);
+            ids.push_back(id);
+        }
+    }
+    for (auto [name, file] : {std::pair{"sans", "DejaVuSans.ttf"}, std::pair{"bold", "DejaVuSans-Bold.ttf"}}) {
+        std::string why;
+        auto font = engine::Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 48.f, &why);
+        if (font)
+            a.add_font(name, std::move(font));
+        else if (r->error.empty())
+            r->error = why;
+    }
+    register_sprites(a);
+    register_screen_sprites(a);
+    return r;
+}
+
+Registry& registry() {
+    static std::unique_ptr<Registry> r = make_registry();
+    return *r;
+}
+
+// --- placing things -------------------------------------------------------------------------
+
+struct Materials {
+    engine::MaterialId flat, animal, legs, water, glow, ground, prop;
+};
+
+Materials materials() {
+    engine::RenderAssets& a = game_assets();
+    return {a.find_material(kMatFlat),  a.find_material(kMatAnimal), a.find_material(kMatLegs),
+            a.find_material(kMatWater), a.find_material(kMatGlow),   a.find_material(kMatGround),
+            a.find_material(kMatProp)};
+}
+
+engine::MeshRenderer& draw(SceneObject& o, const std::string& mesh, engine::MaterialId material,
+                           Vec4 tint = Vec4(1.f)) {
+    auto& r = o.add<engine::MeshRenderer>();
+    r.mesh = game_assets().find_mesh(mesh);
+    r.material = material;
+    r.tint = tint;
+    return r;
+}
+
+// A prop at `at` in its parent's frame, turned by `yaw` and scaled.
+SceneObject& prop(engine::Scene& s, Transform& parent, const std::string& name, const std::string& mesh,
+                  engine::MaterialId material, Vec3 at, float yaw, float scale = 1.f) {
+    SceneObject& o = s.create(name, &parent);
+    o.transform().local_position = at;
+    o.transform().local_rotation = engine::yaw_rotation(yaw);
+    o.transform().local_scale = Vec3(scale);
+    draw(o, mesh, material);
+    return o;
+}
+
+AnimalKind art_kind(::AnimalKind k) {
+    switch (k) {
+        case ::AnimalKind::Goose: return AnimalKind::Goose;
+        case ::AnimalKind::Goat: return AnimalKind::Goat;
+        case ::AnimalKind::Ostrich: return AnimalKind::Ostrich;
+        case ::AnimalKind::Pig: return AnimalKind::Pig;
+        case ::AnimalKind::Cow: return AnimalKind::Cow;
+        case ::AnimalKind::Horse: return AnimalKind::Horse;
+        case ::AnimalKind::Sheep: return AnimalKind::Sheep;
+        case ::AnimalKind::Chicken: return AnimalKind::Chicken;
+    }
+    return AnimalKind::Pig;
+}
+
+// A lamp post with its light, registered with the sun so it shines at night.
+void lamp(engine::Scene& s, Transform& parent, const std::string& name, Vec3 at, Sun* sun, const Materials& m) {
+    SceneObject& post = prop(s, parent, name, "art/lamp_post", m.flat, at, 0.f);
+    post.transform().local_scale = Vec3(1.1f);
+    SceneObject& glass = s.create(name + "Glass", &post.transform());
+    auto& glass_renderer = draw(glass, "art/lamp_glass", m.glow);
+    SceneObject& bulb = s.create(name + "Light", &post.transform());
+    bulb.transform().local_position = lamp_light_offset();
+    auto& light = bulb.add<engine::Light>();
+    light.type = engine::Light::Type::Point;
+    light.colour = Vec3(1.f, 0.78f, 0.45f);
+    light.intensity = 2.2f;
+    light.range = 9.f;
+    auto& glow = post.add<LampGlow>();
+    glow.light = &light;
+    glow.glass = &glass_renderer;
+    if (sun) sun->lamps.push_back(&light);
+}
+
+// The sign's texts are painted on its board: they face the field and sit just in front of it.
+void dress_sign(engine::Scene& s, SceneObject& sign, ::AnimalKind kind, const Materials& m) {
+    draw(sign, "game/shop_sign", m.flat);
+    std::string k(kind_name(kind));
+    auto& title_object = s.create(k + "SignTitle", &sign.transform());
+    title_object.transform().local_position = {0.f, 2.6f, 0.1f};
+    auto& title = title_object.add<engine::ui::WorldText>();
+    title.text = k;
+    title.height = 0.3f;
+    title.color = kSignText;
+    title.outline = kSignOutline;
+    title.billboard = false;
+    for (engine::ui::WorldText* t : sign.get_all_in_children<engine::ui::WorldText>(true)) {
+        if (t == &title) continue;
+        t->billboard = false;
+        t->color = kSignText;
+        t->outline = kSignOutline;
+        Vec3& p = t->transform().local_position;
+        p.z = 0.1f;
+        const std::string& n = t->object().name;
+        bool big = n.find("PaddockPrice") != std::string::npos || n.find("MaxText") != std::string::npos ||
+                   n.find("AnimalPrice") != std::string::npos;
+        t->height = big ? 0.52f : 0.4f;
+        if (n.find("AnimalPrice") != std::string::npos || n.find("PaddockPrice") != std::string::npos) {
+            // A coin beside the price.
+            auto& coin = s.create(n + "Coin", t->object().transform().parent());
+            coin.transform().local_position = p + Vec3(-0.78f, 0.02f, 0.04f);
+            auto& sprite = coin.add<engine::SpriteRenderer>();
+            sprite.sprite = "icon_gold";
+            sprite.size = Vec2(0.5f);
+            sprite.billboard = true;
+            p.x += 0.22f;
+        }
+    }
+}
+
+// The two leaves of a gate: each hangs at its hinge and reaches half the opening towards the
+// other when shut.
+void dress_gate(engine::Scene& s, SceneObject& left, SceneObject& right, const Materials& m) {
+    float half = glm::length(right.transform().local_position - left.transform().local_position) * 0.5f;
+    engine::RenderAssets& a = game_assets();
+    for (SceneObject* leaf : {&left, &right}) {
+        SceneObject* other = leaf == &left ? &right : &left;
+        Quat shut = leaf->transform().local_rotation;
+        if (auto* swing = leaf->get<GateLeafSwing>()) shut = engine::yaw_rotation(swing->closed_yaw);
+        Vec3 reach = shut * engine::kRight;
+        Vec3 towards = other->transform().local_position - leaf->transform().local_position;
+        bool mirrored = glm::dot(reach, towards) < 0.f;
+        std::string name = "game/gate_leaf_" + std::to_string(int(std::round(half * 100.f))) + (mirrored ? "m" : "");
+        if (!a.find_mesh(name)) a.add_mesh(name, build_gate_leaf(half, mirrored));
+        draw(*leaf, name, m.flat);
+    }
+}
+
+void dress_paddocks(engine::Scene& s, Sun* sun, const Materials& m) {
+    engine::RenderAssets& a = game_assets();
+    for (const auto& spot : layout::kPaddocks) {
+        std::string k(kind_name(spot.kind));
+        SceneObject* paddock = s.find(k + "Paddock");
+        if (!paddock) continue;
+        Transform& pt = paddock->transform();
+        const float h = layout::kPaddockHalf;
+        float gate_half = layout::kGateWidth * 0.5f;
+        SceneObject* left = s.find(k + "GateLeafLeft");
+        SceneObject* right = s.find(k + "GateLeafRight");
+        if (left && right) {
+            dress_gate(s, *left, *right, m);
+            gate_half = glm::length(right->transform().position() - left->transform().position()) * 0.5f;
+        }
+        std::string fence = "game/paddock_fence_" + std::to_string(int(std::round(gate_half * 100.f)));
+        if (!a.find_mesh(fence)) a.add_mesh(fence, build_paddock_fence(h, gate_half));
+        draw(s.create(k + "Fence", &pt), fence, m.flat);
+        // A trough against the back fence, hay in a corner.
+        prop(s, pt, k + "Trough", "art/trough", m.flat, {0.f, 0.f, -h + 0.7f}, 0.f);
+        prop(s, pt, k + "Hay", "art/hay_bale", m.flat, {h - 1.f, 0.f, -h + 1.1f}, 35.f, 0.8f);
+        // A lamp on the gate's other side from the sign.
+        lamp(s, pt, k + "Lamp", {-gate_half - 1.1f, 0.f, h + 0.6f}, sun, m);
+        if (SceneObject* sign = s.find(k + "Sign")) dress_sign(s, *sign, spot.kind, m);
+        if (SceneObject* label = s.find(k + "CountLabel"))
+            if (auto* t = label->get<engine::ui::WorldText>()) {
+                t->height = 0.75f;
+                t->color = Vec4(1.f);
+                t->outline = Vec4(0.15f, 0.1f, 0.05f, 0.9f);
+            }
+    }
+}
+
+// Trees, bushes, rocks and flowers round the field, clear of the field, the yard and the
+// corner the camera looks from (where they would hide the farm).
+void plant(engine::Scene& s, Transform& parent, const Materials& m) {
+    const float field = layout::kFieldHalf;
+    auto clear = [&](Vec2 p, float margin) {
+        if (std::max(std::abs(p.x), std::abs(p.y)) < field + margin) return false;
+        if (p.x + p.y < -2.f * field + 2.f && std::max(p.x, p.y) < -field * 0.2f) return false;
+        return true;
+    };
+    int planted = 0;
+    for (int i = 0; i < 260 && planted < 95; ++i) {
+        float a0 = hash1(float(i) * 3.1f) * 6.2831f;
+        float r = field * 1.2f + hash1(float(i) * 5.7f) * field * 1.6f;
+        Vec2 p(std::sin(a0) * r, std::cos(a0) * r);
+        if (!clear(p, 4.f)) continue;
+        ++planted;
+        prop(s, parent, "Tree" + std::to_string(planted), "art/tree_" + std::to_string(i % 4), m.flat, on_ground(p),
+             hash1(float(i)) * 360.f, 0.9f + hash1(float(i) * 9.f) * 0.55f);
+    }
+    int n = 0;
+    for (int i = 0; i < 200 && n < 70; ++i) {
+        float a0 = hash1(float(i) * 7.3f + 1.f) * 6.2831f;
+        float r = field * 1.06f + hash1(float(i) * 4.1f) * field * 0.9f;
+        Vec2 p(std::sin(a0) * r, std::cos(a0) * r);
+        if (!clear(p, 1.5f)) continue;
+        ++n;
+        std::string mesh = i % 3 == 0   ? "art/bush_" + std::to_string(i % 2)
+                           : i % 3 == 1 ? "art/flowers_" + std::to_string(i % 3)
+                                        : "art/rock_" + std::to_string(i % 3);
+        prop(s, parent, "Shrub" + std::to_string(n), mesh, i % 3 == 0 ? m.flat : m.prop, on_ground(p),
+             hash1(float(i)) * 360.f);
+    }
+    // Reeds and flowers round the pond.
+    Vec2 pond(layout::kPond.centre.x, layout::kPond.centre.z);
+    for (int i = 0; i < 9; ++i) {
+        float a0 = float(i) / 9.f * 6.2831f + 0.3f;
+        Vec2 p = pond + Vec2(std::sin(a0), std::cos(a0)) * (layout::kPond.radius + 0.5f);
+        prop(s, parent, "PondFlowers" + std::to_string(i), "art/flowers_" + std::to_string(i % 3), m.prop, on_ground(p),
+             float(i) * 50.f, 0.8f);
+    }
+}
+
+void build_yard(engine::Scene& s, Transform& parent, Sun* sun, const Materials& m) {
+    for (const layout::Block& b : layout::kBuildings) {
+        SceneObject* house = s.find(b.name);
+        if (!house) {
+            house = &s.create(b.name, &parent);
+            house->transform().local_position = b.centre;
+            house->transform().local_rotation = engine::yaw_rotation(b.yaw);
+        }
+        // The model is about 8.4 x 6.4 m with its door on -z; fit it to the block.
+        float scale = std::min(b.size.x / 8.4f, b.size.z / 6.4f);
+        SceneObject& model = s.create(std::string(b.name) + "Model", &house->transform());
+        model.transform().local_scale = Vec3(scale);
+        draw(model, "art/farmhouse", m.flat);
+        Vec3 door = b.centre + engine::yaw_rotation(b.yaw) * Vec3(0.f, 0.f, -b.size.z * 0.5f - 1.2f);
+        for (float side : {-1.f, 1.f}) {
+            Vec3 at = door + engine::yaw_rotation(b.yaw) * Vec3(side * b.size.x * 0.42f, 0.f, 0.f);
+            lamp(s, parent, std::string(b.name) + (side < 0 ? "LampLeft" : "LampRight"), on_ground(Vec2(at.x, at.z)),
+                 sun, m);
+        }
+    }
+    const layout::Rect& y = layout::kYard;
+    // The barn stands just outside the yard with its doors towards it; a kennel and hay inside.
+    prop(s, parent, "Barn", "art/barn", m.flat, on_ground({y.min.x - 6.5f, (y.min.y + y.max.y) * 0.5f + 1.f}), -90.f);
+    prop(s, parent, "Kennel", "game/kennel", m.flat, on_ground({y.max.x - 2.f, y.max.y - 2.f}), 200.f);
+    prop(s, parent, "YardHay1", "art/hay_bale", m.flat, on_ground({y.min.x + 1.6f, y.min.y + 1.8f}), 15.f);
+    prop(s, parent, "YardHay2", "art/hay_bale", m.flat, on_ground({y.min.x + 1.4f, y.min.y + 3.3f}), 80.f);
+    prop(s, parent, "YardHay3", "art/hay_bale", m.flat, on_ground({y.min.x + 3.f, y.min.y + 1.6f}), 50.f);
+}
+
+// The sun's clips: the night holds the dark, sunrise brings the day in, sunset takes it away.
+void animate_sun(engine::Animator& anim, Daylight& day) {
+    engine::Ref<Daylight> d(&day);
+    auto hold = [d](float value) {
+        engine::AnimationClip c;
+        c.duration = 0.f;
+        c.curves.push_back([d, value](float) {
+            if (d) d->daylight = value;
+        });
+        return c;
+    };
+    auto ease = [d](float from, float to, float seconds) {
+        engine::AnimationClip c;
+        c.duration = seconds;
+        c.curves.push_back([d, from, to, seconds](float t) {
+            if (!d) return;
+            float u = std::clamp(t / seconds, 0.f, 1.f);
+            d->daylight = from + (to - from) * u * u * (3.f - 2.f * u);
+        });
+        return c;
+    };
+    anim.add_state("Night", hold(0.f));
+    anim.add_state("Sunrise", ease(0.f, 1.f, 3.f));
+    anim.add_state("Sunset", ease(1.f, 0.f, 2.6f));
+    anim.add_transition({.from = "Night", .to = "Sunrise", .bool_name = "DayStart"});
+    anim.add_transition({.from = "Sunset", .to = "Sunrise", .bool_name = "DayStart"});
+    anim.add_transition({.from = "Sunrise", .to = "Sunset", .bool_name = "DayEnd"});
+}
+
+// --- the dressed animals --------------------------------------------------------------------
+
+engine::Template make_dressed(::AnimalKind kind) {
+    const engine::Template& plain = content::animal_template(kind);
+    engine::Template t;
+    t.name = plain.name;
+    t.build = [&plain, kind](SceneObject& root) {
+        if (plain.build) plain.build(root);
+        if (!root.scene().engine().headless) dress_animal(root, art_kind(kind));
+    };
+    return t;
+}
+
+std::vector<std::pair<Vec3, Quat>> split(const std::vector<Mat4>& pose) {
+    std::vector<std::pair<Vec3, Quat>> out;
+    out.reserve(pose.size());
+    for (const Mat4& m : pose) out.emplace_back(Vec3(m[3]), glm::normalize(glm::quat_cast(glm::mat3(m))));
+    return out;
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------------------------
+
+engine::RenderAssets& game_assets() {
+    return registry().assets;
+}
+
+const std::string& game_assets_error() {
+    return registry().error;
+}
+
+void dress_animal(SceneObject& root, AnimalKind kind) {
+    engine::Scene& s = root.scene();
+    Registry& r = registry();
+    const AnimalModel& model = r.models[std::size_t(kind)];
+    const auto& meshes = r.part_meshes[std::size_t(kind)];
+    Materials m = materials();
+    auto& look = root.add<AnimalMotion>();
+    look.kind = kind;
+    SceneObject& body = s.create("Model", &root.transform());
+    auto pose = pose_animal(model, Motion::Idle, 0.f);
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        SceneObject& part = s.create(model.parts[i].name, &body.transform());
+        part.transform().local_position = Vec3(pose[i][3]);
+        auto& pr = part.add<engine::MeshRenderer>();
+        pr.mesh = meshes[i];
+        pr.material = model.parts[i].name.rfind("leg", 0) == 0 ? m.legs : m.animal;
+        look.parts.push_back(&part.transform());
+    }
+}
+
+void dress_farm(engine::Scene& s) {
+    if (s.engine().headless) return;
+    Materials m = materials();
+    Sun* sun = s.find_first<Sun>();
+    SceneObject& root = s.create("Scenery");
+
+    // The ground, the pond's water and the fence round the field.
+    draw(s.create("Ground", &root.transform()), "art/ground", m.ground);
+    draw(s.create("PondWater", &root.transform()), "art/pond_water", m.water);
+    draw(s.create("FieldFence", &root.transform()), "game/field_fence", m.flat);
+
+    dress_paddocks(s, sun, m);
+    build_yard(s, root.transform(), sun, m);
+    plant(s, root.transform(), m);
+
+    // Sunlight that follows the day, and the sky with it.
+    if (sun) {
+        SceneObject& o = sun->object();
+        auto& light = o.add<engine::Light>();
+        light.type = engine::Light::Type::Directional;
+        auto& day = o.add<Daylight>();
+        day.sun = &light;
+        if (sun->_animator) animate_sun(*sun->_animator, day);
+    }
+}
+
+const engine::Template& dressed_animal_template(::AnimalKind kind) {
+    static const std::array<engine::Template, kKindCount> templates = [] {
+        std::array<engine::Template, kKindCount> out;
+        for (::AnimalKind k : kAllKinds) out[std::size_t(index_of(k))] = make_dressed(k);
+        return out;
+    }();
+    return templates[std::size_t(index_of(kind))];
+}
+
+engine::Environment farm_environment(const engine::Scene& scene) {
+    float d = 1.f;
+    if (const Daylight* day = scene.find_first<Daylight>()) d = std::clamp(day->daylight, 0.f, 1.f);
+    engine::Environment day_env, env;
+    engine::Environment night;
+    night.ambient_sky = Vec3(0.22f, 0.26f, 0.42f);
+    night.ambient_ground = Vec3(0.12f, 0.12f, 0.16f);
+    night.sky_top = Vec3(0.07f, 0.09f, 0.22f);
+    night.sky_horizon = Vec3(0.30f, 0.26f, 0.42f);
+    night.fog_colour = Vec3(0.22f, 0.22f, 0.34f);
+    auto mix = [d](Vec3 a, Vec3 b) { return glm::mix(a, b, d); };
+    env.ambient_sky = mix(night.ambient_sky, day_env.ambient_sky);
+    env.ambient_ground = mix(night.ambient_ground, day_env.ambient_ground);
+    env.sky_top = mix(night.sky_top, day_env.sky_top);
+    env.sky_horizon = mix(night.sky_horizon, day_env.sky_horizon);
+    env.fog_colour = mix(night.fog_colour, day_env.fog_colour);
+    // Dawn and dusk warm the horizon.
+    float warm = 4.f * d * (1.f - d);
+    const Vec3 glow(0.98f, 0.62f, 0.42f);
+    env.sky_horizon = glm::mix(env.sky_horizon, glow, warm * 0.6f);
+    env.fog_colour = glm::mix(env.fog_colour, glow, warm * 0.35f);
+    return env;
+}
+
+engine::SceneRenderOptions farm_render_options(const engine::Scene& scene, int width, int height) {
+    engine::SceneRenderOptions o;
+    o.screen = Vec2(float(width), float(height));
+    o.environment = farm_environment(scene);
+    o.regular_font = "sans";
+    o.bold_font = "bold";
+    o.rounded_sprite = "ui/rounded";
+    return o;
+}
+
+// --- components -----------------------------------------------------------------------------
+
+void AnimalMotion::on_start() {
+    animator_ = object().get<engine::Animator>();
+    last_position_ = transform().position();
+    // Each animal starts its motions at a point of its own.
+    Vec3 p = last_position_;
+    time = hash1(p.x * 1.7f + p.z * 3.1f) * 10.f;
+}
+
+Motion AnimalMotion::wanted() const {
+    if (animator_) {
+        if (animator_->get_bool("Run")) return Motion::Run;
+        if (animator_->get_bool("Walk")) return Motion::Walk;
+        if (animator_->get_bool("Eating")) return Motion::Eat;
+        return Motion::Idle;
+    }
+    return pace_ > 3.f ? Motion::Run : pace_ > 0.3f ? Motion::Walk : Motion::Idle;
+}
+
+void AnimalMotion::on_late_update() {
+    float dt = clock().delta;
+    Vec3 p = transform().position();
+    if (dt > 0.f) {
+        Vec3 step = p - last_position_;
+        step.y = 0.f;
+        pace_ += (glm::length(step) / dt - pace_) * (1.f - std::exp(-dt / 0.15f));
+    }
+    last_position_ = p;
+    const AnimalModel& model = registry().models[std::size_t(kind)];
+    Motion w = wanted();
+    if (w != motion) {
+        // Blend from where the parts stand now into the new motion.
+        from_.clear();
+        for (auto& part : parts)
+            from_.push_back(part ? part->local_matrix() : Mat4(1.f));
+        motion = w;
+        blend_ = 0.f;
+    }
+    time += dt;
+    auto pose = split(pose_animal(model, motion, time));
+    if (blend_ < 1.f && from_.size() == pose.size()) {
+        blend_ = std::min(1.f, blend_ + dt / 0.2f);
+        auto from = split(from_);
+        for (std::size_t i = 0; i < pose.size(); ++i) {
+            pose[i].first = glm::mix(from[i].first, pose[i].first, blend_);
+            pose[i].second = glm::slerp(from[i].second, pose[i].second, blend_);
+        }
+    }
+    for (std::size_t i = 0; i < parts.size() && i < pose.size(); ++i)
+        if (Transform* t = parts[i].get()) {
+            t->local_position = pose[i].first;
+            t->local_rotation = pose[i].second;
+        }
+}
+
+void Daylight::on_late_update() {
+    engine::Light* light = sun.get();
+    if (!light) return;
+    float d = std::clamp(daylight, 0.f, 1.f);
+    // By day the sun stands high behind the camera's shoulder; at night a pale moon lights from the side.
+    Vec3 day_dir = glm::normalize(Vec3(0.55f, -1.f, 0.45f)), night_dir = glm::normalize(Vec3(-0.6f, -0.5f, 0.4f));
+    Vec3 dir = glm::normalize(glm::mix(night_dir, day_dir, d));
+    light->transform().set_rotation(engine::look_rotation(dir));
+    float warm = 4.f * d * (1.f - d);
+    Vec3 colour = glm::mix(Vec3(0.45f, 0.5f, 0.8f), Vec3(1.f, 0.93f, 0.8f), d);
+    light->colour = glm::mix(colour, Vec3(1.f, 0.7f, 0.45f), warm * 0.6f);
+    light->intensity = 0.35f + 0.7f * d;
+}
+
+void LampGlow::on_late_update() {
+    if (!glass || !light) return;
+    glass->tint = light->enabled() ? Vec4(1.f) : Vec4(0.75f, 0.72f, 0.62f, 1.f);
+}
+
+}  // namespace art
