@@ -73,7 +73,7 @@ struct PaddockSpot {
 /// Half the side of a square paddock.
 inline constexpr float kPaddockHalf = 4.f;
 /// Width of a gate opening (two leaves, hinged at its sides).
-inline constexpr float kGateWidth = 3.2f;
+inline constexpr float kGateWidth = 3.6f;
 inline constexpr float kFenceThickness = 0.12f;
 inline constexpr float kFenceHeight = 1.1f;
 inline constexpr float kGateLeafThickness = 0.08f;
@@ -95,7 +95,8 @@ inline constexpr std::array<Area, 2> kInsideAreas = {{
     {{1.6f, 0.f, -1.2f}, 1.6f},
 }};
 
-/// The eight gates' frontage is wider than the day view; the unlock order (chicken, goose, sheep,
+/// The right-hand column starts well below the back row, so the corner paddock's gate opens onto
+/// open ground. The eight gates' frontage is wider than the day view; the unlock order (chicken, goose, sheep,
 /// goat, pig, ostrich, cow, horse) runs outwards from where the view looks, so the first kinds are
 /// in sight and the last ones need a pan.
 inline constexpr std::array<PaddockSpot, 8> kPaddocks = {{
@@ -103,10 +104,10 @@ inline constexpr std::array<PaddockSpot, 8> kPaddocks = {{
     {AnimalKind::Goose, {0.8f, 0.f, 19.f}, 180.f},
     {AnimalKind::Chicken, {9.2f, 0.f, 19.f}, 180.f},
     {AnimalKind::Sheep, {17.6f, 0.f, 19.f}, 180.f},
-    {AnimalKind::Goat, {19.f, 0.f, 10.6f}, 270.f},
-    {AnimalKind::Ostrich, {19.f, 0.f, 2.2f}, 270.f},
-    {AnimalKind::Cow, {19.f, 0.f, -6.2f}, 270.f},
-    {AnimalKind::Horse, {19.f, 0.f, -14.6f}, 270.f},
+    {AnimalKind::Goat, {19.f, 0.f, 6.8f}, 270.f},
+    {AnimalKind::Ostrich, {19.f, 0.f, -1.6f}, 270.f},
+    {AnimalKind::Cow, {19.f, 0.f, -10.f}, 270.f},
+    {AnimalKind::Horse, {19.f, 0.f, -18.4f}, 270.f},
 }};
 
 /// A straight run of fence between two ground points (x, z).

@@ -11,10 +11,11 @@ namespace {
 constexpr float kAtFeed = 0.4f;
 /// Within this distance of its path's end the animal has arrived.
 constexpr float kArrived = 0.1f;
-/// An animal that has not come this much nearer its path's end for `kStalledSeconds` has come
-/// as far as it can.
+/// An animal that has not come this much nearer its path's end for `kStalledSeconds`, and stands
+/// within two body radii and `kReachMargin` of it, has come as near as it can.
 constexpr float kProgress = 0.1f;
 constexpr float kStalledSeconds = 1.f;
+constexpr float kReachMargin = 0.25f;
 /// The way out is planned this long after the animal appears or the day ends.
 constexpr double kPlanDelay = 0.2;
 }  // namespace
@@ -130,7 +131,8 @@ bool Player::AtPathEnd() {
     if (d < kArrived) return true;
     // A way can end where the animal cannot stand: on a spot another animal holds, or right at
     // a fence, where the crowd keeps a body's width of room. Rather than push on for good, an
-    // animal that has stopped getting nearer has arrived as well as it can.
+    // animal that has stopped getting nearer within a body or two of the end has arrived as well
+    // as it can. Further away it is queueing behind others (at a gate) and keeps going.
     const State* now = _sm ? _sm->currentState() : nullptr;
     if (now != way_state_ || glm::distance(end, way_end_) > 0.01f) {
         way_state_ = now;
@@ -145,7 +147,8 @@ bool Player::AtPathEnd() {
         return false;
     }
     way_stalled_ += clock().frame_time();
-    return way_stalled_ > kStalledSeconds;
+    float reach = _agent ? 2.f * _agent->radius + kReachMargin : kReachMargin;
+    return way_stalled_ > kStalledSeconds && d < reach;
 }
 
 // ---- the way out -----------------------------------------------------------------------------

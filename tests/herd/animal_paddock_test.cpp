@@ -185,7 +185,12 @@ TEST_P(Losses, ALaterDayLosesTheRoundedShareOfThoseOutsideAndTheFirstDayNone) {
 INSTANTIATE_TEST_SUITE_P(Table, Losses,
                          ::testing::Values(LossCase{1, 50, false, 0}, LossCase{1, 51, false, 1},
                                            LossCase{10, 35, false, 4}, LossCase{10, 45, false, 4},
-                                           LossCase{10, 59, true, 0}, LossCase{0, 59, false, 0}));
+                                           LossCase{10, 59, true, 0}, LossCase{0, 59, false, 0}),
+                         [](const auto& info) {
+                             const LossCase& c = info.param;
+                             return std::to_string(c.outside) + "OutAt" + std::to_string(c.percent) +
+                                    (c.first_day ? "OnTheFirstDay" : "");
+                         });
 
 TEST_F(Paddock, TheLastToLeaveAreLostAndTheSavedReturnToTheirHomeSpots) {
     std::vector<Player*> herd;

@@ -271,7 +271,10 @@ TEST_P(AnimalCalls, OstrichesNeverCallAndOthersOnlyWithSoundOn) {
 INSTANTIATE_TEST_SUITE_P(Kinds, AnimalCalls,
                          ::testing::Values(CallCase{AnimalKind::Goose, true, 1}, CallCase{AnimalKind::Goose, false, 0},
                                            CallCase{AnimalKind::Ostrich, true, 0},
-                                           CallCase{AnimalKind::Chicken, true, 1}));
+                                           CallCase{AnimalKind::Chicken, true, 1}),
+                         [](const auto& info) {
+                             return std::string(kind_name(info.param.kind)) + (info.param.sound_on ? "SoundOn" : "SoundOff");
+                         });
 
 TEST_F(PlayerStates, TheSoundSwitchComesFromTheStoredSetting) {
     struct Case {
