@@ -27,8 +27,8 @@ namespace {
 
 /// A blocker box standing on the ground: `size` is its full extent, `centre` its footprint
 /// centre in the parent's frame.
-engine::SceneObject& blocker(engine::Scene& s, const std::string& name, engine::Transform* parent, Vec3 centre,
-                             Vec3 size, float yaw = 0.f) {
+engine::SceneObject& blocker(engine::Scene& s, const std::string& name, engine::Transform* parent,
+                             Vec3 centre, Vec3 size, float yaw = 0.f) {
     auto& o = s.create(name, parent);
     o.transform().local_position = {centre.x, size.y * 0.5f, centre.z};
     o.transform().local_rotation = engine::yaw_rotation(yaw);
@@ -59,8 +59,8 @@ void build_pond(engine::Scene& s, engine::Transform& parent) {
     }
 }
 
-void build_areas(engine::Scene& s, engine::Transform& parent, const std::string& prefix,
-                 const auto& areas, std::vector<engine::Ref<RandomPoint>>& out) {
+void build_areas(engine::Scene& s, engine::Transform& parent, const std::string& prefix, const auto& areas,
+                 std::vector<engine::Ref<RandomPoint>>& out) {
     int i = 0;
     for (const layout::Area& a : areas) {
         auto& o = s.create(prefix + std::to_string(i++), &parent);
@@ -72,7 +72,8 @@ void build_areas(engine::Scene& s, engine::Transform& parent, const std::string&
 }
 
 /// One fence run of a paddock, in the paddock's frame.
-void build_fence(engine::Scene& s, engine::Transform& paddock, const std::string& name, const layout::Segment& run) {
+void build_fence(engine::Scene& s, engine::Transform& paddock, const std::string& name,
+                 const layout::Segment& run) {
     Vec2 mid = (run.from + run.to) * 0.5f;
     Vec2 d = run.to - run.from;
     bool along_x = std::abs(d.x) > std::abs(d.y);
@@ -145,7 +146,8 @@ void build_field(engine::Scene& s, Container& c) {
     auto& yard = s.create("Yard", &field.transform());
     Vec2 yard_mid = (layout::kYard.min + layout::kYard.max) * 0.5f;
     yard.transform().local_position = {yard_mid.x, 0.f, yard_mid.y};
-    for (const layout::Block& b : layout::kBuildings) blocker(s, b.name, &field.transform(), b.centre, b.size, b.yaw);
+    for (const layout::Block& b : layout::kBuildings)
+        blocker(s, b.name, &field.transform(), b.centre, b.size, b.yaw);
 
     auto& zone = s.create("ZoneToWalk", &field.transform());
     c.zone_to_walk = &zone.transform();

@@ -96,9 +96,9 @@ inline constexpr std::array<Area, 2> kInsideAreas = {{
 }};
 
 /// The right-hand column starts well below the back row, so the corner paddock's gate opens onto
-/// open ground. The eight gates' frontage is wider than the day view; the unlock order (chicken, goose, sheep,
-/// goat, pig, ostrich, cow, horse) runs outwards from where the view looks, so the first kinds are
-/// in sight and the last ones need a pan.
+/// open ground. The eight gates' frontage is wider than the day view; the unlock order (chicken, goose,
+/// sheep, goat, pig, ostrich, cow, horse) runs outwards from where the view looks, so the first kinds are in
+/// sight and the last ones need a pan.
 inline constexpr std::array<PaddockSpot, 8> kPaddocks = {{
     {AnimalKind::Pig, {-7.6f, 0.f, 19.f}, 180.f},
     {AnimalKind::Goose, {0.8f, 0.f, 19.f}, 180.f},

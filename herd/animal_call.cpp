@@ -1,3 +1,5 @@
 #include "herd/animal_call.h"
 
-void AnimalCall::Play() { ++plays; }
+void AnimalCall::Play() {
+    ++plays;
+}

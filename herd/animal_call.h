@@ -7,7 +7,7 @@
 #include "platform/scene.h"
 
 class AnimalCall : public engine::Component {
-public:
+  public:
     /// The clip the call plays.
     std::string clip;
     /// How many times the call has been played.

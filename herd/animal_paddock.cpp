@@ -20,13 +20,16 @@ constexpr int kGateRestingLayer = 3;
 
 template <class T>
 void remove_ref(std::vector<engine::Ref<T>>& list, const T* item) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r.get() == item; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r.get() == item; });
     if (it != list.end()) list.erase(it);
 }
 
 }  // namespace
 
-void AnimalPaddock::on_create() { CheckSave(); }
+void AnimalPaddock::on_create() {
+    CheckSave();
+}
 
 void AnimalPaddock::CheckSave() {
     std::string key = std::string(kind_name(type)) + "_paddock";
@@ -83,7 +86,8 @@ void AnimalPaddock::SpawnAnimals(const engine::Template& tmpl, int maxCount, eng
 }
 
 void AnimalPaddock::BuyAnimal(const engine::Template& tmpl, int maxCount, engine::Transform*, float,
-                              engine::Transform* parrent, int, const std::vector<Ref<RandomPoint>>& randomPoints) {
+                              engine::Transform* parrent, int,
+                              const std::vector<Ref<RandomPoint>>& randomPoints) {
     animal_max_count = maxCount;
     MaxAnimalsToDisplay = maxCount;
     CreateAnimal(tmpl, parrent, randomPoints);

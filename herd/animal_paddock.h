@@ -16,7 +16,7 @@ class Player;
 class RandomPoint;
 
 class AnimalPaddock : public engine::Component {
-public:
+  public:
     using Type = AnimalKind;
     template <class T>
     using Ref = engine::Ref<T>;
@@ -44,11 +44,12 @@ public:
     void on_trigger_enter(engine::Collider& other) override;
     void on_trigger_exit(engine::Collider& other) override;
 
-    void SpawnAnimals(const engine::Template& tmpl, int maxCount, engine::Transform* zoneToWalk, float walkRadius,
-                      engine::Transform* parrent, int Weight, int priority,
+    void SpawnAnimals(const engine::Template& tmpl, int maxCount, engine::Transform* zoneToWalk,
+                      float walkRadius, engine::Transform* parrent, int Weight, int priority,
                       const std::vector<Ref<RandomPoint>>& randomPoints);
-    void BuyAnimal(const engine::Template& tmpl, int maxCount, engine::Transform* zoneToWalk, float walkRadius,
-                   engine::Transform* parrent, int Weight, const std::vector<Ref<RandomPoint>>& randomPoints);
+    void BuyAnimal(const engine::Template& tmpl, int maxCount, engine::Transform* zoneToWalk,
+                   float walkRadius, engine::Transform* parrent, int Weight,
+                   const std::vector<Ref<RandomPoint>>& randomPoints);
     engine::Vec3 SpawnPos();
     static bool PassAllowed(Type type, const Player& animalType);
     void OpenGate();
@@ -67,7 +68,7 @@ public:
     void AnimalEntered(Player& animal);
     void AnimalLeft(Player& animal);
 
-private:
+  private:
     void CreateAnimal(const engine::Template& tmpl, engine::Transform* parrent,
                       const std::vector<Ref<RandomPoint>>& randomPoints);
     void WriteLabel();

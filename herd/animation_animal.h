@@ -7,7 +7,7 @@
 #include "platform/scene.h"
 
 class Animation_animal : public engine::Component {
-public:
+  public:
     /// May be set by the template; looked up on the same object at first run.
     engine::Ref<engine::Animator> _animator;
     bool isRuning = false;
@@ -22,6 +22,6 @@ public:
     void Run_Animation();
     void Eat_Animation();
 
-private:
+  private:
     void Play(bool run, bool walk, bool eating);
 };

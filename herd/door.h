@@ -8,7 +8,7 @@
 #include "platform/scene.h"
 
 class Door : public engine::Component {
-public:
+  public:
     engine::Ref<engine::SceneObject> MainDoor;
     /// One controller per gate leaf, each with the bool "isOpen"; the leaf's object also carries
     /// its navigation obstacle.
@@ -24,6 +24,6 @@ public:
     bool open_CloseDoor();
     void EnableColision(bool on);
 
-private:
+  private:
     void SetLeaves(bool open);
 };

@@ -7,7 +7,7 @@
 #include "platform/scene.h"
 
 class GateLeafSwing : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Animator> animator;
     /// Local headings of the shut and the open leaf, degrees.
     float closed_yaw = 0.f;
@@ -20,6 +20,6 @@ public:
     void on_start() override;
     void on_update() override;
 
-private:
+  private:
     void Apply();
 };

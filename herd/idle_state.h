@@ -5,7 +5,7 @@
 #include "herd/state.h"
 
 class IdleState : public State {
-public:
+  public:
     using State::State;
 
     /// Seconds to stand.

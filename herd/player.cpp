@@ -97,7 +97,8 @@ void Player::SwitchState(State* currentState) {
 
 bool Player::PointOfRandomArea(const std::vector<Ref<RandomPoint>>& areas, engine::Vec3& out) {
     if (areas.empty()) return false;
-    const Ref<RandomPoint>& area = areas[static_cast<std::size_t>(engine().random.range(0, static_cast<int>(areas.size())))];
+    const Ref<RandomPoint>& area =
+        areas[static_cast<std::size_t>(engine().random.range(0, static_cast<int>(areas.size())))];
     if (!area) return false;
     out = area->GetRandomPoint();
     return true;
@@ -163,7 +164,9 @@ engine::Task Player::FinsdStartDayDestination() {
     if (_agent) _agent->calculate_path(test, path);
 }
 
-void Player::FindNewZone() { start_sequence(FinsdStartDayDestination()); }
+void Player::FindNewZone() {
+    start_sequence(FinsdStartDayDestination());
+}
 
 void Player::StartDayRun() {
     if (!_sm) return;
@@ -200,7 +203,8 @@ void Player::WrongWay() {
     dayIsActive = true;
     if (_agent) _agent->reset_path();
     // Without field areas it runs to a point near itself, as a wander outside would.
-    if (!PointOfRandomArea(pointToGoOutSide, randomPatrolingDestination)) randomPatrolingDestination = GetRandomPoint();
+    if (!PointOfRandomArea(pointToGoOutSide, randomPatrolingDestination))
+        randomPatrolingDestination = GetRandomPoint();
     _sm->ChangeState(_RotateState.get());
 }
 
@@ -217,7 +221,9 @@ void Player::FinishEating() {
     if (_sm) _sm->ChangeState(_IdleState.get());
 }
 
-void Player::SetEatPoint(engine::Vec3 point) { eatPoint = point; }
+void Player::SetEatPoint(engine::Vec3 point) {
+    eatPoint = point;
+}
 
 // ---- the end of a day and the night ----------------------------------------------------------
 

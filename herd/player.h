@@ -25,7 +25,7 @@ class Animation_animal;
 class RandomPoint;
 
 class Player : public engine::Component {
-public:
+  public:
     using AnimalType = AnimalKind;
     template <class T>
     using Ref = engine::Ref<T>;
@@ -61,10 +61,10 @@ public:
     /// A tap can scare it.
     bool canFear = false;
 
-private:
+  private:
     engine::Vec3 tg{0.f};  // declared with the animal, never used
 
-public:
+  public:
     /// Its home spot: where it stood when it last planned its way out.
     engine::Vec3 startPos{0.f};
     std::unique_ptr<StateMachine> _sm;
@@ -73,20 +73,20 @@ public:
     std::unique_ptr<WalkingState> _WalkingState;
     std::unique_ptr<RunState> _RunState;
 
-private:
+  private:
     State* _RotateToEatState = nullptr;  // declared with the animal, never set or used
     State* _FearingState = nullptr;
 
-public:
+  public:
     /// The planned way out.
     engine::NavPath path;
     Ref<AnimalCall> _audio;
 
-private:
+  private:
     engine::Vec3 startDestination{0.f};  // declared with the animal, never used
     bool _check = false;
 
-public:
+  public:
     /// Target of the last planned way out.
     engine::Vec3 test{0.f};
     /// The animal's call may play.
@@ -122,7 +122,7 @@ public:
     /// near as it can get to it.
     bool AtPathEnd();
 
-private:
+  private:
     void StartInitialise();
     void StateInitialise();
     engine::Task FinsdStartDayDestination();

@@ -4,7 +4,7 @@
 #include "platform/scene.h"
 
 class RandomPoint : public engine::Component {
-public:
+  public:
     float SphereRadius = 1.f;
 
     /// A point of the disc on the ground (height 0); points near the centre are likelier.

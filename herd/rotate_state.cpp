@@ -29,7 +29,8 @@ void RotateState::CheckAngleToRotateFromFear() {
     engine::Vec3 tap = p.pointFromFear ? p.pointFromFear->position() : pos;
     engine::Vec3 d(tap.x - pos.x, 0.f, tap.z - pos.z);
     angleToRotate = engine::yaw_of(engine::look_rotation(d)) + 180.f;
-    if (std::abs(engine::signed_angle(d, p.transform().forward(), engine::kUp)) > kAlreadyAway) p.SwitchState(this);
+    if (std::abs(engine::signed_angle(d, p.transform().forward(), engine::kUp)) > kAlreadyAway)
+        p.SwitchState(this);
 }
 
 void RotateState::Update() {
@@ -37,8 +38,8 @@ void RotateState::Update() {
     engine::Transform& t = p.transform();
     timer += p.clock().frame_time();
     if (p.dayIsActive) {
-        t.set_rotation(engine::blend(t.rotation(),
-                                     engine::look_rotation(p.randomPatrolingDestination - t.position()), rotateSpeed));
+        t.set_rotation(engine::blend(
+            t.rotation(), engine::look_rotation(p.randomPatrolingDestination - t.position()), rotateSpeed));
         if (timer > kTurnSeconds) p.RunAway();
         return;
     }

@@ -6,7 +6,7 @@
 #include "herd/state.h"
 
 class RotateState : public State {
-public:
+  public:
     explicit RotateState(::Player& player);
 
     /// Share of the remaining turn made each frame.

@@ -6,7 +6,7 @@
 #include "platform/math.h"
 
 class RunState : public State {
-public:
+  public:
     using State::State;
 
     float run_speed = 0.f;  // declared with the state, never set or read

@@ -6,7 +6,7 @@
 class Player;
 
 class State {
-public:
+  public:
     explicit State(::Player& player) : player_(&player) {}
     virtual ~State() = default;
     State(const State&) = delete;
@@ -19,6 +19,6 @@ public:
     virtual void Exit();
     virtual void Update();
 
-private:
+  private:
     ::Player* player_;
 };

@@ -6,7 +6,7 @@
 class State;
 
 class StateMachine {
-public:
+  public:
     State* currentState() const { return currentState_; }
 
     /// Makes `startState` current and enters it.
@@ -14,6 +14,6 @@ public:
     /// Leaves the current state, then makes `newState` current and enters it.
     void ChangeState(State* newState);
 
-private:
+  private:
     State* currentState_ = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "herd/state.h"
 
 class WalkingState : public State {
-public:
+  public:
     using State::State;
 
     void Enter() override;

@@ -14,7 +14,7 @@ using namespace herd_testing;
 namespace {
 
 class Paddock : public HerdScene {
-protected:
+  protected:
     /// The morning of a day: the gate opens and the animals run out (what the controller does).
     void start_day() {
         controller->state = Game_controller::State::Ingame;
@@ -153,7 +153,8 @@ TEST_F(Paddock, AnotherKindIsTurnedBackUncountedAndCanBeScaredOnceOut) {
     EXPECT_TRUE(goose.dayIsActive) << "still on its way back to a field area";
     ASSERT_TRUE(until(15.f, [&] { return !goose.dayIsActive; }));
     Vec3 at = goose.transform().position();
-    EXPECT_TRUE(flat_distance(at, kFieldA) < kFieldRadius + 0.5f || flat_distance(at, kFieldB) < kFieldRadius + 0.5f);
+    EXPECT_TRUE(flat_distance(at, kFieldA) < kFieldRadius + 0.5f ||
+                flat_distance(at, kFieldB) < kFieldRadius + 0.5f);
 }
 
 // How many of the animals outside at the end of a day are lost, by the drawn percentage.
@@ -204,7 +205,7 @@ TEST_F(Paddock, TheLastToLeaveAreLostAndTheSavedReturnToTheirHomeSpots) {
         herd[static_cast<std::size_t>(i)]->transform().set_position(Vec3(-4.f + 2.f * i, 0.f, -4.f));
     }
     herd[1]->IsFearing = true;  // caught mid-scare by the end of the day
-    seed_for_percentage(50);  // 4 / 100 x 50 = 2 lost
+    seed_for_percentage(50);    // 4 / 100 x 50 = 2 lost
     std::vector<engine::Ref<Player>> refs(herd.begin(), herd.end());
     EXPECT_EQ(paddock->Day_result(false), 2);
     frames(1);

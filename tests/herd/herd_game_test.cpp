@@ -27,7 +27,7 @@ bool within_fences(const AnimalPaddock& p, const Player& a) {
 }
 
 class HerdOnTheFarm : public GameFixture {
-protected:
+  protected:
     /// Every kind bought and full: ten animals each.
     void start_full_farm(int day) {
         for (AnimalKind k : kAllKinds) {
@@ -54,8 +54,8 @@ TEST_F(HerdOnTheFarm, AnimalsSpawnedFromTheStoreStayHomeThroughAMinuteOfTheNight
         EXPECT_EQ(p->animals_count->text, "10/10") << kind;
         for (auto& a : p->In_Side_animals) {
             EXPECT_TRUE(a->inSide) << kind;
-            EXPECT_TRUE(within_fences(*p, *a)) << kind << " at " << a->transform().position().x << ", "
-                                               << a->transform().position().z;
+            EXPECT_TRUE(within_fences(*p, *a))
+                << kind << " at " << a->transform().position().x << ", " << a->transform().position().z;
         }
     }
 }
@@ -97,7 +97,8 @@ TEST_F(HerdOnTheFarm, TapsBehindAChickenDriveItHomeAndThePaddockShutsAndEndsTheD
     engine::Transform& tap = gc.container->inputMouse->transform();
     engine::Vec3 gate = content::layout::gate_centre(content::layout::paddock_of(AnimalKind::Chicken));
     engine::Vec3 inside = gate + (paddock.transform().position() - gate) * 0.5f;
-    float took = herd_testing::herd_home(chicken, inside, tap, 60.f, app::Runner::kFixedFrame, [this] { frames(1); });
+    float took =
+        herd_testing::herd_home(chicken, inside, tap, 60.f, app::Runner::kFixedFrame, [this] { frames(1); });
     ASSERT_GE(took, 0.f) << "the chicken never got home";
     EXPECT_EQ(paddock.In_Side_animals.size(), 1u);
     EXPECT_FALSE(chicken.canFear);

@@ -28,10 +28,12 @@ using engine::Vec3;
 constexpr float kFrame = 1.f / 60.f;
 
 /// Straight-line distance on the ground, leaving out the height.
-inline float flat_distance(Vec3 a, Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+inline float flat_distance(Vec3 a, Vec3 b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
 
 class HerdScene : public ::testing::Test {
-protected:
+  protected:
     static constexpr content::layout::PaddockSpot kSpot{AnimalKind::Chicken, {0.f, 0.f, 8.f}, 180.f};
     static constexpr Vec3 kFieldA{-6.f, 0.f, -6.f};
     static constexpr Vec3 kFieldB{6.f, 0.f, -6.f};
@@ -82,7 +84,8 @@ protected:
     /// Buys one more chicken into the paddock: it appears inside, counted, wired to the areas.
     Player& buy_chicken() {
         int owned = paddock->animal_max_count + 1;
-        paddock->BuyAnimal(content::animal_template(AnimalKind::Chicken), owned, nullptr, 0.f, animals, 0, field);
+        paddock->BuyAnimal(content::animal_template(AnimalKind::Chicken), owned, nullptr, 0.f, animals, 0,
+                           field);
         return *paddock->In_Side_animals.back();
     }
 

@@ -14,7 +14,9 @@ namespace {
 
 class PlayerStates : public HerdScene {};
 
-bool within_area(Vec3 p, Vec3 centre, float radius) { return flat_distance(p, centre) <= radius + 1e-3f; }
+bool within_area(Vec3 p, Vec3 centre, float radius) {
+    return flat_distance(p, centre) <= radius + 1e-3f;
+}
 
 }  // namespace
 
@@ -106,7 +108,8 @@ TEST_P(FearTurn, TurnsAwayFromTheTapUnlessItAlreadyFacesAwayThenRunsToItsFleePoi
     EXPECT_FLOAT_EQ(a._agent->speed, 1.7f);
     engine::Vec3 flee = a._RunState->fearPos;
     EXPECT_NEAR(glm::distance(flee, a.transform().position()), 4.f, 0.05f) << "the sheep's flee point";
-    EXPECT_LT(engine::angle_between(flee - a.transform().position(), -d), 30.f) << "it flees away from the tap";
+    EXPECT_LT(engine::angle_between(flee - a.transform().position(), -d), 30.f)
+        << "it flees away from the tap";
 
     ASSERT_TRUE(until(10.f, [&] { return !a.IsFearing; }));
     EXPECT_LT(glm::distance(a.transform().position(), flee), 0.1f);
@@ -116,11 +119,13 @@ TEST_P(FearTurn, TurnsAwayFromTheTapUnlessItAlreadyFacesAwayThenRunsToItsFleePoi
 }
 
 INSTANTIATE_TEST_SUITE_P(Bearings, FearTurn,
-                         ::testing::Values(FearCase{180.f, true}, FearCase{-172.f, true}, FearCase{160.f, false},
-                                           FearCase{90.f, false}, FearCase{-90.f, false}, FearCase{0.f, false}),
+                         ::testing::Values(FearCase{180.f, true}, FearCase{-172.f, true},
+                                           FearCase{160.f, false}, FearCase{90.f, false},
+                                           FearCase{-90.f, false}, FearCase{0.f, false}),
                          [](const auto& info) {
                              float b = info.param.bearing;
-                             return std::string(b < 0 ? "Minus" : "") + std::to_string(static_cast<int>(std::abs(b)));
+                             return std::string(b < 0 ? "Minus" : "") +
+                                    std::to_string(static_cast<int>(std::abs(b)));
                          });
 
 TEST_F(PlayerStates, AnAnimalThatCannotBeScaredIgnoresTheTap) {
@@ -227,8 +232,22 @@ TEST_F(PlayerStates, TheWayOutIsPlannedAFifthOfASecondAfterTheFirstRunThroughThe
     ASSERT_EQ(a.path.status, engine::NavPathStatus::Complete) << "the gate's obstacles are off";
     EXPECT_LT(flat_distance(a.path.end(), a.test), 0.05f);
     bool through_gate = false;
-    for (engine::Vec3 c : a.path.corners) through_gate = through_gate || flat_distance(c, gate_centre()) < 1.6f;
+    for (engine::Vec3 c : a.path.corners)
+        through_gate = through_gate || flat_distance(c, gate_centre()) < 1.6f;
     EXPECT_TRUE(through_gate);
+}
+
+TEST_F(PlayerStates, AWayOutPlannedWhileTheGateBlocksIsFollowedAsFarAsItGoes) {
+    paddock->EnableColision(true);  // the shut leaves carve the gateway out of the mesh
+    Player& a = buy_chicken();
+    frames(1);
+    seconds(0.25f);
+    ASSERT_EQ(a.path.status, engine::NavPathStatus::Partial);
+    a.StartDayRun();
+    EXPECT_TRUE(until(10.f, [&] { return !a.dayIsActive; })) << "the run ends where its way ends";
+    EXPECT_LT(flat_distance(a.transform().position(), a.path.end()), 0.8f);
+    EXPECT_TRUE(a.inSide);
+    EXPECT_EQ(paddock->In_Side_animals.size(), 1u) << "it never left";
 }
 
 TEST_F(PlayerStates, WithNoAreasToChooseFromAnAnimalStaysNearWhereItIs) {
@@ -237,7 +256,8 @@ TEST_F(PlayerStates, WithNoAreasToChooseFromAnAnimalStaysNearWhereItIs) {
     home.pointToGoOutSide.clear();
     frames(1);
     seconds(0.25f);
-    EXPECT_LE(flat_distance(home.test, home.startPos), home.patrolRadius + 1e-3f) << "a way out to a near point";
+    EXPECT_LE(flat_distance(home.test, home.startPos), home.patrolRadius + 1e-3f)
+        << "a way out to a near point";
     home.StartPatroling();
     EXPECT_EQ(home.randomPatrolingDestination, home.transform().position()) << "inside, it stays put";
 
@@ -245,7 +265,8 @@ TEST_F(PlayerStates, WithNoAreasToChooseFromAnAnimalStaysNearWhereItIs) {
     out.pointToGoOutSide.clear();
     frames(1);
     out.WrongWay();
-    EXPECT_LE(flat_distance(out.randomPatrolingDestination, out.transform().position()), out.patrolRadius + 1e-3f);
+    EXPECT_LE(flat_distance(out.randomPatrolingDestination, out.transform().position()),
+              out.patrolRadius + 1e-3f);
     seconds(8.f);
     EXPECT_FALSE(out.dayIsActive) << "the run ends";
 }
@@ -268,13 +289,13 @@ TEST_P(AnimalCalls, OstrichesNeverCallAndOthersOnlyWithSoundOn) {
     EXPECT_EQ(a.object().get<AnimalCall>()->plays, c.plays);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AnimalCalls,
-                         ::testing::Values(CallCase{AnimalKind::Goose, true, 1}, CallCase{AnimalKind::Goose, false, 0},
-                                           CallCase{AnimalKind::Ostrich, true, 0},
-                                           CallCase{AnimalKind::Chicken, true, 1}),
-                         [](const auto& info) {
-                             return std::string(kind_name(info.param.kind)) + (info.param.sound_on ? "SoundOn" : "SoundOff");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AnimalCalls,
+    ::testing::Values(CallCase{AnimalKind::Goose, true, 1}, CallCase{AnimalKind::Goose, false, 0},
+                      CallCase{AnimalKind::Ostrich, true, 0}, CallCase{AnimalKind::Chicken, true, 1}),
+    [](const auto& info) {
+        return std::string(kind_name(info.param.kind)) + (info.param.sound_on ? "SoundOn" : "SoundOff");
+    });
 
 TEST_F(PlayerStates, TheSoundSwitchComesFromTheStoredSetting) {
     struct Case {
