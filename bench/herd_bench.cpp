@@ -8,7 +8,8 @@
 //
 // Counters: frame_us, crowd_us and nav_step_us are the mean costs; ratio is frame over crowd (the
 // whole simulation should cost little more than its crowd, under 1.5 times); agents is the herd
-// and out how many of it are in the field.
+// and out how many of it are in the field; bake_ms is what baking the farm's mesh took when the
+// scene was built.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -82,6 +83,7 @@ void HerdDayFrame(benchmark::State& state) {
     state.counters["nav_step_us"] = nav_s / n * 1e6;
     state.counters["ratio"] = crowd_s > 0.0 ? frame_s / crowd_s : 0.0;
     state.counters["agents"] = nav.world.agent_count();
+    state.counters["bake_ms"] = nav.world.bake_stats().milliseconds;
     int out = 0;
     for (Player* p : scene.find_all<Player>())
         if (!p->inSide) ++out;

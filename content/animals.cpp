@@ -53,6 +53,7 @@ engine::Template make(const AnimalTuning& t) {
         flee.transform().local_position = {0.f, 0.f, t.flee_ahead};
 
         auto& agent = root.add<engine::NavAgent>();
+        agent.speed = 0.7f;  // a stroll until its states say otherwise
         agent.radius = t.radius;
         agent.height = t.height;
         agent.acceleration = t.acceleration;

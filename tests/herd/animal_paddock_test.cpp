@@ -136,11 +136,12 @@ TEST_F(Paddock, AnotherKindIsTurnedBackUncountedAndCanBeScaredOnceOut) {
     paddock->OpenGate();
     arm_day();
     seconds(1.f);
-    Player& goose = place(AnimalKind::Goose, gate_centre() + Vec3(0.f, 0.f, -3.f));
+    Player& goose = place(AnimalKind::Goose, gate_centre() + Vec3(0.f, 0.f, -1.5f));
     goose.canFear = true;
     frames(1);
-    goose._agent->set_destination(kSpot.centre);  // walks in through the open gate
-    ASSERT_TRUE(until(5.f, [&] { return goose.EnterinToWrongPaddock; }));
+    goose._agent->speed = 1.7f;
+    goose._agent->set_destination(kSpot.centre);  // trots in through the open gate while it idles
+    ASSERT_TRUE(until(2.f, [&] { return goose.EnterinToWrongPaddock; }));
     EXPECT_TRUE(goose.dayIsActive) << "sent back to the field";
     EXPECT_FALSE(goose.canFear);
     EXPECT_FALSE(goose.inSide);
