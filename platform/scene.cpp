@@ -144,6 +144,20 @@ Scene::~Scene() {
     for (Sequence& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
+    // Unloading a scene ends every component the same way destroying its object would, so
+    // components that registered themselves somewhere (single instances) can take that back.
+    // All hooks run before anything is freed, so they may still look at each other.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        for (auto& c : (*it)->components_) {
+            if (c->live_) {
+                c->live_ = false;
+                c->on_disable();
+            }
+            if (c->created_) c->on_destroy();
+        }
+    for (Sequence& s : sequences_)  // any started by the hooks above
+        if (s.handle) s.handle.destroy();
+    sequences_.clear();
     // Children go before parents so nothing refers to a freed parent while tearing down.
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->components_.clear();
     objects_.clear();
