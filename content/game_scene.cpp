@@ -1,5 +1,7 @@
 // The game scene: what stands on the farm and how its components are wired together.
+#include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "audio/music.h"
 #include "audio/sound_controller.h"
@@ -140,26 +142,36 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     auto& shop = ui_panel(s, manager.transform(), "BoosterShop", Vec2(0.5f), Vec2(0.f, 40.f), {900.f, 560.f},
                           palette::kPanel);
     mui.Shop = &shop.object();
-    ui_text(s, shop.transform(), "BoosterShopTitle", {0.5f, 1.f}, {0.f, -60.f}, {800.f, 90.f}, "BOOSTERS", 64.f);
-    mui.FeedBust_price = &ui_text(s, shop.transform(), "FeedBoosterPrice", {0.25f, 0.5f}, {0.f, -90.f},
-                                  {300.f, 70.f}, "0", 52.f);
-    mui.TimeBust_price = &ui_text(s, shop.transform(), "TimeBoosterPrice", {0.75f, 0.5f}, {0.f, -90.f},
-                                  {300.f, 70.f}, "0", 52.f);
-    mui.feedCount_text = &ui_text(s, shop.transform(), "FeedBoosterOwned", {0.25f, 0.5f}, {0.f, 120.f},
-                                  {300.f, 60.f}, "0", 44.f);
-    mui.time_text = &ui_text(s, shop.transform(), "TimeBoosterOwned", {0.75f, 0.5f}, {0.f, 120.f},
-                             {300.f, 60.f}, "0", 44.f);
-    ui_button(s, shop.transform(), "BuyFeedButton", {0.25f, 0.f}, {0.f, 80.f}, {300.f, 110.f}, "BUY",
-              [&gc] { gc.BuyFeedBust(); }, palette::kButton, "icon_feed");
-    ui_button(s, shop.transform(), "BuyTimeButton", {0.75f, 0.f}, {0.f, 80.f}, {300.f, 110.f}, "BUY",
-              [&gc] { gc.BuyTimeBust(); }, palette::kButton, "icon_clock");
-    ui_button(s, shop.transform(), "CloseShopButton", {1.f, 1.f}, {-40.f, -40.f}, {90.f, 90.f}, "X",
-              [&mui] { mui.GoToShop(); }, palette::kButtonAlt);
+    ui_text(s, shop.transform(), "BoosterShopTitle", {0.5f, 1.f}, {0.f, -70.f}, {800.f, 90.f}, "BOOSTERS", 64.f);
+    for (auto [x, name, icon] : {std::tuple{0.25f, "Feed", "icon_feed"}, std::tuple{0.75f, "Time", "icon_clock"}}) {
+        std::string n = std::string("BoosterShop") + name;
+        ui_panel(s, shop.transform(), n + "Card", {x, 0.5f}, {0.f, 10.f}, {340.f, 300.f}, {0.96f, 0.88f, 0.74f, 1.f},
+                 "", 30.f)
+            .raycast_target = false;
+        ui_icon(s, shop.transform(), n + "Icon", {x, 0.5f}, {0.f, 55.f}, {170.f, 170.f}, icon);
+        ui_icon(s, shop.transform(), n + "Coin", {x, 0.5f}, {-70.f, -90.f}, {60.f, 60.f}, "icon_gold");
+        ui_icon(s, shop.transform(), n + "OwnedBadge", {x, 0.5f}, {110.f, 120.f}, {76.f, 76.f}, "ui/round_blue");
+    }
+    mui.FeedBust_price = &ui_text(s, shop.transform(), "FeedBoosterPrice", {0.25f, 0.5f}, {20.f, -90.f},
+                                  {160.f, 70.f}, "0", 52.f);
+    mui.TimeBust_price = &ui_text(s, shop.transform(), "TimeBoosterPrice", {0.75f, 0.5f}, {20.f, -90.f},
+                                  {160.f, 70.f}, "0", 52.f);
+    mui.feedCount_text = &ui_text(s, shop.transform(), "FeedBoosterOwned", {0.25f, 0.5f}, {110.f, 122.f},
+                                  {76.f, 60.f}, "0", 40.f, palette::kTextLight);
+    mui.time_text = &ui_text(s, shop.transform(), "TimeBoosterOwned", {0.75f, 0.5f}, {110.f, 122.f},
+                             {76.f, 60.f}, "0", 40.f, palette::kTextLight);
+    ui_button(s, shop.transform(), "BuyFeedButton", {0.25f, 0.f}, {0.f, 80.f}, {280.f, 110.f}, "BUY",
+              [&gc] { gc.BuyFeedBust(); }, palette::kButton);
+    ui_button(s, shop.transform(), "BuyTimeButton", {0.75f, 0.f}, {0.f, 80.f}, {280.f, 110.f}, "BUY",
+              [&gc] { gc.BuyTimeBust(); }, palette::kButton);
+    ui_button(s, shop.transform(), "CloseShopButton", {1.f, 1.f}, {-30.f, -30.f}, {96.f, 96.f}, "X",
+              [&mui] { mui.GoToShop(); }, palette::kButtonClose);
     shop.object().set_active(false);
 
     auto& ads = ui_panel(s, manager.transform(), "RewardPanel", Vec2(0.5f), Vec2(0.f), {700.f, 300.f},
                          palette::kPanel);
-    ui_text(s, ads.transform(), "RewardPanelText", Vec2(0.5f), Vec2(0.f), {650.f, 200.f}, "+50 GOLD", 80.f);
+    ui_icon(s, ads.transform(), "RewardPanelCoin", {0.f, 0.5f}, {130.f, 0.f}, {150.f, 150.f}, "icon_gold");
+    ui_text(s, ads.transform(), "RewardPanelText", Vec2(0.5f), {70.f, 0.f}, {480.f, 200.f}, "+50 GOLD", 80.f);
     mui.ADS_Panel = &ads.object();
     ads.object().set_active(false);
 
@@ -174,21 +186,22 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     ui_panel(s, top.transform(), "GoldIcon", {0.f, 0.5f}, {55.f, 0.f}, {90.f, 90.f}, Vec4(1.f), "icon_gold", 0.f);
     sb.gold_earned_text =
         &ui_text(s, top.transform(), "GoldText", Vec2(0.5f), {30.f, 0.f}, {300.f, 90.f}, "0", 64.f,
-                 palette::kTextLight);
+                 palette::kGold);
     auto& merge_button = ui_button(s, top.transform(), "MergeButton", {1.f, 0.5f}, {110.f, 0.f}, {150.f, 110.f},
                                    "MERGE", [&sb] { sb.MergeOnOff(); }, palette::kButtonAlt, "icon_merge");
     auto& merge_panel = ui_panel(s, root, "MergePanel", Vec2(0.5f), Vec2(0.f), {1500.f, 900.f}, palette::kPanel);
+    merge_panel.object().get<engine::ui::UiRect>()->stretch(80.f, 60.f, 80.f, 60.f);
     merge_panel.object().add<MergeUI>();
     c.merge_ui = merge_panel.object().get<MergeUI>();
     sb.MergePanel = &merge_panel.object();
-    ui_button(s, merge_panel.transform(), "CloseMergeButton", {1.f, 1.f}, {-50.f, -50.f}, {100.f, 100.f}, "X",
-              [&sb] { sb.MergeOnOff(); }, palette::kButtonAlt);
+    ui_button(s, merge_panel.transform(), "CloseMergeButton", {1.f, 1.f}, {-40.f, -40.f}, {100.f, 100.f}, "X",
+              [&sb] { sb.MergeOnOff(); }, palette::kButtonClose);
     merge_panel.object().set_active(false);
 
     auto& alert_holder = s.create("MergeAlertHolder", &merge_button.transform());
     auto& alert = alert_holder.add<AllertShowButton>();
     auto& badge = ui_panel(s, merge_button.transform(), "MergeAlert", {1.f, 1.f}, {-10.f, -10.f}, {50.f, 50.f},
-                           {0.9f, 0.15f, 0.1f, 1.f}, "", 25.f);
+                           palette::kAlert, "", 25.f);
     badge.raycast_target = false;
     alert.alertImage = &badge.object();
     c.AlertImage = &alert;
@@ -203,10 +216,16 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     auto& inventory = ui_node(s, root, "BoosterInventory", {1.f, 0.f}, {-240.f, 120.f}, {420.f, 160.f});
     auto& inv = inventory.add<Inventory_container>();
     c.Inventory_ui = &inv;
+    for (auto [x, name, icon] : {std::tuple{0.25f, "Feed", "icon_feed"}, std::tuple{0.75f, "Time", "icon_clock"}}) {
+        std::string n = std::string("Inventory") + name;
+        ui_icon(s, inventory.transform(), n + "Back", {x, 0.5f}, Vec2(0.f), {160.f, 160.f}, "ui/round_blue");
+        ui_icon(s, inventory.transform(), n + "Icon", {x, 0.5f}, {0.f, 4.f}, {116.f, 116.f}, icon);
+        ui_icon(s, inventory.transform(), n + "Badge", {x, 0.5f}, {56.f, 54.f}, {66.f, 66.f}, "ui/round_green");
+    }
     inv.feed_buster_count_text = &ui_text(s, inventory.transform(), "InventoryFeedCount", {0.25f, 0.5f},
-                                          Vec2(0.f), {160.f, 80.f}, "0", 48.f, palette::kTextLight);
+                                          {56.f, 56.f}, {66.f, 60.f}, "0", 38.f, palette::kTextLight);
     inv.time_buster_count_text = &ui_text(s, inventory.transform(), "InventoryTimeCount", {0.75f, 0.5f},
-                                          Vec2(0.f), {160.f, 80.f}, "0", 48.f, palette::kTextLight);
+                                          {56.f, 56.f}, {66.f, 60.f}, "0", 38.f, palette::kTextLight);
 
     // The in-day group and the day HUD.
     auto& ingame_panel = ui_node(s, root, "IngamePanel", Vec2(0.5f), Vec2(0.f), Vec2(0.f));
@@ -217,19 +236,22 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     auto& hud = ui_node(s, root, "DayHud", {0.5f, 1.f}, {0.f, -80.f}, {600.f, 120.f});
     auto& igu = hud.add<InGame_Ui>();
     c.InGame_ui = &igu;
-    ui_panel(s, hud.transform(), "DayHudBack", Vec2(0.5f), Vec2(0.f), {600.f, 120.f}, palette::kPanelDark, "", 60.f);
-    igu.DayTimer_text = &ui_text(s, hud.transform(), "DayTimerText", Vec2(0.5f), {0.f, 12.f}, {400.f, 80.f},
-                                 "00:00", 64.f, palette::kTextLight);
-    auto& bar = ui_node(s, hud.transform(), "DayTimeBar", {0.5f, 0.f}, {0.f, 22.f}, {520.f, 20.f});
+    ui_panel(s, hud.transform(), "DayHudBack", Vec2(0.5f), Vec2(0.f), {600.f, 130.f}, palette::kPanel, "", 40.f);
+    ui_icon(s, hud.transform(), "DayHudClock", {0.f, 0.5f}, {62.f, 2.f}, {96.f, 96.f}, "icon_clock");
+    igu.DayTimer_text = &ui_text(s, hud.transform(), "DayTimerText", Vec2(0.5f), {40.f, 18.f}, {400.f, 70.f},
+                                 "00:00", 62.f, palette::kText);
+    auto& bar = ui_node(s, hud.transform(), "DayTimeBar", {0.5f, 0.f}, {40.f, 32.f}, {420.f, 28.f});
     igu.DayTime_Slider = &bar.add<engine::ui::Slider>();
     igu.DayTime_Slider->interactable = false;
+    ui_slider_look(s, *igu.DayTime_Slider);
 
     // Start-of-day banner.
-    auto& banner = ui_panel(s, root, "StartDayBanner", Vec2(0.5f), Vec2(0.f, 200.f), {900.f, 200.f},
-                            palette::kButtonAlt, "", 40.f);
+    auto& banner = ui_panel(s, root, "StartDayBanner", Vec2(0.5f), Vec2(0.f, 200.f), {900.f, 200.f}, Vec4(1.f),
+                            "ui/button_orange", 60.f);
     banner.raycast_target = false;
-    ui_text(s, banner.transform(), "StartDayBannerText", Vec2(0.5f), Vec2(0.f), {850.f, 180.f}, "HERD THEM HOME!",
-            90.f, palette::kTextLight);
+    ui_text(s, banner.transform(), "StartDayBannerText", Vec2(0.5f), {0.f, 10.f}, {850.f, 180.f}, "HERD THEM HOME!",
+            90.f, palette::kTextLight)
+        .outline = {0.62f, 0.33f, 0.05f, 0.9f};
     auto& banner_anim = banner.object().add<StartDayAnimPanel>();
     c.startDayAnim = &banner_anim;
     {
@@ -256,18 +278,23 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     }
 
     // Finish screen.
-    auto& finish = ui_panel(s, root, "FinishScreen", Vec2(0.5f), Vec2(0.f), {1100.f, 900.f}, palette::kPanel);
+    auto& finish = ui_panel(s, root, "FinishScreen", Vec2(0.5f), Vec2(0.f), {1000.f, 900.f}, palette::kPanel);
     auto& fui = finish.object().add<Finish_Ui>();
     fui.container = &c;
     c.Finish_ui = &fui;
-    auto& win = ui_text(s, finish.transform(), "WinPanel", {0.5f, 1.f}, {0.f, -90.f}, {1000.f, 120.f},
-                        "ALL HOME!", 90.f);
-    auto& lose = ui_text(s, finish.transform(), "LosePanel", {0.5f, 1.f}, {0.f, -90.f}, {1000.f, 120.f},
-                         "SOME GOT LOST...", 90.f);
+    auto& win = ui_text(s, finish.transform(), "WinPanel", {0.5f, 1.f}, {0.f, -90.f}, {900.f, 120.f},
+                        "ALL HOME!", 90.f, {0.3f, 0.62f, 0.18f, 1.f});
+    auto& lose = ui_text(s, finish.transform(), "LosePanel", {0.5f, 1.f}, {0.f, -90.f}, {900.f, 120.f},
+                         "SOME GOT LOST...", 80.f, {0.8f, 0.3f, 0.2f, 1.f});
     fui.WinPanel = &win.object();
     fui.LosePanel = &lose.object();
-    fui.DayFinished.push_back(&ui_text(s, finish.transform(), "FinishDayNumber", {0.5f, 1.f}, {0.f, -190.f},
-                                       {400.f, 70.f}, "1", 56.f));
+    ui_text(s, finish.transform(), "FinishDayLabel", {0.5f, 1.f}, {-60.f, -190.f}, {200.f, 70.f}, "DAY", 56.f,
+            palette::kTextSoft)
+        .align = engine::ui::TextAlign::Right;
+    auto& day_number = ui_text(s, finish.transform(), "FinishDayNumber", {0.5f, 1.f}, {60.f, -190.f},
+                               {200.f, 70.f}, "1", 56.f, palette::kTextSoft);
+    day_number.align = engine::ui::TextAlign::Left;
+    fui.DayFinished.push_back(&day_number);
     {
         int row = 0;
         auto line = [&](AnimalKind k) -> engine::Ref<engine::ui::Text> {
@@ -275,9 +302,13 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
             float y = 120.f - 100.f * static_cast<float>(row / 2);
             ++row;
             std::string kind(kind_name(k));
-            ui_text(s, finish.transform(), "FinishKind_" + kind, Vec2(0.5f), {x - 60.f, y}, {260.f, 80.f}, kind, 44.f);
-            return &ui_text(s, finish.transform(), "FinishLine_" + kind, Vec2(0.5f), {x + 150.f, y}, {200.f, 80.f},
-                            "0/0", 52.f);
+            x *= 0.88f;
+            ui_panel(s, finish.transform(), "FinishRow_" + kind, Vec2(0.5f), {x, y}, {430.f, 84.f},
+                     {0.96f, 0.88f, 0.74f, 1.f}, "", 30.f)
+                .raycast_target = false;
+            ui_text(s, finish.transform(), "FinishKind_" + kind, Vec2(0.5f), {x - 70.f, y}, {260.f, 80.f}, kind, 44.f);
+            return &ui_text(s, finish.transform(), "FinishLine_" + kind, Vec2(0.5f), {x + 140.f, y}, {160.f, 80.f},
+                            "0/0", 50.f, palette::kTextSoft);
         };
         fui.Die_Goose_text = line(AnimalKind::Goose);
         fui.Die_Goat_text = line(AnimalKind::Goat);
@@ -292,12 +323,12 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
               switch_state);
 
     // Result screen.
-    auto& result = ui_panel(s, root, "ResultScreen", Vec2(0.5f), Vec2(0.f), {1100.f, 900.f}, palette::kPanel);
+    auto& result = ui_panel(s, root, "ResultScreen", Vec2(0.5f), Vec2(0.f), {1000.f, 900.f}, palette::kPanel);
     auto& rui = result.object().add<Result_ui>();
     rui._game_Controller = &gc;
     c.Result_ui_ = &rui;
-    rui.dayText = &ui_text(s, result.transform(), "ResultHeading", {0.5f, 1.f}, {0.f, -90.f}, {1000.f, 120.f},
-                           "Day 0 Results", 84.f);
+    rui.dayText = &ui_text(s, result.transform(), "ResultHeading", {0.5f, 1.f}, {0.f, -90.f}, {900.f, 120.f},
+                           "Day 0 Results", 80.f);
     {
         int row = 0;
         auto line = [&](AnimalKind k) -> engine::Ref<engine::ui::Text> {
@@ -305,10 +336,14 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
             float y = 150.f - 100.f * static_cast<float>(row / 2);
             ++row;
             std::string kind(kind_name(k));
-            ui_panel(s, result.transform(), "ResultIcon_" + kind, Vec2(0.5f), {x - 80.f, y}, {80.f, 80.f},
+            x *= 0.88f;
+            ui_panel(s, result.transform(), "ResultRow_" + kind, Vec2(0.5f), {x, y}, {380.f, 92.f},
+                     {0.96f, 0.88f, 0.74f, 1.f}, "", 30.f)
+                .raycast_target = false;
+            ui_panel(s, result.transform(), "ResultIcon_" + kind, Vec2(0.5f), {x - 110.f, y}, {84.f, 84.f},
                      Vec4(1.f), "product_" + kind + "_1", 0.f);
-            return &ui_text(s, result.transform(), "ResultIncome_" + kind, Vec2(0.5f), {x + 60.f, y},
-                            {160.f, 80.f}, "0", 56.f);
+            return &ui_text(s, result.transform(), "ResultIncome_" + kind, Vec2(0.5f), {x + 50.f, y},
+                            {200.f, 80.f}, "0", 56.f);
         };
         rui.income_Goose_text = line(AnimalKind::Goose);
         rui.income_Goat_text = line(AnimalKind::Goat);
@@ -334,6 +369,7 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     // A panel with a title, a body text and an OK button bound to `ok`; returns the panel.
     auto panel = [&](const std::string& name, const std::string& title, const std::string& body,
                      Vec2 size) -> engine::ui::Image& {
+        size.x = std::min(size.x, 1000.f);
         auto& p = ui_panel(s, tutorial_root.transform(), name, Vec2(0.5f), Vec2(0.f), size, palette::kPanel);
         if (!title.empty())
             ui_text(s, p.transform(), name + "Title", {0.5f, 1.f}, {0.f, -70.f}, {size.x - 80.f, 90.f}, title, 66.f);
@@ -349,11 +385,11 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     };
     auto close_button = [&](engine::ui::Image& p, const std::string& name) {
         engine::Ref<engine::SceneObject> obj(&p.object());
-        ui_button(s, p.transform(), name, {1.f, 1.f}, {-45.f, -45.f}, {90.f, 90.f}, "X",
+        ui_button(s, p.transform(), name, {1.f, 1.f}, {-35.f, -35.f}, {96.f, 96.f}, "X",
                   [tut, obj] {
                       if (tut && obj) tut->Exit(*obj);
                   },
-                  palette::kButtonAlt);
+                  palette::kButtonClose);
     };
     auto ok_single = [tut](engine::ui::Image& p) {
         engine::Ref<engine::SceneObject> obj(&p.object());
@@ -375,7 +411,7 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
         "A paddock shuts when all its animals are home. Get them in before the time runs out!"};
     for (int i = 0; i < 3; ++i) {
         auto& page = ui_text(s, first_day.transform(), "FirstDayPage" + std::to_string(i), Vec2(0.5f), {0.f, 20.f},
-                             {1000.f, 300.f}, pages[i], 52.f, palette::kText, false);
+                             {700.f, 300.f}, pages[i], 50.f, palette::kText, false);
         igt.StartFirstDay_Tutorial_pages.push_back(&page.object());
         page.object().set_active(i == 0);
     }
@@ -403,7 +439,7 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
 
     auto& second_day = panel("SecondDayPanel", "BOOSTERS", "", {1100.f, 600.f});
     auto& second_page = ui_text(s, second_day.transform(), "SecondDayPage0", Vec2(0.5f), {0.f, 20.f},
-                                {950.f, 280.f}, "Feed draws animals of its kind. The clock adds 30 seconds.", 52.f,
+                                {850.f, 280.f}, "Feed draws animals of its kind. The clock adds 30 seconds.", 50.f,
                                 palette::kText, false);
     igt.StartSecondDay_Tutorial_pages.push_back(&second_page.object());
     ok_button(second_day, "SecondDayOK", "OK", ok_single(second_day));
@@ -436,12 +472,22 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     auto hint = [&](const std::string& name, Vec2 anchor, Vec2 at) -> engine::SceneObject& {
         auto& h = ui_panel(s, root, name, anchor, at, {110.f, 110.f}, Vec4(1.f), "icon_finger", 0.f);
         h.raycast_target = false;
+        h.object().add<HintMotion>();
         h.object().set_active(false);
         return h.object();
     };
     gc.finger_tutorial = &hint("FingerHint", Vec2(0.5f), {-300.f, 0.f});
     gc.fingerStartDay_tutorial = &hint("StartDayHint", {0.5f, 0.f}, {260.f, 140.f});
     gc.fingerSwipe_tutorial = &hint("SwipeHint", Vec2(0.5f), {0.f, -150.f});
+    // The swipe hint shows the gesture: side to side.
+    if (auto* m = gc.fingerSwipe_tutorial->get<HintMotion>()) {
+        m->amplitude = {90.f, 0.f};
+        m->period = 1.6f;
+    }
+
+    // The hints point at the field and the manager's buttons; panels that open over them cover them.
+    for (const char* modal : {"MergePanel", "StartDayBanner", "FinishScreen", "ResultScreen", "Tutorials"})
+        if (engine::SceneObject* o = s.find(modal)) o->transform().set_as_last_sibling();
 }
 
 }  // namespace

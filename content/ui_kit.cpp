@@ -1,6 +1,37 @@
 #include "content/ui_kit.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace content {
+
+namespace {
+
+struct ButtonLook {
+    const char* sprite;
+    Vec4 outline;  ///< the label's outline: a darker shade of the face
+};
+
+// The painted face of a palette colour; null for colours the sheet has no face for.
+const ButtonLook* button_look(Vec4 color) {
+    static const ButtonLook green{"ui/button_green", {0.2f, 0.45f, 0.12f, 0.9f}};
+    static const ButtonLook orange{"ui/button_orange", {0.62f, 0.33f, 0.05f, 0.9f}};
+    static const ButtonLook blue{"ui/button_blue", {0.1f, 0.3f, 0.55f, 0.9f}};
+    static const ButtonLook red{"ui/button_red", {0.55f, 0.12f, 0.1f, 0.9f}};
+    if (color == palette::kButton) return &green;
+    if (color == palette::kButtonAlt) return &orange;
+    if (color == palette::kButtonBlue) return &blue;
+    if (color == palette::kButtonClose) return &red;
+    return nullptr;
+}
+
+const char* panel_sprite(Vec4 color) {
+    if (color == palette::kPanel) return "ui/panel";
+    if (color == palette::kPanelDark) return "ui/panel_dark";
+    return nullptr;
+}
+
+}  // namespace
 
 engine::SceneObject& ui_node(engine::Scene& s, engine::Transform& parent, const std::string& name, Vec2 anchor,
                              Vec2 position, Vec2 size) {
@@ -17,6 +48,13 @@ engine::ui::Image& ui_panel(engine::Scene& s, engine::Transform& parent, const s
     img.sprite = sprite;
     img.corner_radius = corner;
     img.type = corner > 0.f ? engine::ui::ImageType::Sliced : engine::ui::ImageType::Simple;
+    if (sprite.empty() && corner > 0.f)
+        if (const char* painted = panel_sprite(color)) {
+            // The painted panel carries its own colours; its rim scales with the corner.
+            img.sprite = painted;
+            img.color = Vec4(1.f);
+            img.corner_radius = std::max(corner, 28.f);
+        }
     return img;
 }
 
@@ -29,18 +67,54 @@ engine::ui::Text& ui_text(engine::Scene& s, engine::Transform& parent, const std
     t.font_size = font_size;
     t.color = color;
     t.bold = bold;
+    // Light text floats over the field: a soft dark edge keeps it readable on grass and sky.
+    if (color == palette::kTextLight || color == palette::kGold) t.outline = Vec4(0.12f, 0.08f, 0.05f, 0.55f);
     return t;
+}
+
+engine::ui::Image& ui_icon(engine::Scene& s, engine::Transform& parent, const std::string& name, Vec2 anchor,
+                           Vec2 position, Vec2 size, const std::string& sprite, Vec4 color) {
+    auto& img = ui_panel(s, parent, name, anchor, position, size, color, sprite, 0.f);
+    img.raycast_target = false;
+    return img;
 }
 
 engine::ui::Button& ui_button(engine::Scene& s, engine::Transform& parent, const std::string& name, Vec2 anchor,
                               Vec2 position, Vec2 size, const std::string& label, std::function<void()> action,
                               Vec4 color, const std::string& icon) {
-    auto& img = ui_panel(s, parent, name, anchor, position, size, color, icon, size.y * 0.3f);
+    const ButtonLook* look = button_look(color);
+    float corner = std::min(size.x, size.y) * 0.3f;
+    auto& img = look ? ui_panel(s, parent, name, anchor, position, size, Vec4(1.f), look->sprite, corner)
+                     : ui_panel(s, parent, name, anchor, position, size, color, "", corner);
     auto& b = img.object().add<engine::ui::Button>();
     if (action) b.on_click.push_back(std::move(action));
-    if (!label.empty())
-        ui_text(s, img.transform(), name + "Label", Vec2(0.5f), Vec2(0.f), size, label, size.y * 0.42f,
-                palette::kTextLight);
+    // The face's lip takes the bottom eighth: labels sit a little above the middle.
+    const float lift = size.y * 0.05f;
+    const bool wide = size.x >= size.y * 1.6f;
+    Vec2 label_at(0.f, lift), label_size = size;
+    float font = size.y * 0.42f;
+    if (!icon.empty()) {
+        if (label.empty()) {
+            float side = std::min(size.x, size.y) * 0.66f;
+            ui_icon(s, img.transform(), name + "Icon", Vec2(0.5f), Vec2(0.f, lift), Vec2(side), icon);
+        } else if (wide) {
+            float side = size.y * 0.7f;
+            ui_icon(s, img.transform(), name + "Icon", {0.f, 0.5f}, {size.y * 0.55f, lift}, Vec2(side), icon);
+            label_at.x = side * 0.45f;
+            label_size.x = size.x - side;
+        } else {
+            float side = size.y * 0.55f;
+            ui_icon(s, img.transform(), name + "Icon", {0.5f, 1.f}, {0.f, -size.y * 0.36f}, Vec2(side), icon);
+            label_at.y = -size.y * 0.24f;
+            label_size.y = size.y * 0.4f;
+            font = size.y * 0.27f;
+        }
+    }
+    if (!label.empty()) {
+        auto& t = ui_text(s, img.transform(), name + "Label", Vec2(0.5f), label_at, label_size, label, font,
+                          palette::kTextLight);
+        t.outline = look ? look->outline : Vec4(0.f, 0.f, 0.f, 0.5f);
+    }
     return b;
 }
 
@@ -51,6 +125,54 @@ engine::ui::Canvas& ui_canvas(engine::Scene& s, const std::string& name, int sor
     c.reference_resolution = {1920.f, 1080.f};
     o.add<engine::ui::UiRect>().stretch();
     return c;
+}
+
+void ui_slider_look(engine::Scene& s, engine::ui::Slider& slider) {
+    engine::SceneObject& o = slider.object();
+    auto* rect = o.get<engine::ui::UiRect>();
+    Vec2 size = rect ? rect->size_delta : Vec2(300.f, 30.f);
+    float corner = size.y * 0.5f;
+    auto& track = ui_panel(s, o.transform(), o.name + "Track", Vec2(0.5f), Vec2(0.f), size, Vec4(1.f),
+                           "ui/slider_track", corner);
+    auto& fill = ui_panel(s, o.transform(), o.name + "Fill", {0.f, 0.5f}, Vec2(0.f), size, Vec4(1.f),
+                          "ui/slider_fill", corner);
+    fill.object().get<engine::ui::UiRect>()->pivot = {0.f, 0.5f};
+    track.raycast_target = false;
+    fill.raycast_target = false;
+    fill.transform().set_sibling_index(0);
+    track.transform().set_sibling_index(0);
+    auto& follow = o.add<SliderFill>();
+    follow.slider = &slider;
+    follow.fill = &fill;
+    follow.full_width = size.x;
+}
+
+void SliderFill::on_late_update() {
+    if (!slider || !fill) return;
+    // The fill grows from the left; below the width of its rounded ends it fades out instead.
+    float share = std::clamp(slider->normalized(), 0.f, 1.f);
+    auto* rect = fill->object().get<engine::ui::UiRect>();
+    float ends = rect ? rect->size_delta.y : 0.f;
+    if (rect) rect->size_delta.x = std::max(ends, full_width * share);
+    fill->color.w = full_width * share >= ends ? 1.f : std::max(0.f, full_width * share / std::max(ends, 1.f));
+}
+
+void HintMotion::on_enable() {
+    auto* rect = object().get<engine::ui::UiRect>();
+    if (rect && !has_home_) {
+        home_ = rect->anchored_position;
+        has_home_ = true;
+    }
+    time_ = 0.f;
+}
+
+void HintMotion::on_update() {
+    auto* rect = object().get<engine::ui::UiRect>();
+    if (!rect || !has_home_) return;
+    // Real time: hints keep moving while a tutorial page holds the game.
+    time_ += clock().unscaled_delta;
+    float phase = std::sin(time_ / std::max(period, 0.05f) * 6.2831853f);
+    rect->anchored_position = home_ + amplitude * (amplitude.x != 0.f ? phase : std::abs(phase));
 }
 
 }  // namespace content

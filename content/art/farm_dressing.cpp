@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -40,10 +41,10 @@ const Vec4 kSignText = rgb(255, 250, 236);
 const Vec4 kSignOutline = rgb(90, 56, 30);
 
 // Material names of the dressing: the ground takes shadows but casts none, and small props and
-// legs are too small for their shadows to be worth a pass of their own.
+// an animal's limbs and head are too small for their shadows to be worth a draw of their own.
 constexpr const char* kMatGround = "game/ground";
 constexpr const char* kMatProp = "game/prop";
-constexpr const char* kMatLegs = "game/legs";
+constexpr const char* kMatLimbs = "game/limbs";
 
 float hash1(float x) {
     float h = std::sin(x * 91.7f) * 43758.5453f;
@@ -94,6 +95,27 @@ Vec3 on_ground(Vec2 p) {
     return Vec3(p.x, ground_at(p.x, p.y), p.y);
 }
 
+/// Lamps stand a little taller than the art's post.
+constexpr float kLampScale = 1.1f;
+
+/// Where a pen's lamp stands in the pen's frame: beside the gate, across from the sign.
+Vec3 pen_lamp_spot(float half, float gate_half) {
+    return {-gate_half - 1.1f, 0.f, half + 0.6f};
+}
+
+/// Where the yard's lamps stand: either side of each building's door.
+std::vector<Vec2> yard_lamp_spots() {
+    std::vector<Vec2> out;
+    for (const layout::Block& b : layout::kBuildings) {
+        Vec3 door = b.centre + engine::yaw_rotation(b.yaw) * Vec3(0.f, 0.f, -b.size.z * 0.5f - 1.2f);
+        for (float side : {-1.f, 1.f}) {
+            Vec3 at = door + engine::yaw_rotation(b.yaw) * Vec3(side * b.size.x * 0.42f, 0.f, 0.f);
+            out.emplace_back(at.x, at.z);
+        }
+    }
+    return out;
+}
+
 // --- meshes of the dressing's own -----------------------------------------------------------
 
 // A shop sign standing by a gate: a board on two posts facing +z with a name plank on top, so
@@ -140,6 +162,13 @@ MeshData build_paddock_fence(float half, float gate_half) {
     run({half, half}, {gate_half, half}, true);
     for (float x : {-gate_half, gate_half})
         m.append(post, glm::scale(glm::translate(Mat4(1.f), Vec3(x, 0.f, half)), Vec3(1.5f, 1.25f, 1.5f)));
+    // A trough against the back fence and hay in a corner: every pen has them, so they are part
+    // of the pen's one mesh.
+    m.append(build_trough(), glm::translate(Mat4(1.f), Vec3(0.f, 0.f, -half + 0.7f)));
+    m.append(build_lamp_post(), glm::scale(glm::translate(Mat4(1.f), pen_lamp_spot(half, gate_half)), Vec3(kLampScale)));
+    m.append(build_hay_bale(), glm::scale(glm::translate(Mat4(1.f), Vec3(half - 1.f, 0.f, -half + 1.1f)) *
+                                              glm::mat4_cast(engine::yaw_rotation(35.f)),
+                                          Vec3(0.8f)));
     return m;
 }
 
@@ -172,6 +201,29 @@ MeshData build_field_fence() {
     return m;
 }
 
+Mat4 standing(Vec2 at, float yaw, float scale = 1.f) {
+    Mat4 m = glm::translate(Mat4(1.f), Vec3(at.x, ground_at(at.x, at.y), at.y)) *
+             glm::mat4_cast(engine::yaw_rotation(yaw));
+    return glm::scale(m, Vec3(scale));
+}
+
+MeshData build_kennel();
+
+// Everything round the yard that never moves, as one mesh: the fence round the field, the barn
+// just outside the yard with its doors towards it, a kennel and hay bales inside.
+MeshData build_farm_static() {
+    MeshData m = build_field_fence();
+    const layout::Rect& y = layout::kYard;
+    m.append(build_barn(), standing({y.min.x - 6.5f, (y.min.y + y.max.y) * 0.5f + 1.f}, -90.f));
+    m.append(build_kennel(), standing({y.max.x - 2.f, y.max.y - 2.f}, 200.f));
+    MeshData hay = build_hay_bale();
+    m.append(hay, standing({y.min.x + 1.6f, y.min.y + 1.8f}, 15.f));
+    m.append(hay, standing({y.min.x + 1.4f, y.min.y + 3.3f}, 80.f));
+    m.append(hay, standing({y.min.x + 3.f, y.min.y + 1.6f}, 50.f));
+    for (Vec2 at : yard_lamp_spots()) m.append(build_lamp_post(), standing(at, 0.f, kLampScale));
+    return m;
+}
+
 // A dog's kennel for the yard.
 MeshData build_kennel() {
     MeshData m;
@@ -181,6 +233,32 @@ MeshData build_kennel() {
     engine::add_extrusion(m, place(Vec3(0.f, 0.88f, 0.f)), gable, 1.6f, rgb(120, 84, 60));
     engine::add_box(m, place(Vec3(0.f, 0.38f, -0.71f)), Vec3(0.56f, 0.62f, 0.04f), rgb(40, 30, 28));
     return m;
+}
+
+// A paddock's floor: a soft-edged patch a hair above the ground, one unit on each side of its
+// centre (scaled to the pen), white so each pen can tint it.
+MeshData build_pen_floor() {
+    MeshData m;
+    auto height = [](float x, float z) {
+        return 0.015f;
+    };
+    auto colour = [](float x, float z) {
+        float n = hash1(x * 13.1f + z * 7.7f) * 0.08f + 0.92f;
+        return Vec4(n, n, n, 1.f);
+    };
+    engine::add_grid(m, Mat4(1.f), Vec2(2.f), 12, 12, height, colour);
+    return m;
+}
+
+Vec4 pen_floor_colour(::AnimalKind kind) {
+    switch (kind) {
+        case ::AnimalKind::Pig: return rgb(146, 112, 78);
+        case ::AnimalKind::Chicken:
+        case ::AnimalKind::Goose: return rgb(226, 198, 122);
+        case ::AnimalKind::Ostrich: return rgb(222, 196, 150);
+        case ::AnimalKind::Goat: return rgb(168, 170, 110);
+        default: return rgb(112, 160, 66);
+    }
 }
 
 // --- sprites the screens ask for by their own names ------------------------------------------
@@ -261,12 +339,11 @@ Bitmap paint_merge() {
 }
 
 void register_screen_sprites(engine::RenderAssets& a) {
-    engine::SpriteSheet sheet;
-    sheet.add("tap_ring", paint_tap_ring());
-    sheet.add("icon_finger", paint_finger());
-    sheet.add("icon_gift", paint_gift());
-    sheet.add("icon_merge", paint_merge());
-    sheet.build(a, "game_sprites");
+    // Painted into the art's own sheet: one texture for the whole interface.
+    register_sprites(a, {{"tap_ring", paint_tap_ring()},
+                         {"icon_finger", paint_finger()},
+                         {"icon_gift", paint_gift()},
+                         {"icon_merge", paint_merge()}});
     // The screens name the art's own pictures by names of their own.
     auto alias = [&](const char* name, const std::string& of) {
         if (const engine::Sprite* s = a.sprite(a.find_sprite(of))) a.add_sprite(name, *s);
@@ -304,6 +381,18 @@ bool same_mesh(const MeshData& a, const MeshData& b) {
 std::unique_ptr<Registry> make_registry() {
     auto r = std::make_unique<Registry>();
     engine::RenderAssets& a = r->assets;
+    // The fonts' distance atlases take longest to make: they are made meanwhile, one thread each.
+    struct Loaded {
+        std::unique_ptr<engine::Font> font;
+        std::string error;
+    };
+    auto load = [](const char* file) {
+        Loaded l;
+        l.font = engine::Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 48.f, &l.error);
+        return l;
+    };
+    auto sans = std::async(std::launch::async, load, "DejaVuSans.ttf");
+    auto bold = std::async(std::launch::async, load, "DejaVuSans-Bold.ttf");
     register_farm_art(a, ground_layout());
     engine::Material ground;
     ground.cast_shadows = false;
@@ -314,10 +403,10 @@ std::unique_ptr<Registry> make_registry() {
     engine::Material legs;
     legs.rim = 0.35f;
     legs.cast_shadows = false;
-    a.add_material(kMatLegs, legs);
+    a.add_material(kMatLimbs, legs);
     a.add_mesh("game/shop_sign", build_shop_sign());
-    a.add_mesh("game/field_fence", build_field_fence());
-    a.add_mesh("game/kennel", build_kennel());
+    a.add_mesh("game/farm_static", build_farm_static());
+    a.add_mesh("game/pen_floor", build_pen_floor());
 
     for (int k = 0; k < kAnimalKindCount; ++k) {
         r->models[std::size_t(k)] = build_animal(AnimalKind(k));
@@ -331,16 +420,14 @@ std::unique_ptr<Registry> make_registry() {
             ids.push_back(id);
         }
     }
-    for (auto [name, file] : {std::pair{"sans", "DejaVuSans.ttf"}, std::pair{"bold", "DejaVuSans-Bold.ttf"}}) {
-        std::string why;
-        auto font = engine::Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 48.f, &why);
-        if (font)
-            a.add_font(name, std::move(font));
-        else if (r->error.empty())
-            r->error = why;
-    }
-    register_sprites(a);
     register_screen_sprites(a);
+    for (auto [name, pending] : {std::pair{"sans", &sans}, std::pair{"bold", &bold}}) {
+        Loaded l = pending->get();
+        if (l.font)
+            a.add_font(name, std::move(l.font));
+        else if (r->error.empty())
+            r->error = l.error;
+    }
     return r;
 }
 
@@ -357,7 +444,7 @@ struct Materials {
 
 Materials materials() {
     engine::RenderAssets& a = game_assets();
-    return {a.find_material(kMatFlat),  a.find_material(kMatAnimal), a.find_material(kMatLegs),
+    return {a.find_material(kMatFlat),  a.find_material(kMatAnimal), a.find_material(kMatLimbs),
             a.find_material(kMatWater), a.find_material(kMatGlow),   a.find_material(kMatGround),
             a.find_material(kMatProp)};
 }
@@ -397,9 +484,11 @@ AnimalKind art_kind(::AnimalKind k) {
 }
 
 // A lamp post with its light, registered with the sun so it shines at night.
+// A lamp's glass and light; its post is part of the mesh of the pen or the yard it stands in.
 void lamp(engine::Scene& s, Transform& parent, const std::string& name, Vec3 at, Sun* sun, const Materials& m) {
-    SceneObject& post = prop(s, parent, name, "art/lamp_post", m.flat, at, 0.f);
-    post.transform().local_scale = Vec3(1.1f);
+    SceneObject& post = s.create(name, &parent);
+    post.transform().local_position = at;
+    post.transform().local_scale = Vec3(kLampScale);
     SceneObject& glass = s.create(name + "Glass", &post.transform());
     auto& glass_renderer = draw(glass, "art/lamp_glass", m.glow);
     SceneObject& bulb = s.create(name + "Light", &post.transform());
@@ -407,8 +496,8 @@ void lamp(engine::Scene& s, Transform& parent, const std::string& name, Vec3 at,
     auto& light = bulb.add<engine::Light>();
     light.type = engine::Light::Type::Point;
     light.colour = Vec3(1.f, 0.78f, 0.45f);
-    light.intensity = 2.2f;
-    light.range = 9.f;
+    light.intensity = 1.5f;
+    light.range = 7.5f;
     auto& glow = post.add<LampGlow>();
     glow.light = &light;
     glow.glass = &glass_renderer;
@@ -487,11 +576,12 @@ void dress_paddocks(engine::Scene& s, Sun* sun, const Materials& m) {
         std::string fence = "game/paddock_fence_" + std::to_string(int(std::round(gate_half * 100.f)));
         if (!a.find_mesh(fence)) a.add_mesh(fence, build_paddock_fence(h, gate_half));
         draw(s.create(k + "Fence", &pt), fence, m.flat);
-        // A trough against the back fence, hay in a corner.
-        prop(s, pt, k + "Trough", "art/trough", m.flat, {0.f, 0.f, -h + 0.7f}, 0.f);
-        prop(s, pt, k + "Hay", "art/hay_bale", m.flat, {h - 1.f, 0.f, -h + 1.1f}, 35.f, 0.8f);
+        // The floor tells the pens apart at a glance: mud, straw, sand or lush grass.
+        SceneObject& floor = s.create(k + "Floor", &pt);
+        floor.transform().local_scale = Vec3(h - 0.25f, 1.f, h - 0.25f);
+        draw(floor, "game/pen_floor", m.ground, pen_floor_colour(spot.kind));
         // A lamp on the gate's other side from the sign.
-        lamp(s, pt, k + "Lamp", {-gate_half - 1.1f, 0.f, h + 0.6f}, sun, m);
+        lamp(s, pt, k + "Lamp", pen_lamp_spot(h, gate_half), sun, m);
         if (SceneObject* sign = s.find(k + "Sign")) dress_sign(s, *sign, spot.kind, m);
         if (SceneObject* label = s.find(k + "CountLabel"))
             if (auto* t = label->get<engine::ui::WorldText>()) {
@@ -528,11 +618,28 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
         Vec2 p(std::sin(a0) * r, std::cos(a0) * r);
         if (!clear(p, 1.5f)) continue;
         ++n;
-        std::string mesh = i % 3 == 0   ? "art/bush_" + std::to_string(i % 2)
-                           : i % 3 == 1 ? "art/flowers_" + std::to_string(i % 3)
-                                        : "art/rock_" + std::to_string(i % 3);
+        // One bush and one rock, turned and scaled: fewer kinds of mesh, fewer draws.
+        std::string mesh = i % 3 == 0 ? "art/bush_0" : i % 3 == 1 ? "art/flowers_" + std::to_string(i % 3) : "art/rock_1";
         prop(s, parent, "Shrub" + std::to_string(n), mesh, i % 3 == 0 ? m.flat : m.prop, on_ground(p),
-             hash1(float(i)) * 360.f);
+             hash1(float(i)) * 360.f, 0.8f + hash1(float(i) * 1.9f) * 0.5f);
+    }
+    // Flowers dotted over the field, clear of the gates' aprons and the pond (animals walk
+    // through them).
+    int f = 0;
+    for (int i = 0; i < 120 && f < 26; ++i) {
+        Vec2 p((hash1(float(i) * 2.3f + 5.f) - 0.5f) * 2.f * (field - 2.f),
+               (hash1(float(i) * 6.1f + 2.f) - 0.5f) * 2.f * (field - 2.f));
+        bool in_pen = false;
+        for (const auto& pd : layout::kPaddocks)
+            in_pen = in_pen || (std::abs(p.x - pd.centre.x) < layout::kPaddockHalf + 4.f &&
+                                std::abs(p.y - pd.centre.z) < layout::kPaddockHalf + 4.f);
+        Vec2 pond(layout::kPond.centre.x, layout::kPond.centre.z);
+        if (in_pen || glm::length(p - pond) < layout::kPond.radius + 2.f) continue;
+        if (p.x > layout::kYard.min.x - 1.f && p.y > layout::kYard.min.y - 1.f && p.x < layout::kYard.max.x + 1.f)
+            continue;
+        ++f;
+        prop(s, parent, "FieldFlowers" + std::to_string(f), "art/flowers_" + std::to_string(i % 3), m.prop,
+             on_ground(p), hash1(float(i) * 3.3f) * 360.f, 0.9f);
     }
     // Reeds and flowers round the pond.
     Vec2 pond(layout::kPond.centre.x, layout::kPond.centre.z);
@@ -556,21 +663,12 @@ void build_yard(engine::Scene& s, Transform& parent, Sun* sun, const Materials& 
         float scale = std::min(b.size.x / 8.4f, b.size.z / 6.4f);
         SceneObject& model = s.create(std::string(b.name) + "Model", &house->transform());
         model.transform().local_scale = Vec3(scale);
+        // The building's own object may stand at its middle height: the model stands on the ground.
+        model.transform().set_position(on_ground(Vec2(b.centre.x, b.centre.z)));
         draw(model, "art/farmhouse", m.flat);
-        Vec3 door = b.centre + engine::yaw_rotation(b.yaw) * Vec3(0.f, 0.f, -b.size.z * 0.5f - 1.2f);
-        for (float side : {-1.f, 1.f}) {
-            Vec3 at = door + engine::yaw_rotation(b.yaw) * Vec3(side * b.size.x * 0.42f, 0.f, 0.f);
-            lamp(s, parent, std::string(b.name) + (side < 0 ? "LampLeft" : "LampRight"), on_ground(Vec2(at.x, at.z)),
-                 sun, m);
-        }
     }
-    const layout::Rect& y = layout::kYard;
-    // The barn stands just outside the yard with its doors towards it; a kennel and hay inside.
-    prop(s, parent, "Barn", "art/barn", m.flat, on_ground({y.min.x - 6.5f, (y.min.y + y.max.y) * 0.5f + 1.f}), -90.f);
-    prop(s, parent, "Kennel", "game/kennel", m.flat, on_ground({y.max.x - 2.f, y.max.y - 2.f}), 200.f);
-    prop(s, parent, "YardHay1", "art/hay_bale", m.flat, on_ground({y.min.x + 1.6f, y.min.y + 1.8f}), 15.f);
-    prop(s, parent, "YardHay2", "art/hay_bale", m.flat, on_ground({y.min.x + 1.4f, y.min.y + 3.3f}), 80.f);
-    prop(s, parent, "YardHay3", "art/hay_bale", m.flat, on_ground({y.min.x + 3.f, y.min.y + 1.6f}), 50.f);
+    int i = 0;
+    for (Vec2 at : yard_lamp_spots()) lamp(s, parent, "YardLamp" + std::to_string(++i), on_ground(at), sun, m);
 }
 
 // The sun's clips: the night holds the dark, sunrise brings the day in, sunset takes it away.
@@ -643,13 +741,18 @@ void dress_animal(SceneObject& root, AnimalKind kind) {
     auto& look = root.add<AnimalMotion>();
     look.kind = kind;
     SceneObject& body = s.create("Model", &root.transform());
+    // The small birds are drawn a little larger than life, so a child can pick them out from the
+    // day view.
+    body.transform().local_scale = Vec3(kind == AnimalKind::Chicken ? 1.5f : kind == AnimalKind::Goose ? 1.2f : 1.f);
     auto pose = pose_animal(model, Motion::Idle, 0.f);
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         SceneObject& part = s.create(model.parts[i].name, &body.transform());
         part.transform().local_position = Vec3(pose[i][3]);
         auto& pr = part.add<engine::MeshRenderer>();
         pr.mesh = meshes[i];
-        pr.material = model.parts[i].name.rfind("leg", 0) == 0 ? m.legs : m.animal;
+        const std::string& n = model.parts[i].name;
+        // Only the body casts a shadow: legs, tails and heads add draws but no shape a player sees.
+        pr.material = n == "body" ? m.animal : m.legs;
         look.parts.push_back(&part.transform());
     }
 }
@@ -661,9 +764,10 @@ void dress_farm(engine::Scene& s) {
     SceneObject& root = s.create("Scenery");
 
     // The ground, the pond's water and the fence round the field.
-    draw(s.create("Ground", &root.transform()), "art/ground", m.ground);
+    // The field is level and faces the sun squarely: a deeper green keeps it from glaring.
+    draw(s.create("Ground", &root.transform()), "art/ground", m.ground, Vec4(0.84f, 0.87f, 0.8f, 1.f));
     draw(s.create("PondWater", &root.transform()), "art/pond_water", m.water);
-    draw(s.create("FieldFence", &root.transform()), "game/field_fence", m.flat);
+    draw(s.create("FarmStatic", &root.transform()), "game/farm_static", m.flat);
 
     dress_paddocks(s, sun, m);
     build_yard(s, root.transform(), sun, m);
@@ -694,7 +798,7 @@ engine::Environment farm_environment(const engine::Scene& scene) {
     if (const Daylight* day = scene.find_first<Daylight>()) d = std::clamp(day->daylight, 0.f, 1.f);
     engine::Environment day_env, env;
     engine::Environment night;
-    night.ambient_sky = Vec3(0.22f, 0.26f, 0.42f);
+    night.ambient_sky = Vec3(0.27f, 0.31f, 0.5f);
     night.ambient_ground = Vec3(0.12f, 0.12f, 0.16f);
     night.sky_top = Vec3(0.07f, 0.09f, 0.22f);
     night.sky_horizon = Vec3(0.30f, 0.26f, 0.42f);

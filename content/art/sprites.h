@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/render/assets.h"
 #include "platform/render/frame.h"
@@ -14,8 +15,15 @@ namespace art {
 /// Cow, Horse, Sheep, Chicken), level 1..4.
 std::string product_sprite(int kind, int level);
 
-/// Paints every sprite and registers them (sprite names "ui/...", "icon/...", "product/...").
-void register_sprites(engine::RenderAssets& assets);
+/// A picture painted elsewhere that joins the sheet under its own name.
+struct ExtraSprite {
+    std::string name;
+    engine::Bitmap image;
+};
+
+/// Paints every sprite and registers them (sprite names "ui/...", "icon/...", "product/..."),
+/// with `extra` pictures packed into the same sheet (one texture keeps the interface in few draws).
+void register_sprites(engine::RenderAssets& assets, std::vector<ExtraSprite> extra = {});
 
 /// Paints one product picture of `size` pixels (for tests and previews).
 engine::Bitmap paint_product(int kind, int level, int size);

@@ -118,6 +118,11 @@ void append_interface(const Scene& scene, const RenderAssets& assets, const Scen
             if (!img->sprite.empty()) {
                 it.sprite = assets.find_sprite(img->sprite);
                 it.nine_slice = img->type == ui::ImageType::Sliced;
+                // A sliced sprite's corners scale with the canvas: `corner_radius` is the width
+                // of its left border in canvas units.
+                const Sprite* sp = assets.sprite(it.sprite);
+                if (it.nine_slice && img->corner_radius > 0.f && sp && sp->border.x > 0.f)
+                    it.border_scale = img->corner_radius * scale / sp->border.x;
             } else if (img->corner_radius > 0.f && rounded) {
                 it.sprite = rounded;
                 it.nine_slice = true;
