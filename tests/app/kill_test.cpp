@@ -50,7 +50,8 @@ TEST(KilledWhileSaving, TheStoreAlwaysOpensAndEveryPurchaseIsWholeOrAbsent) {
     const int start_gold = 10'000'000;
     const int price = content::booster_prices().Feed_bust_price;
     std::mt19937 rng(42);
-    std::uniform_int_distribution<int> delay_ms(80, 700);
+    // Long enough for a slow machine (or a sanitizer build) to reach its first purchases.
+    std::uniform_int_distribution<int> delay_ms(150, 1500);
     int rounds_that_saved = 0;
     for (int round = 0; round < 12; ++round) {
         std::vector<std::string> args = {PASTURINE_BINARY, "--headless", "--seed", "3", "--data-dir", dir.string(),
