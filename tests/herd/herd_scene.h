@@ -11,7 +11,6 @@
 #include "content/scenes.h"
 #include "game/container.h"
 #include "game/game_controller.h"
-#include "game/sun.h"
 #include "herd/animal_paddock.h"
 #include "herd/door.h"
 #include "herd/player.h"
@@ -42,9 +41,6 @@ class HerdScene : public ::testing::Test {
 
     void SetUp() override {
         engine::Log::instance().clear();
-        // A game scene torn down earlier in this process does not clear the sun it registered;
-        // this farm has none, and the controller must not reach the old one.
-        Sun::_instance = nullptr;
         prefs.set_int("Chicken_paddock", 1);
         scene.begin_build();
         engine::Physics::of(scene);
