@@ -80,6 +80,7 @@ void Transform::set_sibling_index(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    owner_->scene().on_order_changed();
 }
 
 void Transform::set_as_last_sibling() { set_sibling_index(1 << 30); }
@@ -262,6 +263,8 @@ void Scene::on_enabled_changed(Component& c, bool was_live) {
 void Scene::set_live(Component& c, bool live) {
     if (c.live_ == live) return;
     c.live_ = live;
+    order_dirty_ = true;
+    if (live && !c.started_) starts_pending_ = true;
     if (live)
         c.on_enable();
     else
@@ -269,6 +272,7 @@ void Scene::set_live(Component& c, bool live) {
 }
 
 void Scene::on_transform_parent_changed(Transform& t, Transform* old_parent) {
+    order_dirty_ = true;
     bool was_root = old_parent == nullptr;
     bool is_root = t.parent() == nullptr;
     if (was_root && !is_root) std::erase(roots_, &t);
@@ -293,6 +297,7 @@ void Scene::destroy(SceneObject& object) {
 }
 
 void Scene::destroy_now(SceneObject& object) {
+    order_dirty_ = true;
     // Children first, so a parent's hooks still see a consistent tree above them.
     while (!object.transform_.children_.empty()) destroy_now(object.transform_.children_.back()->object());
     for (auto& c : object.components_) {
@@ -325,18 +330,29 @@ void Scene::flush_destroyed() {
 }
 
 void Scene::for_each_component(const std::function<void(Component&)>& fn) {
-    // Objects and components made during the pass wait for the next one.
-    std::vector<std::pair<Component*, std::shared_ptr<Lifetime>>> list;
-    for (Transform* r : std::vector<Transform*>(roots_)) {
+    // The live components in tree order are kept in a list that is rebuilt only after the tree
+    // or a component's state has changed. Objects and components made during a pass wait for
+    // the next one; nothing is freed before the end of the frame, so the list stays valid.
+    if (order_dirty_) {
+        order_dirty_ = false;
+        live_order_.clear();
         std::vector<Component*> part;
-        collect_components(r->object(), part, false);
-        for (Component* c : part) list.emplace_back(c, c->lifetime());
+        for (Transform* r : roots_) {
+            part.clear();
+            collect_components(r->object(), part, false);
+            for (Component* c : part)
+                if (c->live_) live_order_.push_back(c);
+        }
     }
-    for (auto& [c, life] : list)
-        if (life->alive && c->live_) fn(*c);
+    for (std::size_t i = 0, n = live_order_.size(); i < n && i < live_order_.size(); ++i) {
+        Component* c = live_order_[i];
+        if (c->live_) fn(*c);
+    }
 }
 
 void Scene::run_starts() {
+    if (!starts_pending_) return;
+    starts_pending_ = false;
     for_each_component([](Component& c) {
         if (!c.started_) {
             c.started_ = true;

@@ -79,7 +79,7 @@ public:
     /// Finds a descendant by a '/'-separated path of names ("Panel/OK").
     Transform* find(const std::string& path) const;
     int sibling_index() const;
-    void set_sibling_index(int index);
+    void set_sibling_index(int index);  // changes the order components run in
     void set_as_last_sibling();
 
 private:
@@ -302,6 +302,7 @@ public:
     }
 
     // --- used by SceneObject and Component --------------------------------------------------
+    void on_order_changed() { order_dirty_ = true; }
     void on_component_added(Component& c);
     void on_active_changed(SceneObject& object, bool was_active);
     void on_enabled_changed(Component& c, bool was_live);
@@ -340,6 +341,9 @@ private:
     int build_depth_ = 0;
     long next_order_ = 0;
     double fixed_accumulator_ = 0.0;
+    std::vector<Component*> live_order_;  // live components in tree order (see for_each_component)
+    bool order_dirty_ = true;
+    bool starts_pending_ = false;  // some live component has not had its first run yet
 };
 
 // ------------------------------------------------------------------------------------------

@@ -182,7 +182,10 @@ void EventSystem::release(Vec2 p) {
     if (Button* b = pressed_button_.get()) {
         // A click needs the release over the same button it started on.
         auto hits = hit_test(scene(), p);
-        if (!hits.empty() && hits.front()->object().get_in_parent<Button>() == b) b->click();
+        if (!hits.empty() && hits.front()->object().get_in_parent<Button>() == b) {
+            b->click();
+            glowing_.push_back(b);
+        }
     }
     pressed = nullptr;
     pressed_button_ = nullptr;
@@ -191,8 +194,12 @@ void EventSystem::release(Vec2 p) {
 
 void EventSystem::on_update() {
     const InputState& in = engine().input;
-    for (Button* b : scene().find_all<Button>(false))
+    // Only buttons clicked lately glow; fade theirs without walking the whole interface.
+    std::erase_if(glowing_, [&](Ref<Button>& b) {
+        if (!b) return true;
         b->pressed_glow = std::max(0.f, b->pressed_glow - clock().unscaled_delta * 4.f);
+        return b->pressed_glow <= 0.f;
+    });
 
     if (in.touch_count() > 0 || touch_mode_) {
         touch_mode_ = in.touch_count() > 0;

@@ -170,6 +170,7 @@ private:
     void press(Vec2 p);
     void release(Vec2 p);
     Ref<Button> pressed_button_;
+    std::vector<Ref<Button>> glowing_;
     Ref<Slider> dragged_slider_;
     bool touch_mode_ = false;
     Vec2 last_{0.f};
