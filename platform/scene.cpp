@@ -20,18 +20,33 @@ Mat4 Transform::world_matrix() const {
     return parent_ ? parent_->world_matrix() * local_matrix() : local_matrix();
 }
 
+// World poses compose position, rotation and scale up the chain directly: no matrices, which
+// matters because every animal reads and writes its pose several times a frame.
 Vec3 Transform::position() const {
-    return parent_ ? Vec3(parent_->world_matrix() * Vec4(local_position, 1.f)) : local_position;
+    Vec3 p = local_position;
+    for (const Transform* t = parent_; t; t = t->parent_) p = t->local_position + t->local_rotation * (t->local_scale * p);
+    return p;
 }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * local_rotation : local_rotation; }
 
 Vec3 Transform::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale : local_scale; }
 
-Vec3 Transform::transform_point(Vec3 local) const { return Vec3(world_matrix() * Vec4(local, 1.f)); }
+Vec3 Transform::transform_point(Vec3 local) const {
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) p = t->local_position + t->local_rotation * (t->local_scale * p);
+    return p;
+}
 
 void Transform::set_position(Vec3 world) {
-    local_position = parent_ ? Vec3(glm::inverse(parent_->world_matrix()) * Vec4(world, 1.f)) : world;
+    if (!parent_) {
+        local_position = world;
+        return;
+    }
+    Vec3 scale = parent_->lossy_scale();
+    Vec3 local = glm::inverse(parent_->rotation()) * (world - parent_->position());
+    local_position = {scale.x != 0.f ? local.x / scale.x : 0.f, scale.y != 0.f ? local.y / scale.y : 0.f,
+                      scale.z != 0.f ? local.z / scale.z : 0.f};
 }
 
 void Transform::set_rotation(Quat world) {
