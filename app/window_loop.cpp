@@ -167,8 +167,7 @@ public:
         e.quality = q;
         window_->renderer->set_quality(engine::quality_preset(q));
         if (!scene) return {};
-        return engine::build_render_frame(*scene, art::game_assets(),
-                                          art::farm_render_options(*scene, e.screen_width, e.screen_height));
+        return art::farm_frame(*scene, e.screen_width, e.screen_height);
     }
 
     void draw_to_window() {
@@ -177,10 +176,17 @@ public:
         window_->window->present();
     }
 
+    /// Saves the current frame: in a window, the very pixels drawn into it; offscreen, a picture
+    /// of the screen size.
     bool picture(const std::string& file, std::string& error) {
         engine::Engine& e = runner_->engine();
         engine::Bitmap image;
-        window_->renderer->render_to_image(art::game_assets(), frame(), e.screen_width, e.screen_height, image);
+        if (window_->window->is_offscreen()) {
+            window_->renderer->render_to_image(art::game_assets(), frame(), e.screen_width, e.screen_height, image);
+        } else {
+            window_->renderer->render(art::game_assets(), frame(), e.screen_width, e.screen_height);
+            image = window_->renderer->read_window_pixels(e.screen_width, e.screen_height);
+        }
         if (!engine::write_png(image, file, &error)) {
             if (error.empty()) error = "cannot write " + file;
             return false;

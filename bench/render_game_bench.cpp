@@ -100,8 +100,7 @@ void BM_RenderGame(benchmark::State& state) {
     const engine::RenderAssets& assets = art::game_assets();
 
     auto w0 = std::chrono::steady_clock::now();
-    engine::RenderFrame frame =
-        engine::build_render_frame(scene, assets, art::farm_render_options(scene, kWidth, kHeight));
+    engine::RenderFrame frame = art::farm_frame(scene, kWidth, kHeight);
     double walk = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
 
     c.renderer->render_offscreen(assets, frame, kWidth, kHeight);  // uploads outside the timing

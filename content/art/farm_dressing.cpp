@@ -13,6 +13,7 @@
 #include "content/scenes.h"
 #include "game/sun.h"
 #include "herd/gate_leaf_swing.h"
+#include "input/input_detect.h"
 #include "platform/engine.h"
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
@@ -770,6 +771,7 @@ void dress_farm(engine::Scene& s) {
     draw(s.create("FarmStatic", &root.transform()), "game/farm_static", m.flat);
 
     dress_paddocks(s, sun, m);
+    if (SceneObject* marker = s.find("TapMarker")) marker->add<FarmEffects>();
     build_yard(s, root.transform(), sun, m);
     plant(s, root.transform(), m);
 
@@ -815,6 +817,14 @@ engine::Environment farm_environment(const engine::Scene& scene) {
     env.sky_horizon = glm::mix(env.sky_horizon, glow, warm * 0.6f);
     env.fog_colour = glm::mix(env.fog_colour, glow, warm * 0.35f);
     return env;
+}
+
+engine::RenderFrame farm_frame(const engine::Scene& scene, int width, int height, bool interface) {
+    engine::SceneRenderOptions o = farm_render_options(scene, width, height);
+    o.interface = interface;
+    engine::RenderFrame f = engine::build_render_frame(scene, game_assets(), o);
+    for (const FarmEffects* fx : scene.find_all<FarmEffects>(false)) fx->effects.append_to(f.particles);
+    return f;
 }
 
 engine::SceneRenderOptions farm_render_options(const engine::Scene& scene, int width, int height) {
@@ -895,6 +905,31 @@ void Daylight::on_late_update() {
     Vec3 colour = glm::mix(Vec3(0.45f, 0.5f, 0.8f), Vec3(1.f, 0.93f, 0.8f), d);
     light->colour = glm::mix(colour, Vec3(1.f, 0.7f, 0.45f), warm * 0.6f);
     light->intensity = 0.35f + 0.7f * d;
+}
+
+void FarmEffects::on_late_update() {
+    effects.set_density(engine::quality_preset(engine().quality).particle_density);
+    if (const auto* input = object().get<InputDetect>(); input && input->scares > scares_seen_) {
+        scares_seen_ = input->scares;
+        Vec3 at = transform().position();
+        engine::BurstSettings sparks;
+        sparks.count = 18;
+        effects.burst(at + Vec3(0.f, 0.3f, 0.f), sparks);
+        engine::BurstSettings dust;
+        dust.count = 10;
+        dust.shape = engine::ParticleShape::Disc;
+        dust.additive = false;
+        dust.colour_start = Vec4(0.86f, 0.76f, 0.56f, 0.8f);
+        dust.colour_end = Vec4(0.86f, 0.76f, 0.56f, 0.f);
+        dust.size_start = 0.25f;
+        dust.size_end = 0.5f;
+        dust.speed_min = 0.6f;
+        dust.speed_max = 1.6f;
+        dust.up_bias = 0.2f;
+        dust.gravity = -1.f;
+        effects.burst(at + Vec3(0.f, 0.1f, 0.f), dust);
+    }
+    effects.update(clock().delta);
 }
 
 void LampGlow::on_late_update() {

@@ -14,6 +14,7 @@
 #include "platform/animator.h"
 #include "platform/render/assets.h"
 #include "platform/render/frame.h"
+#include "platform/render/particles.h"
 #include "platform/render/scene_render.h"
 #include "platform/scene.h"
 
@@ -39,8 +40,13 @@ void dress_animal(engine::SceneObject& root, AnimalKind kind);
 /// Sky, light and air for a frame of the scene: night, dawn, day and dusk as the sun moves.
 engine::Environment farm_environment(const engine::Scene& scene);
 
-/// What a frame of the game draws besides the scene's own renderers: options of the walk.
+/// Options of the walk from the scene to a frame: the screen, the sky and the fonts.
 engine::SceneRenderOptions farm_render_options(const engine::Scene& scene, int width, int height);
+
+/// The frame of the game scene for a `width` x `height` screen: everything its renderers, lights,
+/// texts and canvases show, and the particles of its effects. `interface` false leaves the
+/// screens out.
+engine::RenderFrame farm_frame(const engine::Scene& scene, int width, int height, bool interface = true);
 
 // --- components the dressing adds ---------------------------------------------------------
 
@@ -78,6 +84,17 @@ public:
     engine::Ref<engine::Light> sun;
 
     void on_late_update() override;
+};
+
+/// The farm's particles: sparkles and dust where a tap scares, thinned by the quality preset.
+class FarmEffects : public engine::Component {
+public:
+    engine::ParticleEffects effects{11};
+
+    void on_late_update() override;
+
+private:
+    int scares_seen_ = 0;
 };
 
 /// Lights a lamp's glass while its light is switched on.

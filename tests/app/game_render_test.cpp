@@ -81,9 +81,7 @@ TEST(GameRender, TheDressedFarmShowsSkyGrassAndItsAnimals) {
     rig->get<VirtualCamera>()->lens.field_of_view = 60.f;
     rig->get<Camera>()->field_of_view = 60.f;
 
-    SceneRenderOptions options = art::farm_render_options(scene, W, H);
-    options.interface = false;  // the welcome panel would hide the pen
-    RenderFrame frame = build_render_frame(scene, art::game_assets(), options);
+    RenderFrame frame = art::farm_frame(scene, W, H, false);  // the welcome panel would hide the pen
     EXPECT_GT(frame.meshes.size(), 200u) << "the farm is dressed";
     for (int preset : {0, 1}) {
         SCOPED_TRACE(preset);
