@@ -75,9 +75,9 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
     move.speed = 1.8f;
     // The rig may wander as far as keeps the field and the paddocks in sight.
     move.minX = -32.f;
-    move.maxX = 2.f;
-    move.minZ = -34.f;
-    move.maxZ = 0.f;
+    move.maxX = -4.f;
+    move.minZ = -33.f;
+    move.maxZ = -6.f;
     move.ZoomMin = 10.f;
     move.ZoomMax = 70.f;
     move.isMobileInput = s.engine().touch_input;
