@@ -23,7 +23,9 @@ namespace app {
 
 namespace {
 
-void say(const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line.c_str()); }
+void say(const std::string& line) {
+    std::fprintf(stderr, "pasturine: %s\n", line.c_str());
+}
 
 /// Without a script, the picture is taken once the opening flight has shown the farm and the
 /// manager screen has slid in.
@@ -36,7 +38,7 @@ struct WindowClosed {};
 /// never land in the same frame: the release waits a frame, so a quick click or tap is still
 /// seen going down.
 class EventPump {
-public:
+  public:
     bool quit = false;
 
     void poll(engine::Window& window) {
@@ -122,7 +124,7 @@ public:
         pending_.clear();
     }
 
-private:
+  private:
     // Esc: the game hears it (the pause screen will answer it); until there is one, it leaves
     // the game the way the close button does.
     void escape(Runner& runner) {
@@ -149,7 +151,7 @@ private:
 
 /// Draws the running scene.
 class Painter {
-public:
+  public:
     Painter(GameWindow& window, const Options& options, Runner& runner)
         : window_(&window), options_(&options), runner_(&runner) {}
 
@@ -182,7 +184,8 @@ public:
         engine::Engine& e = runner_->engine();
         engine::Bitmap image;
         if (window_->window->is_offscreen()) {
-            window_->renderer->render_to_image(art::game_assets(), frame(), e.screen_width, e.screen_height, image);
+            window_->renderer->render_to_image(art::game_assets(), frame(), e.screen_width, e.screen_height,
+                                               image);
         } else {
             window_->renderer->render(art::game_assets(), frame(), e.screen_width, e.screen_height);
             image = window_->renderer->read_window_pixels(e.screen_width, e.screen_height);
@@ -194,7 +197,7 @@ public:
         return true;
     }
 
-private:
+  private:
     GameWindow* window_;
     const Options* options_;
     Runner* runner_;
@@ -221,10 +224,13 @@ int play_script(const Options& o, Runner& runner, Painter& painter) {
         if (!camera) return std::nullopt;
         auto p = camera->world_to_screen(ground);
         const engine::Engine& e = runner.engine();
-        if (!p || p->x < 0.f || p->y < 0.f || p->x > e.screen_width || p->y > e.screen_height) return std::nullopt;
+        if (!p || p->x < 0.f || p->y < 0.f || p->x > e.screen_width || p->y > e.screen_height)
+            return std::nullopt;
         return p;
     };
-    scenario.screenshot = [&painter](const std::string& file, std::string& why) { return painter.picture(file, why); };
+    scenario.screenshot = [&painter](const std::string& file, std::string& why) {
+        return painter.picture(file, why);
+    };
     auto outcome = scenario.run(*lines);
     if (outcome.status != 0) say(*o.script + ": " + outcome.message);
     return outcome.status;

@@ -17,7 +17,7 @@ namespace app {
 
 /// The window (or the offscreen surface) and the renderer drawing into it.
 class GameWindow {
-public:
+  public:
     ~GameWindow();
     std::unique_ptr<engine::Window> window;      ///< made first, so it outlives the renderer
     std::unique_ptr<engine::Renderer> renderer;  ///< needs the window's GL context

@@ -33,8 +33,8 @@ const char* panel_sprite(Vec4 color) {
 
 }  // namespace
 
-engine::SceneObject& ui_node(engine::Scene& s, engine::Transform& parent, const std::string& name, Vec2 anchor,
-                             Vec2 position, Vec2 size) {
+engine::SceneObject& ui_node(engine::Scene& s, engine::Transform& parent, const std::string& name,
+                             Vec2 anchor, Vec2 position, Vec2 size) {
     engine::SceneObject& o = s.create(name, &parent);
     o.add<engine::ui::UiRect>().place(anchor, position, size);
     return o;
@@ -79,9 +79,9 @@ engine::ui::Image& ui_icon(engine::Scene& s, engine::Transform& parent, const st
     return img;
 }
 
-engine::ui::Button& ui_button(engine::Scene& s, engine::Transform& parent, const std::string& name, Vec2 anchor,
-                              Vec2 position, Vec2 size, const std::string& label, std::function<void()> action,
-                              Vec4 color, const std::string& icon) {
+engine::ui::Button& ui_button(engine::Scene& s, engine::Transform& parent, const std::string& name,
+                              Vec2 anchor, Vec2 position, Vec2 size, const std::string& label,
+                              std::function<void()> action, Vec4 color, const std::string& icon) {
     const ButtonLook* look = button_look(color);
     float corner = std::min(size.x, size.y) * 0.3f;
     auto& img = look ? ui_panel(s, parent, name, anchor, position, size, Vec4(1.f), look->sprite, corner)
@@ -154,7 +154,8 @@ void SliderFill::on_late_update() {
     auto* rect = fill->object().get<engine::ui::UiRect>();
     float ends = rect ? rect->size_delta.y : 0.f;
     if (rect) rect->size_delta.x = std::max(ends, full_width * share);
-    fill->color.w = full_width * share >= ends ? 1.f : std::max(0.f, full_width * share / std::max(ends, 1.f));
+    fill->color.w =
+        full_width * share >= ends ? 1.f : std::max(0.f, full_width * share / std::max(ends, 1.f));
 }
 
 void HintMotion::on_enable() {

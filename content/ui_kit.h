@@ -20,23 +20,23 @@ using engine::Vec4;
 
 /// Colours of the game's flat look.
 namespace palette {
-inline const Vec4 kPanel{1.f, 0.957f, 0.871f, 1.f};        ///< cream panel with a wooden rim
-inline const Vec4 kPanelDark{0.16f, 0.2f, 0.26f, 0.72f};   ///< smoked glass over the field (counters)
-inline const Vec4 kButton{0.43f, 0.77f, 0.27f, 1.f};       ///< green: go on, buy, start
-inline const Vec4 kButtonAlt{0.98f, 0.63f, 0.2f, 1.f};     ///< orange: shop, merge, arrows
-inline const Vec4 kButtonBlue{0.27f, 0.63f, 0.9f, 1.f};    ///< blue: boosters
-inline const Vec4 kButtonClose{0.9f, 0.31f, 0.27f, 1.f};   ///< red: close
-inline const Vec4 kText{0.35f, 0.22f, 0.13f, 1.f};         ///< brown text on cream
-inline const Vec4 kTextSoft{0.55f, 0.36f, 0.2f, 1.f};      ///< lighter brown for secondary lines
+inline const Vec4 kPanel{1.f, 0.957f, 0.871f, 1.f};       ///< cream panel with a wooden rim
+inline const Vec4 kPanelDark{0.16f, 0.2f, 0.26f, 0.72f};  ///< smoked glass over the field (counters)
+inline const Vec4 kButton{0.43f, 0.77f, 0.27f, 1.f};      ///< green: go on, buy, start
+inline const Vec4 kButtonAlt{0.98f, 0.63f, 0.2f, 1.f};    ///< orange: shop, merge, arrows
+inline const Vec4 kButtonBlue{0.27f, 0.63f, 0.9f, 1.f};   ///< blue: boosters
+inline const Vec4 kButtonClose{0.9f, 0.31f, 0.27f, 1.f};  ///< red: close
+inline const Vec4 kText{0.35f, 0.22f, 0.13f, 1.f};        ///< brown text on cream
+inline const Vec4 kTextSoft{0.55f, 0.36f, 0.2f, 1.f};     ///< lighter brown for secondary lines
 inline const Vec4 kTextLight{1.f, 1.f, 1.f, 1.f};
-inline const Vec4 kGold{1.f, 0.83f, 0.25f, 1.f};           ///< gold figures over dark glass
+inline const Vec4 kGold{1.f, 0.83f, 0.25f, 1.f};  ///< gold figures over dark glass
 inline const Vec4 kShade{0.f, 0.f, 0.f, 0.45f};
-inline const Vec4 kAlert{0.92f, 0.22f, 0.2f, 1.f};         ///< badges that want attention
+inline const Vec4 kAlert{0.92f, 0.22f, 0.2f, 1.f};  ///< badges that want attention
 }  // namespace palette
 
 /// A plain object with a rectangle.
-engine::SceneObject& ui_node(engine::Scene& s, engine::Transform& parent, const std::string& name, Vec2 anchor,
-                             Vec2 position, Vec2 size);
+engine::SceneObject& ui_node(engine::Scene& s, engine::Transform& parent, const std::string& name,
+                             Vec2 anchor, Vec2 position, Vec2 size);
 
 /// A panel (an image). `sprite` empty draws the palette's panel for its colour (or a rounded
 /// shape of that colour); a sprite with `corner` 0 is a picture drawn whole (icons).
@@ -52,9 +52,10 @@ engine::ui::Text& ui_text(engine::Scene& s, engine::Transform& parent, const std
 /// A button with a label; `action` is bound to its click. Its face is the palette's button of
 /// `color`; `icon` (a sprite) sits left of a wide button's label, above a square one's, or alone
 /// in the middle of a button without a label (child "<name>Icon"; the label is "<name>Label").
-engine::ui::Button& ui_button(engine::Scene& s, engine::Transform& parent, const std::string& name, Vec2 anchor,
-                              Vec2 position, Vec2 size, const std::string& label, std::function<void()> action,
-                              Vec4 color = palette::kButton, const std::string& icon = "");
+engine::ui::Button& ui_button(engine::Scene& s, engine::Transform& parent, const std::string& name,
+                              Vec2 anchor, Vec2 position, Vec2 size, const std::string& label,
+                              std::function<void()> action, Vec4 color = palette::kButton,
+                              const std::string& icon = "");
 
 /// A picture that takes no clicks (decoration, icons beside figures).
 engine::ui::Image& ui_icon(engine::Scene& s, engine::Transform& parent, const std::string& name, Vec2 anchor,
@@ -69,7 +70,7 @@ void ui_slider_look(engine::Scene& s, engine::ui::Slider& slider);
 
 /// Keeps a slider's fill as long as its value: the fill grows from the left of the track.
 class SliderFill : public engine::Component {
-public:
+  public:
     engine::Ref<engine::ui::Slider> slider;
     engine::Ref<engine::ui::Image> fill;
     float full_width = 0.f;  ///< canvas units of the fill at the slider's maximum
@@ -78,13 +79,13 @@ public:
 
 /// Moves a hint gently so the eye finds it: up and down by default, side to side for a swipe.
 class HintMotion : public engine::Component {
-public:
+  public:
     Vec2 amplitude{0.f, 16.f};  ///< canvas units
     float period = 0.9f;        ///< seconds
     void on_enable() override;
     void on_update() override;
 
-private:
+  private:
     Vec2 home_{0.f};
     bool has_home_ = false;
     float time_ = 0.f;

@@ -46,7 +46,8 @@ void CameraMove::zoom() {
     if (a.phase == engine::TouchPhase::Moved && b.phase == engine::TouchPhase::Moved) {
         engine::log_line("Touch 2");
         float d = (spread - distance) * 0.025f;
-        if (rigLens) rigLens->lens.field_of_view = std::clamp(rigLens->lens.field_of_view - d, ZoomMin, ZoomMax);
+        if (rigLens)
+            rigLens->lens.field_of_view = std::clamp(rigLens->lens.field_of_view - d, ZoomMin, ZoomMax);
         if (AudioListener) SetListenerHeight(AudioListener->transform().position().y - d, 15.f, 22.f);
     }
     distance = spread;

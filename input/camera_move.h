@@ -7,7 +7,7 @@
 #include "platform/virtual_camera.h"
 
 class CameraMove : public engine::Component {
-public:
+  public:
     template <class T>
     using Ref = engine::Ref<T>;
 
@@ -47,7 +47,7 @@ public:
     /// The pinch: two fingers moving apart zoom in, together zoom out.
     void zoom();
 
-private:
+  private:
     void TouchMove();
     void MouseMove();
     /// Moves the rig by this frame's steps along the ground and keeps it inside its bounds.

@@ -14,7 +14,7 @@ struct Lens {
 };
 
 class VirtualCamera : public Component {
-public:
+  public:
     Lens lens;
     /// Seconds in which the real camera closes about two thirds of a change (0: at once).
     float damping = 0.f;

@@ -152,7 +152,8 @@ MeshData build_paddock_fence(float half, float gate_half) {
             Vec2 p = from + d * (float(i) / float(n));
             if (i < n || last_post) m.append(post, glm::translate(Mat4(1.f), Vec3(p.x, 0.f, p.y)));
             if (i == n) break;
-            Mat4 r = glm::translate(Mat4(1.f), Vec3(p.x, 0.f, p.y)) * glm::mat4_cast(engine::yaw_rotation(yaw));
+            Mat4 r =
+                glm::translate(Mat4(1.f), Vec3(p.x, 0.f, p.y)) * glm::mat4_cast(engine::yaw_rotation(yaw));
             m.append(rail, glm::scale(r, Vec3(1.f, 1.f, len / float(n))));
         }
     };
@@ -163,10 +164,11 @@ MeshData build_paddock_fence(float half, float gate_half) {
     run({half, half}, {gate_half, half}, true);
     for (float x : {-gate_half, gate_half})
         m.append(post, glm::scale(glm::translate(Mat4(1.f), Vec3(x, 0.f, half)), Vec3(1.5f, 1.25f, 1.5f)));
-    // A trough against the back fence and hay in a corner: every pen has them, so they are part
-    // of the pen's one mesh.
+    // A trough against the back fence, hay in a corner and the lamp's post by the gate: every pen
+    // has them, so they are part of the pen's one mesh.
     m.append(build_trough(), glm::translate(Mat4(1.f), Vec3(0.f, 0.f, -half + 0.7f)));
-    m.append(build_lamp_post(), glm::scale(glm::translate(Mat4(1.f), pen_lamp_spot(half, gate_half)), Vec3(kLampScale)));
+    m.append(build_lamp_post(),
+             glm::scale(glm::translate(Mat4(1.f), pen_lamp_spot(half, gate_half)), Vec3(kLampScale)));
     m.append(build_hay_bale(), glm::scale(glm::translate(Mat4(1.f), Vec3(half - 1.f, 0.f, -half + 1.1f)) *
                                               glm::mat4_cast(engine::yaw_rotation(35.f)),
                                           Vec3(0.8f)));
@@ -208,7 +210,16 @@ Mat4 standing(Vec2 at, float yaw, float scale = 1.f) {
     return glm::scale(m, Vec3(scale));
 }
 
-MeshData build_kennel();
+// A dog's kennel for the yard.
+MeshData build_kennel() {
+    MeshData m;
+    using engine::place;
+    engine::add_bevel_box(m, place(Vec3(0.f, 0.45f, 0.f)), Vec3(1.2f, 0.9f, 1.4f), 0.04f, rgb(196, 92, 60));
+    std::vector<Vec2> gable = {{-0.8f, 0.f}, {0.8f, 0.f}, {0.f, 0.6f}};
+    engine::add_extrusion(m, place(Vec3(0.f, 0.88f, 0.f)), gable, 1.6f, rgb(120, 84, 60));
+    engine::add_box(m, place(Vec3(0.f, 0.38f, -0.71f)), Vec3(0.56f, 0.62f, 0.04f), rgb(40, 30, 28));
+    return m;
+}
 
 // Everything round the yard that never moves, as one mesh: the fence round the field, the barn
 // just outside the yard with its doors towards it, a kennel and hay bales inside.
@@ -225,24 +236,11 @@ MeshData build_farm_static() {
     return m;
 }
 
-// A dog's kennel for the yard.
-MeshData build_kennel() {
-    MeshData m;
-    using engine::place;
-    engine::add_bevel_box(m, place(Vec3(0.f, 0.45f, 0.f)), Vec3(1.2f, 0.9f, 1.4f), 0.04f, rgb(196, 92, 60));
-    std::vector<Vec2> gable = {{-0.8f, 0.f}, {0.8f, 0.f}, {0.f, 0.6f}};
-    engine::add_extrusion(m, place(Vec3(0.f, 0.88f, 0.f)), gable, 1.6f, rgb(120, 84, 60));
-    engine::add_box(m, place(Vec3(0.f, 0.38f, -0.71f)), Vec3(0.56f, 0.62f, 0.04f), rgb(40, 30, 28));
-    return m;
-}
-
-// A paddock's floor: a soft-edged patch a hair above the ground, one unit on each side of its
-// centre (scaled to the pen), white so each pen can tint it.
+// A paddock's floor: a patch a hair above the ground, one unit on each side of its centre
+// (scaled to the pen), a mottled white so each pen can tint it.
 MeshData build_pen_floor() {
     MeshData m;
-    auto height = [](float x, float z) {
-        return 0.015f;
-    };
+    auto height = [](float x, float z) { return 0.015f; };
     auto colour = [](float x, float z) {
         float n = hash1(x * 13.1f + z * 7.7f) * 0.08f + 0.92f;
         return Vec4(n, n, n, 1.f);
@@ -253,12 +251,17 @@ MeshData build_pen_floor() {
 
 Vec4 pen_floor_colour(::AnimalKind kind) {
     switch (kind) {
-        case ::AnimalKind::Pig: return rgb(146, 112, 78);
+        case ::AnimalKind::Pig:
+            return rgb(146, 112, 78);
         case ::AnimalKind::Chicken:
-        case ::AnimalKind::Goose: return rgb(226, 198, 122);
-        case ::AnimalKind::Ostrich: return rgb(222, 196, 150);
-        case ::AnimalKind::Goat: return rgb(168, 170, 110);
-        default: return rgb(112, 160, 66);
+        case ::AnimalKind::Goose:
+            return rgb(226, 198, 122);
+        case ::AnimalKind::Ostrich:
+            return rgb(222, 196, 150);
+        case ::AnimalKind::Goat:
+            return rgb(168, 170, 110);
+        default:
+            return rgb(112, 160, 66);
     }
 }
 
@@ -294,7 +297,8 @@ Bitmap paint_finger() {
     p.fill([&](Vec2 q) { return hand(q - Vec2(3.f, 4.f)); }, Vec2(0.f), Vec2(128.f),
            Paint::solid(Vec4(0.f, 0.f, 0.f, 0.25f)), 4.f);
     p.fill([&](Vec2 q) { return hand(q) - 4.f; }, Vec2(0.f), Vec2(128.f), Paint::solid(rgb(70, 50, 40)));
-    p.fill(hand, Vec2(0.f), Vec2(128.f), Paint::linear(Vec4(1.f), Vec2(40.f, 30.f), rgb(226, 230, 240), Vec2(90.f, 110.f)));
+    p.fill(hand, Vec2(0.f), Vec2(128.f),
+           Paint::linear(Vec4(1.f), Vec2(40.f, 30.f), rgb(226, 230, 240), Vec2(90.f, 110.f)));
     p.line(Vec2(66.f, 70.f), Vec2(66.f, 80.f), 2.5f, Paint::solid(rgb(170, 170, 186)));
     p.line(Vec2(78.f, 70.f), Vec2(78.f, 80.f), 2.5f, Paint::solid(rgb(170, 170, 186)));
     for (int i = 0; i < 3; ++i) {
@@ -417,7 +421,9 @@ std::unique_ptr<Registry> make_registry() {
             engine::MeshId id = 0;
             for (std::size_t j = 0; j < i && !id; ++j)
                 if (same_mesh(m.parts[j].mesh, m.parts[i].mesh)) id = ids[j];
-            if (!id) id = a.add_mesh(std::string("art/") + animal_name(m.kind) + "/" + m.parts[i].name, m.parts[i].mesh);
+            if (!id)
+                id = a.add_mesh(std::string("art/") + animal_name(m.kind) + "/" + m.parts[i].name,
+                                m.parts[i].mesh);
             ids.push_back(id);
         }
     }
@@ -472,21 +478,30 @@ SceneObject& prop(engine::Scene& s, Transform& parent, const std::string& name, 
 
 AnimalKind art_kind(::AnimalKind k) {
     switch (k) {
-        case ::AnimalKind::Goose: return AnimalKind::Goose;
-        case ::AnimalKind::Goat: return AnimalKind::Goat;
-        case ::AnimalKind::Ostrich: return AnimalKind::Ostrich;
-        case ::AnimalKind::Pig: return AnimalKind::Pig;
-        case ::AnimalKind::Cow: return AnimalKind::Cow;
-        case ::AnimalKind::Horse: return AnimalKind::Horse;
-        case ::AnimalKind::Sheep: return AnimalKind::Sheep;
-        case ::AnimalKind::Chicken: return AnimalKind::Chicken;
+        case ::AnimalKind::Goose:
+            return AnimalKind::Goose;
+        case ::AnimalKind::Goat:
+            return AnimalKind::Goat;
+        case ::AnimalKind::Ostrich:
+            return AnimalKind::Ostrich;
+        case ::AnimalKind::Pig:
+            return AnimalKind::Pig;
+        case ::AnimalKind::Cow:
+            return AnimalKind::Cow;
+        case ::AnimalKind::Horse:
+            return AnimalKind::Horse;
+        case ::AnimalKind::Sheep:
+            return AnimalKind::Sheep;
+        case ::AnimalKind::Chicken:
+            return AnimalKind::Chicken;
     }
     return AnimalKind::Pig;
 }
 
 // A lamp post with its light, registered with the sun so it shines at night.
 // A lamp's glass and light; its post is part of the mesh of the pen or the yard it stands in.
-void lamp(engine::Scene& s, Transform& parent, const std::string& name, Vec3 at, Sun* sun, const Materials& m) {
+void lamp(engine::Scene& s, Transform& parent, const std::string& name, Vec3 at, Sun* sun,
+          const Materials& m) {
     SceneObject& post = s.create(name, &parent);
     post.transform().local_position = at;
     post.transform().local_scale = Vec3(kLampScale);
@@ -553,7 +568,8 @@ void dress_gate(engine::Scene& s, SceneObject& left, SceneObject& right, const M
         Vec3 reach = shut * engine::kRight;
         Vec3 towards = other->transform().local_position - leaf->transform().local_position;
         bool mirrored = glm::dot(reach, towards) < 0.f;
-        std::string name = "game/gate_leaf_" + std::to_string(int(std::round(half * 100.f))) + (mirrored ? "m" : "");
+        std::string name =
+            "game/gate_leaf_" + std::to_string(int(std::round(half * 100.f))) + (mirrored ? "m" : "");
         if (!a.find_mesh(name)) a.add_mesh(name, build_gate_leaf(half, mirrored));
         draw(*leaf, name, m.flat);
     }
@@ -609,8 +625,8 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
         Vec2 p(std::sin(a0) * r, std::cos(a0) * r);
         if (!clear(p, 4.f)) continue;
         ++planted;
-        prop(s, parent, "Tree" + std::to_string(planted), "art/tree_" + std::to_string(i % 4), m.flat, on_ground(p),
-             hash1(float(i)) * 360.f, 0.9f + hash1(float(i) * 9.f) * 0.55f);
+        prop(s, parent, "Tree" + std::to_string(planted), "art/tree_" + std::to_string(i % 4), m.flat,
+             on_ground(p), hash1(float(i)) * 360.f, 0.9f + hash1(float(i) * 9.f) * 0.55f);
     }
     int n = 0;
     for (int i = 0; i < 200 && n < 70; ++i) {
@@ -620,7 +636,9 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
         if (!clear(p, 1.5f)) continue;
         ++n;
         // One bush and one rock, turned and scaled: fewer kinds of mesh, fewer draws.
-        std::string mesh = i % 3 == 0 ? "art/bush_0" : i % 3 == 1 ? "art/flowers_" + std::to_string(i % 3) : "art/rock_1";
+        std::string mesh = i % 3 == 0   ? "art/bush_0"
+                           : i % 3 == 1 ? "art/flowers_" + std::to_string(i % 3)
+                                        : "art/rock_1";
         prop(s, parent, "Shrub" + std::to_string(n), mesh, i % 3 == 0 ? m.flat : m.prop, on_ground(p),
              hash1(float(i)) * 360.f, 0.8f + hash1(float(i) * 1.9f) * 0.5f);
     }
@@ -636,7 +654,8 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
                                 std::abs(p.y - pd.centre.z) < layout::kPaddockHalf + 4.f);
         Vec2 pond(layout::kPond.centre.x, layout::kPond.centre.z);
         if (in_pen || glm::length(p - pond) < layout::kPond.radius + 2.f) continue;
-        if (p.x > layout::kYard.min.x - 1.f && p.y > layout::kYard.min.y - 1.f && p.x < layout::kYard.max.x + 1.f)
+        if (p.x > layout::kYard.min.x - 1.f && p.y > layout::kYard.min.y - 1.f &&
+            p.x < layout::kYard.max.x + 1.f)
             continue;
         ++f;
         prop(s, parent, "FieldFlowers" + std::to_string(f), "art/flowers_" + std::to_string(i % 3), m.prop,
@@ -647,8 +666,8 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
     for (int i = 0; i < 9; ++i) {
         float a0 = float(i) / 9.f * 6.2831f + 0.3f;
         Vec2 p = pond + Vec2(std::sin(a0), std::cos(a0)) * (layout::kPond.radius + 0.5f);
-        prop(s, parent, "PondFlowers" + std::to_string(i), "art/flowers_" + std::to_string(i % 3), m.prop, on_ground(p),
-             float(i) * 50.f, 0.8f);
+        prop(s, parent, "PondFlowers" + std::to_string(i), "art/flowers_" + std::to_string(i % 3), m.prop,
+             on_ground(p), float(i) * 50.f, 0.8f);
     }
 }
 
@@ -669,7 +688,8 @@ void build_yard(engine::Scene& s, Transform& parent, Sun* sun, const Materials& 
         draw(model, "art/farmhouse", m.flat);
     }
     int i = 0;
-    for (Vec2 at : yard_lamp_spots()) lamp(s, parent, "YardLamp" + std::to_string(++i), on_ground(at), sun, m);
+    for (Vec2 at : yard_lamp_spots())
+        lamp(s, parent, "YardLamp" + std::to_string(++i), on_ground(at), sun, m);
 }
 
 // The sun's clips: the night holds the dark, sunrise brings the day in, sunset takes it away.
@@ -744,7 +764,9 @@ void dress_animal(SceneObject& root, AnimalKind kind) {
     SceneObject& body = s.create("Model", &root.transform());
     // The small birds are drawn a little larger than life, so a child can pick them out from the
     // day view.
-    body.transform().local_scale = Vec3(kind == AnimalKind::Chicken ? 1.5f : kind == AnimalKind::Goose ? 1.2f : 1.f);
+    body.transform().local_scale = Vec3(kind == AnimalKind::Chicken ? 1.5f
+                                        : kind == AnimalKind::Goose ? 1.2f
+                                                                    : 1.f);
     auto pose = pose_animal(model, Motion::Idle, 0.f);
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         SceneObject& part = s.create(model.parts[i].name, &body.transform());
@@ -871,8 +893,7 @@ void AnimalMotion::on_late_update() {
     if (w != motion) {
         // Blend from where the parts stand now into the new motion.
         from_.clear();
-        for (auto& part : parts)
-            from_.push_back(part ? part->local_matrix() : Mat4(1.f));
+        for (auto& part : parts) from_.push_back(part ? part->local_matrix() : Mat4(1.f));
         motion = w;
         blend_ = 0.f;
     }
@@ -898,7 +919,8 @@ void Daylight::on_late_update() {
     if (!light) return;
     float d = std::clamp(daylight, 0.f, 1.f);
     // By day the sun stands high behind the camera's shoulder; at night a pale moon lights from the side.
-    Vec3 day_dir = glm::normalize(Vec3(0.55f, -1.f, 0.45f)), night_dir = glm::normalize(Vec3(-0.6f, -0.5f, 0.4f));
+    Vec3 day_dir = glm::normalize(Vec3(0.55f, -1.f, 0.45f)),
+         night_dir = glm::normalize(Vec3(-0.6f, -0.5f, 0.4f));
     Vec3 dir = glm::normalize(glm::mix(night_dir, day_dir, d));
     light->transform().set_rotation(engine::look_rotation(dir));
     float warm = 4.f * d * (1.f - d);

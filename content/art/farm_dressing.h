@@ -54,7 +54,7 @@ engine::RenderFrame farm_frame(const engine::Scene& scene, int width, int height
 /// bools "Run", "Walk" and "Eating" of the animation controller on the same object; an object
 /// without one moves its legs by how fast it goes.
 class AnimalMotion : public engine::Component {
-public:
+  public:
     AnimalKind kind = AnimalKind::Pig;
     /// The part objects, in the order of the kind's model.
     std::vector<engine::Ref<engine::Transform>> parts;
@@ -68,7 +68,7 @@ public:
     /// The motion the controller (or the pace) asks for now.
     Motion wanted() const;
 
-private:
+  private:
     engine::Ref<engine::Animator> animator_;
     engine::Vec3 last_position_{0.f};
     float pace_ = 0.f;
@@ -79,7 +79,7 @@ private:
 /// Shares the day's light: 0 at night, 1 in full day. The sun's animation controller moves it
 /// and it turns the sun light with it.
 class Daylight : public engine::Component {
-public:
+  public:
     float daylight = 0.f;
     engine::Ref<engine::Light> sun;
 
@@ -88,18 +88,18 @@ public:
 
 /// The farm's particles: sparkles and dust where a tap scares, thinned by the quality preset.
 class FarmEffects : public engine::Component {
-public:
+  public:
     engine::ParticleEffects effects{11};
 
     void on_late_update() override;
 
-private:
+  private:
     int scares_seen_ = 0;
 };
 
 /// Lights a lamp's glass while its light is switched on.
 class LampGlow : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Light> light;
     engine::Ref<engine::MeshRenderer> glass;
 

@@ -89,7 +89,8 @@ TEST(GameRender, TheDressedFarmShowsSkyGrassAndItsAnimals) {
         Bitmap img;
         renderer->render_to_image(art::game_assets(), frame, W, H, img);
         if (const char* dump = std::getenv("PASTURINE_RENDER_TEST_DUMP")) write_png(img, dump);
-        Counts top = classify(img, 0, H / 8), bottom = classify(img, H * 3 / 4, H), middle = classify(img, H / 4, H * 3 / 4);
+        Counts top = classify(img, 0, H / 8), bottom = classify(img, H * 3 / 4, H),
+               middle = classify(img, H / 4, H * 3 / 4);
         EXPECT_GT(top.sky, W * (H / 8) / 3);
         EXPECT_GT(bottom.grass, W * (H / 4) / 2);
         EXPECT_GT(middle.pink, 150);

@@ -18,7 +18,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 class CameraControl : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CameraMove::CanMoveCamera = true;
         rig = &scene.create("CameraRig");
@@ -131,10 +131,10 @@ TEST_F(CameraControl, PanningNeverLeavesTheRectangleNorChangesTheHeight) {
         Vec2 by;  // pixels a frame, for 60 frames
         Vec3 start;
     } cases[] = {
-        {false, {400.f, 0.f}, {-15.f, 16.f, -15.f}},   {false, {-400.f, 0.f}, {-15.f, 16.f, -15.f}},
-        {false, {0.f, 400.f}, {-15.f, 16.f, -15.f}},   {false, {0.f, -400.f}, {-15.f, 16.f, -15.f}},
-        {false, {300.f, 300.f}, {-1.f, 16.f, -1.f}},   {true, {400.f, 0.f}, {-15.f, 16.f, -15.f}},
-        {true, {-400.f, 300.f}, {-29.f, 16.f, -2.f}},  {true, {0.f, -400.f}, {-15.f, 16.f, -15.f}},
+        {false, {400.f, 0.f}, {-15.f, 16.f, -15.f}},     {false, {-400.f, 0.f}, {-15.f, 16.f, -15.f}},
+        {false, {0.f, 400.f}, {-15.f, 16.f, -15.f}},     {false, {0.f, -400.f}, {-15.f, 16.f, -15.f}},
+        {false, {300.f, 300.f}, {-1.f, 16.f, -1.f}},     {true, {400.f, 0.f}, {-15.f, 16.f, -15.f}},
+        {true, {-400.f, 300.f}, {-29.f, 16.f, -2.f}},    {true, {0.f, -400.f}, {-15.f, 16.f, -15.f}},
         {true, {-300.f, -300.f}, {-15.f, 28.9f, -15.f}},
     };
     for (const Case& c : cases) {
@@ -189,8 +189,8 @@ TEST_F(CameraControl, AFingerMustMoveMoreThanHalfAPixelToPan) {
 
 TEST_F(CameraControl, APinchClampsTheFieldOfViewAndTheListener) {
     struct Case {
-        float fov, listener;       // before
-        float from, to;            // finger spread, pixels
+        float fov, listener;  // before
+        float from, to;       // finger spread, pixels
         float want_fov, want_listener;
     } cases[] = {
         {42.f, 20.f, 200.f, 280.f, 40.f, 18.f},   // spread: d = 2, zoom in, listener sinks
@@ -217,14 +217,13 @@ TEST_F(CameraControl, TheWheelTakesAStepOnlyWhenFourTimesItWouldStillFit) {
         float fov, s;
         float want_fov, want_listener;  // listener starts at 20
     } cases[] = {
-        {42.f, 1.f, 37.f, 15.f},     // 42 - 20 = 22 fits: step of 5, listener clamped at 15
-        {41.f, 1.f, 36.f, 15.f},     //
-        {40.f, 1.f, 40.f, 20.f},     // 40 - 20 = 20 touches the bound: ignored entirely
-        {39.f, -1.f, 44.f, 30.f},    // 59 fits: step out, listener clamped at 30
-        {40.f, -1.f, 40.f, 20.f},    // 60 touches the upper bound: ignored
-        {30.f, 0.1f, 29.5f, 18.f},   // a tenth of a notch
-        {30.f, -0.25f, 31.25f, 25.f},
-        {30.f, 0.f, 30.f, 20.f},     // no wheel, no change
+        {42.f, 1.f, 37.f, 15.f},    // 42 - 20 = 22 fits: step of 5, listener clamped at 15
+        {41.f, 1.f, 36.f, 15.f},    //
+        {40.f, 1.f, 40.f, 20.f},    // 40 - 20 = 20 touches the bound: ignored entirely
+        {39.f, -1.f, 44.f, 30.f},   // 59 fits: step out, listener clamped at 30
+        {40.f, -1.f, 40.f, 20.f},   // 60 touches the upper bound: ignored
+        {30.f, 0.1f, 29.5f, 18.f},  // a tenth of a notch
+        {30.f, -0.25f, 31.25f, 25.f}, {30.f, 0.f, 30.f, 20.f},  // no wheel, no change
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fov " << c.fov << " wheel " << c.s);
