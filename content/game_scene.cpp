@@ -67,6 +67,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     std::string kind(kind_name(spot.kind));
     auto& sign = s.create(kind + "Sign", &paddock.transform());
     sign.transform().local_position = {layout::kGateWidth * 0.5f + 1.4f, 0.f, layout::kPaddockHalf + 0.8f};
+    // The signs belong to the shop panel, which hides them all while a day runs.
+    sign.transform().set_parent(&panel.transform(), true);
     auto& shop = sign.add<DisplayShopImage>();
     auto view = [&](const std::string& name) -> engine::SceneObject& {
         auto& v = s.create(kind + name, &sign.transform());
