@@ -290,10 +290,10 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
                          "SOME GOT LOST...", 80.f, {0.8f, 0.3f, 0.2f, 1.f});
     fui.WinPanel = &win.object();
     fui.LosePanel = &lose.object();
-    ui_text(s, finish.transform(), "FinishDayLabel", {0.5f, 1.f}, {-60.f, -190.f}, {200.f, 70.f}, "DAY", 56.f,
+    ui_text(s, finish.transform(), "FinishDayLabel", {0.5f, 1.f}, {-100.f, -190.f}, {200.f, 70.f}, "DAY", 56.f,
             palette::kTextSoft)
         .align = engine::ui::TextAlign::Right;
-    auto& day_number = ui_text(s, finish.transform(), "FinishDayNumber", {0.5f, 1.f}, {60.f, -190.f},
+    auto& day_number = ui_text(s, finish.transform(), "FinishDayNumber", {0.5f, 1.f}, {115.f, -190.f},
                                {200.f, 70.f}, "1", 56.f, palette::kTextSoft);
     day_number.align = engine::ui::TextAlign::Left;
     fui.DayFinished.push_back(&day_number);
@@ -479,6 +479,11 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
         return h.object();
     };
     gc.finger_tutorial = &hint("FingerHint", Vec2(0.5f), {-300.f, 0.f});
+    // The first purchases are made on the chicken paddock's sign: the finger points at it.
+    if (auto* m = gc.finger_tutorial->get<HintMotion>()) {
+        if (engine::SceneObject* sign = s.find("ChickenSign")) m->follow = &sign->transform();
+        m->follow_offset = {0.f, 1.2f, 0.f};
+    }
     gc.fingerStartDay_tutorial = &hint("StartDayHint", {0.5f, 0.f}, {260.f, 140.f});
     gc.fingerSwipe_tutorial = &hint("SwipeHint", Vec2(0.5f), {0.f, -150.f});
     // The swipe hint shows the gesture: side to side.

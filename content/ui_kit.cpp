@@ -1,5 +1,7 @@
 #include "content/ui_kit.h"
 
+#include "platform/camera.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -170,6 +172,16 @@ void HintMotion::on_enable() {
 void HintMotion::on_update() {
     auto* rect = object().get<engine::ui::UiRect>();
     if (!rect || !has_home_) return;
+    if (engine::Transform* target = follow.get()) {
+        engine::Camera* camera = engine::Camera::main_camera(scene());
+        engine::ui::Canvas* canvas = rect->canvas();
+        if (camera && canvas) {
+            if (auto p = camera->world_to_screen(target->position() + follow_offset)) {
+                Vec2 units = *p / canvas->scale_factor();
+                home_ = units - canvas->size_in_units() * rect->anchor_min - Vec2(0.f, follow_below);
+            }
+        }
+    }
     // Real time: hints keep moving while a tutorial page holds the game.
     time_ += clock().unscaled_delta;
     float phase = std::sin(time_ / std::max(period, 0.05f) * 6.2831853f);

@@ -82,6 +82,12 @@ class HintMotion : public engine::Component {
   public:
     Vec2 amplitude{0.f, 16.f};  ///< canvas units
     float period = 0.9f;        ///< seconds
+    /// A point in the field the hint points at, if any: the hint then stands just below where
+    /// the main camera sees it, and follows it as the camera moves.
+    engine::Ref<engine::Transform> follow;
+    engine::Vec3 follow_offset{0.f};
+    /// How far below the followed point the hint's middle sits, canvas units.
+    float follow_below = 75.f;
     void on_enable() override;
     void on_update() override;
 
