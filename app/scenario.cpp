@@ -216,6 +216,32 @@ Scenario::Outcome Scenario::herd(const std::string& kind_name_, double seconds) 
     return {};
 }
 
+void Scenario::drag(engine::Vec2 from, engine::Vec2 to) {
+    // Press, move there over a few frames as a finger would, and let go.
+    constexpr int kSteps = 8;
+    if (touch_)
+        runner_->queue([from](engine::InputState& in) { in.touch_down(0, from); });
+    else
+        runner_->queue([from](engine::InputState& in) {
+            in.mouse_move(from);
+            in.mouse_press(engine::MouseButton::Primary);
+        });
+    frames(1);
+    for (int i = 1; i <= kSteps; ++i) {
+        engine::Vec2 p = from + (to - from) * (static_cast<float>(i) / kSteps);
+        if (touch_)
+            runner_->queue([p](engine::InputState& in) { in.touch_move(0, p); });
+        else
+            runner_->queue([p](engine::InputState& in) { in.mouse_move(p); });
+        frames(1);
+    }
+    if (touch_)
+        runner_->queue([](engine::InputState& in) { in.touch_up(0); });
+    else
+        runner_->queue([](engine::InputState& in) { in.mouse_release(engine::MouseButton::Primary); });
+    frames(1);
+}
+
 void Scenario::frames(int n) {
     for (int i = 0; i < n; ++i) runner_->frame();
 }
@@ -327,7 +353,17 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
     } else if (c == "herd") {
         return herd(l.args[0], arg(l, 1));
     } else if (c == "drag") {
-        return {2, "drag is not available in this scene"};
+        if (!scene) return {2, "no scene is running"};
+        engine::Vec2 ends[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string& name = l.args[static_cast<std::size_t>(i)];
+            engine::SceneObject* o = scene->find(name);
+            auto* rect = o ? o->get<engine::ui::UiRect>() : nullptr;
+            if (!rect) return {2, "no interface element is named \"" + name + "\""};
+            if (!o->active_in_hierarchy()) return {2, "\"" + name + "\" is hidden"};
+            ends[i] = rect->screen_rect().center();
+        }
+        drag(ends[0], ends[1]);
     } else if (c == "dump") {
         if (!scene) return {2, "no scene is running"};
         try {

@@ -44,6 +44,7 @@ private:
     Outcome step(const ScenarioLine& line);
     void frames(int n);
     void pointer_tap(engine::Vec2 p);
+    void drag(engine::Vec2 from, engine::Vec2 to);
     Outcome herd(const std::string& kind, double seconds);
 
     Runner* runner_;
