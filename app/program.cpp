@@ -33,35 +33,6 @@ void wipe_data_folder(const std::filesystem::path& folder) {
     }
 }
 
-int run_script(Runner& runner, const Options& o) {
-    std::string text;
-    try {
-        text = engine::read_file(*o.script);
-    } catch (const std::exception& e) {
-        say("cannot read the script " + *o.script + ": " + e.what());
-        return 2;
-    }
-    std::string error;
-    auto lines = parse_scenario(text, error);
-    if (!lines) {
-        say(*o.script + ": " + error);
-        return 2;
-    }
-    Scenario scenario(runner, o.touch);
-    scenario.world_to_screen = [&runner](engine::Vec3 ground) -> std::optional<engine::Vec2> {
-        engine::Scene* scene = runner.scene();
-        engine::Camera* camera = scene ? engine::Camera::main_camera(*scene) : nullptr;
-        if (!camera) return std::nullopt;
-        auto p = camera->world_to_screen(ground);
-        const engine::Engine& e = runner.engine();
-        if (!p || p->x < 0.f || p->y < 0.f || p->x > e.screen_width || p->y > e.screen_height) return std::nullopt;
-        return p;
-    };
-    auto outcome = scenario.run(*lines);
-    if (outcome.status != 0) say(*o.script + ": " + outcome.message);
-    return outcome.status;
-}
-
 }  // namespace
 
 int run_program(int argc, char** argv) {
@@ -124,7 +95,7 @@ int run_program(int argc, char** argv) {
     }
 
     try {
-        if (o.script) return run_script(runner, o);
+        if (o.script) return play_scenario_file(runner, *o.script, o.touch);
         // Without a script the headless game plays its opening and stops.
         for (int i = 0; i < 300; ++i) runner.frame();
     } catch (const std::exception& e) {

@@ -1,12 +1,14 @@
 #include "app/scenario.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "app/snapshot.h"
+#include "platform/camera.h"
 #include "platform/files.h"
 #include "herd/animal_paddock.h"
 #include "herd/player.h"
@@ -388,6 +390,38 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         if (!screenshot(l.args[0], error)) return {2, error};
     }
     return {};
+}
+
+int play_scenario_file(Runner& runner, const std::string& file, bool touch,
+                       std::function<bool(const std::string& file, std::string& error)> screenshot) {
+    auto say = [](const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line.c_str()); };
+    std::string text;
+    try {
+        text = engine::read_file(file);
+    } catch (const std::exception& e) {
+        say("cannot read the script " + file + ": " + e.what());
+        return 2;
+    }
+    std::string error;
+    auto lines = parse_scenario(text, error);
+    if (!lines) {
+        say(file + ": " + error);
+        return 2;
+    }
+    Scenario scenario(runner, touch);
+    scenario.world_to_screen = [&runner](engine::Vec3 ground) -> std::optional<engine::Vec2> {
+        engine::Scene* scene = runner.scene();
+        engine::Camera* camera = scene ? engine::Camera::main_camera(*scene) : nullptr;
+        if (!camera) return std::nullopt;
+        auto p = camera->world_to_screen(ground);
+        const engine::Engine& e = runner.engine();
+        if (!p || p->x < 0.f || p->y < 0.f || p->x > e.screen_width || p->y > e.screen_height) return std::nullopt;
+        return p;
+    };
+    scenario.screenshot = std::move(screenshot);
+    auto outcome = scenario.run(*lines);
+    if (outcome.status != 0) say(file + ": " + outcome.message);
+    return outcome.status;
 }
 
 }  // namespace app

@@ -22,6 +22,13 @@ struct ScenarioLine {
 /// Reads a script. Returns nothing and fills `error` ("line N: ...") on a malformed line.
 std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text, std::string& error);
 
+/// Reads, checks and plays the script in `file` against a live game, with taps aimed through the
+/// scene's main camera; `screenshot` (may be empty) takes the pictures the script asks for.
+/// Returns the exit status (0 passed, 1 an expectation failed, 2 the script could not be played)
+/// and prints what went wrong on stderr.
+int play_scenario_file(Runner& runner, const std::string& file, bool touch,
+                       std::function<bool(const std::string& file, std::string& error)> screenshot = {});
+
 /// Runs parsed scripts against a live game.
 class Scenario {
 public:

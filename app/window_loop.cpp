@@ -203,39 +203,6 @@ class Painter {
     Runner* runner_;
 };
 
-int play_script(const Options& o, Runner& runner, Painter& painter) {
-    std::string text;
-    try {
-        text = engine::read_file(*o.script);
-    } catch (const std::exception& e) {
-        say("cannot read the script " + *o.script + ": " + e.what());
-        return 2;
-    }
-    std::string error;
-    auto lines = parse_scenario(text, error);
-    if (!lines) {
-        say(*o.script + ": " + error);
-        return 2;
-    }
-    Scenario scenario(runner, o.touch);
-    scenario.world_to_screen = [&runner](engine::Vec3 ground) -> std::optional<engine::Vec2> {
-        engine::Scene* scene = runner.scene();
-        engine::Camera* camera = scene ? engine::Camera::main_camera(*scene) : nullptr;
-        if (!camera) return std::nullopt;
-        auto p = camera->world_to_screen(ground);
-        const engine::Engine& e = runner.engine();
-        if (!p || p->x < 0.f || p->y < 0.f || p->x > e.screen_width || p->y > e.screen_height)
-            return std::nullopt;
-        return p;
-    };
-    scenario.screenshot = [&painter](const std::string& file, std::string& why) {
-        return painter.picture(file, why);
-    };
-    auto outcome = scenario.run(*lines);
-    if (outcome.status != 0) say(*o.script + ": " + outcome.message);
-    return outcome.status;
-}
-
 }  // namespace
 
 GameWindow::~GameWindow() {
@@ -268,7 +235,10 @@ int run_game_window(GameWindow& gw, const Options& o, Runner& runner) {
         e.screen_height = o.height;
         int status = 0;
         if (o.script)
-            status = play_script(o, runner, painter);
+            status = play_scenario_file(runner, *o.script, o.touch,
+                                        [&painter](const std::string& file, std::string& why) {
+                                            return painter.picture(file, why);
+                                        });
         else
             for (int i = 0; i < kScreenshotFrames; ++i) runner.frame();
         std::string error;
@@ -292,7 +262,10 @@ int run_game_window(GameWindow& gw, const Options& o, Runner& runner) {
             if (pump.quit) throw WindowClosed{};
         };
         try {
-            return play_script(o, runner, painter);
+            return play_scenario_file(runner, *o.script, o.touch,
+                                        [&painter](const std::string& file, std::string& why) {
+                                            return painter.picture(file, why);
+                                        });
         } catch (const WindowClosed&) {
             return 0;
         }
