@@ -156,6 +156,11 @@ bool Player::AtPathEnd() {
 
 engine::Task Player::FinsdStartDayDestination() {
     co_await engine::wait(kPlanDelay);
+    PlanWayOut();
+}
+
+void Player::PlanWayOut() {
+    way_planned_ = true;
     path = engine::NavPath{};
     startPos = transform().position();
     // Without field areas the way out leads to a point near home, as a wander outside would.
@@ -170,6 +175,11 @@ void Player::FindNewZone() {
 
 void Player::StartDayRun() {
     if (!_sm) return;
+    // An animal bought just before the day starts has not planned its way yet: plan it now, from
+    // where it stands at home, rather than run from a home spot it never had. A plan still
+    // waiting would otherwise take a spot out in the field for home.
+    stop_sequences();
+    if (!way_planned_) PlanWayOut();
     dayIsActive = true;
     if (_agent) {
         _agent->set_enabled(false);

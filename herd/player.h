@@ -126,6 +126,8 @@ class Player : public engine::Component {
     void StartInitialise();
     void StateInitialise();
     engine::Task FinsdStartDayDestination();
+    /// Records the home spot and plans the way out to a random field point.
+    void PlanWayOut();
     /// Makes `next` current under the given name.
     void ChangeTo(State* next, const char* name);
     /// A point of a random area of `areas`; none when the list holds no area.
@@ -134,6 +136,8 @@ class Player : public engine::Component {
     // How the current way is going: the state and end it was measured for, the nearest the
     // animal has come to that end, and how long it has not come nearer.
     const State* way_state_ = nullptr;
+    /// A way out has been planned since the animal was made.
+    bool way_planned_ = false;
     engine::Vec3 way_end_{0.f};
     float way_best_ = 0.f;
     float way_stalled_ = 0.f;

@@ -113,3 +113,27 @@ TEST_F(HerdOnTheFarm, TapsBehindAChickenDriveItHomeAndThePaddockShutsAndEndsTheD
     EXPECT_EQ(gc.Chicken_count, 1);
     EXPECT_EQ(gc.deadCount, 0.f);
 }
+
+TEST_F(HerdOnTheFarm, AnAnimalBoughtJustBeforeTheDayStartsLeavesFromHomeAndComesBackThere) {
+    prefs.set_int("Chicken_paddock", 1);
+    prefs.set_int("Gold", 100);
+    start();
+    seconds(1.0);
+    Game_controller& gc = controller();
+    AnimalPaddock& paddock = *gc.container->Chicken_paddock;
+    // Bought and sent out in the same frame: its way out has not been planned yet.
+    gc.BuyAnimal(index_of(AnimalKind::Chicken));
+    frames(1);
+    gc.SwitchState();
+    seconds(6.0);
+    ASSERT_EQ(paddock.Out_Side_animals.size(), 1u) << "it left through the gate";
+    Player& chicken = *paddock.Out_Side_animals.front();
+    // The day ends with the chicken outside; the first day loses nobody and brings it home.
+    gc.DayIsActive = true;
+    gc.timer = static_cast<float>(gc.Day_length) + 1.f;
+    seconds(3.5);
+    ASSERT_EQ(gc.state, Game_controller::State::Finish);
+    seconds(1.0);
+    EXPECT_TRUE(within_fences(paddock, chicken)) << "back on its home spot, inside the fences";
+    EXPECT_EQ(paddock.In_Side_animals.size(), 1u);
+}
