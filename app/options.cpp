@@ -107,6 +107,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             return std::nullopt;
         }
     }
+    if (o.headless && o.screenshot) {
+        error = "--screenshot draws the game offscreen and cannot be combined with --headless, which draws nothing";
+        return std::nullopt;
+    }
     if (o.fresh_data && !o.data_dir) {
         error = "--fresh-data needs --data-dir, so it never empties your own saved game";
         return std::nullopt;
