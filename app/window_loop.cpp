@@ -11,6 +11,8 @@
 #include "app/scenario.h"
 #include "content/art/farm_dressing.h"
 #include "content/scenes.h"
+#include "input/camera_move.h"
+#include "input/input_detect.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -41,6 +43,18 @@ class EventPump {
   public:
     bool quit = false;
 
+    /// The field and the camera follow the device the player last used: a finger on a touch
+    /// screen, or the mouse.
+    static void use_touch(Runner& runner, bool touch) {
+        engine::Engine& eng = runner.engine();
+        if (eng.touch_input == touch) return;
+        eng.touch_input = touch;
+        if (engine::Scene* scene = runner.scene()) {
+            for (InputDetect* input : scene->find_all<InputDetect>()) input->isMobileInput = touch;
+            for (CameraMove* move : scene->find_all<CameraMove>()) move->isMobileInput = touch;
+        }
+    }
+
     void poll(engine::Window& window) {
         std::vector<engine::InputEvent> events;
         window.poll_events(events);
@@ -64,6 +78,7 @@ class EventPump {
                 case T::MouseUp: {
                     auto b = static_cast<engine::MouseButton>(e.button);
                     bool down = e.type == T::MouseDown;
+                    if (down) use_touch(runner, false);
                     if (down) pressed.insert(e.button);
                     runner.queue([b, down, p = e.position](engine::InputState& in) {
                         in.mouse_move(p);
@@ -78,6 +93,7 @@ class EventPump {
                     runner.queue([s = e.scroll](engine::InputState& in) { in.mouse_scroll(s); });
                     break;
                 case T::TouchDown: {
+                    use_touch(runner, true);
                     int id = finger_id(e.finger);
                     touched.insert(id);
                     runner.queue([id, p = e.position](engine::InputState& in) { in.touch_down(id, p); });
