@@ -3,6 +3,8 @@
 // multiple of the Low preset measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "render_timing.h"
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -53,22 +55,8 @@ void BM_RenderShowcase(benchmark::State& state) {
     opt.interface = with_interface;
     opt.particle_density = engine::quality_preset(preset).particle_density;
     engine::RenderFrame frame = art::showcase_frame(c.assets, opt);
-    c.renderer->render_offscreen(c.assets, frame, 1280, 720);  // uploads and buffers outside the timing
-    engine::RenderStats st;
-    double total = 0.0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        st = c.renderer->render_offscreen(c.assets, frame, 1280, 720);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    double per_frame = total / double(state.iterations());
+    double per_frame = time_offscreen_frames(state, *c.renderer, c.assets, frame, 1280, 720);
     if (preset == 0 && with_interface) low_seconds = per_frame;
-    state.counters["draw_calls"] = st.draw_calls;
-    state.counters["triangles"] = double(st.triangles);
-    state.counters["shadow_tris"] = double(st.shadow_triangles);
-    state.counters["batches"] = st.mesh_batches;
-    state.counters["mesh_draws"] = st.mesh_draws;
-    state.counters["ms_per_frame"] = per_frame * 1e3;
     if (low_seconds > 0.0) state.counters["x_low"] = per_frame / low_seconds;
 }
 

@@ -5,6 +5,8 @@
 // measured in this run.
 #include <benchmark/benchmark.h>
 
+#include "render_timing.h"
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -103,24 +105,9 @@ void BM_RenderGame(benchmark::State& state) {
     engine::RenderFrame frame = art::farm_frame(scene, kWidth, kHeight);
     double walk = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
 
-    c.renderer->render_offscreen(assets, frame, kWidth, kHeight);  // uploads outside the timing
-    engine::RenderStats st;
-    double total = 0.0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        st = c.renderer->render_offscreen(assets, frame, kWidth, kHeight);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    double per_frame = total / double(state.iterations());
+    double per_frame = time_offscreen_frames(state, *c.renderer, assets, frame, kWidth, kHeight);
     if (preset == 0) low_seconds[view] = per_frame;
-    state.counters["draw_calls"] = st.draw_calls;
-    state.counters["ui_calls"] = st.ui_draw_calls;
-    state.counters["triangles"] = double(st.triangles);
-    state.counters["shadow_tris"] = double(st.shadow_triangles);
-    state.counters["batches"] = st.mesh_batches;
-    state.counters["mesh_draws"] = st.mesh_draws;
     state.counters["walk_ms"] = walk * 1e3;
-    state.counters["ms_per_frame"] = per_frame * 1e3;
     if (low_seconds[view] > 0.0) state.counters["x_low"] = per_frame / low_seconds[view];
 }
 

@@ -56,6 +56,12 @@ const Max_animals kMaxAnimals = animal_maxima();
 const PaddockPrice kPaddockPrice = paddock_prices();
 const Busters_price kBustersPrice = booster_prices();
 
+/// Where the kind lines of the end-of-day screens stand: two columns, rows 100 units apart
+/// going down from `top` (canvas units from the screen's middle).
+Vec2 two_column_cell(int index, float top) {
+    return {(index % 2 == 0 ? -260.f : 260.f) * 0.88f, top - 100.f * static_cast<float>(index / 2)};
+}
+
 struct Built {
     Container* container = nullptr;
     Game_controller* controller = nullptr;
@@ -300,11 +306,8 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     {
         int row = 0;
         auto line = [&](AnimalKind k) -> engine::Ref<engine::ui::Text> {
-            float x = (row % 2 == 0) ? -260.f : 260.f;
-            float y = 120.f - 100.f * static_cast<float>(row / 2);
-            ++row;
+            auto [x, y] = two_column_cell(row++, 120.f);
             std::string kind(kind_name(k));
-            x *= 0.88f;
             ui_panel(s, finish.transform(), "FinishRow_" + kind, Vec2(0.5f), {x, y}, {430.f, 84.f},
                      {0.96f, 0.88f, 0.74f, 1.f}, "", 30.f)
                 .raycast_target = false;
@@ -334,11 +337,8 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     {
         int row = 0;
         auto line = [&](AnimalKind k) -> engine::Ref<engine::ui::Text> {
-            float x = (row % 2 == 0) ? -260.f : 260.f;
-            float y = 150.f - 100.f * static_cast<float>(row / 2);
-            ++row;
+            auto [x, y] = two_column_cell(row++, 150.f);
             std::string kind(kind_name(k));
-            x *= 0.88f;
             ui_panel(s, result.transform(), "ResultRow_" + kind, Vec2(0.5f), {x, y}, {380.f, 92.f},
                      {0.96f, 0.88f, 0.74f, 1.f}, "", 30.f)
                 .raycast_target = false;

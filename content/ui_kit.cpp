@@ -173,7 +173,8 @@ void HintMotion::on_update() {
     auto* rect = object().get<engine::ui::UiRect>();
     if (!rect || !has_home_) return;
     if (engine::Transform* target = follow.get()) {
-        engine::Camera* camera = engine::Camera::main_camera(scene());
+        if (!camera_) camera_ = engine::Camera::main_camera(scene());
+        engine::Camera* camera = camera_.get();
         engine::ui::Canvas* canvas = rect->canvas();
         if (camera && canvas) {
             if (auto p = camera->world_to_screen(target->position() + follow_offset)) {

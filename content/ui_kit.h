@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
@@ -94,6 +95,7 @@ class HintMotion : public engine::Component {
   private:
     Vec2 home_{0.f};
     bool has_home_ = false;
+    engine::Ref<engine::Camera> camera_;  // found once, not searched for every frame
     float time_ = 0.f;
 };
 

@@ -1,5 +1,7 @@
 #include "content/art/farm_art.h"
 
+#include "content/art/palette.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -20,22 +22,7 @@ using engine::rgb;
 
 namespace {
 
-// Palette: warm, slightly desaturated colours that read well under a golden sun.
-const Vec4 kWood = rgb(176, 118, 70);
-const Vec4 kWoodDark = rgb(130, 84, 50);
-const Vec4 kWoodLight = rgb(204, 150, 96);
-const Vec4 kCream = rgb(246, 230, 196);
-const Vec4 kWhitePaint = rgb(242, 238, 226);
-const Vec4 kRoofRed = rgb(196, 72, 56);
-const Vec4 kBarnRed = rgb(178, 58, 46);
-const Vec4 kStone = rgb(160, 156, 148);
-const Vec4 kMetal = rgb(58, 70, 66);
-const Vec4 kLeafA = rgb(96, 160, 60);
-const Vec4 kLeafB = rgb(120, 178, 64);
-const Vec4 kLeafC = rgb(78, 140, 58);
-const Vec4 kPine = rgb(58, 116, 72);
-const Vec4 kBark = rgb(112, 76, 50);
-const Vec4 kBlack = rgb(36, 32, 34);
+using namespace palette;
 
 float hash2(float x, float z) {
     float h = std::sin(x * 127.1f + z * 311.7f) * 43758.5453f;

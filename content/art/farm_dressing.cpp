@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/art/palette.h"
 #include "content/art/sprites.h"
 #include "content/farm_layout.h"
 #include "content/scenes.h"
@@ -35,9 +36,9 @@ namespace layout = content::layout;
 namespace {
 
 // Colours of the dressing's own pieces, in the art's warm palette.
-const Vec4 kWood = rgb(176, 118, 70);
-const Vec4 kWoodDark = rgb(130, 84, 50);
-const Vec4 kWoodLight = rgb(214, 162, 104);
+using palette::kWood;
+using palette::kWoodDark;
+const Vec4 kSignBoard = rgb(214, 162, 104);  // a lighter wood, so the painted prices stand out
 const Vec4 kSignText = rgb(255, 250, 236);
 const Vec4 kSignOutline = rgb(90, 56, 30);
 
@@ -130,7 +131,7 @@ MeshData build_shop_sign() {
                              kWoodDark);
     }
     engine::add_bevel_box(m, place(Vec3(0.f, 1.6f, 0.f)), Vec3(2.5f, 1.56f, 0.1f), 0.035f, kWood);
-    engine::add_bevel_box(m, place(Vec3(0.f, 1.6f, 0.03f)), Vec3(2.26f, 1.32f, 0.08f), 0.025f, kWoodLight);
+    engine::add_bevel_box(m, place(Vec3(0.f, 1.6f, 0.03f)), Vec3(2.26f, 1.32f, 0.08f), 0.025f, kSignBoard);
     // Plank seams on the board's face.
     for (float y : {1.17f, 1.6f, 2.03f})
         engine::add_box(m, place(Vec3(0.f, y + 0.215f, 0.072f)), Vec3(2.2f, 0.025f, 0.01f), kWood);
