@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/storage_health.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ private:
 public:
     Random random;
     InputState input;
+    /// Whether saving works in this run; the stores report here and the game tells the player.
+    StorageHealth storage;
 };
 
 }  // namespace engine
