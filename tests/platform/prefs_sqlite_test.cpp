@@ -176,6 +176,9 @@ TEST_F(PrefsSqliteTest, AFileHeldByAnotherRunningGameIsLeftAloneAndThisRunKeepsT
         EXPECT_NE(opening.message.find("another running game"), std::string::npos) << opening.message;
         ASSERT_NE(opening.store, nullptr);
         EXPECT_NE(dynamic_cast<engine::MemoryPreferenceStore*>(opening.store.get()), nullptr);
+        EXPECT_FALSE(opening.player_notice.empty()) << "the player is told this run cannot save";
+        // The player sees the farm as it was saved, not a new game.
+        EXPECT_EQ(opening.store->get_int("Owner"), child);
         opening.store->set_int("Gold", 5);  // goes nowhere near the other game's file
         EXPECT_TRUE(fs::exists(file));
         EXPECT_TRUE(set_aside_files().empty()) << "the other game's file is not moved";
@@ -191,6 +194,31 @@ TEST_F(PrefsSqliteTest, AFileHeldByAnotherRunningGameIsLeftAloneAndThisRunKeepsT
     EXPECT_EQ(after.status, PreferenceStoreStatus::opened) << after.message;
     EXPECT_EQ(after.store->get_int("Owner"), child);
     EXPECT_FALSE(after.store->has_key("Gold"));
+}
+
+TEST_F(PrefsSqliteTest, AWriteThatFailsWaitsAndReachesTheFileWithTheNextWrite) {
+    {
+        auto opening = open();
+        ASSERT_EQ(opening.status, PreferenceStoreStatus::opened) << opening.message;
+        auto& store = dynamic_cast<engine::SqlitePreferenceStore&>(*opening.store);
+        store.set_int("Chicken_paddock", 0);
+        store.set_page_limit(1);  // the disk is full: no page can be added
+        std::vector<std::pair<std::string, int>> many;
+        for (int i = 0; i < 400; ++i) many.emplace_back("a_key_long_enough_to_need_new_pages_" + std::to_string(i), i);
+        store.set_ints(many);
+        store.set_int("Chicken_paddock", 1);
+        EXPECT_TRUE(store.write_pending());
+        EXPECT_EQ(store.get_int("Chicken_paddock"), 1) << "the run goes on with the value";
+        EXPECT_FALSE(store.flush()) << "still full";
+
+        store.set_page_limit(0);  // space was freed
+        store.set_int("Gold", 7);  // any later write carries what waits
+        EXPECT_FALSE(store.write_pending());
+    }
+    auto reopened = open();
+    EXPECT_EQ(reopened.store->get_int("Chicken_paddock"), 1);
+    EXPECT_EQ(reopened.store->get_int("a_key_long_enough_to_need_new_pages_399"), 399);
+    EXPECT_EQ(reopened.store->get_int("Gold"), 7);
 }
 
 // Batch n stores n * 20 + i under key i, so a store holding parts of two batches is easy to tell.

@@ -72,7 +72,6 @@ TEST_F(GameFixture, FinishAndResultScreensShowTheDay) {
     result.Gold_earned(2, 0, 0, 0, 0, 0, 0, 2);
     EXPECT_EQ(result.income_Goose_text->text, "2");
     EXPECT_EQ(result.income_Cow_text->text, "0");
-    EXPECT_EQ(gc.Goose_res, before + 2);
-    EXPECT_EQ(gc.Chicken_res, 2);
+    EXPECT_EQ(gc.Goose_res, before) << "only shown: the day's end granted them";
     (void)geese;
 }
