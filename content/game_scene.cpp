@@ -5,6 +5,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_controller.h"
+#include "content/save_notice_view.h"
 #include "content/art/farm_dressing.h"
 #include "content/economy.h"
 #include "content/camera_rig.h"
@@ -558,6 +559,7 @@ void build_game_scene(engine::Scene& s) {
         }
     }
     build_screens(s, c, gc);
+    build_save_notice(s);
     build_tap_ground(s);
     InputDetect& input = build_tap_marker(s, c, gc);
     CameraAnimation& camera = build_camera(s, c, gc);

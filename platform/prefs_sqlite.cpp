@@ -359,7 +359,7 @@ PreferenceStoreOpening open_preference_store(const fs::path& data_folder,
                           lead + name +
                               " is in use by another running game; this run shows its progress but saves nothing",
                           std::move(values));
-            held.player_notice = "This farm is open in another game: progress is not saved in this run";
+            held.player_notice = "Another game has this farm open: progress is not saved";
             return finish(std::move(held));
         }
         case Trouble::unreadable:
@@ -378,7 +378,7 @@ PreferenceStoreOpening open_preference_store(const fs::path& data_folder,
                  : in_memory(std::move(opening), PreferenceStoreStatus::failed,
                              lead + "cannot open " + name + " (" + a.reason +
                                  "); this run keeps its progress in memory only and saves nothing");
-    result.player_notice = "Progress cannot be saved here: the save file is read-only or unreachable";
+    result.player_notice = "Progress cannot be saved here: the save file is read-only";
     return finish(std::move(result));
 }
 
