@@ -164,6 +164,8 @@ void Game_controller::SwitchState() {
                     f->WinDay();
             }
             if (container->inputMouse) container->inputMouse->InGame = false;
+            // A feed still held when the day ends is taken back, and the camera is free at night.
+            if (container->Inventory_ui) container->Inventory_ui->CancelPlacement();
             for (AnimalPaddock* p : container->paddocks()) p->EnableColision(false);
             state = State::Finish;
             day_end_pending_ = false;
