@@ -25,9 +25,6 @@
 
 namespace {
 
-void show(engine::SceneObject* o, bool on) {
-    if (o) o->set_active(on);
-}
 template <class T>
 void show(const engine::Ref<T>& c, bool on) {
     if (c) c->object().set_active(on);
