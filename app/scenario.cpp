@@ -74,7 +74,7 @@ struct NumberRule {
 // hours), not a test. Coordinates are screen pixels or ground metres; a million of either is far
 // beyond any screen or farm.
 constexpr NumberRule kSeconds{0., 3600., false, "waits run from 0 to 3600 seconds"};
-constexpr NumberRule kFrames{0., 3600. * 60., true, "frame counts run from 0 to 216000 (an hour)"};
+constexpr NumberRule kFrames{0., 3600. * 60., true, "frame counts run from 0 to 216000, an hour of frames"};
 constexpr NumberRule kCoordinate{-1e6, 1e6, false, "coordinates run from -1000000 to 1000000"};
 constexpr NumberRule kScroll{-1e6, 1e6, false, "scroll amounts run from -1000000 to 1000000"};
 constexpr NumberRule kButton{0., 2., true, "mouse buttons are 0, 1 and 2"};
