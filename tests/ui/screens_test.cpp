@@ -39,7 +39,9 @@ TEST_F(GameFixture, TheRewardButtonPaysTwiceOnDayOneAndTwiceForTheWholeGameAfter
             seconds(2.2);  // the reward panel shows for two seconds
         }
         EXPECT_EQ(Game_controller::gold, 10 + c.gold_gained);
-        if (c.day >= 2) EXPECT_EQ(prefs.get_int("REWARD", 0), c.stored_reward >= 0 ? c.stored_reward : 2);
+        if (c.day >= 2) {
+            EXPECT_EQ(prefs.get_int("REWARD", 0), c.stored_reward >= 0 ? c.stored_reward : 2);
+        }
     }
 }
 
