@@ -515,14 +515,7 @@ void build_game_scene(engine::Scene& s) {
     c.PaddockPrice_ = &kPaddockPrice;
     c.busters_price = &kBustersPrice;
     c._soundController = &sounds;
-    c.Goose_prefab = &art::dressed_animal_template(AnimalKind::Goose);
-    c.Goat_prefab = &art::dressed_animal_template(AnimalKind::Goat);
-    c.Ostrich_prefab = &art::dressed_animal_template(AnimalKind::Ostrich);
-    c.pig_prefab = &art::dressed_animal_template(AnimalKind::Pig);
-    c.Cow_prefab = &art::dressed_animal_template(AnimalKind::Cow);
-    c.horse_prefab = &art::dressed_animal_template(AnimalKind::Horse);
-    c.Sheep_prefab = &art::dressed_animal_template(AnimalKind::Sheep);
-    c.Chicken_prefab = &art::dressed_animal_template(AnimalKind::Chicken);
+    for (AnimalKind k : kAllKinds) c.prefab_field(k) = &art::dressed_animal_template(k);
 
     build_field(s, c);
 
@@ -546,16 +539,7 @@ void build_game_scene(engine::Scene& s) {
     for (const auto& spot : layout::kPaddocks) {
         AnimalPaddock& p = build_paddock(s, spot, gc);
         build_sign(s, spot, p, panel, gc);
-        switch (spot.kind) {
-            case AnimalKind::Goose: c.Goose_paddock = &p; break;
-            case AnimalKind::Goat: c.Goat_paddock = &p; break;
-            case AnimalKind::Ostrich: c.Ostrich_paddock = &p; break;
-            case AnimalKind::Pig: c.Pig_paddock = &p; break;
-            case AnimalKind::Cow: c.Cow_paddock = &p; break;
-            case AnimalKind::Horse: c.Horse_paddock = &p; break;
-            case AnimalKind::Sheep: c.Sheep_paddock = &p; break;
-            case AnimalKind::Chicken: c.Chicken_paddock = &p; break;
-        }
+        c.paddock_field(spot.kind) = &p;
     }
     build_screens(s, c, gc);
     build_tap_ground(s);

@@ -178,8 +178,8 @@ void Game_controller::SwitchState() {
             if (Finish_Ui* f = container->Finish_ui.get()) {
                 f->DisplaDayFinished(Day);
                 if (deadCount > 0)
-                    f->LoseDay(Goose_died, Goat_died, Ostrich_died, Pig_died, Cow_died, Horse_died, Sheep_died,
-                               Chicken_died);
+                    f->LoseDay({Goose_died, Goat_died, Ostrich_died, Pig_died, Cow_died, Horse_died, Sheep_died,
+                               Chicken_died});
                 else
                     f->WinDay();
             }
@@ -309,8 +309,8 @@ void Game_controller::DisplayBusters_price() {
 
 void Game_controller::DisplayAnimalsCountInManagerPanel() {
     if (Manager_panel* m = container->Manager_panel_.get())
-        m->AnimalsCount(Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count, Horse_count, Sheep_count,
-                        Chicken_count);
+        m->AnimalsCount({Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count, Horse_count, Sheep_count,
+                        Chicken_count});
 }
 
 void Game_controller::DisplayActive_inactive_paddock() {

@@ -87,8 +87,8 @@ void Game_controller::DisplayScoreDay() {
 
 void Game_controller::Display_Gold_Earned() {
     if (container->Result_ui_)
-        container->Result_ui_->Gold_earned(Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count,
-                                           Horse_count, Sheep_count, Chicken_count);
+        container->Result_ui_->Gold_earned({Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count,
+                                           Horse_count, Sheep_count, Chicken_count});
 }
 
 void Game_controller::GetResources(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep,
