@@ -15,6 +15,7 @@
 #include "input/ignore_raycast_ui.h"
 #include "platform/physics/physics.h"
 #include "platform/engine.h"
+#include "platform/ui/hint_motion.h"
 #include "content/farm_layout.h"
 #include "content/scenes.h"
 #include "content/ui_kit.h"
@@ -474,20 +475,20 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     auto hint = [&](const std::string& name, Vec2 anchor, Vec2 at) -> engine::SceneObject& {
         auto& h = ui_panel(s, root, name, anchor, at, {110.f, 110.f}, Vec4(1.f), "icon_finger", 0.f);
         h.raycast_target = false;
-        h.object().add<HintMotion>();
+        h.object().add<engine::ui::HintMotion>();
         h.object().set_active(false);
         return h.object();
     };
     gc.finger_tutorial = &hint("FingerHint", Vec2(0.5f), {-300.f, 0.f});
     // The first purchases are made on the chicken paddock's sign: the finger points at it.
-    if (auto* m = gc.finger_tutorial->get<HintMotion>()) {
+    if (auto* m = gc.finger_tutorial->get<engine::ui::HintMotion>()) {
         if (engine::SceneObject* sign = s.find("ChickenSign")) m->follow = &sign->transform();
         m->follow_offset = {0.f, 1.2f, 0.f};
     }
     gc.fingerStartDay_tutorial = &hint("StartDayHint", {0.5f, 0.f}, {260.f, 140.f});
     gc.fingerSwipe_tutorial = &hint("SwipeHint", Vec2(0.5f), {0.f, -150.f});
     // The swipe hint shows the gesture: side to side.
-    if (auto* m = gc.fingerSwipe_tutorial->get<HintMotion>()) {
+    if (auto* m = gc.fingerSwipe_tutorial->get<engine::ui::HintMotion>()) {
         m->amplitude = {90.f, 0.f};
         m->period = 1.6f;
     }
@@ -571,12 +572,7 @@ void build_game_scene(engine::Scene& s) {
 
 void build_loading_scene(engine::Scene& s) {
     // The loading screen hands over to the game scene at once; its progress bar comes later.
-    struct Loader : engine::Component {
-        void on_start() override {
-            if (engine().scenes) engine().scenes->load(kGameScene);
-        }
-    };
-    s.create("Loader").add<Loader>();
+    s.create("Loader").add<engine::LoadSceneAtStart>().scene = kGameScene;
 }
 
 void register_scenes(engine::SceneManager& scenes) {

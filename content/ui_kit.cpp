@@ -1,9 +1,8 @@
 #include "content/ui_kit.h"
 
-#include "platform/camera.h"
-
 #include <algorithm>
-#include <cmath>
+
+#include "platform/ui/slider_fill.h"
 
 namespace content {
 
@@ -143,50 +142,10 @@ void ui_slider_look(engine::Scene& s, engine::ui::Slider& slider) {
     fill.raycast_target = false;
     fill.transform().set_sibling_index(0);
     track.transform().set_sibling_index(0);
-    auto& follow = o.add<SliderFill>();
+    auto& follow = o.add<engine::ui::SliderFill>();
     follow.slider = &slider;
     follow.fill = &fill;
     follow.full_width = size.x;
-}
-
-void SliderFill::on_late_update() {
-    if (!slider || !fill) return;
-    // The fill grows from the left; below the width of its rounded ends it fades out instead.
-    float share = std::clamp(slider->normalized(), 0.f, 1.f);
-    auto* rect = fill->object().get<engine::ui::UiRect>();
-    float ends = rect ? rect->size_delta.y : 0.f;
-    if (rect) rect->size_delta.x = std::max(ends, full_width * share);
-    fill->color.w =
-        full_width * share >= ends ? 1.f : std::max(0.f, full_width * share / std::max(ends, 1.f));
-}
-
-void HintMotion::on_enable() {
-    auto* rect = object().get<engine::ui::UiRect>();
-    if (rect && !has_home_) {
-        home_ = rect->anchored_position;
-        has_home_ = true;
-    }
-    time_ = 0.f;
-}
-
-void HintMotion::on_update() {
-    auto* rect = object().get<engine::ui::UiRect>();
-    if (!rect || !has_home_) return;
-    if (engine::Transform* target = follow.get()) {
-        if (!camera_) camera_ = engine::Camera::main_camera(scene());
-        engine::Camera* camera = camera_.get();
-        engine::ui::Canvas* canvas = rect->canvas();
-        if (camera && canvas) {
-            if (auto p = camera->world_to_screen(target->position() + follow_offset)) {
-                Vec2 units = *p / canvas->scale_factor();
-                home_ = units - canvas->size_in_units() * rect->anchor_min - Vec2(0.f, follow_below);
-            }
-        }
-    }
-    // Real time: hints keep moving while a tutorial page holds the game.
-    time_ += clock().unscaled_delta;
-    float phase = std::sin(time_ / std::max(period, 0.05f) * 6.2831853f);
-    rect->anchored_position = home_ + amplitude * (amplitude.x != 0.f ? phase : std::abs(phase));
 }
 
 }  // namespace content

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
@@ -68,35 +67,5 @@ engine::ui::Canvas& ui_canvas(engine::Scene& s, const std::string& name, int sor
 /// Draws a slider as a track with a fill that follows the slider's value: "<name>Track" and
 /// "<name>Fill" under the slider's object, behind anything already there.
 void ui_slider_look(engine::Scene& s, engine::ui::Slider& slider);
-
-/// Keeps a slider's fill as long as its value: the fill grows from the left of the track.
-class SliderFill : public engine::Component {
-  public:
-    engine::Ref<engine::ui::Slider> slider;
-    engine::Ref<engine::ui::Image> fill;
-    float full_width = 0.f;  ///< canvas units of the fill at the slider's maximum
-    void on_late_update() override;
-};
-
-/// Moves a hint gently so the eye finds it: up and down by default, side to side for a swipe.
-class HintMotion : public engine::Component {
-  public:
-    Vec2 amplitude{0.f, 16.f};  ///< canvas units
-    float period = 0.9f;        ///< seconds
-    /// A point in the field the hint points at, if any: the hint then stands just below where
-    /// the main camera sees it, and follows it as the camera moves.
-    engine::Ref<engine::Transform> follow;
-    engine::Vec3 follow_offset{0.f};
-    /// How far below the followed point the hint's middle sits, canvas units.
-    float follow_below = 75.f;
-    void on_enable() override;
-    void on_update() override;
-
-  private:
-    Vec2 home_{0.f};
-    bool has_home_ = false;
-    engine::Ref<engine::Camera> camera_;  // found once, not searched for every frame
-    float time_ = 0.f;
-};
 
 }  // namespace content
