@@ -34,6 +34,78 @@ inline const Vec4 kShade{0.f, 0.f, 0.f, 0.45f};
 inline const Vec4 kAlert{0.92f, 0.22f, 0.2f, 1.f};  ///< badges that want attention
 }  // namespace palette
 
+// --- widgets described as data -----------------------------------------------------------------
+//
+// Each description names the widget and places it in its parent's rectangle: at `anchor` (0 to 1
+// across the parent), moved by `at`, `size` big (canvas units). The rest says how it looks, with
+// the kit's usual look as the default.
+
+/// A plain object with a rectangle; `stretch` makes it cover its parent.
+struct NodeSpec {
+    std::string name;
+    Vec2 anchor{0.5f};
+    Vec2 at{0.f};
+    Vec2 size{0.f};
+    bool stretch = false;
+};
+
+/// A panel: the palette's panel for its colour, or `sprite` (with `corner` 0: a picture drawn
+/// whole). `clicks` false lets taps pass through it.
+struct PanelSpec {
+    std::string name;
+    Vec2 anchor{0.5f};
+    Vec2 at{0.f};
+    Vec2 size{0.f};
+    Vec4 color = palette::kPanel;
+    std::string sprite;
+    float corner = 24.f;
+    bool clicks = true;
+};
+
+/// A picture that takes no clicks.
+struct IconSpec {
+    std::string name;
+    Vec2 anchor{0.5f};
+    Vec2 at{0.f};
+    Vec2 size{0.f};
+    std::string sprite;
+    Vec4 color{1.f};
+};
+
+/// A text; `outline` with alpha 0 keeps the kit's outline for the colour.
+struct TextSpec {
+    std::string name;
+    Vec2 anchor{0.5f};
+    Vec2 at{0.f};
+    Vec2 size{0.f};
+    std::string text;
+    float font_size = 48.f;
+    Vec4 color = palette::kText;
+    bool bold = true;
+    engine::ui::TextAlign align = engine::ui::TextAlign::Center;
+    Vec4 outline{0.f};
+};
+
+/// A button with a label and an optional icon (see `ui_button`).
+struct ButtonSpec {
+    std::string name;
+    Vec2 anchor{0.5f};
+    Vec2 at{0.f};
+    Vec2 size{0.f};
+    std::string label;
+    std::function<void()> action;
+    Vec4 color = palette::kButton;
+    std::string icon;
+};
+
+engine::SceneObject& ui_node(engine::Scene& s, engine::Transform& parent, const NodeSpec& node);
+engine::ui::Image& ui_panel(engine::Scene& s, engine::Transform& parent, const PanelSpec& panel);
+engine::ui::Image& ui_icon(engine::Scene& s, engine::Transform& parent, const IconSpec& icon);
+engine::ui::Text& ui_text(engine::Scene& s, engine::Transform& parent, const TextSpec& text);
+engine::ui::Button& ui_button(engine::Scene& s, engine::Transform& parent, const ButtonSpec& button);
+
+// --- the same by position ----------------------------------------------------------------------
+
 /// A plain object with a rectangle.
 engine::SceneObject& ui_node(engine::Scene& s, engine::Transform& parent, const std::string& name,
                              Vec2 anchor, Vec2 position, Vec2 size);

@@ -40,7 +40,8 @@ void orbit(engine::RenderFrame& frame, float yaw, float pitch) {
     engine::Vec3 eye = frame.camera.position, ahead = frame.camera.rotation * engine::kForward;
     float reach = ahead.y < -0.05f ? -eye.y / ahead.y : 30.f;
     engine::Vec3 target = eye + ahead * reach;
-    engine::Vec3 offset = engine::yaw_rotation(yaw) * (engine::angle_axis(pitch, engine::kRight) * (eye - target));
+    engine::Vec3 offset =
+        engine::yaw_rotation(yaw) * (engine::angle_axis(pitch, engine::kRight) * (eye - target));
     frame.camera.position = target + offset;
     frame.camera.rotation = engine::look_rotation(target - frame.camera.position);
 }
@@ -71,9 +72,10 @@ int main(int argc, char** argv) {
         else if (a == "--products")
             return write_products(next()) ? 0 : 1;
         else {
-            std::fprintf(stderr,
-                         "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--day] [--no-ui] "
-                         "[--gles] [--window-shot FILE] [--products FILE]\n");
+            std::fprintf(
+                stderr,
+                "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--day] [--no-ui] "
+                "[--gles] [--window-shot FILE] [--products FILE]\n");
             return 2;
         }
     }

@@ -11,7 +11,8 @@ void SliderFill::on_late_update() {
     auto* rect = fill->object().get<UiRect>();
     float ends = rect ? rect->size_delta.y : 0.f;
     if (rect) rect->size_delta.x = std::max(ends, full_width * share);
-    fill->color.w = full_width * share >= ends ? 1.f : std::max(0.f, full_width * share / std::max(ends, 1.f));
+    fill->color.w =
+        full_width * share >= ends ? 1.f : std::max(0.f, full_width * share / std::max(ends, 1.f));
 }
 
 }  // namespace engine::ui
