@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "app/game_frame.h"
 #include "app/scenario.h"
 #include "content/art/farm_dressing.h"
 #include "content/scenes.h"
@@ -185,7 +186,7 @@ class Painter {
         e.quality = q;
         window_->renderer->set_quality(engine::quality_preset(q));
         if (!scene) return {};
-        return art::farm_frame(*scene, e.screen_width, e.screen_height);
+        return game_frame(*scene, e.screen_width, e.screen_height);
     }
 
     void draw_to_window() {
