@@ -723,8 +723,8 @@ constexpr WalkthroughPage kShopPages[] = {
     {"Press +50 for free gold.", "RewardButton", false},
     {"Press +50 once more.", "RewardButton", false},
     {"Now open the SHOP.", "ShopButton", false},
-    {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", false},
-    {"Buy a CLOCK: it adds 30 seconds to a day.", "BuyTimeButton", false},
+    {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", true},
+    {"Buy a CLOCK: it adds 30 seconds to a day.", "BuyTimeButton", true},
     {"Close the shop.", "CloseShopButton", true},
     {"Ready! Press START DAY.", "StartDayButton", false},
 };
