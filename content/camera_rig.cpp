@@ -17,23 +17,68 @@
 
 namespace content {
 
+using engine::Vec2;
 using engine::Vec3;
 
 namespace {
 
-/// Where both flights look: a little beyond the field's centre, so the paddocks fill the view.
-constexpr Vec3 kLookAt{2.f, 0.f, 4.f};
 /// The opening flight starts high and far, then sweeps in to the overview.
 constexpr Vec3 kOpeningFrom{-46.f, 52.f, -38.f};
 constexpr float kOpeningSeconds = 2.4f;
 constexpr float kDayFlightSeconds = 1.6f;
-/// The lens's field of view when the scene starts, degrees.
+/// The lens's field of view when the scene starts, degrees, and the screen shape it is meant for.
 constexpr float kFieldOfView = 42.f;
+constexpr float kAuthoredAspect = 16.f / 9.f;
+/// On a narrow screen the camera opens no wider than this before it backs away instead.
+constexpr float kWidestFieldOfView = 62.f;
+/// Room kept clear along the picture's edges for the interface (left, bottom, right, top).
+const engine::Vec4 kNightMargins{0.03f, 0.13f, 0.03f, 0.1f};
+const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.1f};
 
 engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
 
-/// A clip that moves `rig` from one point to another, turning it to keep looking at the field.
-engine::AnimationClip flight(const std::string& name, engine::Transform& rig, Vec3 from, Vec3 to, float seconds) {
+/// What the night's overview must show: every paddock to its fence posts, its counter and its
+/// shop sign with the sign's name plank.
+std::vector<Vec3> night_subjects() {
+    std::vector<Vec3> out;
+    const float h = layout::kPaddockHalf;
+    for (const layout::PaddockSpot& p : layout::kPaddocks) {
+        for (Vec2 corner : {Vec2(-h, -h), Vec2(h, -h), Vec2(-h, h), Vec2(h, h)}) {
+            Vec2 w = layout::to_world(p, corner);
+            out.push_back({w.x, 0.f, w.y});
+            out.push_back({w.x, layout::kFenceHeight, w.y});
+        }
+        Vec2 centre = layout::to_world(p, {0.f, 0.f});
+        out.push_back({centre.x, 3.2f, centre.y});  // the counter over the paddock
+        for (float side : {-1.f, 1.f}) {
+            const Vec3& s = layout::kSignSpot;
+            Vec2 w = layout::to_world(p, {s.x + side * layout::kSignHalfWidth, s.z});
+            out.push_back({w.x, 0.f, w.y});
+            out.push_back({w.x, layout::kSignTop, w.y});
+        }
+    }
+    return out;
+}
+
+/// What the day's view must show: every gate with its open leaves, and the grazing ground
+/// between the gates.
+std::vector<Vec3> day_subjects() {
+    std::vector<Vec3> out;
+    for (const layout::PaddockSpot& p : layout::kPaddocks) {
+        for (float x : {-layout::kGateWidth * 0.5f, 0.f, layout::kGateWidth * 0.5f}) {
+            Vec2 w = layout::to_world(p, {x, layout::kPaddockHalf + (x == 0.f ? 1.6f : 0.f)});
+            out.push_back({w.x, 0.f, w.y});
+            out.push_back({w.x, layout::kGateLeafHeight, w.y});
+        }
+    }
+    for (const layout::Area& a : layout::kFieldAreas) out.push_back(a.centre);
+    return out;
+}
+
+/// A clip that moves `rig` from one point to another, turning it from looking at one point to
+/// looking at another.
+engine::AnimationClip flight(const std::string& name, engine::Transform& rig, Vec3 from, Vec3 to, Vec3 look_from,
+                             Vec3 look_to, float seconds) {
     engine::AnimationClip clip;
     clip.name = name;
     clip.duration = seconds;
@@ -41,7 +86,7 @@ engine::AnimationClip flight(const std::string& name, engine::Transform& rig, Ve
     move.target = &rig;
     move.keys = {{0.f, from}, {seconds, to}};
     clip.tracks.push_back(move);
-    engine::Quat a = looking_at(from, kLookAt), b = looking_at(to, kLookAt);
+    engine::Quat a = looking_at(from, look_from), b = looking_at(to, look_to);
     engine::Ref<engine::Transform> target(&rig);
     clip.curves.push_back([target, a, b, seconds](float t) {
         if (!target) return;
@@ -57,18 +102,30 @@ engine::AnimationClip flight(const std::string& name, engine::Transform& rig, Ve
 CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& gc) {
     auto& rig = s.create("CameraRig");
     rig.transform().local_position = layout::kOpeningCamera;
-    rig.transform().local_rotation = looking_at(layout::kOpeningCamera, kLookAt);
-    auto& cam = rig.add<engine::Camera>();
+    rig.transform().local_rotation = looking_at(layout::kOpeningCamera, layout::kOpeningLookAt);
+    // The camera hangs below the rig: on a screen of another shape than the authored one it
+    // stands back from the rig as far as keeps the view's subjects in the picture.
+    auto& lens_object = s.create("MainCamera", &rig.transform());
+    auto& cam = lens_object.add<engine::Camera>();
     cam.field_of_view = kFieldOfView;
     // The rig is steered by its lens; a zoom step glides over a few frames.
     auto& lens = rig.add<engine::VirtualCamera>();
     lens.lens.field_of_view = kFieldOfView;
     lens.damping = 0.08f;
     lens.target = &cam;
+    lens.framing.reference_aspect = kAuthoredAspect;
+    lens.framing.widest_field_of_view = kWidestFieldOfView;
+    lens.framing.resting_field_of_view = kFieldOfView;
+    lens.framing.steepest_tilt = 20.f;
+    lens.framing.views = {
+        {layout::kOpeningCamera, looking_at(layout::kOpeningCamera, layout::kOpeningLookAt), night_subjects(),
+         kNightMargins},
+        {layout::kDayCamera, looking_at(layout::kDayCamera, layout::kDayLookAt), day_subjects(), kDayMargins},
+    };
 
     // The audio listener hangs over the field; zooming in lowers it towards the animals.
     auto& listener = s.create("AudioListener");
-    listener.transform().local_position = {kLookAt.x, 20.f, kLookAt.z};
+    listener.transform().local_position = {layout::kOpeningLookAt.x, 20.f, layout::kOpeningLookAt.z};
 
     auto& move = rig.add<CameraMove>();
     // A finger moved one pixel drags the ground by about one pixel at the day view.
@@ -96,13 +153,15 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
     idle.name = "Idle";
     idle.duration = 0.f;
     flights.add_state("Idle", idle);
-    engine::AnimationClip opening = flight("Opening", t, kOpeningFrom, layout::kOpeningCamera, kOpeningSeconds);
+    engine::AnimationClip opening = flight("Opening", t, kOpeningFrom, layout::kOpeningCamera, layout::kOpeningLookAt,
+                                           layout::kOpeningLookAt, kOpeningSeconds);
     engine::Ref<CameraAnimation> owner(&anim);
     opening.on_end = [owner] {
         if (owner) owner->EndStartGameAnimation();
     };
     flights.add_state("Opening", opening);
-    engine::AnimationClip day = flight("DayStart", t, layout::kOpeningCamera, layout::kDayCamera, kDayFlightSeconds);
+    engine::AnimationClip day = flight("DayStart", t, layout::kOpeningCamera, layout::kDayCamera,
+                                       layout::kOpeningLookAt, layout::kDayLookAt, kDayFlightSeconds);
     day.on_end = [owner] {
         if (owner) owner->AnimationEded();
     };

@@ -176,6 +176,13 @@ constexpr Vec3 gate_centre(const PaddockSpot& p) {
     return {g.x, 0.f, g.y};
 }
 
+/// Where a paddock's shop sign stands in the paddock's own frame: beside the gate, in front of
+/// the fence, facing the field.
+inline constexpr Vec3 kSignSpot{kGateWidth * 0.5f + 1.4f, 0.f, kPaddockHalf + 0.8f};
+/// Half the width of a sign's board and the height of its top (the name plank), metres.
+inline constexpr float kSignHalfWidth = 1.25f;
+inline constexpr float kSignTop = 2.9f;
+
 /// The paddock of a kind.
 constexpr const PaddockSpot& paddock_of(AnimalKind kind) {
     for (const PaddockSpot& p : kPaddocks)
@@ -188,5 +195,9 @@ constexpr const PaddockSpot& paddock_of(AnimalKind kind) {
 /// Camera points of the opening flight and of the day.
 inline constexpr Vec3 kOpeningCamera{-22.4f, 28.9f, -22.4f};
 inline constexpr Vec3 kDayCamera{-11.74f, 16.f, -14.99f};
+/// Where each looks: the night's overview at the middle of the paddocks' L, the day's view a
+/// little towards the right-hand column, so the gates spread evenly across the picture.
+inline constexpr Vec3 kOpeningLookAt{5.5f, 0.f, 1.5f};
+inline constexpr Vec3 kDayLookAt{7.f, 0.f, -1.f};
 
 }  // namespace content::layout

@@ -51,7 +51,7 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
                 Game_controller& gc) {
     std::string kind(kind_name(spot.kind));
     auto& sign = s.create(kind + "Sign", &paddock.transform());
-    sign.transform().local_position = {layout::kGateWidth * 0.5f + 1.4f, 0.f, layout::kPaddockHalf + 0.8f};
+    sign.transform().local_position = layout::kSignSpot;
     // The signs belong to the shop panel, which hides them all while a day runs.
     sign.transform().set_parent(&panel.transform(), true);
     auto& shop = sign.add<DisplayShopImage>();
@@ -147,7 +147,7 @@ void build_game_scene(engine::Scene& s) {
     build_tap_ground(s);
     InputDetect& input = build_tap_marker(s, c, gc);
     CameraAnimation& camera = build_camera(s, c, gc);
-    input.camera = camera.object().get<engine::Camera>();
+    input.camera = camera.object().get_in_children<engine::Camera>();
     camera.tutorial = c.inGameTutorial;
     c.startDayAnim->cameraAnim = &camera;
     InGameTutorial& tutorial = *c.inGameTutorial;

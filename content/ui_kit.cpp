@@ -124,6 +124,8 @@ engine::ui::Canvas& ui_canvas(engine::Scene& s, const std::string& name, int sor
     auto& c = o.add<engine::ui::Canvas>();
     c.sort_order = sort_order;
     c.reference_resolution = {1920.f, 1080.f};
+    // Laid out for a landscape screen 1080 units high; a portrait one keeps 1000 units across.
+    c.keep_in_view = {1000.f, 1080.f};
     o.add<engine::ui::UiRect>().stretch();
     return c;
 }

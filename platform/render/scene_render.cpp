@@ -113,7 +113,9 @@ void append_interface(const Scene& scene, const RenderAssets& assets, const Scen
         if (!rect) continue;
         ui::Rect r = rect->screen_rect();
         ui::Canvas* canvas = rect->canvas();
-        float scale = canvas ? canvas->scale_factor() : 1.f;
+        // Pixels per authored unit: the canvas's scale and the element's own (a panel fitted
+        // into a narrow screen draws its corners and texts smaller with it).
+        float scale = (canvas ? canvas->scale_factor() : 1.f) * rect->layout_scale();
         UiItem it;
         it.position = Vec2(r.x, r.y);
         it.size = Vec2(r.w, r.h);

@@ -12,6 +12,7 @@ namespace engine::ui {
 float Canvas::scale_factor() const {
     const Engine& e = engine();
     float sw = static_cast<float>(e.screen_width), sh = static_cast<float>(e.screen_height);
+    if (keep_in_view.x > 0.f && keep_in_view.y > 0.f) return std::min(sw / keep_in_view.x, sh / keep_in_view.y);
     // Blend the width and height ratios in log space, so portrait and landscape both fit.
     float lw = std::log2(sw / reference_resolution.x);
     float lh = std::log2(sh / reference_resolution.y);
@@ -25,26 +26,60 @@ Vec2 Canvas::size_in_units() const {
 
 Canvas* UiRect::canvas() const { return object().get_in_parent<Canvas>(); }
 
-Rect UiRect::canvas_rect() const {
-    Rect parent;
-    const Transform* pt = transform().parent();
+namespace {
+
+struct Placed {
+    Rect rect;          // canvas units
+    float scale = 1.f;  // what the element's own offsets and sizes are multiplied by
+};
+
+Placed place_of(const UiRect& r) {
+    Placed parent;
+    const Transform* pt = r.transform().parent();
     const UiRect* pr = pt ? pt->object().get<UiRect>() : nullptr;
-    if (pr && !object().get<Canvas>()) {
-        parent = pr->canvas_rect();
+    const Canvas* c = r.canvas();
+    const Vec2 canvas_size = c ? c->size_in_units() : Vec2(0.f);
+    if (pr && !r.object().get<Canvas>()) {
+        parent = place_of(*pr);
     } else {
-        const Canvas* c = canvas();
-        Vec2 size = c ? c->size_in_units() : Vec2(0.f);
-        parent = {0.f, 0.f, size.x, size.y};
-        if (object().get<Canvas>()) return parent;
+        parent.rect = {0.f, 0.f, canvas_size.x, canvas_size.y};
+        if (r.object().get<Canvas>()) return parent;
     }
-    float ax0 = parent.x + parent.w * anchor_min.x, ay0 = parent.y + parent.h * anchor_min.y;
-    float ax1 = parent.x + parent.w * anchor_max.x, ay1 = parent.y + parent.h * anchor_max.y;
-    float w = (ax1 - ax0) + size_delta.x, h = (ay1 - ay0) + size_delta.y;
+    const Rect& p = parent.rect;
+    float ax0 = p.x + p.w * r.anchor_min.x, ay0 = p.y + p.h * r.anchor_min.y;
+    float ax1 = p.x + p.w * r.anchor_max.x, ay1 = p.y + p.h * r.anchor_max.y;
+    float s = parent.scale * r.scale;
+    float w = (ax1 - ax0) + r.size_delta.x * s, h = (ay1 - ay0) + r.size_delta.y * s;
+    if (r.fit_margin >= 0.f && w > 0.f && h > 0.f) {
+        float room_w = canvas_size.x - 2.f * r.fit_margin, room_h = canvas_size.y - 2.f * r.fit_margin;
+        float shrink = std::min({1.f, room_w / w, room_h / h});
+        if (shrink > 0.f && shrink < 1.f) {
+            s *= shrink;
+            w = (ax1 - ax0) + r.size_delta.x * s;
+            h = (ay1 - ay0) + r.size_delta.y * s;
+        }
+    }
     // The pivot sits at the anchors' reference point plus the offset.
-    float px = ax0 + (ax1 - ax0) * pivot.x + anchored_position.x;
-    float py = ay0 + (ay1 - ay0) * pivot.y + anchored_position.y;
-    return {px - w * pivot.x, py - h * pivot.y, w, h};
+    float px = ax0 + (ax1 - ax0) * r.pivot.x + r.anchored_position.x * parent.scale;
+    float py = ay0 + (ay1 - ay0) * r.pivot.y + r.anchored_position.y * parent.scale;
+    Rect out{px - w * r.pivot.x, py - h * r.pivot.y, w, h};
+    if (r.fit_margin >= 0.f) {
+        // Moved back inside where the place would push it over an edge.
+        auto inside = [&](float at, float size, float room) {
+            float lo = r.fit_margin, hi = room - r.fit_margin - size;
+            return hi < lo ? (room - size) * 0.5f : std::clamp(at, lo, hi);
+        };
+        out.x = inside(out.x, out.w, canvas_size.x);
+        out.y = inside(out.y, out.h, canvas_size.y);
+    }
+    return {out, s};
 }
+
+}  // namespace
+
+Rect UiRect::canvas_rect() const { return place_of(*this).rect; }
+
+float UiRect::layout_scale() const { return place_of(*this).scale; }
 
 Rect UiRect::screen_rect() const {
     const Canvas* c = canvas();

@@ -31,6 +31,10 @@ public:
     Vec2 reference_resolution{1080.f, 1920.f};
     /// 0 matches the screen's width, 1 its height; values between blend the two.
     float match_width_or_height = 0.5f;
+    /// When both are above 0, the canvas ignores the two fields above and is scaled as large as
+    /// keeps a box of this many reference units on the screen: a layout that fits in the box fits
+    /// on every screen, upright or on its side, and is drawn as large as the screen allows.
+    Vec2 keep_in_view{0.f};
     /// Canvases with a higher order are drawn later, on top, and are hit first.
     int sort_order = 0;
 
@@ -48,11 +52,20 @@ public:
     Vec2 pivot{0.5f};       ///< element-relative point that `anchored_position` places
     Vec2 anchored_position{0.f};  ///< offset of the pivot from the anchors, in canvas units
     Vec2 size_delta{100.f};       ///< size beyond the anchors' span, in canvas units
+    /// Scales the element and everything below it about its pivot (fonts and corners too).
+    float scale = 1.f;
+    /// At or above 0: the element shrinks (never grows) so that it keeps this margin, in canvas
+    /// units, inside the canvas, and moves inside it where its place would put it partly off
+    /// screen. For panels authored for a wide screen that must also fit a narrow one.
+    float fit_margin = -1.f;
 
     /// The element's rectangle in screen pixels.
     Rect screen_rect() const;
     /// The element's rectangle in canvas units relative to the canvas's lower-left corner.
     Rect canvas_rect() const;
+    /// How much the element is drawn smaller or larger than authored: its own scale, its
+    /// ancestors' and a fit's shrink together (not the canvas's scale factor).
+    float layout_scale() const;
     /// The canvas this element belongs to (null when it is not under one).
     Canvas* canvas() const;
 

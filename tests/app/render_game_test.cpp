@@ -80,7 +80,11 @@ TEST(GameRender, TheDressedFarmShowsSkyGrassAndItsAnimals) {
     rig->transform().set_position(eye);
     rig->transform().set_rotation(look_rotation(centre + Vec3(0.f, 0.5f, 0.f) - eye));
     rig->get<VirtualCamera>()->lens.field_of_view = 60.f;
-    rig->get<Camera>()->field_of_view = 60.f;
+    // The camera hangs below the rig; drawn at once, it stands at the rig itself.
+    Camera* camera = rig->get_in_children<Camera>();
+    ASSERT_TRUE(camera);
+    camera->field_of_view = 60.f;
+    camera->transform().local_position = Vec3(0.f);
 
     RenderFrame frame = app::game_frame(scene, W, H, false);  // the welcome panel would hide the pen
     EXPECT_GT(frame.meshes.size(), 200u) << "the farm is dressed";
