@@ -48,13 +48,15 @@ std::vector<Vec3> night_subjects() {
             out.push_back({w.x, 0.f, w.y});
             out.push_back({w.x, layout::kFenceHeight, w.y});
         }
-        Vec2 centre = layout::to_world(p, {0.f, 0.f});
-        out.push_back({centre.x, 3.2f, centre.y});  // the counter over the paddock
+        const Vec3& c = layout::kCounterSpot;
+        Vec2 counter = layout::to_world(p, {c.x, c.z});
+        out.push_back({counter.x, c.y + 0.8f, counter.y});
+        // The sign as large as it may grow for a far view.
         for (float side : {-1.f, 1.f}) {
             const Vec3& s = layout::kSignSpot;
-            Vec2 w = layout::to_world(p, {s.x + side * layout::kSignHalfWidth, s.z});
+            Vec2 w = layout::to_world(p, {s.x + side * layout::kSignHalfWidth * layout::kSignGrowth, s.z});
             out.push_back({w.x, 0.f, w.y});
-            out.push_back({w.x, layout::kSignTop, w.y});
+            out.push_back({w.x, layout::kSignTop * layout::kSignGrowth, w.y});
         }
     }
     return out;

@@ -11,11 +11,13 @@
 #include "herd/animal_paddock.h"
 #include "herd/door.h"
 #include "herd/gate_leaf_swing.h"
+#include "herd/paddock_counter_view.h"
 #include "herd/random_point.h"
 #include "platform/animator.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics.h"
+#include "platform/screen_size_floor.h"
 #include "platform/ui/ui.h"
 
 namespace content {
@@ -195,8 +197,16 @@ AnimalPaddock& build_paddock(engine::Scene& s, const layout::PaddockSpot& spot, 
     paddock.door = &door;
 
     auto& label = s.create(kind + "CountLabel", &root.transform());
-    label.transform().local_position = {0.f, 2.6f, 0.f};
+    label.transform().local_position = layout::kCounterSpot;
     paddock.animals_count = &label.add<engine::ui::WorldText>();
+    paddock.animals_count->height = 0.75f;
+    // Readable from the farthest view, and shown only for a bought paddock.
+    auto& grow = label.add<engine::ScreenSizeFloor>();
+    grow.reference_height = paddock.animals_count->height;
+    grow.min_pixels = layout::kLegibleTextPixels;
+    auto& view = label.add<PaddockCounterView>();
+    view.paddock = &paddock;
+    view.counter = paddock.animals_count;
     return paddock;
 }
 

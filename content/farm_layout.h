@@ -176,12 +176,24 @@ constexpr Vec3 gate_centre(const PaddockSpot& p) {
     return {g.x, 0.f, g.y};
 }
 
-/// Where a paddock's shop sign stands in the paddock's own frame: beside the gate, in front of
-/// the fence, facing the field.
-inline constexpr Vec3 kSignSpot{kGateWidth * 0.5f + 1.4f, 0.f, kPaddockHalf + 0.8f};
-/// Half the width of a sign's board and the height of its top (the name plank), metres.
-inline constexpr float kSignHalfWidth = 1.25f;
-inline constexpr float kSignTop = 2.9f;
+/// Where a paddock's shop sign stands in the paddock's own frame: an arch just in front of the
+/// gate, facing the field, with its board high over the gateway (it stands only at night, when
+/// the gates are shut).
+inline constexpr Vec3 kSignSpot{0.f, 0.f, kPaddockHalf + 0.45f};
+/// The middle of the sign's board above the ground, half the board's width, and the top of the
+/// sign (its name plank), metres.
+inline constexpr float kSignBoardHeight = 2.9f;
+inline constexpr float kSignHalfWidth = 2.4f;
+inline constexpr float kSignTop = 4.3f;
+/// A far or small view makes a sign's board up to this much larger (its texts grow further).
+inline constexpr float kSignGrowth = 1.4f;
+/// The font size, in pixels, that texts in the farm never look smaller than: 17 pixels give
+/// capitals 12 pixels high.
+inline constexpr float kLegibleTextPixels = 17.f;
+
+/// Where a paddock's counter of animals floats in its own frame: over the back of the paddock,
+/// so it shows above the sign at the gate.
+inline constexpr Vec3 kCounterSpot{0.f, 2.2f, -3.2f};
 
 /// The paddock of a kind.
 constexpr const PaddockSpot& paddock_of(AnimalKind kind) {

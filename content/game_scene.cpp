@@ -28,6 +28,7 @@
 #include "merge/create_object.h"
 #include "platform/physics/collider.h"
 #include "platform/scene_manager.h"
+#include "platform/screen_size_floor.h"
 #include "platform/ui/ui.h"
 #include "save/save.h"
 #include "tutorials/in_game_tutorial.h"
@@ -46,7 +47,10 @@ const Max_animals kMaxAnimals = animal_maxima();
 const PaddockPrice kPaddockPrice = paddock_prices();
 const Busters_price kBustersPrice = booster_prices();
 
-// The shop sign beside a paddock: three views, only one shown at a time.
+/// The smallest text on a sign, metres: the one that must stay legible.
+constexpr float kSignSmallestText = 0.62f;
+
+// The shop sign at a paddock's gate: three views, only one shown at a time.
 void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock& paddock, Manager_panel& panel,
                 Game_controller& gc) {
     std::string kind(kind_name(spot.kind));
@@ -55,40 +59,65 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     // The signs belong to the shop panel, which hides them all while a day runs.
     sign.transform().set_parent(&panel.transform(), true);
     auto& shop = sign.add<DisplayShopImage>();
-    auto view = [&](const std::string& name) -> engine::SceneObject& {
+    auto& floor = sign.add<engine::ScreenSizeFloor>();
+    floor.reference_height = kSignSmallestText;
+    floor.min_pixels = layout::kLegibleTextPixels;
+    floor.max_scale = layout::kSignGrowth;
+    // A view holds its tap area, as big as the board, and its texts, which grow on their own
+    // beyond what the board may (the tap area keeps clear of the next sign's).
+    struct View {
+        engine::SceneObject* object;
+        engine::SceneObject* texts;
+    };
+    auto view = [&](const std::string& name) -> View {
         auto& v = s.create(kind + name, &sign.transform());
-        v.transform().local_position = {0.f, 1.6f, 0.f};
-        return v;
+        v.transform().local_position = {0.f, layout::kSignBoardHeight, 0.f};
+        auto& t = s.create(kind + name + "Texts", &v.transform());
+        auto& grow = t.add<engine::ScreenSizeFloor>();
+        grow.reference_height = kSignSmallestText;
+        grow.min_pixels = layout::kLegibleTextPixels;
+        return {&v, &t};
     };
-    auto& buy_paddock = view("BuyPaddockView");
-    auto& buy_animal = view("BuyAnimalView");
-    auto& max_view = view("MaxView");
-    shop.BuyPaddock_panel = &buy_paddock;
-    shop.BuyAnimal_panel = &buy_animal;
-    shop.MaxAnimalCount_panel = &max_view;
+    View buy_paddock = view("BuyPaddockView");
+    View buy_animal = view("BuyAnimalView");
+    View max_view = view("MaxView");
+    shop.BuyPaddock_panel = buy_paddock.object;
+    shop.BuyAnimal_panel = buy_animal.object;
+    shop.MaxAnimalCount_panel = max_view.object;
 
-    auto text = [&](engine::SceneObject& parent, const std::string& name, Vec3 at) -> engine::ui::WorldText& {
-        auto& o = s.create(name, &parent.transform());
-        o.transform().local_position = at;
-        return o.add<engine::ui::WorldText>();
+    // The texts stand on the board facing the camera, drawn over the scene so no board or fence
+    // hides them.
+    auto text = [&](const View& parent, const std::string& name, Vec2 at, engine::ui::TextAlign align,
+                    float height) -> engine::ui::WorldText& {
+        auto& o = s.create(name, &parent.texts->transform());
+        o.transform().local_position = {0.f, 0.f, 0.3f};
+        auto& t = o.add<engine::ui::WorldText>();
+        t.facing_offset = at;
+        t.height = height;
+        t.align = align;
+        t.on_top = true;
+        return t;
     };
-    auto tappable = [&](engine::SceneObject& parent, bool is_paddock) {
-        auto& t = s.create(kind + (is_paddock ? "BuyPaddockTap" : "BuyAnimalTap"), &parent.transform());
+    auto tappable = [&](const View& parent, bool is_paddock) {
+        auto& t = s.create(kind + (is_paddock ? "BuyPaddockTap" : "BuyAnimalTap"), &parent.object->transform());
         t.transform().local_position = {0.f, 0.f, 0.f};
         auto& box = t.add<engine::BoxCollider>();
-        box.size = {2.2f, 1.4f, 0.4f};
+        box.size = {2.f * layout::kSignHalfWidth - 0.2f, 1.5f, 0.6f};
         auto& shop_part = t.add<ShopInGame>();
         shop_part.gameController = &gc;
         shop_part.isPaddock = is_paddock;
         shop_part.type = spot.kind;
     };
-    auto& paddock_price = text(buy_paddock, kind + "PaddockPriceText", {0.f, 0.f, 0.f});
+    // Two short lines: the price (after its coin) over the count.
+    using engine::ui::TextAlign;
+    const Vec2 upper{-0.1f, 0.36f}, lower{0.f, -0.38f};
+    auto& paddock_price = text(buy_paddock, kind + "PaddockPriceText", {0.f, 0.f}, TextAlign::Center, 0.75f);
     tappable(buy_paddock, true);
-    auto& animal_price = text(buy_animal, kind + "AnimalPriceText", {0.f, 0.25f, 0.f});
-    auto& count_a = text(buy_animal, kind + "AnimalCountText", {0.f, -0.45f, 0.f});
+    auto& animal_price = text(buy_animal, kind + "AnimalPriceText", upper, TextAlign::Left, kSignSmallestText);
+    auto& count_a = text(buy_animal, kind + "AnimalCountText", lower, TextAlign::Center, kSignSmallestText);
     tappable(buy_animal, false);
-    auto& count_m = text(max_view, kind + "MaxCountText", {0.f, -0.45f, 0.f});
-    text(max_view, kind + "MaxText", {0.f, 0.25f, 0.f}).text = "MAX";
+    auto& count_m = text(max_view, kind + "MaxCountText", lower, TextAlign::Center, kSignSmallestText);
+    text(max_view, kind + "MaxText", {0.f, upper.y}, TextAlign::Center, kSignSmallestText).text = "MAX";
 
     Manager_panel::KindView v = panel.view(spot.kind);
     *v.price = &animal_price;

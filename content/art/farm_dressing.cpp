@@ -17,6 +17,7 @@
 #include "input/scare_effects.h"
 #include "platform/engine.h"
 #include "platform/part_motion.h"
+#include "platform/screen_size_floor.h"
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
 
@@ -121,23 +122,29 @@ std::vector<Vec2> yard_lamp_spots() {
 
 // --- meshes of the dressing's own -----------------------------------------------------------
 
-// A shop sign standing by a gate: a board on two posts facing +z with a name plank on top, so
-// the texts of its views sit on the board (the views hang 1.6 m up).
+// A shop sign arching over a gate: a wide board on two tall posts facing +z with a name plank on
+// top, so the texts of its views sit on the board (the views hang at the board's middle).
 MeshData build_shop_sign() {
     MeshData m;
     using engine::place;
-    for (float x : {-1.08f, 1.08f}) {
-        engine::add_bevel_box(m, place(Vec3(x, 1.42f, -0.1f)), Vec3(0.16f, 2.84f, 0.16f), 0.03f, kWoodDark);
-        engine::add_cylinder(m, place(Vec3(x, 2.84f, -0.1f), Vec3(0.f, 45.f, 0.f)), 0.113f, 0.f, 0.12f, 4,
+    const float mid = layout::kSignBoardHeight, half = layout::kSignHalfWidth;
+    const float post_top = layout::kSignTop - 0.3f;
+    for (float x : {-(half - 0.1f), half - 0.1f}) {
+        engine::add_bevel_box(m, place(Vec3(x, post_top * 0.5f, -0.1f)), Vec3(0.2f, post_top, 0.2f), 0.03f,
+                              kWoodDark);
+        engine::add_cylinder(m, place(Vec3(x, post_top, -0.1f), Vec3(0.f, 45.f, 0.f)), 0.14f, 0.f, 0.15f, 4,
                              kWoodDark);
     }
-    engine::add_bevel_box(m, place(Vec3(0.f, 1.6f, 0.f)), Vec3(2.5f, 1.56f, 0.1f), 0.035f, kWood);
-    engine::add_bevel_box(m, place(Vec3(0.f, 1.6f, 0.03f)), Vec3(2.26f, 1.32f, 0.08f), 0.025f, kSignBoard);
+    engine::add_bevel_box(m, place(Vec3(0.f, mid, 0.f)), Vec3(2.f * half, 1.62f, 0.1f), 0.035f, kWood);
+    engine::add_bevel_box(m, place(Vec3(0.f, mid, 0.03f)), Vec3(2.f * half - 0.24f, 1.38f, 0.08f), 0.025f,
+                          kSignBoard);
     // Plank seams on the board's face.
-    for (float y : {1.17f, 1.6f, 2.03f})
-        engine::add_box(m, place(Vec3(0.f, y + 0.215f, 0.072f)), Vec3(2.2f, 0.025f, 0.01f), kWood);
-    engine::add_bevel_box(m, place(Vec3(0.f, 2.62f, 0.f)), Vec3(2.0f, 0.44f, 0.1f), 0.03f, kWoodDark);
-    engine::add_bevel_box(m, place(Vec3(0.f, 2.62f, 0.03f)), Vec3(1.86f, 0.32f, 0.08f), 0.02f, kWood);
+    for (float y : {-0.45f, 0.f, 0.45f})
+        engine::add_box(m, place(Vec3(0.f, mid + y + 0.225f, 0.072f)), Vec3(2.f * half - 0.3f, 0.025f, 0.01f),
+                        kWood);
+    const float plank = layout::kSignTop - 0.28f;
+    engine::add_bevel_box(m, place(Vec3(0.f, plank, 0.f)), Vec3(2.6f, 0.52f, 0.1f), 0.03f, kWoodDark);
+    engine::add_bevel_box(m, place(Vec3(0.f, plank, 0.03f)), Vec3(2.44f, 0.4f, 0.08f), 0.02f, kWood);
     return m;
 }
 
@@ -499,38 +506,35 @@ void lamp(engine::Scene& s, Transform& parent, const std::string& name, Vec3 at,
     if (sun) sun->lamps.push_back(&light);
 }
 
-// The sign's texts are painted on its board: they face the field and sit just in front of it.
+// The sign's texts stand on its board, facing the camera so they read from any view, with a
+// coin beside the animal's price. The kind's name is painted on the top plank.
 void dress_sign(engine::Scene& s, SceneObject& sign, AnimalKind kind, const Materials& m) {
     draw(sign, "game/shop_sign", m.flat);
     std::string k(kind_name(kind));
     auto& title_object = s.create(k + "SignTitle", &sign.transform());
-    title_object.transform().local_position = {0.f, 2.6f, 0.1f};
+    title_object.transform().local_position = {0.f, layout::kSignTop - 0.28f, 0.1f};
     auto& title = title_object.add<engine::ui::WorldText>();
     title.text = k;
-    title.height = 0.3f;
+    title.height = 0.45f;
+    title.billboard = false;
     title.color = kSignText;
     title.outline = kSignOutline;
-    title.billboard = false;
     for (engine::ui::WorldText* t : sign.get_all_in_children<engine::ui::WorldText>(true)) {
         if (t == &title) continue;
-        t->billboard = false;
+        t->billboard = true;
         t->color = kSignText;
         t->outline = kSignOutline;
-        Vec3& p = t->transform().local_position;
-        p.z = 0.1f;
         const std::string& n = t->object().name;
-        bool big = n.find("PaddockPrice") != std::string::npos || n.find("MaxText") != std::string::npos ||
-                   n.find("AnimalPrice") != std::string::npos;
-        t->height = big ? 0.52f : 0.4f;
-        if (n.find("AnimalPrice") != std::string::npos || n.find("PaddockPrice") != std::string::npos) {
-            // A coin beside the price.
+        if (n.find("AnimalPrice") != std::string::npos) {
+            // A coin beside the bare price (a paddock's price carries its "$").
             auto& coin = s.create(n + "Coin", t->object().transform().parent());
-            coin.transform().local_position = p + Vec3(-0.78f, 0.02f, 0.04f);
+            coin.transform().local_position = t->transform().local_position;
             auto& sprite = coin.add<engine::SpriteRenderer>();
+            sprite.facing_offset = t->facing_offset - Vec2(t->height * 0.55f, 0.f);
             sprite.sprite = "icon_gold";
-            sprite.size = Vec2(0.5f);
+            sprite.size = Vec2(t->height * 0.9f);
             sprite.billboard = true;
-            p.x += 0.22f;
+            sprite.on_top = true;
         }
     }
 }
@@ -581,7 +585,6 @@ void dress_paddocks(engine::Scene& s, Sun* sun, const Materials& m) {
         if (SceneObject* sign = s.find(k + "Sign")) dress_sign(s, *sign, spot.kind, m);
         if (SceneObject* label = s.find(k + "CountLabel"))
             if (auto* t = label->get<engine::ui::WorldText>()) {
-                t->height = 0.75f;
                 t->color = Vec4(1.f);
                 t->outline = Vec4(0.15f, 0.1f, 0.05f, 0.9f);
             }

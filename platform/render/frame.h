@@ -68,6 +68,7 @@ struct SpriteDraw {
     Vec4 tint{1.f};
     bool billboard = true;                ///< turns to face the camera
     Quat rotation = identity_rotation();  ///< when not a billboard: the sprite faces -z of this
+    bool on_top = false;                  ///< drawn over the scene, like a label's picture
 };
 
 enum class HAlign { Left, Centre, Right };
@@ -85,6 +86,9 @@ struct TextDraw {
     HAlign align = HAlign::Centre;
     bool billboard = true;                ///< turns to face the camera
     Quat rotation = identity_rotation();  ///< when not a billboard: text reads facing -z of this
+    /// Drawn over the scene (after everything else, without the depth test or the fog), like a
+    /// label: nothing in the world hides it.
+    bool on_top = false;
 };
 
 enum class ParticleShape {

@@ -745,6 +745,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             float distance;
             GLuint texture;
             std::size_t first, count;  // quads in `s.quads`
+            bool on_top = false;
         };
         std::vector<Item> items;
         s.quads.clear();
@@ -757,7 +758,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             std::size_t first = s.quads.size() / 4;
             push_quad(s.quads, {o, o + rx * d.size.x, o + rx * d.size.x + ry * d.size.y, o + ry * d.size.y},
                       sp->uv0, sp->uv1, d.tint, Vec4(0.f));
-            items.push_back({glm::length(d.position - cam.position), s.texture_of(sp->texture), first, 1});
+            items.push_back({glm::length(d.position - cam.position), s.texture_of(sp->texture), first, 1, d.on_top});
         }
         std::vector<GlyphQuad> glyphs;
         for (const TextDraw& t : frame.texts) {
@@ -791,7 +792,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             std::size_t count = s.quads.size() / 4 - first;
             if (count)
                 items.push_back({glm::length(t.position - cam.position),
-                                 s.texture_of(assets.font_texture(t.font)), first, count});
+                                 s.texture_of(assets.font_texture(t.font)), first, count, t.on_top});
         }
         for (const Particle& p : frame.particles) {
             float a = glm::radians(p.rotation);
@@ -808,24 +809,28 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             items.push_back({glm::length(c - cam.position), s.white, first, 1});
         }
         if (!items.empty()) {
-            std::stable_sort(items.begin(), items.end(),
-                             [](const Item& a, const Item& b) { return a.distance > b.distance; });
+            // Labels drawn over the scene come last; within each group, back to front.
+            std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+                if (a.on_top != b.on_top) return b.on_top;
+                return a.distance > b.distance;
+            });
             // Reorder quads into drawing order so consecutive items of one texture share a call.
             std::vector<QuadVertex> sorted;
             sorted.reserve(s.quads.size());
             struct Run {
                 GLuint texture;
                 std::size_t first, count;
+                bool on_top;
             };
             std::vector<Run> runs;
             for (const Item& it : items) {
                 std::size_t at = sorted.size() / 4;
                 sorted.insert(sorted.end(), s.quads.begin() + long(it.first * 4),
                               s.quads.begin() + long((it.first + it.count) * 4));
-                if (!runs.empty() && runs.back().texture == it.texture)
+                if (!runs.empty() && runs.back().texture == it.texture && runs.back().on_top == it.on_top)
                     runs.back().count += it.count;
                 else
-                    runs.push_back({it.texture, at, it.count});
+                    runs.push_back({it.texture, at, it.count, it.on_top});
             }
             s.quads.swap(sorted);
             s.upload_quads();
@@ -843,11 +848,21 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
             glBindVertexArray(s.quad_vao);
+            bool over = false;
             for (const Run& r : runs) {
+                if (r.on_top != over) {
+                    over = r.on_top;
+                    if (over) glDisable(GL_DEPTH_TEST); else glEnable(GL_DEPTH_TEST);
+                    glUniform1i(s.quad.loc("u_fog_on"), over ? 0 : 1);
+                }
                 glBindTexture(GL_TEXTURE_2D, r.texture);
                 glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT, (void*)(r.first * 6 * 4));
                 ++stats.draw_calls;
                 stats.triangles += long(r.count * 2);
+            }
+            if (over) {
+                glEnable(GL_DEPTH_TEST);
+                glUniform1i(s.quad.loc("u_fog_on"), 1);
             }
             glDepthMask(GL_TRUE);
         }

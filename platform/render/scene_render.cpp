@@ -22,7 +22,11 @@ RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
                                const SceneRenderOptions& options) {
     RenderFrame f;
     f.environment = options.environment;
+    // Billboards shift along the camera's own right and up.
+    Vec3 cam_right = kRight, cam_up = kUp;
     if (Camera* cam = Camera::main_camera(scene)) {
+        cam_right = cam->transform().rotation() * kRight;
+        cam_up = cam->transform().rotation() * kUp;
         f.camera.position = cam->transform().position();
         f.camera.rotation = cam->transform().rotation();
         f.camera.fov_y = cam->field_of_view;
@@ -52,12 +56,14 @@ RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
         SpriteDraw d;
         d.sprite = assets.find_sprite(s->sprite);
         if (!d.sprite) continue;
-        d.position = s->transform().position();
         Vec3 scale = s->transform().lossy_scale();
+        d.position = s->transform().position() +
+                     (cam_right * s->facing_offset.x + cam_up * s->facing_offset.y) * scale.y;
         d.size = s->size * Vec2(scale.x, s->billboard ? scale.y : scale.z);
         d.pivot = Vec2(0.5f);
         d.tint = s->color;
         d.billboard = s->billboard;
+        d.on_top = s->on_top;
         // Lying flat: the picture's up runs along the object's +z.
         d.rotation = s->transform().rotation() * angle_axis(90.f, kRight);
         f.sprites.push_back(d);
@@ -68,12 +74,17 @@ RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
         TextDraw d;
         d.text = t->text;
         d.font = t->bold ? bold : regular;
-        d.position = t->transform().position();
-        d.size = t->height;
+        const float scale = t->transform().lossy_scale().y;
+        d.position = t->transform().position() + (cam_right * t->facing_offset.x + cam_up * t->facing_offset.y) * scale;
+        d.size = t->height * scale;
         d.colour = t->color;
         d.outline_colour = t->outline;
         d.outline = t->outline.w > 0.f ? 0.1f : 0.f;
         d.billboard = t->billboard;
+        d.on_top = t->on_top;
+        d.align = t->align == ui::TextAlign::Left    ? HAlign::Left
+                  : t->align == ui::TextAlign::Right ? HAlign::Right
+                                                     : HAlign::Centre;
         // Readable from in front: the text faces the object's +z, so it reads along -x of a
         // rotation turned half a circle.
         d.rotation = t->transform().rotation() * yaw_rotation(180.f);

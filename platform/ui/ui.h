@@ -155,6 +155,11 @@ public:
     Vec4 outline{0.f, 0.f, 0.f, 0.8f};
     bool bold = true;
     bool billboard = true;  ///< faces the camera; otherwise faces the object's +z
+    bool on_top = false;    ///< drawn over the scene like a label: nothing in the world hides it
+    TextAlign align = TextAlign::Center;  ///< which end of the line stands at the object
+    /// A billboard's shift along the camera's right and up, metres at the object's scale: texts
+    /// side by side on one line of the screen whichever way the object faces.
+    Vec2 facing_offset{0.f};
 };
 
 /// Elements the pointer down event and drags are reported to.
