@@ -28,6 +28,7 @@ const char* usage() {
            "  --size WxH            window or screen size in pixels (default 1280x720)\n"
            "  --touch               handle input as touches instead of a mouse\n"
            "  --quality N           graphics quality: 0 low, 1 medium, 2 high\n"
+           "  --path-test           open the navigation test scene instead of the game\n"
            "  --help                show this text\n";
 }
 
@@ -46,6 +47,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.headless = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--path-test") {
+            o.path_test = true;
         } else if (a == "--fresh-data") {
             o.fresh_data = true;
         } else if (a == "--help" || a == "-h") {

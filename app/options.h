@@ -22,6 +22,7 @@ struct Options {
     int height = 720;
     bool touch = false;
     int quality = -1;  ///< -1: the saved setting
+    bool path_test = false;  ///< start in the path test scene instead of the game
     bool help = false;
 };
 

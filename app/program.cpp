@@ -10,6 +10,7 @@
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "app/window_loop.h"
+#include "content/path_test_scene.h"
 #include "content/scenes.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -17,6 +18,9 @@
 #include "platform/log.h"
 #include "platform/prefs_sqlite.h"
 #include "platform/scene_manager.h"
+#include "platform/services/local_analytics.h"
+#include "platform/services/local_social.h"
+#include "platform/window.h"
 
 namespace app {
 
@@ -29,7 +33,8 @@ void wipe_data_folder(const std::filesystem::path& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind("prefs.db", 0) == 0 || name == "SavedObjects") std::filesystem::remove(entry.path(), ec);
+        if (name.rfind("prefs.db", 0) == 0 || name == "SavedObjects" || name == engine::LocalAnalytics::kFileName)
+            std::filesystem::remove(entry.path(), ec);
     }
 }
 
@@ -74,6 +79,16 @@ int run_program(int argc, char** argv) {
     engine::PreferenceStore& prefs = *opening.store;
     for (const auto& [key, value] : o.prefs) prefs.set_int(key, value);
 
+    // The outside services stay on this machine: starts are counted in the data folder, and a
+    // share goes onto the window's clipboard (a run without a window has none).
+    engine::LocalAnalytics analytics(folders.folders.data);
+    engine::LocalSocial::Clipboard clipboard;
+    if (window)
+        clipboard = [w = window->window.get()](const std::string& text, std::string& why) {
+            return w->set_clipboard_text(text, why);
+        };
+    engine::LocalSocial social(std::move(clipboard));
+
     std::uint64_t seed = o.seed_given
                              ? o.seed
                              : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -84,10 +99,13 @@ int run_program(int argc, char** argv) {
     if (o.quality >= 0) engine.quality = o.quality;
     engine.touch_input = o.touch;
     engine.storage.cannot_save = opening.player_notice;
+    engine.analytics = &analytics;
+    engine.social = &social;
 
     engine::SceneManager scenes(engine);
     content::register_scenes(scenes);
-    scenes.load(content::kLoadingScene);
+    content::register_path_test_scene(scenes);
+    scenes.load(o.path_test ? content::kPathTestScene : content::kLoadingScene);
     Runner runner(engine, scenes);
     if (window) {
         try {

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
+#include "platform/services/social.h"
 #include "platform/window.h"
 #include "save/save.h"
 
@@ -124,6 +125,11 @@ class EventPump {
                     eng.screen_height = std::max(1, int(e.size.y));
                     break;
                 }
+                case T::Hidden:
+                case T::Shown:
+                    // The game stands still while something else covers its window.
+                    if (engine::SocialService* social = runner.engine().social) social->game_shown(e.type == T::Shown);
+                    break;
                 case T::Quit:
                     quit = true;
                     break;

@@ -10,6 +10,7 @@
 #include "content/economy.h"
 #include "content/camera_rig.h"
 #include "content/farm.h"
+#include "content/game_services.h"
 #include "content/layers.h"
 #include "input/camera_animation.h"
 #include "input/camera_move.h"
@@ -559,6 +560,7 @@ void build_game_scene(engine::Scene& s) {
         }
     }
     build_screens(s, c, gc);
+    build_manager_share_button(s, c);
     build_save_notice(s);
     build_tap_ground(s);
     InputDetect& input = build_tap_marker(s, c, gc);
@@ -595,6 +597,7 @@ void build_loading_scene(engine::Scene& s) {
         }
     };
     s.create("Loader").add<Loader>();
+    build_services(s);
 }
 
 void register_scenes(engine::SceneManager& scenes) {
