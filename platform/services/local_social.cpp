@@ -7,7 +7,8 @@ namespace engine {
 void LocalSocial::initialise(InitCallback on_initialised, HideCallback on_hide_game) {
     on_hide_ = std::move(on_hide_game);
     initialised_ = true;
-    log_line("social: ready (sharing goes to the clipboard)");
+    log_line(clipboard_ ? "social: ready; a share goes onto the clipboard"
+                        : "social: ready; this run has no clipboard, a share only goes to the log");
     if (on_initialised) on_initialised();
 }
 
