@@ -18,11 +18,13 @@
 #include "herd/ai_control.h"
 #include "herd/animal.h"
 #include "herd/animation_animal.h"
+#include "herd/path_test_report.h"
 #include "herd/random_point.h"
 #include "herd/wtf.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/ground_framing.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh.h"
@@ -70,85 +72,6 @@ constexpr std::array<Wanderer, 4> kWanderers = {{{AnimalKind::Cow, {-4.f, 0.f, -
                                                  {AnimalKind::Goose, {1.f, 0.f, -2.5f}}}};
 
 const AnimalSettings kSettings = animal_settings();
-
-/// The state names the report shows, by `Animal::State`.
-constexpr std::array<const char*, 8> kStateNames = {"start", "stay",   "walk",        "rotate",
-                                                    "run",   "runToEat", "rotateToEat", "eating"};
-
-// Keeps the whole field in view, whatever the screen's shape, in the band between the report at
-// the top and the buttons at the bottom.
-struct FieldFraming : engine::Component {
-    // Metres around the middle that stay in view across and along the screen; seen from above
-    // at a slant, the field looks shallower than it is wide.
-    float across = kFieldHalf + 1.f;
-    float along_screen = kFieldHalf - 1.f;
-    float pitch = 58.f;                // degrees the camera looks down
-    float top_band = 300.f;            // canvas units the report takes at the top
-    float bottom_band = 190.f;         // canvas units the buttons take at the bottom
-
-    void on_late_update() override {
-        auto* cam = object().get<engine::Camera>();
-        if (!cam) return;
-        float w = float(std::max(1, engine().screen_width)), h = float(std::max(1, engine().screen_height));
-        float top = 0.f, bottom = 0.f;
-        if (const auto* canvas = scene().find_first<engine::ui::Canvas>()) {
-            float units = canvas->size_in_units().y;
-            if (units > 0.f) {
-                top = std::min(0.4f, top_band / units);
-                bottom = std::min(0.3f, bottom_band / units);
-            }
-        }
-        float tan_v = std::tan(glm::radians(cam->field_of_view * 0.5f));
-        float free = 1.f - top - bottom;
-        float distance = std::max(along_screen / std::sin(std::atan(tan_v * free)),
-                                  across / std::sin(std::atan(tan_v * w / h)));
-        // The middle of the field is seen at the middle of the free band, below the screen's.
-        float below = std::atan((top - bottom) * tan_v);
-        auto along = [](float degrees) {
-            float r = glm::radians(degrees);
-            return Vec3(0.f, -std::sin(r), std::cos(r));
-        };
-        transform().set_position_and_rotation(Vec3(0.f) - along(pitch + glm::degrees(below)) * distance,
-                                              engine::look_rotation(along(pitch)));
-    }
-};
-
-// What the test shows: the paths' outcome, how many agents are on their way, what the animals do.
-struct PathTestReport : engine::Component {
-    engine::Ref<AiControl> ai;
-    std::vector<engine::Ref<engine::NavAgent>> walkers;
-    std::vector<engine::Ref<Animal>> herd;
-    engine::Ref<engine::ui::Text> paths, agents, animals;
-
-    void ShowPaths() {
-        if (!ai || !paths) return;
-        int complete = 0, partial = 0;
-        for (const engine::NavPath& p : ai->path) {
-            complete += p.status == engine::NavPathStatus::Complete;
-            partial += p.status == engine::NavPathStatus::Partial;
-        }
-        std::string text = std::to_string(complete) + " of " + std::to_string(ai->path.size()) + " paths complete";
-        if (partial) text += ", " + std::to_string(partial) + " partial";
-        paths->text = text;
-    }
-
-    void on_late_update() override {
-        if (agents) {
-            int moving = 0;
-            for (const auto& a : walkers) moving += a && glm::length(a->velocity()) > 0.1f;
-            agents->text = std::to_string(moving) + " of " + std::to_string(walkers.size()) + " agents moving";
-        }
-        if (animals) {
-            std::array<int, kStateNames.size()> count{};
-            for (const auto& a : herd)
-                if (a) ++count[static_cast<std::size_t>(a->state)];
-            std::string text = "animals:";
-            for (std::size_t i = 0; i < count.size(); ++i)
-                if (count[i]) text += " " + std::to_string(count[i]) + " " + kStateNames[i];
-            animals->text = text;
-        }
-    }
-};
 
 // --- looks (only a run that draws has them) -----------------------------------------------------
 
@@ -219,7 +142,7 @@ std::vector<engine::Ref<engine::NavAgent>> build_agents(engine::Scene& s, bool l
         agent.acceleration = 6.f;
         agent.angular_speed = 360.f;
         agent.avoidance = engine::NavAvoidance::Medium;
-        if (looks) art::dress_animal(o, art::AnimalKind(index_of(kAgentKinds[i])));
+        if (looks) art::dress_animal(o, kAgentKinds[i]);
         out.push_back(&agent);
     }
     return out;
@@ -263,16 +186,22 @@ std::vector<engine::Ref<Animal>> build_wanderers(engine::Scene& s, const Contain
         a.zone_to_run = &flee.transform();
         a.active = true;
         a.rngPointList = c.RandomPoints;
-        if (looks) art::dress_animal(o, art::AnimalKind(index_of(w.kind)));
+        if (looks) art::dress_animal(o, w.kind);
         out.push_back(&a);
     }
     return out;
 }
 
-void build_camera_and_light(engine::Scene& s, bool looks) {
+// The camera keeps the field in view between the report at the top and the buttons.
+void build_camera_and_light(engine::Scene& s, engine::ui::Canvas& canvas, bool looks) {
     auto& rig = s.create("CameraRig");
     rig.add<engine::Camera>().field_of_view = 40.f;
-    rig.add<FieldFraming>();
+    auto& framing = rig.add<engine::GroundFraming>();
+    framing.half_across = kFieldHalf + 1.f;
+    framing.half_along = kFieldHalf - 1.f;
+    framing.canvas = &canvas;
+    framing.top_band = 300.f;
+    framing.bottom_band = 190.f;
     if (!looks) return;
     auto& sun = s.create("Sun");
     sun.transform().local_rotation = engine::euler_degrees(50.f, 30.f);
@@ -281,8 +210,8 @@ void build_camera_and_light(engine::Scene& s, bool looks) {
     light.colour = {1.f, 0.96f, 0.88f};
 }
 
-void build_controls(engine::Scene& s, PathTestReport& report, AiControl& ai, wtf& go,
-                    const std::vector<engine::Ref<Animal>>& herd) {
+engine::ui::Canvas& build_controls(engine::Scene& s, PathTestReport& report, AiControl& ai, wtf& go,
+                                   const std::vector<engine::Ref<Animal>>& herd) {
     s.create("EventSystem").add<engine::ui::EventSystem>();
     engine::ui::Canvas& canvas = ui_canvas(s, "Canvas");
     engine::Transform& root = canvas.transform();
@@ -317,6 +246,7 @@ void build_controls(engine::Scene& s, PathTestReport& report, AiControl& ai, wtf
                       if (a) a->NewPoint();
               },
               palette::kButtonBlue);
+    return canvas;
 }
 
 }  // namespace
@@ -339,8 +269,7 @@ void build_path_test_scene(engine::Scene& s) {
     report.ai = &ai;
     report.walkers = walkers;
     report.herd = herd;
-    build_camera_and_light(s, looks);
-    build_controls(s, report, ai, go, herd);
+    build_camera_and_light(s, build_controls(s, report, ai, go, herd), looks);
 }
 
 void register_path_test_scene(engine::SceneManager& scenes) {

@@ -33,7 +33,10 @@ bool tutorial_step_shown(int index) {
 }  // namespace
 
 void Game_controller::BuyAnimal(int type) {
-    if (StartDayButton && !StartDayButton->interactable) StartDayButton->interactable = true;
+    // Every attempt makes the day startable, except while the booster walkthrough still holds
+    // the button back until its last page.
+    bool held = Bust_tutorial::_instance && Bust_tutorial::_instance->holds_start_button();
+    if (StartDayButton && !StartDayButton->interactable && !held) StartDayButton->interactable = true;
     if (is_kind(type)) {
         AnimalKind k = static_cast<AnimalKind>(type);
         int price = container->animal_price ? container->animal_price->of(k) : 0;
@@ -119,19 +122,18 @@ void Game_controller::BuyBooster(int& stock, int pack, int price, int tutorial_s
         engine::log_line(refusal);
         return;
     }
-    if (walkthrough && stock == 0 && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
     sound_buy(*container);
     if (log_stock) engine::log_line(std::to_string(time_Bust_count) + " =  TIME AFTER");
     stock += pack;
     gold -= price;
+    // The purchase made at its page turns it (a restart may have kept boosters bought before);
+    // after the gold is taken, so the walkthrough sees what is left for its next page.
+    if (walkthrough && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
     DisplayGold();
     DisplayBusters_count();
-    if (walkthrough) return;  // the walkthrough saves when it is done
-    Save::Save_Feed_bust(feed_Bust_count);
-    Save::Save_Time_bust(time_Bust_count);
-    // The gold spent goes into the same write, so a restart cannot give it back.
-    Save::Save_Gold(gold);
-    Save::SaveStats();
+    // Saved at once, in the walkthrough too, with everything else the night has changed: a
+    // restart, or the merge panel reloading the store, keeps the booster with the gold it cost.
+    SaveAll();
 }
 
 void Game_controller::GoldForSellRessources(int value, bool withSafe) {

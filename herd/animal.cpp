@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "herd/animation_animal.h"
+#include "herd/feed_buster.h"
 #include "herd/random_point.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -281,7 +282,7 @@ void Animal::RotateToEat(bool fromFear) {
     }
 }
 
-void Animal::UsedFeedBuster(engine::Vec3 destination, engine::Component& feedBuster) {
+void Animal::UsedFeedBuster(engine::Vec3 destination, Feed_buster& feedBuster) {
     feed = &feedBuster;
     eatPos = destination;
     timeToMove = DrawPause();

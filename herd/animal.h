@@ -19,6 +19,7 @@
 #include "platform/scene.h"
 
 class Animation_animal;
+class Feed_buster;
 class RandomPoint;
 
 class Animal : public engine::Component {
@@ -75,9 +76,8 @@ class Animal : public engine::Component {
     engine::Vec3 startPos{0.f};
     /// The animal is drawn to feed; only the scene sets it.
     bool eating = false;
-    /// The feed it turns to: the feed booster's component on the feed pile (any component of
-    /// that object will do, only its position is read).
-    Ref<engine::Component> feed;
+    /// The feed it turns to.
+    Ref<Feed_buster> feed;
     /// Where it eats.
     engine::Vec3 eatPos{0.f};
     /// The animal reacts to encounters.
@@ -106,7 +106,7 @@ class Animal : public engine::Component {
     void RotateAnimal(bool IsFearing);
     void RotateToEat(bool fromFear);
     /// Sends the animal to eat at `destination`, turning to `feedBuster` first.
-    void UsedFeedBuster(engine::Vec3 destination, engine::Component& feedBuster);
+    void UsedFeedBuster(engine::Vec3 destination, Feed_buster& feedBuster);
     void ResetAnimal();
     void ResetAgentDestination();
     /// Sets `priority` only: the agent took it at the first run.

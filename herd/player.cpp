@@ -9,8 +9,6 @@
 namespace {
 /// An eating animal this close to its feed stops running and eats.
 constexpr float kAtFeed = 0.4f;
-/// Within this distance of its path's end the animal has arrived.
-constexpr float kArrived = 0.1f;
 /// An animal that has not come this much nearer its path's end for `kStalledSeconds`, and stands
 /// within two body radii and `kReachMargin` of it, has come as near as it can.
 constexpr float kProgress = 0.1f;
@@ -122,7 +120,7 @@ engine::Vec3 Player::GetRandomPoint() {
 
 void Player::RunAway() {
     if (_agent) _agent->set_destination(randomPatrolingDestination);
-    _sm->ChangeState(_RunState.get());
+    ChangeTo(_RunState.get(), "_RunState");
 }
 
 bool Player::AtPathEnd() {
@@ -189,7 +187,7 @@ void Player::StartDayRun() {
     } else {
         transform().set_position(startPos);
     }
-    _sm->ChangeState(_RunState.get());
+    ChangeTo(_RunState.get(), "_RunState");
 }
 
 // ---- taps, refusals and feed -----------------------------------------------------------------
@@ -200,7 +198,7 @@ void Player::FearAnimal(engine::Transform& point) {
     if (_agent) _agent->reset_path();
     pointFromFear = &point;
     IsFearing = true;
-    _sm->ChangeState(_RotateState.get());
+    ChangeTo(_RotateState.get(), "_RotateState");
 }
 
 void Player::PlaySound() {
@@ -215,7 +213,7 @@ void Player::WrongWay() {
     // Without field areas it runs to a point near itself, as a wander outside would.
     if (!PointOfRandomArea(pointToGoOutSide, randomPatrolingDestination))
         randomPatrolingDestination = GetRandomPoint();
-    _sm->ChangeState(_RotateState.get());
+    ChangeTo(_RotateState.get(), "_RotateState");
 }
 
 void Player::StartEating(engine::Vec3 point) {
@@ -223,12 +221,12 @@ void Player::StartEating(engine::Vec3 point) {
     if (_agent) _agent->reset_path();
     IsEating = true;
     eatPoint = point;
-    _sm->ChangeState(_RotateState.get());
+    ChangeTo(_RotateState.get(), "_RotateState");
 }
 
 void Player::FinishEating() {
     IsEating = false;
-    if (_sm) _sm->ChangeState(_IdleState.get());
+    if (_sm) ChangeTo(_IdleState.get(), "_IdleState");
 }
 
 void Player::SetEatPoint(engine::Vec3 point) {
@@ -243,8 +241,10 @@ void Player::ResetAnimal() {
     // send the animal after its old flee point once it woke, out through the gate, whose
     // obstacles are off at night.
     IsFearing = false;
+    // Nor is a meal: an animal still eating when the day ends would otherwise stand idle all night.
+    IsEating = false;
     dayIsActive = false;
-    if (_sm) _sm->ChangeState(_IdleState.get());
+    if (_sm) ChangeTo(_IdleState.get(), "_IdleState");
     if (_agent) {
         _agent->reset_path();
         _agent->set_enabled(false);
