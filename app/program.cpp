@@ -92,10 +92,10 @@ int run_program(int argc, char** argv) {
     for (const auto& [key, value] : o.prefs) prefs.set_int(key, value);
 
     // The outside services stay on this machine: starts are counted in the data folder, and a
-    // share goes onto the window's clipboard (a run without a window has none).
+    // share goes onto the window's clipboard (a run without a window, or offscreen, has none).
     engine::LocalAnalytics analytics(folders.folders.data);
     engine::LocalSocial::Clipboard clipboard;
-    if (window)
+    if (window && !o.screenshot)
         clipboard = [w = window->window.get()](const std::string& text, std::string& why) {
             return w->set_clipboard_text(text, why);
         };
