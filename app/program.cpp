@@ -29,7 +29,7 @@ void wipe_data_folder(const std::filesystem::path& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind("prefs.db", 0) == 0 || name == "SavedObjects") std::filesystem::remove(entry.path(), ec);
+        if (name.rfind("prefs.db", 0) == 0 || name.rfind("SavedObjects", 0) == 0) std::filesystem::remove(entry.path(), ec);
     }
 }
 
@@ -80,6 +80,7 @@ int run_program(int argc, char** argv) {
     engine.screen_height = o.height;
     if (o.quality >= 0) engine.quality = o.quality;
     engine.touch_input = o.touch;
+    engine.data_folder = folders.folders.data;
 
     engine::SceneManager scenes(engine);
     content::register_scenes(scenes);

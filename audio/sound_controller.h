@@ -21,6 +21,8 @@ public:
     void BuySometing() { play("Buy"); }
     void NotEnoughMoney() { play("NotEnoughMoney"); }
     void Fearing() { play("Fearing"); }
+    /// Two board objects merged.
+    void Merging() { play("Merge"); }
 
 private:
     void play(const std::string& clip) { played.push_back(clip); }

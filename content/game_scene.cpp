@@ -9,6 +9,7 @@
 #include "content/economy.h"
 #include "content/camera_rig.h"
 #include "content/farm.h"
+#include "content/merge_panel.h"
 #include "content/layers.h"
 #include "input/camera_animation.h"
 #include "input/camera_move.h"
@@ -30,8 +31,6 @@
 #include "herd/random_point.h"
 #include "input/input_detect.h"
 #include "input/start_day_anim_panel.h"
-#include "merge/create_object.h"
-#include "merge/merge_ui.h"
 #include "save/save.h"
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/in_game_tutorial.h"
@@ -197,14 +196,7 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
                  palette::kGold);
     auto& merge_button = ui_button(s, top.transform(), "MergeButton", {1.f, 0.5f}, {110.f, 0.f}, {150.f, 110.f},
                                    "MERGE", [&sb] { sb.MergeOnOff(); }, palette::kButtonAlt, "icon_merge");
-    auto& merge_panel = ui_panel(s, root, "MergePanel", Vec2(0.5f), Vec2(0.f), {1500.f, 900.f}, palette::kPanel);
-    merge_panel.object().get<engine::ui::UiRect>()->stretch(80.f, 60.f, 80.f, 60.f);
-    merge_panel.object().add<MergeUI>();
-    c.merge_ui = merge_panel.object().get<MergeUI>();
-    sb.MergePanel = &merge_panel.object();
-    ui_button(s, merge_panel.transform(), "CloseMergeButton", {1.f, 1.f}, {-40.f, -40.f}, {100.f, 100.f}, "X",
-              [&sb] { sb.MergeOnOff(); }, palette::kButtonClose);
-    merge_panel.object().set_active(false);
+    build_merge_panel(s, root, c, gc, sb);
 
     auto& alert_holder = s.create("MergeAlertHolder", &merge_button.transform());
     auto& alert = alert_holder.add<AllertShowButton>();
@@ -533,8 +525,6 @@ void build_game_scene(engine::Scene& s) {
     gc.container = &c;
     gc.startLength = kDayStartLength;
     gc.stepPerAnimal = kDayStepPerAnimal;
-
-    c.create_object = &s.create("MergeBoard").add<CreateObject>();
 
     auto& shop_signs = s.create("ManagerPanel");
     auto& panel = shop_signs.add<Manager_panel>();

@@ -61,6 +61,18 @@ void InputState::touch_up(int finger_id) {
     if (Touch* t = find(finger_id)) t->phase = TouchPhase::Ended;
 }
 
+bool InputState::pointer_went_down() const {
+    if (mouse_button_down(MouseButton::Primary)) return true;
+    return std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
+}
+
+bool InputState::pointer_went_up() const {
+    if (mouse_button_up(MouseButton::Primary)) return true;
+    return std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+}
+
 float InputState::axis(std::string_view name) const {
     if (name == "Mouse X") return mouse_delta_.x / kPixelsPerAxisUnit;
     if (name == "Mouse Y") return mouse_delta_.y / kPixelsPerAxisUnit;

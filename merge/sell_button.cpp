@@ -1,0 +1,16 @@
+#include "merge/sell_button.h"
+
+#include "merge/merge_time_animation.h"
+
+void SellButton::Selling(int value) {
+    if (_Controller) _Controller->TurnOnParticle(value);
+    // (The merge tutorial's step for a sale comes with the tutorial itself.)
+}
+
+void SellButton::ShowOffer(int price) {
+    if (offer_text) offer_text->text = "+" + std::to_string(price);
+}
+
+void SellButton::ClearOffer() {
+    if (offer_text) offer_text->text = label;
+}
