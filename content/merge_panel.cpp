@@ -204,7 +204,7 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
             s.engine().sprite_sizes[product_picture(k, level)] = Vec2(static_cast<float>(art::kProductSpriteSize));
 
     // A shade over the whole screen: while the panel is open, only the panel takes presses.
-    auto& shade = ui_panel(s, root, "MergePanel", Vec2(0.5f), Vec2(0.f), Vec2(0.f), palette::kShade, "", 0.f);
+    auto& shade = ui_panel(s, root, "MergePanel", Vec2(0.5f), Vec2(0.f), Vec2(0.f), palette::kShade, "", 1.f);
     shade.object().get<engine::ui::UiRect>()->stretch();
     auto& panel = shade.object().add<MergeUI>();
     panel._gameController = &gc;
