@@ -16,7 +16,10 @@ bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int g
     std::string pending;
     try {
         pending = FileHandler::GetPath(kPendingFile);
-        board.SaveObjectsTo(kPendingFile);
+        std::string target = FileHandler::GetPath(CreateObject::filename);
+        board.CollectEntries();
+        log.write(target);
+        FileHandler::WriteFile(pending, JsonHelper::ToJson(board.entries, true));
     } catch (const std::exception& e) {
         log.warn(std::string("merge board: the board could not be saved (") + e.what() + "); it is kept open");
         return false;

@@ -102,9 +102,12 @@ Object* CreateObject::object_in(int index) const {
 
 // ---- saving ----------------------------------------------------------------------------------
 
-void CreateObject::SaveObjects() { SaveObjectsTo(filename); }
+void CreateObject::SaveObjects() {
+    CollectEntries();
+    FileHandler::SaveToJSON<Item>(entries, filename);
+}
 
-void CreateObject::SaveObjectsTo(const std::string& file) {
+void CreateObject::CollectEntries() {
     entries.clear();
     for (const auto& cell : cells) {
         if (!cell) continue;
@@ -118,7 +121,6 @@ void CreateObject::SaveObjectsTo(const std::string& file) {
             break;
         }
     }
-    FileHandler::SaveToJSON<Item>(entries, file);
 }
 
 // ---- loading ---------------------------------------------------------------------------------

@@ -52,9 +52,8 @@ public:
     /// Rebuilds the board from the board file (once).
     void LoadObjects();
 
-    /// Writes the board to `file` in the data folder (the board file, or the next one while it is
-    /// being committed). Throws when the file cannot be written.
-    void SaveObjectsTo(const std::string& file);
+    /// Fills `entries` from the board as it stands, in `cells` order (one per occupied cell).
+    void CollectEntries();
     /// The object resting in cell `index`, or null.
     Object* object_in(int index) const;
 
