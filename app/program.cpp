@@ -67,7 +67,10 @@ int run_program(int argc, char** argv) {
     }
     if (o.fresh_data) wipe_data_folder(folders.folders.data);
 
-    engine::PreferenceStoreOpening opening = engine::open_preference_store(folders.folders.data);
+    engine::PreferenceStoreOptions store_options;
+    // Fault injection for the crash tests: die just before the n-th commit of the store.
+    if (const char* n = std::getenv("PASTURINE_KILL_BEFORE_COMMIT")) store_options.kill_before_commit = std::atoi(n);
+    engine::PreferenceStoreOpening opening = engine::open_preference_store(folders.folders.data, store_options);
     engine::PreferenceStore& prefs = *opening.store;
     for (const auto& [key, value] : o.prefs) prefs.set_int(key, value);
 
@@ -81,6 +84,7 @@ int run_program(int argc, char** argv) {
     if (o.quality >= 0) engine.quality = o.quality;
     engine.touch_input = o.touch;
     engine.data_folder = folders.folders.data;
+    engine.storage.cannot_save = opening.player_notice;
 
     engine::SceneManager scenes(engine);
     content::register_scenes(scenes);

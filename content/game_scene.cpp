@@ -5,6 +5,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_controller.h"
+#include "content/save_notice_view.h"
 #include "content/art/farm_dressing.h"
 #include "content/economy.h"
 #include "content/camera_rig.h"
@@ -548,6 +549,7 @@ void build_game_scene(engine::Scene& s) {
         }
     }
     build_screens(s, c, gc);
+    build_save_notice(s);
     build_tap_ground(s);
     InputDetect& input = build_tap_marker(s, c, gc);
     CameraAnimation& camera = build_camera(s, c, gc);
@@ -557,6 +559,15 @@ void build_game_scene(engine::Scene& s) {
     InGameTutorial& tutorial = *c.inGameTutorial;
     tutorial.input = &input;
     tutorial.cam = camera.object().get<CameraMove>();
+    // The booster walkthrough and the booster panel reach the game through the same objects.
+    if (Bust_tutorial* bust = c.busters_toturial.get()) {
+        bust->_gameController = &gc;
+        bust->container = &c;
+        bust->input = &input;
+        bust->cam = tutorial.cam;
+        if (c.Manager_ui) bust->startButton = c.Manager_ui->startDayButton;
+    }
+    if (c.Inventory_ui) c.Inventory_ui->Game_controller_ = &gc;
 
     // The manager screen's widgets slide in once the opening flight has shown the farm; the day's
     // widgets slide in when the day-start flight arrives.

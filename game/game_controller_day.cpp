@@ -1,9 +1,12 @@
 // The run of a day: from the start-day press to the results and back to the manager mode.
+#include <array>
+
 #include "audio/music.h"
 #include "game/game_controller.h"
 #include "game/sun.h"
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/in_game_tutorial.h"
 #include "game/manager_panel.h"
@@ -93,14 +96,9 @@ void Game_controller::Display_Gold_Earned() {
 
 void Game_controller::GetResources(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep,
                                    int Chicken) {
-    Goose_res += Goose;
-    Goat_res += Goat;
-    Ostrich_res += Ostrich;
-    Pig_res += Pig;
-    Cow_res += Cow;
-    Horse_res += Horse;
-    Sheep_res += Sheep;
-    Chicken_res += Chicken;
+    const std::array<int, kKindCount> granted = {Goose, Goat, Ostrich, Pig, Cow, Horse, Sheep, Chicken};
+    for (AnimalKind k : kAllKinds)
+        res(k) = engine::saturating_add(res(k), granted[static_cast<std::size_t>(index_of(k))]);
 }
 
 void Game_controller::EndDay() {

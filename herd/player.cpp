@@ -243,6 +243,8 @@ void Player::ResetAnimal() {
     // send the animal after its old flee point once it woke, out through the gate, whose
     // obstacles are off at night.
     IsFearing = false;
+    // Nor is a meal: an animal still eating when the day ends would otherwise stand idle all night.
+    IsEating = false;
     dayIsActive = false;
     if (_sm) _sm->ChangeState(_IdleState.get());
     if (_agent) {

@@ -21,5 +21,6 @@ void Result_ui::Gold_earned(int Goose, int Goat, int Ostrich, int Pig, int Cow, 
     put(income_Horse_text, Horse);
     put(income_Sheep_text, Sheep);
     put(income_Chicken_text, Chicken);
-    if (_game_Controller) _game_Controller->GetResources(Goose, Goat, Ostrich, Pig, Cow, Horse, Sheep, Chicken);
+    // Only shown: the day's end already granted these products (and saved them), so that a
+    // player who quits at the finish screen keeps them and none is counted twice.
 }

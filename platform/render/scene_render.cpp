@@ -115,7 +115,11 @@ void append_interface(const Scene& scene, const RenderAssets& assets, const Scen
         // A button that cannot be used shows it.
         if (auto* b = g->object().get<ui::Button>(); b && !b->usable()) it.colour *= b->disabled_tint;
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
-            if (img->stencil_comp == 3) it.mask_level = std::max(it.mask_level, 1);
+            if (img->stencil_comp == ui::kStencilInsideMask) it.mask_level = std::max(it.mask_level, 1);
+            if (img->stencil_comp == ui::kStencilNotEqual) {
+                it.mask_level = std::max(it.mask_level, 1);
+                it.outside_mask = true;
+            }
             if (!img->sprite.empty()) {
                 it.sprite = assets.find_sprite(img->sprite);
                 it.nine_slice = img->type == ui::ImageType::Sliced;

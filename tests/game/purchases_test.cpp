@@ -115,7 +115,10 @@ TEST_F(GameFixture, OnTheSecondManagerNightBoostersAreSoldOnlyAtTheirTutorialSte
     tutorial.tutorials[3]->set_active(true);
     gc.BuyFeedBust();
     EXPECT_EQ(gc.feed_Bust_count, 5);
-    EXPECT_EQ(prefs.get_int("Feed_bust_count", 0), 0) << "no save during the tutorial";
+    // Saved with the gold it cost, as every purchase: a restart in the middle of the walkthrough
+    // keeps both or neither.
+    EXPECT_EQ(prefs.get_int("Feed_bust_count", 0), 5);
+    EXPECT_EQ(prefs.get_int("Gold", 0), 500 - kFeed);
 }
 
 TEST_F(GameFixture, GoldFromSellingIsSavedOnlyWhenAsked) {

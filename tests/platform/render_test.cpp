@@ -149,6 +149,28 @@ TEST_F(RenderTest, InterfaceMaskClipsWhatItCovers) {
     EXPECT_EQ(classify(img, 140, 0, 160, 120).white, 20 * 120);
 }
 
+// An inverted mask test cuts its image away inside the mask and keeps it outside (a spotlight).
+TEST_F(RenderTest, AnInvertedMaskTestDrawsOnlyOutsideTheMask) {
+    RenderFrame frame;
+    UiItem hole;
+    hole.kind = UiItem::Kind::MaskBegin;
+    hole.position = Vec2(40.f, 30.f);
+    hole.size = Vec2(80.f, 60.f);
+    hole.mask_level = 1;
+    UiItem shade;
+    shade.size = Vec2(160.f, 120.f);
+    shade.mask_level = 1;
+    shade.outside_mask = true;
+    UiItem end = hole;
+    end.kind = UiItem::Kind::MaskEnd;
+    frame.ui = {hole, shade, end};
+    Bitmap img;
+    renderer->render_to_image(assets, frame, 160, 120, img);
+    EXPECT_EQ(classify(img, 40, 30, 120, 90).white, 0) << "cut away inside the mask";
+    EXPECT_EQ(classify(img, 0, 0, 40, 120).white, 40 * 120) << "drawn outside it";
+    EXPECT_EQ(classify(img, 120, 0, 160, 120).white, 40 * 120);
+}
+
 // Every animal is made of rigid parts a motion can turn, and stands on the ground.
 TEST(AnimalArt, PartsStandOnTheGround) {
     for (int k = 0; k < art::kAnimalKindCount; ++k) {
