@@ -30,11 +30,11 @@ bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int g
         batch.emplace_back(std::string(kind_name(k)) + "_res", products[static_cast<std::size_t>(index_of(k))]);
     batch.emplace_back(kPendingKey, 1);
     engine.prefs().set_ints(batch);
-    if (engine.storage.pending("preferences")) {
-        // The store could not take the action: it has not happened.
-        std::error_code ec;
-        std::filesystem::remove(pending, ec);
-        log.warn("merge board: the progress could not be saved; the board is kept open");
+    if (engine.prefs().write_pending()) {
+        // The store keeps the values and retries them; until they are on the disk the action has not
+        // happened there. The pending board stays: if a retry lands the mark before a kill, the next
+        // start finishes the action with it; if not, it drops it.
+        log.warn("merge board: the progress could not be saved yet; the board is kept open");
         return false;
     }
 

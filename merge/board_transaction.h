@@ -28,8 +28,9 @@ public:
     static constexpr const char* kPendingKey = "MergeBoardPending";
 
     /// Writes the board as it stands, the gold and the product counts (kind order) as one action.
-    /// False when it did not happen (the board could not be written, or the store refused): nothing
-    /// has changed on the disk then, and the caller tries again later.
+    /// False when it has not reached the disk (the board could not be written, or the store keeps
+    /// its values waiting for a retry): the disk still holds the state before it, and the caller
+    /// tries again later.
     static bool Commit(engine::Engine& engine, CreateObject& board, int gold,
                        const std::array<int, kKindCount>& products);
 

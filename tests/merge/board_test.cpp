@@ -342,6 +342,25 @@ TEST_F(Board, AFailedWriteKeepsThePanelOpenAndTheNextCloseTriesAgain) {
     EXPECT_EQ(FileHandler::ReadListFromJSON<Item>("SavedObjects").size(), 1u);
 }
 
+TEST_F(Board, AStoreThatCannotWriteKeepsThePanelOpenToo) {
+    start({{"Day", 3}, {"Chicken_res", 2}});
+    open();
+    panel().ClickButton(8);
+    prefs.set_failing(true);
+    panel().ClosePanel();
+    EXPECT_TRUE(panel().object().active_self());
+    EXPECT_TRUE(engine.storage.pending("board"));
+    EXPECT_FALSE(fs::exists(board_file()));
+    prefs.set_failing(false);
+    panel().ClosePanel();
+    EXPECT_FALSE(panel().object().active_self());
+    EXPECT_FALSE(prefs.write_pending());
+    EXPECT_EQ(prefs.get_int("Chicken_res"), 1);
+    EXPECT_EQ(prefs.get_int(BoardTransaction::kPendingKey), 0);
+    EXPECT_FALSE(fs::exists(folder / BoardTransaction::kPendingFile));
+    EXPECT_EQ(FileHandler::ReadListFromJSON<Item>("SavedObjects").size(), 1u);
+}
+
 TEST_F(Board, EveryWayOfOpeningLoadsTheCountsAndKeepsOneHandlerAndTheGlow) {
     write_board(R"({"Items": [{"name": "Golden Egg", "price": 280, "parrentIndex": 0}]})");
     start({{"Day", 3}, {"Chicken_res", 2}});
