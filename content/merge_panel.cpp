@@ -148,16 +148,16 @@ const engine::Template& board_object_template() {
             // The glow of a golden product comes first: it is the object's own particle effect.
             auto& glow = effect(s, root.transform(), "Glow", "icon/star");
             glow.mode = engine::ui::ParticleEffect::Mode::Glow;
-            glow.rate = 7.f;
-            glow.particle_life = 1.1f;
-            glow.size_start = 34.f;
-            glow.size_end = 6.f;
-            glow.speed_min = 20.f;
-            glow.speed_max = 55.f;
+            glow.rate = 14.f;
+            glow.particle_life = 1.2f;
+            glow.size_start = 46.f;
+            glow.size_end = 10.f;
+            glow.speed_min = 25.f;
+            glow.speed_max = 70.f;
             glow.gravity = 0.f;
-            glow.spread = 0.45f;
-            glow.colour_start = {1.f, 0.95f, 0.55f, 1.f};
-            glow.colour_end = {1.f, 0.75f, 0.2f, 0.f};
+            glow.spread = 0.6f;
+            glow.colour_start = {1.f, 0.97f, 0.6f, 1.f};
+            glow.colour_end = {1.f, 0.8f, 0.25f, 0.f};
 
             auto& burst = effect(s, root.transform(), "MergeBurst", "icon/star");
             burst.count = 18;
@@ -274,12 +274,21 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
                                "ui/button_green", 45.f);
     layout.sell = sell_face.object().get<engine::ui::UiRect>();
     ui_icon(s, sell_face.transform(), "SellCoin", {0.f, 0.5f}, {78.f, 6.f}, Vec2(92.f), "icon_gold");
-    auto& offer = ui_text(s, sell_face.transform(), "SellText", Vec2(0.5f), {50.f, 6.f}, {220.f, 110.f}, "SELL", 64.f,
+    auto& label = ui_text(s, sell_face.transform(), "SellText", Vec2(0.5f), {50.f, 6.f}, {220.f, 110.f}, "SELL", 64.f,
                           palette::kTextLight);
-    offer.outline = {0.2f, 0.45f, 0.12f, 0.9f};
+    label.outline = {0.2f, 0.45f, 0.12f, 0.9f};
+    // What a drop pays, in a bubble above the control while a product hovers over it.
+    auto& bubble = ui_panel(s, sell_face.transform(), "SellOffer", {0.5f, 1.f}, {0.f, 62.f}, {230.f, 96.f},
+                            palette::kPanelDark, "", 40.f);
+    bubble.raycast_target = false;
+    ui_icon(s, bubble.transform(), "SellOfferCoin", {0.f, 0.5f}, {46.f, 0.f}, Vec2(62.f), "icon_gold");
+    auto& offer = ui_text(s, bubble.transform(), "SellOfferText", Vec2(0.5f), {30.f, 0.f}, {150.f, 90.f}, "+0", 54.f,
+                          palette::kGold);
+    bubble.object().set_active(false);
     sell_face.object().add<engine::RectCollider>();
     auto& sell = sell_face.object().add<SellButton>();
     sell.offer_text = &offer;
+    sell.offer_panel = &bubble.object();
     sell._gameController = &gc;
     auto& gold = sell_face.object().add<MergeTimeAnimation>();
     gold._gameController = &gc;

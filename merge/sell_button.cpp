@@ -9,8 +9,9 @@ void SellButton::Selling(int value) {
 
 void SellButton::ShowOffer(int price) {
     if (offer_text) offer_text->text = "+" + std::to_string(price);
+    if (offer_panel) offer_panel->set_active(true);
 }
 
 void SellButton::ClearOffer() {
-    if (offer_text) offer_text->text = label;
+    if (offer_panel) offer_panel->set_active(false);
 }

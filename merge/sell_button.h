@@ -14,9 +14,9 @@ class SellButton : public engine::Component {
 public:
     engine::Ref<MergeTimeAnimation> _Controller;
     engine::Ref<Game_controller> _gameController;
-    /// The text of the control: its label, or what a drop pays while an object is over it.
+    /// What a drop pays, shown over the control while a dragged object is over it.
+    engine::Ref<engine::SceneObject> offer_panel;
     engine::Ref<engine::ui::Text> offer_text;
-    std::string label = "SELL";
 
     /// A board object of price `value` was dropped here.
     void Selling(int value);
