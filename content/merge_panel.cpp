@@ -80,6 +80,7 @@ public:
         if (upright) {
             float h = kPad + kTitle + kGap + kBoardSide + kGap + kProducts.y + kGap + kSell.y + kPad;
             f->size_delta = {kBoardSide + 2.f * kPad, h};
+            f->anchored_position = {0.f, 0.f};
             float top = h * 0.5f - kPad;
             title->anchored_position = {0.f, top - kTitle * 0.5f};
             float y = top - kTitle - kGap - kBoardSide * 0.5f;
@@ -92,6 +93,8 @@ public:
             float w = kPad + kBoardSide + 2.f * kGap + kProducts.x + kPad;
             float h = kPad + kTitle + kGap + kBoardSide + kPad;
             f->size_delta = {w, h};
+            // Low enough that the gold counter above stays in sight while things are sold.
+            f->anchored_position = {0.f, -48.f};
             float top = h * 0.5f - kPad;
             title->anchored_position = {0.f, top - kTitle * 0.5f};
             float board_y = top - kTitle - kGap - kBoardSide * 0.5f;
