@@ -63,7 +63,7 @@ constexpr float kGap = 30.f;
 /// Puts the panel's parts on top of each other on a screen held upright, side by side on a wide
 /// one, whenever the screen changes its shape.
 class MergePanelLayout : public engine::Component {
-public:
+  public:
     engine::Ref<engine::ui::UiRect> frame, title, board, products, sell;
 
     void on_enable() override { arrange(); }
@@ -106,14 +106,14 @@ public:
         }
     }
 
-private:
+  private:
     bool upright_ = false;
     bool arranged_ = false;
 };
 
 /// Dims a product button's picture while no product of its kind waits.
 class ProductButtonLook : public engine::Component {
-public:
+  public:
     engine::Ref<engine::ui::Text> count;
     engine::Ref<engine::ui::Image> icon;
 
@@ -175,8 +175,8 @@ const engine::Template& board_object_template() {
             auto& tag = ui_panel(s, root.transform(), "PriceTag", {0.5f, 0.f}, {0.f, 4.f}, {96.f, 42.f},
                                  Vec4(0.16f, 0.2f, 0.26f, 0.85f), "", 21.f);
             tag.raycast_target = false;
-            obj.price_text = &ui_text(s, tag.transform(), "PriceText", Vec2(0.5f), Vec2(0.f), {96.f, 42.f}, "0",
-                                      30.f, palette::kGold);
+            obj.price_text = &ui_text(s, tag.transform(), "PriceText", Vec2(0.5f), Vec2(0.f), {96.f, 42.f},
+                                      "0", 30.f, palette::kGold);
         }};
     return tmpl;
 }
@@ -189,7 +189,8 @@ const TypeOfObjects& merge_catalogue() {
         for (Type type : kAllTypes) {
             AnimalKind kind = kind_of(type);
             for (int level = 1; level <= kLevelCount; ++level) {
-                t.name(type, level) = kProductNames[static_cast<std::size_t>(type)][static_cast<std::size_t>(level - 1)];
+                t.name(type, level) =
+                    kProductNames[static_cast<std::size_t>(type)][static_cast<std::size_t>(level - 1)];
                 t.price(type, level) = product_worth(kind, level);
                 t.sprite(type, level) = product_picture(kind, level);
             }
@@ -204,7 +205,8 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
     // Images are sized to their pictures: the engine learns the pictures' sizes here.
     for (AnimalKind k : kAllKinds)
         for (int level = 1; level <= kLevelCount; ++level)
-            s.engine().sprite_sizes[product_picture(k, level)] = Vec2(static_cast<float>(art::kProductSpriteSize));
+            s.engine().sprite_sizes[product_picture(k, level)] =
+                Vec2(static_cast<float>(art::kProductSpriteSize));
 
     // A shade over the whole screen: while the panel is open, only the panel takes presses.
     auto& shade = ui_panel(s, root, "MergePanel", Vec2(0.5f), Vec2(0.f), Vec2(0.f), palette::kShade, "", 1.f);
@@ -219,8 +221,8 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
                            palette::kPanel, "", 48.f);
     auto& layout = shade.object().add<MergePanelLayout>();
     layout.frame = frame.object().get<engine::ui::UiRect>();
-    auto& title = ui_text(s, frame.transform(), "MergeTitle", Vec2(0.5f), Vec2(0.f), {600.f, kTitle}, "MERGE & SELL",
-                          62.f);
+    auto& title = ui_text(s, frame.transform(), "MergeTitle", Vec2(0.5f), Vec2(0.f), {600.f, kTitle},
+                          "MERGE & SELL", 62.f);
     layout.title = title.object().get<engine::ui::UiRect>();
 
     // The board: its cells are its only children, in board order.
@@ -240,8 +242,8 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
         int col = i % kBoardColumns, row = i / kBoardColumns;
         Vec2 at{(static_cast<float>(col) - (kBoardColumns - 1) * 0.5f) * kCellPitch,
                 ((kBoardRows - 1) * 0.5f - static_cast<float>(row)) * kCellPitch};
-        auto& cell = ui_panel(s, grid.transform(), "MergeCell" + std::to_string(i), Vec2(0.5f), at, Vec2(kCell),
-                              {0.98f, 0.9f, 0.74f, 1.f}, "", 26.f);
+        auto& cell = ui_panel(s, grid.transform(), "MergeCell" + std::to_string(i), Vec2(0.5f), at,
+                              Vec2(kCell), {0.98f, 0.9f, 0.74f, 1.f}, "", 26.f);
         cell.raycast_target = false;  // presses go to the objects; an empty cell takes none
         auto& box = cell.object().add<engine::RectCollider>();
         box.size_scale = Vec2(0.9f);
@@ -256,20 +258,24 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
     for (int i = 0; i < kKindCount; ++i) {
         AnimalKind kind = kAllKinds[static_cast<std::size_t>(i)];
         std::string k(kind_name(kind));
-        Vec2 at{(static_cast<float>(i % 4) - 1.5f) * kProductPitch, i < 4 ? kProductPitch * 0.5f : -kProductPitch * 0.5f};
+        Vec2 at{(static_cast<float>(i % 4) - 1.5f) * kProductPitch,
+                i < 4 ? kProductPitch * 0.5f : -kProductPitch * 0.5f};
         int number = i + 1;
-        auto& button = ui_button(s, products.transform(), "ProductButton_" + k, Vec2(0.5f), at, kProductButton, "",
-                                 [ui_ref, number] {
-                                     if (ui_ref) ui_ref->ClickButton(number);
-                                 },
-                                 palette::kButtonBlue, product_picture(kind, 1));
-        ui_icon(s, button.transform(), "ProductBadge_" + k, {1.f, 1.f}, {-18.f, -16.f}, Vec2(62.f), "ui/round_green");
-        auto& count = ui_text(s, button.transform(), "ProductCount_" + k, {1.f, 1.f}, {-18.f, -14.f}, {62.f, 56.f},
-                              "0", 36.f, palette::kTextLight);
+        auto& button = ui_button(
+            s, products.transform(), "ProductButton_" + k, Vec2(0.5f), at, kProductButton, "",
+            [ui_ref, number] {
+                if (ui_ref) ui_ref->ClickButton(number);
+            },
+            palette::kButtonBlue, product_picture(kind, 1));
+        ui_icon(s, button.transform(), "ProductBadge_" + k, {1.f, 1.f}, {-18.f, -16.f}, Vec2(62.f),
+                "ui/round_green");
+        auto& count = ui_text(s, button.transform(), "ProductCount_" + k, {1.f, 1.f}, {-18.f, -14.f},
+                              {62.f, 56.f}, "0", 36.f, palette::kTextLight);
         panel.res_text(kind) = &count;
         auto& look = button.object().add<ProductButtonLook>();
         look.count = &count;
-        if (engine::SceneObject* icon = s.find("ProductButton_" + k + "Icon")) look.icon = icon->get<engine::ui::Image>();
+        if (engine::SceneObject* icon = s.find("ProductButton_" + k + "Icon"))
+            look.icon = icon->get<engine::ui::Image>();
     }
 
     // The sell control: a drop target that shows what a drop pays, and throws coins when it does.
@@ -277,16 +283,16 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
                                "ui/button_green", 45.f);
     layout.sell = sell_face.object().get<engine::ui::UiRect>();
     ui_icon(s, sell_face.transform(), "SellCoin", {0.f, 0.5f}, {78.f, 6.f}, Vec2(92.f), "icon_gold");
-    auto& label = ui_text(s, sell_face.transform(), "SellText", Vec2(0.5f), {50.f, 6.f}, {220.f, 110.f}, "SELL", 64.f,
-                          palette::kTextLight);
+    auto& label = ui_text(s, sell_face.transform(), "SellText", Vec2(0.5f), {50.f, 6.f}, {220.f, 110.f},
+                          "SELL", 64.f, palette::kTextLight);
     label.outline = {0.2f, 0.45f, 0.12f, 0.9f};
     // What a drop pays, in a bubble above the control while a product hovers over it.
     auto& bubble = ui_panel(s, sell_face.transform(), "SellOffer", {0.5f, 1.f}, {0.f, 62.f}, {230.f, 96.f},
                             palette::kPanelDark, "", 40.f);
     bubble.raycast_target = false;
     ui_icon(s, bubble.transform(), "SellOfferCoin", {0.f, 0.5f}, {46.f, 0.f}, Vec2(62.f), "icon_gold");
-    auto& offer = ui_text(s, bubble.transform(), "SellOfferText", Vec2(0.5f), {30.f, 0.f}, {150.f, 90.f}, "+0", 54.f,
-                          palette::kGold);
+    auto& offer = ui_text(s, bubble.transform(), "SellOfferText", Vec2(0.5f), {30.f, 0.f}, {150.f, 90.f},
+                          "+0", 54.f, palette::kGold);
     bubble.object().set_active(false);
     sell_face.object().add<engine::RectCollider>();
     auto& sell = sell_face.object().add<SellButton>();
@@ -309,11 +315,12 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
     gold.particle = &coins;
     sell._Controller = &gold;
 
-    ui_button(s, frame.transform(), "CloseMergeButton", {1.f, 1.f}, {-36.f, -36.f}, {96.f, 96.f}, "X",
-              [ui_ref] {
-                  if (ui_ref) ui_ref->ClosePanel();
-              },
-              palette::kButtonClose);
+    ui_button(
+        s, frame.transform(), "CloseMergeButton", {1.f, 1.f}, {-36.f, -36.f}, {96.f, 96.f}, "X",
+        [ui_ref] {
+            if (ui_ref) ui_ref->ClosePanel();
+        },
+        palette::kButtonClose);
 
     // The drag layer: a dragged object is lifted here, over everything else on the panel.
     auto& drag_layer = ui_node(s, frame.transform(), "MergeDragLayer", Vec2(0.5f), Vec2(0.f), Vec2(0.f));

@@ -21,13 +21,15 @@ bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int g
         log.write(target);
         FileHandler::WriteFile(pending, JsonHelper::ToJson(board.entries, true));
     } catch (const std::exception& e) {
-        log.warn(std::string("merge board: the board could not be saved (") + e.what() + "); it is kept open");
+        log.warn(std::string("merge board: the board could not be saved (") + e.what() +
+                 "); it is kept open");
         return false;
     }
 
     std::vector<std::pair<std::string, int>> batch = {{"Gold", gold}};
     for (AnimalKind k : kAllKinds)
-        batch.emplace_back(std::string(kind_name(k)) + "_res", products[static_cast<std::size_t>(index_of(k))]);
+        batch.emplace_back(std::string(kind_name(k)) + "_res",
+                           products[static_cast<std::size_t>(index_of(k))]);
     batch.emplace_back(kPendingKey, 1);
     engine.prefs().set_ints(batch);
     if (engine.prefs().write_pending()) {
@@ -60,7 +62,8 @@ std::string BoardTransaction::Recover(engine::Engine& engine) {
                 engine::move_file_atomic(pending, FileHandler::GetPath(CreateObject::filename));
                 engine.log().warn("merge board: finished the save that was under way when the game stopped");
             } catch (const std::exception& e) {
-                engine.log().warn(std::string("merge board: ") + e.what() + "; the board is read from " + pending);
+                engine.log().warn(std::string("merge board: ") + e.what() + "; the board is read from " +
+                                  pending);
                 return kPendingFile;  // the mark stays, so the next start tries again
             }
         } else {

@@ -23,7 +23,7 @@ class Engine;
 class CreateObject;
 
 class BoardTransaction {
-public:
+  public:
     static constexpr const char* kPendingFile = "SavedObjects.pending";
     static constexpr const char* kPendingKey = "MergeBoardPending";
 

@@ -32,7 +32,8 @@ std::string keep_aside(const std::string& path) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
     std::string aside = path + ".damaged-" + stamp;
-    for (int n = 2; std::filesystem::exists(aside); ++n) aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    for (int n = 2; std::filesystem::exists(aside); ++n)
+        aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
     std::error_code ec;
     std::filesystem::copy_file(path, aside, ec);
     return ec ? "" : aside;
@@ -48,7 +49,8 @@ void CreateObject::on_create() {
 // ---- placing ---------------------------------------------------------------------------------
 
 Object& CreateObject::create(engine::Transform& cell) {
-    engine::SceneObject& o = scene().instantiate(*prefab, engine::Vec3(0.f), engine::identity_rotation(), &cell);
+    engine::SceneObject& o =
+        scene().instantiate(*prefab, engine::Vec3(0.f), engine::identity_rotation(), &cell);
     Object& obj = *o.get<Object>();
     obj._parentWhenMoving = parentWhenMoving;
     if (auto* rect = o.get<engine::ui::UiRect>()) {
@@ -93,7 +95,8 @@ bool CreateObject::CheckParticleOnObject(const Object& obj) const {
 }
 
 Object* CreateObject::object_in(int index) const {
-    if (index < 0 || index >= static_cast<int>(cells.size()) || !cells[static_cast<std::size_t>(index)]) return nullptr;
+    if (index < 0 || index >= static_cast<int>(cells.size()) || !cells[static_cast<std::size_t>(index)])
+        return nullptr;
     for (engine::Transform* child : cells[static_cast<std::size_t>(index)]->children())
         if (!child->object().destroy_pending())
             if (Object* o = child->object().get<Object>()) return o;
@@ -187,7 +190,8 @@ void CreateObject::LoadObjects() {
     }
     if (problem.empty()) return;
     std::string aside = keep_aside(path);
-    log.warn("merge board: " + path + ": " + problem + "; " +
-             (aside.empty() ? "the file could not be copied aside" : "the file as it was is kept as " + aside));
+    log.warn(
+        "merge board: " + path + ": " + problem + "; " +
+        (aside.empty() ? "the file could not be copied aside" : "the file as it was is kept as " + aside));
     needsSave = true;
 }

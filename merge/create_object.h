@@ -18,7 +18,7 @@
 class Object;
 
 class CreateObject : public engine::Component {
-public:
+  public:
     static constexpr const char* filename = "SavedObjects";
 
     const TypeOfObjects* objectType = nullptr;
@@ -57,7 +57,7 @@ public:
     /// The object resting in cell `index`, or null.
     Object* object_in(int index) const;
 
-private:
+  private:
     Object& create(engine::Transform& cell);
     /// Puts an object in `cell` as the file (or the catalogue) describes it.
     void place(engine::Transform& cell, const Item& entry);

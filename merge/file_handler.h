@@ -14,7 +14,7 @@
 #include "platform/log.h"
 
 class FileHandler {
-public:
+  public:
     /// The data folder the operations use; the board binds the engine's at its creation. Empty
     /// unbinds: every path then throws, so nothing is written anywhere unexpected.
     static void Bind(const std::filesystem::path& data_folder) { data_folder_ = data_folder; }
@@ -59,6 +59,6 @@ public:
         return engine::json::read<T>(json);
     }
 
-private:
+  private:
     inline static std::filesystem::path data_folder_;
 };

@@ -2,4 +2,6 @@
 
 #include "merge/object.h"
 
-Item::Item(const Object& obj) { obj.GetObjectInfo(name, price, parrentIndex); }
+Item::Item(const Object& obj) {
+    obj.GetObjectInfo(name, price, parrentIndex);
+}

@@ -9,7 +9,7 @@
 class Object;
 
 class Item {
-public:
+  public:
     std::string name;
     int price = 0;
     /// The sibling index of the cell that holds the object.
@@ -22,7 +22,8 @@ public:
 
     /// The members in the order the board file lists them.
     static auto json_fields() {
-        return std::tuple{engine::json::field("name", &Item::name), engine::json::field("price", &Item::price),
+        return std::tuple{engine::json::field("name", &Item::name),
+                          engine::json::field("price", &Item::price),
                           engine::json::field("parrentIndex", &Item::parrentIndex)};
     }
 };

@@ -9,7 +9,7 @@
 #include "platform/json.h"
 
 class JsonHelper {
-public:
+  public:
     /// The object that carries a list.
     template <class T>
     struct Wrapper {

@@ -9,7 +9,7 @@ class Object;
 class Game_controller;
 
 class MergeMechanic : public engine::Component {
-public:
+  public:
     const TypeOfObjects* DB = nullptr;
     engine::Ref<Game_controller> gameController;
 

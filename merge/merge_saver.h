@@ -9,12 +9,13 @@
 #include "platform/scene.h"
 
 class MergeSaver : public engine::Component {
-public:
+  public:
     struct Object {
         std::string name;
         int price = 0;
         static auto json_fields() {
-            return std::tuple{engine::json::field("name", &Object::name), engine::json::field("price", &Object::price)};
+            return std::tuple{engine::json::field("name", &Object::name),
+                              engine::json::field("price", &Object::price)};
         }
     };
 

@@ -7,7 +7,7 @@
 class Game_controller;
 
 class MergeTimeAnimation : public engine::Component {
-public:
+  public:
     engine::Ref<engine::ui::ParticleEffect> particle;
     engine::Ref<Game_controller> _gameController;
 

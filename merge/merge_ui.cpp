@@ -18,24 +18,32 @@ namespace {
 
 // The counters and texts by kind, in the kinds' order.
 constexpr std::array<int MergeUI::*, kKindCount> kCounts = {
-    &MergeUI::Goose_res_count, &MergeUI::Goat_res_count,  &MergeUI::Ostrich_res_count, &MergeUI::Pig_res_count,
-    &MergeUI::Cow_res_count,   &MergeUI::Horse_res_count, &MergeUI::Sheep_res_count,   &MergeUI::Chicken_res_count};
+    &MergeUI::Goose_res_count, &MergeUI::Goat_res_count,   &MergeUI::Ostrich_res_count,
+    &MergeUI::Pig_res_count,   &MergeUI::Cow_res_count,    &MergeUI::Horse_res_count,
+    &MergeUI::Sheep_res_count, &MergeUI::Chicken_res_count};
 constexpr std::array<engine::Ref<engine::ui::Text> MergeUI::*, kKindCount> kTexts = {
-    &MergeUI::Goose_res_text, &MergeUI::Goat_res_text,  &MergeUI::Ostrich_res_text, &MergeUI::Pig_res_text,
-    &MergeUI::Cow_res_text,   &MergeUI::Horse_res_text, &MergeUI::Sheep_res_text,   &MergeUI::Chicken_res_text};
+    &MergeUI::Goose_res_text, &MergeUI::Goat_res_text,   &MergeUI::Ostrich_res_text,
+    &MergeUI::Pig_res_text,   &MergeUI::Cow_res_text,    &MergeUI::Horse_res_text,
+    &MergeUI::Sheep_res_text, &MergeUI::Chicken_res_text};
 
 // The counts are loaded and written back in this order.
-constexpr std::array<AnimalKind, kKindCount> kSaveOrder = {AnimalKind::Goose, AnimalKind::Goat,  AnimalKind::Ostrich,
-                                                           AnimalKind::Pig,   AnimalKind::Cow,   AnimalKind::Horse,
-                                                           AnimalKind::Chicken, AnimalKind::Sheep};
+constexpr std::array<AnimalKind, kKindCount> kSaveOrder = {
+    AnimalKind::Goose, AnimalKind::Goat,  AnimalKind::Ostrich, AnimalKind::Pig,
+    AnimalKind::Cow,   AnimalKind::Horse, AnimalKind::Chicken, AnimalKind::Sheep};
 
-std::size_t at(AnimalKind k) { return static_cast<std::size_t>(index_of(k)); }
+std::size_t at(AnimalKind k) {
+    return static_cast<std::size_t>(index_of(k));
+}
 
 }  // namespace
 
-int& MergeUI::res_count(AnimalKind kind) { return this->*kCounts[at(kind)]; }
+int& MergeUI::res_count(AnimalKind kind) {
+    return this->*kCounts[at(kind)];
+}
 
-engine::Ref<engine::ui::Text>& MergeUI::res_text(AnimalKind kind) { return this->*kTexts[at(kind)]; }
+engine::Ref<engine::ui::Text>& MergeUI::res_text(AnimalKind kind) {
+    return this->*kTexts[at(kind)];
+}
 
 int MergeUI::total_count() {
     int sum = 0;

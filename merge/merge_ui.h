@@ -17,7 +17,7 @@ class Game_controller;
 class Container;
 
 class MergeUI : public engine::Component {
-public:
+  public:
     template <class T>
     using Ref = engine::Ref<T>;
 

@@ -10,19 +10,21 @@
 #include "platform/ui/ui.h"
 
 class MoveObject : public engine::Component, public engine::ui::DragHandler {
-public:
+  public:
     using StartDrag = std::function<void()>;
     using EndDrag = std::function<void()>;
 
     /// A multicast event: any number of handlers, each removed again by the id its adding gave.
     template <class Handler>
     class Event {
-    public:
+      public:
         int add(Handler h) {
             handlers_.emplace_back(++last_id_, std::move(h));
             return last_id_;
         }
-        void remove(int id) { std::erase_if(handlers_, [id](const auto& e) { return e.first == id; }); }
+        void remove(int id) {
+            std::erase_if(handlers_, [id](const auto& e) { return e.first == id; });
+        }
         int size() const { return static_cast<int>(handlers_.size()); }
         void raise() const {
             // A handler may add or remove handlers; the ones present at the call all run.
@@ -31,7 +33,7 @@ public:
                 if (h) h();
         }
 
-    private:
+      private:
         std::vector<std::pair<int, Handler>> handlers_;
         int last_id_ = 0;
     };

@@ -42,7 +42,9 @@ void Object::TurnOnParticles() {
     if (particle) particle->play();
 }
 
-bool Object::glowing() const { return particle && particle->is_playing(); }
+bool Object::glowing() const {
+    return particle && particle->is_playing();
+}
 
 void Object::on_enable() {
     if (!handlers_added_) {
@@ -150,7 +152,8 @@ void Object::MoveObject() {
     }
     if (rect && _lastPosition) {
         rect->set_parent(_lastPosition.get(), true);
-        if (auto* cell = _lastPosition->object().get<engine::ui::UiRect>()) rect->set_position(cell->position());
+        if (auto* cell = _lastPosition->object().get<engine::ui::UiRect>())
+            rect->set_position(cell->position());
     }
     isDraging = false;
     forget_contacts();

@@ -14,7 +14,7 @@
 class SellButton;
 
 class Object : public engine::Component {
-public:
+  public:
     /// The drag layer; set by the board when it creates the object.
     engine::Ref<engine::Transform> _parentWhenMoving;
     /// The cell the object lands in when the drag ends.
@@ -48,7 +48,7 @@ public:
     void on_trigger_enter(engine::Collider& other) override;
     void on_trigger_exit(engine::Collider& other) override;
 
-private:
+  private:
     /// Picks the drop targets from what the object touches now (the latest one of each sort).
     void choose_targets();
     void forget_contacts();

@@ -6,7 +6,7 @@
 #include "platform/scene.h"
 
 class ParentGrid : public engine::Component {
-public:
+  public:
     /// The cell's drop-target volume; taken from the cell's own object when it first runs.
     engine::Ref<engine::Collider> box;
     /// When false the cell leaves its box alone (a tutorial holds it).

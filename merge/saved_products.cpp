@@ -15,10 +15,16 @@ constexpr std::array<void (*)(int), kKindCount> kSetters = {
     &Save::Save_Goose_res, &Save::Save_Goat_res,  &Save::Save_Ostrich_rest, &Save::Save_Pig_res,
     &Save::Save_Cow_res,   &Save::Save_Horse_res, &Save::Save_Sheep_res,    &Save::Save_Chicken_res};
 
-std::size_t at(AnimalKind kind) { return static_cast<std::size_t>(index_of(kind)); }
+std::size_t at(AnimalKind kind) {
+    return static_cast<std::size_t>(index_of(kind));
+}
 
 }  // namespace
 
-int saved_products(AnimalKind kind) { return kGetters[at(kind)](); }
+int saved_products(AnimalKind kind) {
+    return kGetters[at(kind)]();
+}
 
-void set_saved_products(AnimalKind kind, int value) { kSetters[at(kind)](value); }
+void set_saved_products(AnimalKind kind, int value) {
+    kSetters[at(kind)](value);
+}

@@ -11,7 +11,7 @@ class MergeTimeAnimation;
 class Game_controller;
 
 class SellButton : public engine::Component {
-public:
+  public:
     engine::Ref<MergeTimeAnimation> _Controller;
     engine::Ref<Game_controller> _gameController;
     /// What a drop pays, shown over the control while a dragged object is over it.

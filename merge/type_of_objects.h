@@ -10,23 +10,34 @@
 #include "game/kinds.h"
 
 /// The catalogue's own order of the kinds.
-enum class Type : int { Chicken = 0, Goose = 1, Goat = 2, Ostrich = 3, Sheep = 4, Pig = 5, Cow = 6, Horse = 7 };
+enum class Type : int {
+    Chicken = 0,
+    Goose = 1,
+    Goat = 2,
+    Ostrich = 3,
+    Sheep = 4,
+    Pig = 5,
+    Cow = 6,
+    Horse = 7
+};
 
 inline constexpr int kTypeCount = 8;
 inline constexpr int kLevelCount = 4;
 
 /// The catalogue's kinds in their own order.
-inline constexpr std::array<Type, kTypeCount> kAllTypes = {Type::Chicken, Type::Goose, Type::Goat, Type::Ostrich,
-                                                           Type::Sheep,   Type::Pig,   Type::Cow,  Type::Horse};
+inline constexpr std::array<Type, kTypeCount> kAllTypes = {
+    Type::Chicken, Type::Goose, Type::Goat, Type::Ostrich, Type::Sheep, Type::Pig, Type::Cow, Type::Horse};
 
 /// The catalogue kind of each animal kind, in the animal kinds' order (Goose ... Chicken).
-inline constexpr std::array<Type, kKindCount> kTypeOfKind = {Type::Goose, Type::Goat,  Type::Ostrich, Type::Pig,
-                                                             Type::Cow,   Type::Horse, Type::Sheep,   Type::Chicken};
+inline constexpr std::array<Type, kKindCount> kTypeOfKind = {
+    Type::Goose, Type::Goat, Type::Ostrich, Type::Pig, Type::Cow, Type::Horse, Type::Sheep, Type::Chicken};
 
-constexpr Type type_of(AnimalKind kind) { return kTypeOfKind[static_cast<std::size_t>(index_of(kind))]; }
+constexpr Type type_of(AnimalKind kind) {
+    return kTypeOfKind[static_cast<std::size_t>(index_of(kind))];
+}
 
 class TypeOfObjects {
-public:
+  public:
     // The names, then the prices, then the pictures; kinds in the catalogue's order, levels 1 to 4.
     std::string Chicken_1_name, Chicken_2_name, Chicken_3_name, Chicken_4_name;
     std::string Goose_1_name, Goose_2_name, Goose_3_name, Goose_4_name;

@@ -14,7 +14,9 @@ void ParticleEffect::play() {
     }
 }
 
-void ParticleEffect::stop() { playing_ = false; }
+void ParticleEffect::stop() {
+    playing_ = false;
+}
 
 void ParticleEffect::clear() {
     playing_ = false;

@@ -13,7 +13,7 @@
 namespace engine::ui {
 
 class ParticleEffect : public Graphic {
-public:
+  public:
     enum class Mode {
         Burst,  ///< `play` throws `count` particles at once
         Glow,   ///< while playing, `rate` particles a second rise around the rectangle
@@ -24,8 +24,8 @@ public:
     Mode mode = Mode::Burst;
     /// Name of the sprite each particle is drawn with (a soft dot, a twinkle, a coin).
     std::string sprite;
-    int count = 16;        ///< particles of a burst
-    float rate = 6.f;      ///< particles a second of a glow
+    int count = 16;              ///< particles of a burst
+    float rate = 6.f;            ///< particles a second of a glow
     float particle_life = 0.8f;  ///< seconds a particle lives
     Vec4 colour_start{1.f, 0.95f, 0.6f, 1.f};
     Vec4 colour_end{1.f, 0.8f, 0.3f, 0.f};
@@ -33,8 +33,8 @@ public:
     float size_end = 8.f;
     float speed_min = 150.f;  ///< canvas units a second
     float speed_max = 400.f;
-    float gravity = -400.f;   ///< canvas units a second squared (negative pulls down)
-    float spin = 180.f;       ///< degrees a second, either way
+    float gravity = -400.f;  ///< canvas units a second squared (negative pulls down)
+    float spin = 180.f;      ///< degrees a second, either way
     /// Share of the rectangle (from its middle) that glow particles start in.
     float spread = 0.5f;
 
@@ -61,7 +61,7 @@ public:
     void on_update() override;
     void on_disable() override;
 
-private:
+  private:
     void emit(int n);
 
     std::vector<Particle> particles_;

@@ -19,18 +19,19 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "save/save.h"
-#include "ui/switch_button.h"
 #include "support/game_fixture.h"
+#include "ui/switch_button.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 class Board : public testing_support::GameFixture {
-protected:
+  protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("pasturine-board-" + std::to_string(getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("pasturine-board-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         engine.data_folder = folder;
@@ -55,7 +56,9 @@ protected:
     }
     /// Presses at the middle of one interface element, moves over the others and lets go.
     void drag_through(std::initializer_list<engine::Transform*> path) {
-        auto centre = [](engine::Transform* t) { return t->object().get<engine::ui::UiRect>()->screen_rect().center(); };
+        auto centre = [](engine::Transform* t) {
+            return t->object().get<engine::ui::UiRect>()->screen_rect().center();
+        };
         engine::Vec2 from = centre(*path.begin());
         runner.queue([from](engine::InputState& in) {
             in.mouse_move(from);
@@ -223,8 +226,9 @@ TEST_F(Board, EqualProductsMergeIntoTheNextLevelUpToTheTop) {
         {"Mystery", "Mystery", "", false},
     };
     for (const Case& k : cases) {
-        write_board(std::string("{\"Items\": [{\"name\": \"") + k.dragged + "\", \"price\": 5, \"parrentIndex\": 0}, " +
-                    "{\"name\": \"" + k.target + "\", \"price\": 7, \"parrentIndex\": 5}]}");
+        write_board(std::string("{\"Items\": [{\"name\": \"") + k.dragged +
+                    "\", \"price\": 5, \"parrentIndex\": 0}, " + "{\"name\": \"" + k.target +
+                    "\", \"price\": 7, \"parrentIndex\": 5}]}");
         start({{"Day", 3}});
         open();
         Object& a = *board().object_in(0);
@@ -235,9 +239,9 @@ TEST_F(Board, EqualProductsMergeIntoTheNextLevelUpToTheTop) {
         if (merged) {
             EXPECT_EQ(name_in(5), k.result);
             EXPECT_EQ(name_in(0), "");
-            EXPECT_EQ(board().object_in(5)->price(), content::merge_catalogue().price(
-                                                         content::merge_catalogue().find(k.result)->kind,
-                                                         content::merge_catalogue().find(k.result)->level));
+            EXPECT_EQ(board().object_in(5)->price(),
+                      content::merge_catalogue().price(content::merge_catalogue().find(k.result)->kind,
+                                                       content::merge_catalogue().find(k.result)->level));
             EXPECT_EQ(board().object_in(5)->glowing(), k.glow) << k.dragged;
         } else {
             EXPECT_EQ(name_in(0), k.dragged);
@@ -253,7 +257,8 @@ TEST_F(Board, ADragThatLeavesACellAndComesBackLandsWhereItBegan) {
     panel().ClickButton(8);
     ASSERT_EQ(name_in(0), "Egg");
     // Over a free cell, on over the panel's empty margin, and let go there: back to the start.
-    engine::Transform* margin = scene().find("MergeTitle") ? &scene().find("MergeTitle")->transform() : nullptr;
+    engine::Transform* margin =
+        scene().find("MergeTitle") ? &scene().find("MergeTitle")->transform() : nullptr;
     ASSERT_TRUE(margin);
     drag_through({&cell(0), &cell(5), margin});
     EXPECT_EQ(name_in(0), "Egg");

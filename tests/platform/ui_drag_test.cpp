@@ -18,7 +18,8 @@ struct Recorder : Component, ui::DragHandler {
     std::vector<std::string> events;
     void on_begin_drag(const ui::PointerEventData& d) override { events.push_back("begin"); }
     void on_drag(const ui::PointerEventData& d) override {
-        events.push_back("drag " + std::to_string(int(d.position.x)) + " " + std::to_string(int(d.position.y)));
+        events.push_back("drag " + std::to_string(int(d.position.x)) + " " +
+                         std::to_string(int(d.position.y)));
     }
     void on_end_drag(const ui::PointerEventData& d) override { events.push_back("end"); }
     void on_trigger_enter(Collider& other) override { events.push_back("enter " + other.object().name); }
@@ -26,7 +27,7 @@ struct Recorder : Component, ui::DragHandler {
 };
 
 class UiDrag : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng.screen_width = 1000;
         eng.screen_height = 500;
