@@ -150,6 +150,10 @@ void Object::MoveObject() {
         sell->Selling(_price);
         if (SoundController::_instance) SoundController::_instance->BuySometing();
     }
+    // A cell holds one object: should the target have filled meanwhile, the drop goes back.
+    if (_lastPosition && _lastPosition != _startPosition)
+        if (auto* grid = _lastPosition->object().get<ParentGrid>(); grid && !grid->is_free())
+            _lastPosition = _startPosition;
     if (rect && _lastPosition) {
         rect->set_parent(_lastPosition.get(), true);
         if (auto* cell = _lastPosition->object().get<engine::ui::UiRect>())

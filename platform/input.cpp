@@ -62,15 +62,16 @@ void InputState::touch_up(int finger_id) {
 }
 
 bool InputState::pointer_went_down() const {
-    if (mouse_button_down(MouseButton::Primary)) return true;
-    return std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
+    // The primary pointer of a touch screen is the first finger; others that join do not count.
+    return mouse_button_down(MouseButton::Primary) ||
+           (!touches_.empty() && touches_.front().phase == TouchPhase::Began);
 }
 
 bool InputState::pointer_went_up() const {
     if (mouse_button_up(MouseButton::Primary)) return true;
-    return std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    if (touches_.empty()) return false;
+    TouchPhase p = touches_.front().phase;
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
 }
 
 float InputState::axis(std::string_view name) const {

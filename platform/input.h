@@ -51,8 +51,8 @@ public:
     float axis(std::string_view name) const;
     bool escape_pressed() const { return escape_; }
 
-    /// Whether the primary pointer went down (the primary mouse button, or a finger touched) or up
-    /// (the button was let go, or a finger lifted) this frame.
+    /// Whether the primary pointer went down (the primary mouse button, or the first finger
+    /// touched) or up (the button was let go, or the first finger lifted) this frame.
     bool pointer_went_down() const;
     bool pointer_went_up() const;
 

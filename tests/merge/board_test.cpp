@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "content/merge_panel.h"
@@ -268,6 +269,40 @@ TEST_F(Board, ADragThatLeavesACellAndComesBackLandsWhereItBegan) {
     EXPECT_EQ(name_in(0), "");
     EXPECT_EQ(name_in(5), "Egg");
     EXPECT_FALSE(board().object_in(5)->dragging());
+}
+
+TEST_F(Board, ASecondFingerNeitherDragsNorOpensTheTakenCells) {
+    start({{"Day", 3}, {"Chicken_res", 1}, {"Goose_res", 1}});
+    open();
+    panel().ClickButton(8);
+    panel().ClickButton(1);
+    auto centre = [&](int i) { return cell(i).object().get<engine::ui::UiRect>()->screen_rect().center(); };
+    engine::Vec2 a = centre(0), b = centre(1);
+    auto finger = [&](std::function<void(engine::InputState&)> e) {
+        runner.queue(std::move(e));
+        frames(1);
+    };
+    finger([a](engine::InputState& in) { in.touch_down(0, a); });
+    for (int i = 1; i <= 4; ++i) {
+        engine::Vec2 p = a + (b - a) * (0.1f * static_cast<float>(i));
+        finger([p](engine::InputState& in) { in.touch_move(0, p); });
+    }
+    // A second finger presses the goose and lifts again while the first still drags.
+    finger([b](engine::InputState& in) { in.touch_down(1, b); });
+    finger([b](engine::InputState& in) { in.touch_move(1, b + engine::Vec2(30.f, 0.f)); });
+    finger([](engine::InputState& in) { in.touch_up(1); });
+    EXPECT_FALSE(board().object_in(1)->dragging());
+    for (int i = 5; i <= 10; ++i) {
+        engine::Vec2 p = a + (b - a) * (0.1f * static_cast<float>(i));
+        finger([p](engine::InputState& in) { in.touch_move(0, p); });
+    }
+    frames(3);
+    finger([](engine::InputState& in) { in.touch_up(0); });
+    frames(1);
+    // Over the goose's cell the egg finds no place: it goes back to its own.
+    EXPECT_EQ(name_in(0), "Egg");
+    EXPECT_EQ(name_in(1), "Feather");
+    EXPECT_EQ(cell(1).child_count(), 1);
 }
 
 // ---- saving the panel's actions --------------------------------------------------------------
