@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "app/options.h"
 #include "app/runner.h"
@@ -48,7 +50,17 @@ int run_program(int argc, char** argv) {
         std::fputs(usage(), stdout);
         return 0;
     }
-    // The window (or the offscreen surface of --screenshot) opens first: without a display the
+    // The script is checked before anything else: a mistake in it leaves the saved game (and
+    // the --pref values meant for it) untouched.
+    std::optional<std::vector<ScenarioLine>> script;
+    if (o.script) {
+        script = load_scenario(*o.script, error);
+        if (!script) {
+            say(error);
+            return 2;
+        }
+    }
+    // The window (or the offscreen surface of --screenshot) opens next: without a display the
     // program stops before it touches the saved game.
     std::unique_ptr<GameWindow> window;
     if (!o.headless) {
@@ -92,7 +104,7 @@ int run_program(int argc, char** argv) {
     Runner runner(engine, scenes);
     if (window) {
         try {
-            return run_game_window(*window, o, runner);
+            return run_game_window(*window, o, script ? &*script : nullptr, runner);
         } catch (const std::exception& e) {
             say(std::string("the game stopped on an internal error: ") + e.what());
             return 3;
@@ -100,7 +112,7 @@ int run_program(int argc, char** argv) {
     }
 
     try {
-        if (o.script) return play_scenario_file(runner, *o.script, o.touch);
+        if (script) return play_scenario(runner, *script, *o.script, o.touch);
         // Without a script the headless game plays its opening and stops.
         for (int i = 0; i < 300; ++i) runner.frame();
     } catch (const std::exception& e) {

@@ -55,22 +55,22 @@ const char* state_name(Game_controller::State s) {
 // ---- per-kind access ---------------------------------------------------------------------
 
 // The working fields of each kind, in kind order.
-constexpr std::array<int Game_controller::*, kKindCount> kCounts = {
+constexpr KindFields<Game_controller, int> kCounts = {
     &Game_controller::Goose_count, &Game_controller::Goat_count,  &Game_controller::Ostrich_count,
     &Game_controller::Pig_count,   &Game_controller::Cow_count,   &Game_controller::Horse_count,
     &Game_controller::Sheep_count, &Game_controller::Chicken_count};
-constexpr std::array<int Game_controller::*, kKindCount> kProducts = {
+constexpr KindFields<Game_controller, int> kProducts = {
     &Game_controller::Goose_res, &Game_controller::Goat_res,  &Game_controller::Ostrich_res,
     &Game_controller::Pig_res,   &Game_controller::Cow_res,   &Game_controller::Horse_res,
     &Game_controller::Sheep_res, &Game_controller::Chicken_res};
-constexpr std::array<int Game_controller::*, kKindCount> kLosses = {
+constexpr KindFields<Game_controller, int> kLosses = {
     &Game_controller::Goose_died, &Game_controller::Goat_died,  &Game_controller::Ostrich_died,
     &Game_controller::Pig_died,   &Game_controller::Cow_died,   &Game_controller::Horse_died,
     &Game_controller::Sheep_died, &Game_controller::Chicken_died};
 
-int& Game_controller::count(AnimalKind k) { return this->*kCounts[static_cast<std::size_t>(index_of(k))]; }
-int& Game_controller::res(AnimalKind k) { return this->*kProducts[static_cast<std::size_t>(index_of(k))]; }
-int& Game_controller::died(AnimalKind k) { return this->*kLosses[static_cast<std::size_t>(index_of(k))]; }
+int& Game_controller::count(AnimalKind k) { return this->*kCounts[kind_index(k)]; }
+int& Game_controller::res(AnimalKind k) { return this->*kProducts[kind_index(k)]; }
+int& Game_controller::died(AnimalKind k) { return this->*kLosses[kind_index(k)]; }
 
 int Game_controller::total_animals() const {
     int n = 0;
@@ -158,8 +158,8 @@ void Game_controller::SwitchState() {
             if (Finish_Ui* f = container->Finish_ui.get()) {
                 f->DisplaDayFinished(Day);
                 if (deadCount > 0)
-                    f->LoseDay(Goose_died, Goat_died, Ostrich_died, Pig_died, Cow_died, Horse_died, Sheep_died,
-                               Chicken_died);
+                    f->LoseDay({Goose_died, Goat_died, Ostrich_died, Pig_died, Cow_died, Horse_died, Sheep_died,
+                               Chicken_died});
                 else
                     f->WinDay();
             }
@@ -293,8 +293,8 @@ void Game_controller::DisplayBusters_price() {
 
 void Game_controller::DisplayAnimalsCountInManagerPanel() {
     if (Manager_panel* m = container->Manager_panel_.get())
-        m->AnimalsCount(Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count, Horse_count, Sheep_count,
-                        Chicken_count);
+        m->AnimalsCount({Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count, Horse_count, Sheep_count,
+                        Chicken_count});
 }
 
 void Game_controller::DisplayActive_inactive_paddock() {

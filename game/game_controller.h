@@ -83,7 +83,8 @@ public:
     void Display_Scoring();
     void DisplayScoreDay();
     void Display_Gold_Earned();
-    void GetResources(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep, int Chicken);
+    /// Adds each kind's count of `products` (kind order) to the products waiting for the board.
+    void GetResources(const PerKind<int>& products);
     engine::Task HideManagerUI();
     void AcivateFingerTutorial();
     void TutorialAnimation(bool isActive);

@@ -1,6 +1,4 @@
 // The run of a day: from the start-day press to the results and back to the manager mode.
-#include <array>
-
 #include "audio/music.h"
 #include "game/game_controller.h"
 #include "game/sun.h"
@@ -90,15 +88,12 @@ void Game_controller::DisplayScoreDay() {
 
 void Game_controller::Display_Gold_Earned() {
     if (container->Result_ui_)
-        container->Result_ui_->Gold_earned(Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count,
-                                           Horse_count, Sheep_count, Chicken_count);
+        container->Result_ui_->Gold_earned({Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count,
+                                           Horse_count, Sheep_count, Chicken_count});
 }
 
-void Game_controller::GetResources(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep,
-                                   int Chicken) {
-    const std::array<int, kKindCount> granted = {Goose, Goat, Ostrich, Pig, Cow, Horse, Sheep, Chicken};
-    for (AnimalKind k : kAllKinds)
-        res(k) = engine::saturating_add(res(k), granted[static_cast<std::size_t>(index_of(k))]);
+void Game_controller::GetResources(const PerKind<int>& products) {
+    for (AnimalKind k : kAllKinds) res(k) = engine::saturating_add(res(k), products[kind_index(k)]);
 }
 
 void Game_controller::EndDay() {

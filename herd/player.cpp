@@ -9,8 +9,6 @@
 namespace {
 /// An eating animal this close to its feed stops running and eats.
 constexpr float kAtFeed = 0.4f;
-/// Within this distance of its path's end the animal has arrived.
-constexpr float kArrived = 0.1f;
 /// An animal that has not come this much nearer its path's end for `kStalledSeconds`, and stands
 /// within two body radii and `kReachMargin` of it, has come as near as it can.
 constexpr float kProgress = 0.1f;

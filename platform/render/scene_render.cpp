@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
 #include "platform/sprite.h"
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/ui.h"
@@ -79,8 +80,15 @@ RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
         d.rotation = t->transform().rotation() * yaw_rotation(180.f);
         f.texts.push_back(d);
     }
+    for (const ParticleSystem* p : scene.find_all<ParticleSystem>(false))
+        if (p->is_active_and_enabled()) p->effects.append_to(f.particles);
     if (options.interface) append_interface(scene, assets, options, f);
     return f;
+}
+
+void ParticleSystem::on_late_update() {
+    effects.set_density(quality_preset(engine().quality).particle_density);
+    effects.update(clock().delta);
 }
 
 void append_interface(const Scene& scene, const RenderAssets& assets, const SceneRenderOptions& options,

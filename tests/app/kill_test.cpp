@@ -1,17 +1,13 @@
 // The saved progress survives the program being killed at any moment while it saves.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,23 +15,10 @@
 #include "content/economy.h"
 #include "game/kinds.h"
 #include "platform/prefs_sqlite.h"
-
-extern char** environ;
+#include "platform/random.h"
+#include "support/program_run.h"
 
 namespace {
-
-pid_t spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
 
 int wait_for(pid_t pid) {
     int status = 0;
@@ -68,9 +51,9 @@ int expected_gold(const engine::PreferenceStore& start, const engine::Preference
 // random moments: whatever survives, the gold matches what the store says was bought and granted.
 TEST(KilledWhileSaving, ANightOfShoppingIsWholeAfterAKillAtAnyCommit) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("pasturine-kill-night-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    testing_support::TempFolder folder("pasturine-kill-night");
+    ASSERT_TRUE(folder.ok());
+    const fs::path& dir = folder.path();
     fs::path script = dir / "night.pst";
     {
         std::ofstream out(script);
@@ -103,8 +86,8 @@ TEST(KilledWhileSaving, ANightOfShoppingIsWholeAfterAKillAtAnyCommit) {
         fs::copy(seeded, data);
         const std::string at = std::to_string(kill_before_commit);
         setenv("PASTURINE_KILL_BEFORE_COMMIT", at.c_str(), 1);
-        pid_t pid = spawn({PASTURINE_BINARY, "--headless", "--seed", "3", "--data-dir", data.string(), "--script",
-                           script.string()});
+        pid_t pid = testing_support::start_program(
+            {"--headless", "--seed", "3", "--data-dir", data.string(), "--script", script.string()}, dir);
         unsetenv("PASTURINE_KILL_BEFORE_COMMIT");
         EXPECT_GT(pid, 0);
         if (kill_after_ms > 0) {
@@ -136,16 +119,16 @@ TEST(KilledWhileSaving, ANightOfShoppingIsWholeAfterAKillAtAnyCommit) {
     // And at random moments (PASTURINE_RANDOM_KILLS raises the count for a longer trial).
     int rounds = 20;
     if (const char* v = std::getenv("PASTURINE_RANDOM_KILLS")) rounds = std::atoi(v);
-    std::mt19937 rng(7);
-    for (int r = 0; r < rounds; ++r) run(1000 + r, 0, 5 + static_cast<int>(rng() % 400));
-    fs::remove_all(dir);
+    engine::Random rng(7);
+    for (int r = 0; r < rounds; ++r) run(1000 + r, 0, rng.range(5, 405));
 }
+
 
 TEST(KilledWhileSaving, TheStoreAlwaysOpensAndEveryPurchaseIsWholeOrAbsent) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("pasturine-kill-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    testing_support::TempFolder folder("pasturine-kill");
+    ASSERT_TRUE(folder.ok());
+    const fs::path& dir = folder.path();
     fs::path script = dir / "buy.pst";
     {
         std::ofstream out(script);
@@ -154,12 +137,10 @@ TEST(KilledWhileSaving, TheStoreAlwaysOpensAndEveryPurchaseIsWholeOrAbsent) {
     }
     const int start_gold = 10'000'000;
     const int price = content::booster_prices().Feed_bust_price;
-    std::mt19937 rng(42);
-    // Long enough for a slow machine (or a sanitizer build) to reach its first purchases.
-    std::uniform_int_distribution<int> delay_ms(150, 1500);
+    engine::Random rng(42);
     int rounds_that_saved = 0;
     for (int round = 0; round < 12; ++round) {
-        std::vector<std::string> args = {PASTURINE_BINARY, "--headless", "--seed", "3", "--data-dir", dir.string(),
+        std::vector<std::string> args = {"--headless", "--seed", "3", "--data-dir", dir.string(),
                                          "--script", script.string()};
         if (round == 0) {
             for (const char* p : {"Gold=10000000", "Day=3"}) {
@@ -167,9 +148,10 @@ TEST(KilledWhileSaving, TheStoreAlwaysOpensAndEveryPurchaseIsWholeOrAbsent) {
                 args.push_back(p);
             }
         }
-        pid_t pid = spawn(args);
+        pid_t pid = testing_support::start_program(args, dir);
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms(rng)));
+        // Long enough for a slow machine (or a sanitizer build) to reach its first purchases.
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng.range(150, 1501)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -185,5 +167,4 @@ TEST(KilledWhileSaving, TheStoreAlwaysOpensAndEveryPurchaseIsWholeOrAbsent) {
         if (feed > 0) ++rounds_that_saved;
     }
     EXPECT_GT(rounds_that_saved, 0) << "the program never got to save; the test proved nothing";
-    fs::remove_all(dir);
 }

@@ -41,7 +41,9 @@ TEST_F(GameFixture, AnimalPurchasesFollowGoldAndTheMaximum) {
         EXPECT_EQ(Game_controller::gold, c.gold_after);
         EXPECT_EQ(gc.Chicken_count, c.count_after);
         EXPECT_EQ(static_cast<int>(gc.container->Chicken_paddock->In_Side_animals.size()), c.count_after);
-        if (c.log) EXPECT_TRUE(engine::Log::instance().contains(c.log));
+        if (c.log) {
+            EXPECT_TRUE(engine::Log::instance().contains(c.log));
+        }
         EXPECT_EQ(gc.saves, saves + 1) << "every attempt saves";
         EXPECT_EQ(prefs.get_int("Gold"), c.gold_after);
     }

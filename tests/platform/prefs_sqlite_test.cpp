@@ -16,12 +16,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/random.h"
 
 namespace fs = std::filesystem;
 using engine::PreferenceStoreStatus;
@@ -288,7 +288,7 @@ std::vector<std::pair<std::string, int>> batch(int n) {
 }
 
 TEST_F(PrefsSqliteTest, AKillInTheMiddleOfABatchLeavesAllOfItOrNoneOfIt) {
-    std::mt19937 random(20240611);
+    engine::Random random(20240611);
     int last_seen = 0;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -305,7 +305,7 @@ TEST_F(PrefsSqliteTest, AKillInTheMiddleOfABatchLeavesAllOfItOrNoneOfIt) {
         // Wait for the first batch, so the kill always lands among writes, then kill at a random moment.
         int first = 0;
         ASSERT_EQ(read(done[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
-        usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        usleep(static_cast<useconds_t>(random.range(0, 4001)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

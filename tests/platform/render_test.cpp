@@ -65,7 +65,7 @@ TEST_F(RenderTest, SceneShowsSkyGroundAndAnimal) {
     MeshData ground;
     add_box(ground, Mat4(1.f), Vec3(40.f, 0.2f, 40.f), rgb(110, 180, 70));
     MeshData pig;
-    art::AnimalModel model = art::build_animal(art::AnimalKind::Pig);
+    art::AnimalModel model = art::build_animal(AnimalKind::Pig);
     auto pose = art::pose_animal(model, art::Motion::Idle, 0.f);
     for (std::size_t i = 0; i < model.parts.size(); ++i) pig.append(model.parts[i].mesh, pose[i]);
 
@@ -173,9 +173,11 @@ TEST_F(RenderTest, AnInvertedMaskTestDrawsOnlyOutsideTheMask) {
 
 // Every animal is made of rigid parts a motion can turn, and stands on the ground.
 TEST(AnimalArt, PartsStandOnTheGround) {
-    for (int k = 0; k < art::kAnimalKindCount; ++k) {
-        art::AnimalModel m = art::build_animal(art::AnimalKind(k));
-        SCOPED_TRACE(art::animal_name(m.kind));
+    std::vector<art::AnimalModel> models;
+    for (AnimalKind k : kAllKinds) models.push_back(art::build_animal(k));
+    models.push_back(art::build_dog());
+    for (const art::AnimalModel& m : models) {
+        SCOPED_TRACE(m.name);
         EXPECT_GE(m.part("body"), 0);
         EXPECT_GE(m.part("head"), 0);
         int legs = 0;

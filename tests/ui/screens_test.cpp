@@ -39,7 +39,9 @@ TEST_F(GameFixture, TheRewardButtonPaysTwiceOnDayOneAndTwiceForTheWholeGameAfter
             seconds(2.2);  // the reward panel shows for two seconds
         }
         EXPECT_EQ(Game_controller::gold, 10 + c.gold_gained);
-        if (c.day >= 2) EXPECT_EQ(prefs.get_int("REWARD", 0), c.stored_reward >= 0 ? c.stored_reward : 2);
+        if (c.day >= 2) {
+            EXPECT_EQ(prefs.get_int("REWARD", 0), c.stored_reward >= 0 ? c.stored_reward : 2);
+        }
     }
 }
 
@@ -98,7 +100,7 @@ TEST_F(GameFixture, FinishAndResultScreensShowTheDay) {
     // One chicken went out and did not come back.
     chickens.OpenGate();
     chickens.AnimalLeft(*chickens.In_Side_animals.front());
-    finish.LoseDay(0, 0, 0, 0, 0, 0, 0, 1);
+    finish.LoseDay({0, 0, 0, 0, 0, 0, 0, 1});
     EXPECT_TRUE(finish.LosePanel->active_self());
     EXPECT_FALSE(finish.WinPanel->active_self());
     EXPECT_EQ(finish.Die_Chicken_text->text, "2/3");
@@ -107,7 +109,7 @@ TEST_F(GameFixture, FinishAndResultScreensShowTheDay) {
     result.DisplayCurrentDay(4);
     EXPECT_EQ(result.dayText->text, "Day 4 Results");
     int before = gc.Goose_res;
-    result.Gold_earned(2, 0, 0, 0, 0, 0, 0, 2);
+    result.Gold_earned({2, 0, 0, 0, 0, 0, 0, 2});
     EXPECT_EQ(result.income_Goose_text->text, "2");
     EXPECT_EQ(result.income_Cow_text->text, "0");
     EXPECT_EQ(gc.Goose_res, before) << "only shown: the day's end granted them";
