@@ -10,11 +10,13 @@
 #include "game/game_controller.h"
 #include "merge/create_object.h"
 #include "merge/merge_mechanic.h"
+#include "merge/merge_panel_layout.h"
 #include "merge/merge_time_animation.h"
 #include "merge/merge_ui.h"
 #include "merge/move_object.h"
 #include "merge/object.h"
 #include "merge/parent_grid.h"
+#include "merge/product_button_look.h"
 #include "merge/sell_button.h"
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
@@ -59,70 +61,6 @@ constexpr Vec2 kSell{340.f, 150.f};
 constexpr float kTitle = 90.f;
 constexpr float kPad = 40.f;
 constexpr float kGap = 30.f;
-
-/// Puts the panel's parts on top of each other on a screen held upright, side by side on a wide
-/// one, whenever the screen changes its shape.
-class MergePanelLayout : public engine::Component {
-  public:
-    engine::Ref<engine::ui::UiRect> frame, title, board, products, sell;
-
-    void on_enable() override { arrange(); }
-    void on_late_update() override { arrange(); }
-
-    void arrange() {
-        auto* f = frame.get();
-        if (!f || !f->canvas() || !title || !board || !products || !sell) return;
-        Vec2 screen = f->canvas()->size_in_units();
-        bool upright = screen.x < screen.y * 1.15f;
-        if (upright == upright_ && arranged_) return;
-        upright_ = upright;
-        arranged_ = true;
-        if (upright) {
-            float h = kPad + kTitle + kGap + kBoardSide + kGap + kProducts.y + kGap + kSell.y + kPad;
-            f->size_delta = {kBoardSide + 2.f * kPad, h};
-            f->anchored_position = {0.f, 0.f};
-            float top = h * 0.5f - kPad;
-            title->anchored_position = {0.f, top - kTitle * 0.5f};
-            float y = top - kTitle - kGap - kBoardSide * 0.5f;
-            board->anchored_position = {0.f, y};
-            y -= kBoardSide * 0.5f + kGap + kProducts.y * 0.5f;
-            products->anchored_position = {0.f, y};
-            y -= kProducts.y * 0.5f + kGap + kSell.y * 0.5f;
-            sell->anchored_position = {0.f, y};
-        } else {
-            float w = kPad + kBoardSide + 2.f * kGap + kProducts.x + kPad;
-            float h = kPad + kTitle + kGap + kBoardSide + kPad;
-            f->size_delta = {w, h};
-            // Low enough that the gold counter above stays in sight while things are sold.
-            f->anchored_position = {0.f, -48.f};
-            float top = h * 0.5f - kPad;
-            title->anchored_position = {0.f, top - kTitle * 0.5f};
-            float board_y = top - kTitle - kGap - kBoardSide * 0.5f;
-            board->anchored_position = {-w * 0.5f + kPad + kBoardSide * 0.5f, board_y};
-            float column_x = w * 0.5f - kPad - kProducts.x * 0.5f;
-            float column = kProducts.y + kGap + kSell.y;
-            products->anchored_position = {column_x, board_y + column * 0.5f - kProducts.y * 0.5f};
-            sell->anchored_position = {column_x, board_y - column * 0.5f + kSell.y * 0.5f};
-        }
-    }
-
-  private:
-    bool upright_ = false;
-    bool arranged_ = false;
-};
-
-/// Dims a product button's picture while no product of its kind waits.
-class ProductButtonLook : public engine::Component {
-  public:
-    engine::Ref<engine::ui::Text> count;
-    engine::Ref<engine::ui::Image> icon;
-
-    void on_late_update() override {
-        if (!count || !icon) return;
-        bool none = count->text == "0";
-        icon->color = none ? Vec4(1.f, 1.f, 1.f, 0.35f) : Vec4(1.f);
-    }
-};
 
 // ---- the board object -------------------------------------------------------------------------
 
@@ -220,6 +158,13 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
     auto& frame = ui_panel(s, shade.transform(), "MergePanelFrame", Vec2(0.5f), Vec2(0.f), {800.f, 1400.f},
                            palette::kPanel, "", 48.f);
     auto& layout = shade.object().add<MergePanelLayout>();
+    layout.board_side = kBoardSide;
+    layout.products_size = kProducts;
+    layout.sell_size = kSell;
+    layout.title_height = kTitle;
+    layout.pad = kPad;
+    layout.gap = kGap;
+    layout.wide_drop = 48.f;
     layout.frame = frame.object().get<engine::ui::UiRect>();
     auto& title = ui_text(s, frame.transform(), "MergeTitle", Vec2(0.5f), Vec2(0.f), {600.f, kTitle},
                           "MERGE & SELL", 62.f);
