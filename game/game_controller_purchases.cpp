@@ -127,7 +127,7 @@ void Game_controller::BuyBooster(int& stock, int pack, int price, int tutorial_s
     stock += pack;
     gold -= price;
     // The purchase made at its page turns it (a restart may have kept boosters bought before);
-    // after the price is paid, so that a next booster the rest cannot pay for is passed over.
+    // after the gold is taken, so the walkthrough sees what is left for its next page.
     if (walkthrough && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
     DisplayGold();
     DisplayBusters_count();
