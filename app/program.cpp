@@ -84,7 +84,8 @@ int run_program(int argc, char** argv) {
     if (const char* n = std::getenv("PASTURINE_KILL_BEFORE_COMMIT")) store_options.kill_before_commit = std::atoi(n);
     engine::PreferenceStoreOpening opening = engine::open_preference_store(folders.folders.data, store_options);
     engine::PreferenceStore& prefs = *opening.store;
-    for (const auto& [key, value] : o.prefs) prefs.set_int(key, value);
+    // All of them in one write: a kill while they are stored leaves all or none.
+    if (!o.prefs.empty()) prefs.set_ints(o.prefs);
 
     std::uint64_t seed = o.seed_given
                              ? o.seed
