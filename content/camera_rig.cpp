@@ -9,6 +9,7 @@
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "platform/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
@@ -69,6 +70,9 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
     // The audio listener hangs over the field; zooming in lowers it towards the animals.
     auto& listener = s.create("AudioListener");
     listener.transform().local_position = {kLookAt.x, 20.f, kLookAt.z};
+    // It faces the way the camera looks, so a sound on the right of the screen is heard on the right.
+    listener.transform().local_rotation = engine::yaw_rotation(engine::yaw_of(rig.transform().local_rotation));
+    listener.add<engine::AudioListener>();
 
     auto& move = rig.add<CameraMove>();
     // A finger moved one pixel drags the ground by about one pixel at the day view.

@@ -6,6 +6,8 @@
 #include "audio/music.h"
 #include "audio/sound_controller.h"
 #include "content/art/farm_dressing.h"
+#include "content/audio_setup.h"
+#include "content/pause_screen.h"
 #include "content/economy.h"
 #include "content/camera_rig.h"
 #include "content/farm.h"
@@ -254,7 +256,8 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     ui_slider_look(s, *igu.DayTime_Slider);
 
     // Start-of-day banner.
-    auto& banner = ui_panel(s, root, "StartDayBanner", Vec2(0.5f), Vec2(0.f, 200.f), {900.f, 200.f}, Vec4(1.f),
+    // It waits above the screen, so the first frame shows no banner.
+    auto& banner = ui_panel(s, root, "StartDayBanner", Vec2(0.5f), Vec2(0.f, 1400.f), {900.f, 200.f}, Vec4(1.f),
                             "ui/button_orange", 60.f);
     banner.raycast_target = false;
     ui_text(s, banner.transform(), "StartDayBannerText", Vec2(0.5f), {0.f, 10.f}, {850.f, 180.f}, "HERD THEM HOME!",
@@ -503,8 +506,8 @@ void build_game_scene(engine::Scene& s) {
     // The saved progress is created before everything that reads it (its creation order).
     s.create("Save").add<Save>();
     s.create("EventSystem").add<engine::ui::EventSystem>();
-    s.create("Music").add<Music>();
-    auto& sounds = s.create("SoundController").add<SoundController>();
+    build_music(s);
+    SoundController& sounds = build_sound_controller(s);
     auto& sun = s.create("Sun");
     sun.add<Sun>()._animator = &sun.add<engine::Animator>();
 
@@ -567,6 +570,7 @@ void build_game_scene(engine::Scene& s) {
     InGameTutorial& tutorial = *c.inGameTutorial;
     tutorial.input = &input;
     tutorial.cam = camera.object().get<CameraMove>();
+    build_pause_screen(s, c, sounds, input, *camera.object().get<CameraMove>());
 
     // The manager screen's widgets slide in once the opening flight has shown the farm; the day's
     // widgets slide in when the day-start flight arrives.
@@ -583,6 +587,7 @@ void build_game_scene(engine::Scene& s) {
 
     // Models, lights and scenery for everything built above.
     art::dress_farm(s);
+    wire_sounds(s, sounds, c);
 }
 
 void build_loading_scene(engine::Scene& s) {

@@ -10,8 +10,11 @@
 
 #include "content/art/palette.h"
 #include "content/art/sprites.h"
+#include "content/art/sun_clips.h"
 #include "content/farm_layout.h"
 #include "content/scenes.h"
+#include "game/daylight.h"
+#include "game/lamp_glow.h"
 #include "game/sun.h"
 #include "herd/gate_leaf_swing.h"
 #include "input/input_detect.h"
@@ -693,35 +696,6 @@ void build_yard(engine::Scene& s, Transform& parent, Sun* sun, const Materials& 
         lamp(s, parent, "YardLamp" + std::to_string(++i), on_ground(at), sun, m);
 }
 
-// The sun's clips: the night holds the dark, sunrise brings the day in, sunset takes it away.
-void animate_sun(engine::Animator& anim, Daylight& day) {
-    engine::Ref<Daylight> d(&day);
-    auto hold = [d](float value) {
-        engine::AnimationClip c;
-        c.duration = 0.f;
-        c.curves.push_back([d, value](float) {
-            if (d) d->daylight = value;
-        });
-        return c;
-    };
-    auto ease = [d](float from, float to, float seconds) {
-        engine::AnimationClip c;
-        c.duration = seconds;
-        c.curves.push_back([d, from, to, seconds](float t) {
-            if (!d) return;
-            float u = std::clamp(t / seconds, 0.f, 1.f);
-            d->daylight = from + (to - from) * u * u * (3.f - 2.f * u);
-        });
-        return c;
-    };
-    anim.add_state("Night", hold(0.f));
-    anim.add_state("Sunrise", ease(0.f, 1.f, 3.f));
-    anim.add_state("Sunset", ease(1.f, 0.f, 2.6f));
-    anim.add_transition({.from = "Night", .to = "Sunrise", .bool_name = "DayStart"});
-    anim.add_transition({.from = "Sunset", .to = "Sunrise", .bool_name = "DayStart"});
-    anim.add_transition({.from = "Sunrise", .to = "Sunset", .bool_name = "DayEnd"});
-}
-
 // --- the dressed animals --------------------------------------------------------------------
 
 engine::Template make_dressed(::AnimalKind kind) {
@@ -819,8 +793,11 @@ const engine::Template& dressed_animal_template(::AnimalKind kind) {
 }
 
 engine::Environment farm_environment(const engine::Scene& scene) {
-    float d = 1.f;
-    if (const Daylight* day = scene.find_first<Daylight>()) d = std::clamp(day->daylight, 0.f, 1.f);
+    float d = 1.f, low_sun = 0.f;
+    if (const Daylight* day = scene.find_first<Daylight>()) {
+        d = std::clamp(day->daylight, 0.f, 1.f);
+        low_sun = day->warmth();
+    }
     engine::Environment day_env, env;
     engine::Environment night;
     night.ambient_sky = Vec3(0.27f, 0.31f, 0.5f);
@@ -834,11 +811,12 @@ engine::Environment farm_environment(const engine::Scene& scene) {
     env.sky_top = mix(night.sky_top, day_env.sky_top);
     env.sky_horizon = mix(night.sky_horizon, day_env.sky_horizon);
     env.fog_colour = mix(night.fog_colour, day_env.fog_colour);
-    // Dawn and dusk warm the horizon.
-    float warm = 4.f * d * (1.f - d);
+    // Dawn and dusk, and a sun low in the sky, warm the horizon and the air.
+    float warm = std::max(4.f * d * (1.f - d), low_sun);
     const Vec3 glow(0.98f, 0.62f, 0.42f);
     env.sky_horizon = glm::mix(env.sky_horizon, glow, warm * 0.6f);
     env.fog_colour = glm::mix(env.fog_colour, glow, warm * 0.35f);
+    env.ambient_sky = glm::mix(env.ambient_sky, glow, low_sun * 0.25f);
     return env;
 }
 
@@ -915,21 +893,6 @@ void AnimalMotion::on_late_update() {
         }
 }
 
-void Daylight::on_late_update() {
-    engine::Light* light = sun.get();
-    if (!light) return;
-    float d = std::clamp(daylight, 0.f, 1.f);
-    // By day the sun stands high behind the camera's shoulder; at night a pale moon lights from the side.
-    Vec3 day_dir = glm::normalize(Vec3(0.55f, -1.f, 0.45f)),
-         night_dir = glm::normalize(Vec3(-0.6f, -0.5f, 0.4f));
-    Vec3 dir = glm::normalize(glm::mix(night_dir, day_dir, d));
-    light->transform().set_rotation(engine::look_rotation(dir));
-    float warm = 4.f * d * (1.f - d);
-    Vec3 colour = glm::mix(Vec3(0.45f, 0.5f, 0.8f), Vec3(1.f, 0.93f, 0.8f), d);
-    light->colour = glm::mix(colour, Vec3(1.f, 0.7f, 0.45f), warm * 0.6f);
-    light->intensity = 0.35f + 0.7f * d;
-}
-
 void FarmEffects::on_late_update() {
     effects.set_density(engine::quality_preset(engine().quality).particle_density);
     if (const auto* input = object().get<InputDetect>(); input && input->scares > scares_seen_) {
@@ -953,11 +916,6 @@ void FarmEffects::on_late_update() {
         effects.burst(at + Vec3(0.f, 0.1f, 0.f), dust);
     }
     effects.update(clock().delta);
-}
-
-void LampGlow::on_late_update() {
-    if (!glass || !light) return;
-    glass->tint = light->enabled() ? Vec4(1.f) : Vec4(0.75f, 0.72f, 0.62f, 1.f);
 }
 
 }  // namespace art

@@ -76,16 +76,6 @@ class AnimalMotion : public engine::Component {
     std::vector<engine::Mat4> from_;
 };
 
-/// Shares the day's light: 0 at night, 1 in full day. The sun's animation controller moves it
-/// and it turns the sun light with it.
-class Daylight : public engine::Component {
-  public:
-    float daylight = 0.f;
-    engine::Ref<engine::Light> sun;
-
-    void on_late_update() override;
-};
-
 /// The farm's particles: sparkles and dust where a tap scares, thinned by the quality preset.
 class FarmEffects : public engine::Component {
   public:
@@ -95,15 +85,6 @@ class FarmEffects : public engine::Component {
 
   private:
     int scares_seen_ = 0;
-};
-
-/// Lights a lamp's glass while its light is switched on.
-class LampGlow : public engine::Component {
-  public:
-    engine::Ref<engine::Light> light;
-    engine::Ref<engine::MeshRenderer> glass;
-
-    void on_late_update() override;
 };
 
 }  // namespace art

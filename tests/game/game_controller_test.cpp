@@ -102,7 +102,8 @@ TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesOnce) {
     gc.SwitchState();
     EXPECT_EQ(gc.state, GameState::InMenu);
     EXPECT_TRUE(gc.container->Manager_ui->object().active_in_hierarchy());
-    EXPECT_EQ(Music::_instance->current, "Night");
+    EXPECT_EQ(Music::_instance->_audioSource->clip, Music::_instance->NightIsActive);
+    EXPECT_TRUE(Music::_instance->_audioSource->is_playing()) << "the night music plays again";
     EXPECT_EQ(prefs.writes(), writes_before + 1) << "the cycle saves exactly once";
     EXPECT_EQ(gc.saves, 1);
 }
