@@ -57,8 +57,9 @@ engine::AnimationClip flight(const std::string& name, engine::Transform& rig, Ve
 
 CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& gc) {
     auto& rig = s.create("CameraRig");
-    rig.transform().local_position = layout::kOpeningCamera;
-    rig.transform().local_rotation = looking_at(layout::kOpeningCamera, kLookAt);
+    // It stands where the opening flight starts, so the first frame shows what the flight does.
+    rig.transform().local_position = kOpeningFrom;
+    rig.transform().local_rotation = looking_at(kOpeningFrom, kLookAt);
     auto& cam = rig.add<engine::Camera>();
     cam.field_of_view = kFieldOfView;
     // The rig is steered by its lens; a zoom step glides over a few frames.

@@ -49,20 +49,20 @@ Pause_Ui& build_pause_screen(engine::Scene& s, Container& c, SoundController& so
     auto& shade = ui_panel(s, root, "PausePanel", Vec2(0.5f), Vec2(0.f), Vec2(0.f), palette::kShade, "", 0.f);
     shade.object().get<engine::ui::UiRect>()->stretch();
     ui.Pause = &shade.object();
-    auto& panel = ui_panel(s, shade.transform(), "PauseWindow", Vec2(0.5f), Vec2(0.f), {900.f, 1000.f},
+    auto& panel = ui_panel(s, shade.transform(), "PauseWindow", Vec2(0.5f), Vec2(0.f), {900.f, 900.f},
                            palette::kPanel);
     engine::Transform& p = panel.transform();
     ui_text(s, p, "PauseTitle", {0.5f, 1.f}, {0.f, -95.f}, {700.f, 100.f}, "PAUSED", 80.f);
     ui_button(s, p, "PauseClose", {1.f, 1.f}, {-40.f, -40.f}, {100.f, 100.f}, "X", press, palette::kButtonClose);
 
-    ui.sound = &switch_row(s, p, "Sound", 250.f, "icon/sound_on", "SOUND", [pause] {
+    ui.sound = &switch_row(s, p, "Sound", 215.f, "icon/sound_on", "SOUND", [pause] {
         if (pause) pause->SoundOnOff();
     });
-    ui.music = &switch_row(s, p, "Music", 105.f, "icon/music", "MUSIC", [pause] {
+    ui.music = &switch_row(s, p, "Music", 80.f, "icon/music", "MUSIC", [pause] {
         if (pause) pause->MusicOnOff();
     });
 
-    ui_text(s, p, "QualityTitle", Vec2(0.5f), {0.f, -25.f}, {700.f, 70.f}, "GRAPHICS", 50.f, palette::kTextSoft);
+    ui_text(s, p, "QualityTitle", Vec2(0.5f), {0.f, -45.f}, {700.f, 70.f}, "GRAPHICS", 50.f, palette::kTextSoft);
     struct Level {
         const char* name;
         const char* label;
@@ -72,19 +72,22 @@ Pause_Ui& build_pause_screen(engine::Scene& s, Container& c, SoundController& so
     for (int i = 0; const Level& l : {Level{"Low", "LOW", -270.f, &ui.Low}, Level{"Medium", "MEDIUM", 0.f, &ui.Medium},
                                       Level{"High", "HIGH", 270.f, &ui.High}}) {
         int level = i++;
-        auto& b = ui_button(s, p, std::string("Quality") + l.name, Vec2(0.5f), {l.x, -140.f}, {250.f, 112.f}, l.label,
+        auto& b = ui_button(s, p, std::string("Quality") + l.name, Vec2(0.5f), {l.x, -155.f}, {250.f, 112.f}, l.label,
                             [pause, level] {
                                 if (pause) pause->SetQuality(level);
                             },
                             palette::kButtonBlue);
-        auto& mark = ui_icon(s, b.transform(), std::string(l.name) + "Mark", {1.f, 1.f}, {-12.f, -10.f}, Vec2(70.f),
-                             "icon/check");
+        // The mark: a green badge with a tick on the chosen level's corner.
+        auto& mark = ui_icon(s, b.transform(), std::string(l.name) + "Mark", {1.f, 1.f}, {-14.f, -4.f}, Vec2(64.f),
+                             "ui/round_green");
+        ui_icon(s, mark.transform(), std::string(l.name) + "MarkTick", Vec2(0.5f), {0.f, 3.f}, Vec2(44.f),
+                "icon/check");
         mark.object().set_active(false);
         *l.mark = &mark;
     }
 
     // Opens the tutorial pages; shown once they can be opened from here.
-    auto& tutorial = ui_button(s, p, "TutorialButton", {0.5f, 0.f}, {0.f, 245.f}, {420.f, 100.f}, "HOW TO PLAY",
+    auto& tutorial = ui_button(s, p, "TutorialButton", {0.5f, 0.f}, {0.f, 230.f}, {420.f, 100.f}, "HOW TO PLAY",
                                nullptr, palette::kButtonAlt);
     tutorial.object().set_active(false);
     ui_button(s, p, "ResumeButton", {0.5f, 0.f}, {0.f, 100.f}, {440.f, 124.f}, "RESUME", press, palette::kButton,

@@ -12,7 +12,7 @@ namespace {
 // Seconds of the clips, and where the sun stands on its way (0 rising .. 1 set) as they end.
 constexpr float kSunrise = 3.f;
 constexpr float kMorning = 0.2f;
-constexpr float kDayCrossing = 150.f;  // the longest days last about this long
+constexpr float kDayCrossing = 100.f;  // a day of a few animals lasts about this long
 constexpr float kAfternoon = 0.8f;
 constexpr float kSunset = 2.6f;
 

@@ -114,8 +114,15 @@ Mono tone(float seconds, const Curve& hz, const Curve& level, float duty = -2.f)
 
 float hz_of(const char* note) { return note_hz(static_cast<float>(note_number(note))); }
 
+/// Brings a sound to its loudness and lets its last moments fade, so nothing is cut off.
 Buffer finish(Buffer b, float peak) {
     b.normalize(peak);
+    std::size_t fade = std::min(b.frames() / 6, frames_of(0.08));
+    for (std::size_t i = 0; i < fade; ++i) {
+        float g = static_cast<float>(i) / static_cast<float>(fade);
+        b.left[b.frames() - 1 - i] *= g;
+        b.right[b.frames() - 1 - i] *= g;
+    }
     return b;
 }
 
@@ -142,14 +149,14 @@ Buffer start_day_button() {
 }
 
 Buffer switch_on() {
-    Buffer b(frames_of(0.4));
+    Buffer b(frames_of(0.5));
     put(b, marimba(hz_of("E5")), 0.f, 0.8f, -0.15f);
     put(b, marimba(hz_of("A5")), 0.09f, 1.f, 0.15f);
     return finish(std::move(b), 0.6f);
 }
 
 Buffer switch_off() {
-    Buffer b(frames_of(0.4));
+    Buffer b(frames_of(0.5));
     put(b, marimba(hz_of("A5")), 0.f, 0.8f, 0.15f);
     put(b, marimba(hz_of("E5")), 0.09f, 0.9f, -0.15f);
     return finish(std::move(b), 0.5f);

@@ -38,8 +38,8 @@ GameSounds describe() {
     GameSounds s;
     s.buttonClick = clip("ButtonClick", 0.08, &button_click);
     s.buttonStartDay = clip("StartDayButton", 1.1, &start_day_button);
-    s.SoundOn = clip("SwitchOn", 0.4, &switch_on);
-    s.SoundOff = clip("SwitchOff", 0.4, &switch_off);
+    s.SoundOn = clip("SwitchOn", 0.5, &switch_on);
+    s.SoundOff = clip("SwitchOff", 0.5, &switch_off);
     s.Buy = clip("Buy", 0.6, &buy);
     s.MoneyEnded = clip("NotEnoughMoney", 0.5, &not_enough_money);
     s.Fear = clip("Fear", 0.45, &fear);

@@ -37,6 +37,9 @@ class AudioSource : public Component {
     bool mute() const { return mute_; }
     void set_mute(bool on);
 
+    /// The device's output this source plays on (0 until it first plays or is enabled).
+    OutputId output_id() const { return output_; }
+
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;

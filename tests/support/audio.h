@@ -22,6 +22,14 @@ inline int heard(const engine::NullAudio& audio, const engine::ClipRef& clip) {
     return n;
 }
 
+/// How often a clip was started, heard or not.
+inline int started(const engine::NullAudio& audio, const engine::ClipRef& clip) {
+    int n = 0;
+    for (const auto& e : audio.record())
+        if (is_play(e) && e.clip == clip) ++n;
+    return n;
+}
+
 /// The clips heard starting on the outputs named `output`, in order.
 inline std::vector<std::string> heard_on(const engine::NullAudio& audio, std::string_view output) {
     std::vector<std::string> out;
