@@ -7,7 +7,9 @@ namespace app {
 
 namespace {
 
-bool to_int(const std::string& s, long long& out) {
+/// The whole text as a number of type T (decimal digits, a minus sign only for signed types).
+template <typename T>
+bool to_int(const std::string& s, T& out) {
     const char* b = s.data();
     const char* e = s.data() + s.size();
     auto r = std::from_chars(b, e, out);
@@ -53,16 +55,20 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.help = true;
         } else if (a == "--seed") {
             auto v = value("a number");
-            long long n = 0;
-            if (!v || !to_int(*v, n) || n < 0) {
-                if (error.empty()) error = "--seed needs a non-negative whole number";
+            std::uint64_t n = 0;
+            if (!v || !to_int(*v, n)) {
+                if (error.empty()) error = "--seed needs a whole number from 0 to 18446744073709551615";
                 return std::nullopt;
             }
-            o.seed = static_cast<std::uint64_t>(n);
+            o.seed = n;
             o.seed_given = true;
         } else if (a == "--data-dir") {
             auto v = value("a folder");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder; the name given is empty";
+                return std::nullopt;
+            }
             o.data_dir = *v;
         } else if (a == "--script") {
             auto v = value("a file");

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "app/options.h"
 #include "app/runner.h"
@@ -63,7 +65,17 @@ int run_program(int argc, char** argv) {
         std::fputs(usage(), stdout);
         return 0;
     }
-    // The window (or the offscreen surface of --screenshot) opens first: without a display the
+    // The script is checked before anything else: a mistake in it leaves the saved game (and
+    // the --pref values meant for it) untouched.
+    std::optional<std::vector<ScenarioLine>> script;
+    if (o.script) {
+        script = load_scenario(*o.script, error);
+        if (!script) {
+            say(error);
+            return 2;
+        }
+    }
+    // The window (or the offscreen surface of --screenshot) opens next: without a display the
     // program stops before it touches the saved game.
     std::unique_ptr<GameWindow> window;
     if (!o.headless) {
@@ -82,7 +94,10 @@ int run_program(int argc, char** argv) {
     }
     if (o.fresh_data) wipe_data_folder(folders.folders.data);
 
-    engine::PreferenceStoreOpening opening = engine::open_preference_store(folders.folders.data);
+    engine::PreferenceStoreOptions store_options;
+    // Fault injection for the crash tests: die just before the n-th commit of the store.
+    if (const char* n = std::getenv("PASTURINE_KILL_BEFORE_COMMIT")) store_options.kill_before_commit = std::atoi(n);
+    engine::PreferenceStoreOpening opening = engine::open_preference_store(folders.folders.data, store_options);
     engine::PreferenceStore& prefs = *opening.store;
     for (const auto& [key, value] : o.prefs) prefs.set_int(key, value);
 
@@ -98,6 +113,7 @@ int run_program(int argc, char** argv) {
         engine.quality_from_command_line = true;
     }
     engine.touch_input = o.touch;
+    engine.storage.cannot_save = opening.player_notice;
     // A window plays its sound; headless runs and pictures only record what would be heard.
     if (window && !o.screenshot) {
         std::string why;
@@ -117,9 +133,9 @@ int run_program(int argc, char** argv) {
     int status = 0;
     try {
         if (window)
-            status = run_game_window(*window, o, runner);
-        else if (o.script)
-            status = play_scenario_file(runner, *o.script, o.touch);
+            status = run_game_window(*window, o, script ? &*script : nullptr, runner);
+        else if (script)
+            status = play_scenario(runner, *script, *o.script, o.touch);
         else
             // Without a script the headless game plays its opening and stops.
             for (int i = 0; i < 300; ++i) runner.frame();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/snapshot.h"
 #include "platform/camera.h"
@@ -62,24 +63,60 @@ bool number(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-bool whole(const std::string& s, int& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+/// What a numeric argument stands for, and the values it may take.
+struct NumberRule {
+    double min, max;
+    bool whole;
+    const char* range;  ///< the limits, in the words of the error message
+};
+
+// A wait is limited to an hour: a longer one is a slip of the finger (the script would run for
+// hours), not a test. Coordinates are screen pixels or ground metres; a million of either is far
+// beyond any screen or farm.
+constexpr NumberRule kSeconds{0., 3600., false, "waits run from 0 to 3600 seconds"};
+constexpr NumberRule kFrames{0., 3600. * 60., true, "frame counts run from 0 to 216000, an hour of frames"};
+constexpr NumberRule kCoordinate{-1e6, 1e6, false, "coordinates run from -1000000 to 1000000"};
+constexpr NumberRule kScroll{-1e6, 1e6, false, "scroll amounts run from -1000000 to 1000000"};
+constexpr NumberRule kButton{0., 2., true, "mouse buttons are 0, 1 and 2"};
+constexpr NumberRule kFinger{0., 9., true, "finger ids run from 0 to 9"};
+
+/// The numeric arguments of each command, by position.
+const std::map<std::string, std::vector<std::pair<int, const NumberRule*>>>& numeric_args() {
+    static const std::map<std::string, std::vector<std::pair<int, const NumberRule*>>> table = {
+        {"wait", {{0, &kSeconds}}},
+        {"frames", {{0, &kFrames}}},
+        {"tap", {{0, &kCoordinate}, {1, &kCoordinate}}},
+        {"tap-world", {{0, &kCoordinate}, {1, &kCoordinate}}},
+        {"mouse-down", {{0, &kButton}, {1, &kCoordinate}, {2, &kCoordinate}}},
+        {"mouse-move", {{0, &kCoordinate}, {1, &kCoordinate}}},
+        {"mouse-up", {{0, &kButton}}},
+        {"scroll", {{0, &kScroll}}},
+        {"touch-down", {{0, &kFinger}, {1, &kCoordinate}, {2, &kCoordinate}}},
+        {"touch-move", {{0, &kFinger}, {1, &kCoordinate}, {2, &kCoordinate}}},
+        {"touch-up", {{0, &kFinger}}},
+        {"herd", {{1, &kSeconds}}},
+    };
+    return table;
 }
 
-// Which arguments must be numbers, per command (index list).
 bool numeric_args_ok(const ScenarioLine& l, std::string& error) {
-    static const std::map<std::string, std::vector<int>> numeric = {
-        {"wait", {0}},       {"frames", {0}},        {"tap", {0, 1}},         {"tap-world", {0, 1}},
-        {"mouse-down", {0, 1, 2}}, {"mouse-move", {0, 1}}, {"mouse-up", {0}}, {"scroll", {0}},
-        {"touch-down", {0, 1, 2}}, {"touch-move", {0, 1, 2}}, {"touch-up", {0}}, {"herd", {1}},
-    };
-    auto it = numeric.find(l.command);
-    if (it == numeric.end()) return true;
-    for (int i : it->second) {
+    auto it = numeric_args().find(l.command);
+    if (it == numeric_args().end()) return true;
+    for (const auto& [i, rule] : it->second) {
+        const std::string& text = l.args[static_cast<std::size_t>(i)];
         double d = 0;
-        if (!number(l.args[static_cast<std::size_t>(i)], d) || !std::isfinite(d) || d < -1e7 || d > 1e7) {
-            error = "\"" + l.args[static_cast<std::size_t>(i)] + "\" is not a number";
+        auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+        bool complete = r.ptr == text.data() + text.size();
+        if (!complete || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) || std::isnan(d)) {
+            error = "\"" + text + "\" is not a number";
+            return false;
+        }
+        if (r.ec == std::errc::result_out_of_range || !(d >= rule->min && d <= rule->max)) {
+            error = "\"" + text + "\" is out of range (" + rule->range + ")";
+            return false;
+        }
+        if (rule->whole && d != std::floor(d)) {
+            error = "\"" + text + "\" is not a whole number";
             return false;
         }
     }
@@ -99,11 +136,20 @@ engine::MouseButton button_of(double b) {
     return engine::MouseButton::Primary;
 }
 
+// The text of an expect line's value: everything after the comparison.
+std::string expect_value_text(const ScenarioLine& l) {
+    const std::string& path = l.args[0];
+    const std::string& op = l.args[1];
+    return trim(l.rest.substr(l.rest.find(op, path.size()) + op.size()));
+}
+
+// JSON, or else a bare word (a string). Throws json::out_of_range for a number JSON cannot hold
+// (1e999); the script's check reports that before anything runs.
 json parse_value(const std::string& text) {
     try {
         return json::parse(text);
     } catch (const json::parse_error&) {
-        return json(text);  // a bare word is a string
+        return json(text);
     }
 }
 
@@ -174,6 +220,13 @@ std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text,
             if (!ok) {
                 error = "line " + std::to_string(l.number) + ": unknown comparison \"" + l.args[1] +
                         "\" (use == != < <= > >= contains)";
+                return std::nullopt;
+            }
+            try {
+                parse_value(expect_value_text(l));
+            } catch (const json::out_of_range&) {
+                error = "line " + std::to_string(l.number) + ": the value " + expect_value_text(l) +
+                        " is out of range, expected: " + spec.usage;
                 return std::nullopt;
             }
         }
@@ -267,7 +320,13 @@ void Scenario::pointer_tap(engine::Vec2 p) {
 
 Scenario::Outcome Scenario::run(const std::vector<ScenarioLine>& lines) {
     for (const ScenarioLine& l : lines) {
-        Outcome o = step(l);
+        Outcome o;
+        try {
+            o = step(l);
+        } catch (const std::exception& e) {
+            // Still the game's own fault, but the line tells where it happened.
+            throw std::runtime_error("line " + std::to_string(l.number) + ": " + e.what());
+        }
         if (o.status != 0) {
             o.message = "line " + std::to_string(l.number) + ": " + o.message;
             return o;
@@ -377,8 +436,7 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         if (!scene) return {2, "no scene is running"};
         const std::string& path = l.args[0];
         const std::string& op = l.args[1];
-        std::string value_text = trim(l.rest.substr(l.rest.find(op, path.size()) + op.size()));
-        json expected = parse_value(value_text);
+        json expected = parse_value(expect_value_text(l));
         json snap = snapshot(*scene);
         auto found = lookup(snap, path);
         if (!found) return {1, "expect " + path + " " + op + " " + expected.dump() + ": the snapshot has no " + path};
@@ -392,22 +450,22 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
     return {};
 }
 
-int play_scenario_file(Runner& runner, const std::string& file, bool touch,
-                       std::function<bool(const std::string& file, std::string& error)> screenshot) {
-    auto say = [](const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line.c_str()); };
+std::optional<std::vector<ScenarioLine>> load_scenario(const std::string& file, std::string& error) {
     std::string text;
     try {
         text = engine::read_file(file);
     } catch (const std::exception& e) {
-        say("cannot read the script " + file + ": " + e.what());
-        return 2;
+        error = "cannot read the script " + file + ": " + e.what();
+        return std::nullopt;
     }
-    std::string error;
     auto lines = parse_scenario(text, error);
-    if (!lines) {
-        say(file + ": " + error);
-        return 2;
-    }
+    if (!lines) error = file + ": " + error;
+    return lines;
+}
+
+int play_scenario(Runner& runner, const std::vector<ScenarioLine>& lines, const std::string& file, bool touch,
+                  std::function<bool(const std::string& file, std::string& error)> screenshot) {
+    auto say = [](const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line.c_str()); };
     Scenario scenario(runner, touch);
     scenario.world_to_screen = [&runner](engine::Vec3 ground) -> std::optional<engine::Vec2> {
         engine::Scene* scene = runner.scene();
@@ -419,7 +477,7 @@ int play_scenario_file(Runner& runner, const std::string& file, bool touch,
         return p;
     };
     scenario.screenshot = std::move(screenshot);
-    auto outcome = scenario.run(*lines);
+    auto outcome = scenario.run(lines);
     if (outcome.status != 0) say(file + ": " + outcome.message);
     return outcome.status;
 }

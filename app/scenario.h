@@ -22,12 +22,17 @@ struct ScenarioLine {
 /// Reads a script. Returns nothing and fills `error` ("line N: ...") on a malformed line.
 std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text, std::string& error);
 
-/// Reads, checks and plays the script in `file` against a live game, with taps aimed through the
-/// scene's main camera; `screenshot` (may be empty) takes the pictures the script asks for.
-/// Returns the exit status (0 passed, 1 an expectation failed, 2 the script could not be played)
-/// and prints what went wrong on stderr.
-int play_scenario_file(Runner& runner, const std::string& file, bool touch,
-                       std::function<bool(const std::string& file, std::string& error)> screenshot = {});
+/// Reads and checks the script in `file`. Returns nothing and fills `error` with one line
+/// naming the file (and the line) when it cannot be read or is malformed.
+std::optional<std::vector<ScenarioLine>> load_scenario(const std::string& file, std::string& error);
+
+/// Plays checked script lines (read from `file`, which names them in messages) against a live
+/// game, with taps aimed through the scene's main camera; `screenshot` (may be empty) takes the
+/// pictures the script asks for. Returns the exit status (0 passed, 1 an expectation failed,
+/// 2 the script could not be played) and prints what went wrong on stderr. An internal error
+/// is thrown on, its message starting with the script line.
+int play_scenario(Runner& runner, const std::vector<ScenarioLine>& lines, const std::string& file, bool touch,
+                  std::function<bool(const std::string& file, std::string& error)> screenshot = {});
 
 /// Runs parsed scripts against a live game.
 class Scenario {

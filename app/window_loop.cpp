@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "app/game_frame.h"
 #include "app/scenario.h"
 #include "content/art/farm_dressing.h"
 #include "content/scenes.h"
@@ -175,7 +176,7 @@ class Painter {
         // or the player's choice on the pause screen).
         window_->renderer->set_quality(engine::quality_preset(e.quality));
         if (!scene) return {};
-        return art::farm_frame(*scene, e.screen_width, e.screen_height);
+        return game_frame(*scene, e.screen_width, e.screen_height);
     }
 
     void draw_to_window() {
@@ -230,7 +231,7 @@ std::unique_ptr<GameWindow> open_game_window(const Options& o, std::string& erro
     return gw;
 }
 
-int run_game_window(GameWindow& gw, const Options& o, Runner& runner) {
+int run_game_window(GameWindow& gw, const Options& o, const std::vector<ScenarioLine>* script, Runner& runner) {
     engine::Engine& e = runner.engine();
     if (!art::game_assets_error().empty()) say("texts will not be drawn: " + art::game_assets_error());
     Painter painter(gw, o, runner);
@@ -240,11 +241,11 @@ int run_game_window(GameWindow& gw, const Options& o, Runner& runner) {
         e.screen_width = o.width;
         e.screen_height = o.height;
         int status = 0;
-        if (o.script)
-            status = play_scenario_file(runner, *o.script, o.touch,
-                                        [&painter](const std::string& file, std::string& why) {
-                                            return painter.picture(file, why);
-                                        });
+        if (script)
+            status = play_scenario(runner, *script, *o.script, o.touch,
+                                   [&painter](const std::string& file, std::string& why) {
+                                       return painter.picture(file, why);
+                                   });
         else
             for (int i = 0; i < kScreenshotFrames; ++i) runner.frame();
         std::string error;
@@ -259,7 +260,7 @@ int run_game_window(GameWindow& gw, const Options& o, Runner& runner) {
     e.screen_height = gw.window->drawable_height();
     EventPump pump;
 
-    if (o.script) {
+    if (script) {
         // The script plays the game; the window shows it and can still be closed.
         runner.after_frame = [&] {
             painter.draw_to_window();
@@ -268,10 +269,10 @@ int run_game_window(GameWindow& gw, const Options& o, Runner& runner) {
             if (pump.quit) throw WindowClosed{};
         };
         try {
-            return play_scenario_file(runner, *o.script, o.touch,
-                                        [&painter](const std::string& file, std::string& why) {
-                                            return painter.picture(file, why);
-                                        });
+            return play_scenario(runner, *script, *o.script, o.touch,
+                                 [&painter](const std::string& file, std::string& why) {
+                                     return painter.picture(file, why);
+                                 });
         } catch (const WindowClosed&) {
             return 0;
         }

@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/scenario.h"
 
 namespace engine {
 class Renderer;
@@ -28,8 +30,10 @@ class GameWindow {
 /// that is impossible (no display, no OpenGL).
 std::unique_ptr<GameWindow> open_game_window(const Options& options, std::string& error);
 
-/// Plays the game until the player closes the window, plays the script and exits with its
-/// status, or (with --screenshot) makes the picture. Returns the exit status.
-int run_game_window(GameWindow& window, const Options& options, Runner& runner);
+/// Plays the game until the player closes the window, plays the checked `script` (the lines of
+/// `options.script`; null without one) and exits with its status, or (with --screenshot) makes
+/// the picture. Returns the exit status.
+int run_game_window(GameWindow& window, const Options& options, const std::vector<ScenarioLine>* script,
+                    Runner& runner);
 
 }  // namespace app

@@ -1,4 +1,4 @@
-// Timing of offscreen frames shared by the render benchmarks.
+// Timing of offscreen frames for the render benchmark.
 #pragma once
 
 #include <benchmark/benchmark.h>

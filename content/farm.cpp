@@ -161,11 +161,13 @@ AnimalPaddock& build_paddock(engine::Scene& s, const layout::PaddockSpot& spot, 
     root.transform().local_position = spot.centre;
     root.transform().local_rotation = engine::yaw_rotation(spot.gate_yaw);
     // The trigger volume stays out of the taps' rays.
-    root.set_layer(layers::kIgnoreRaycast);
+    root.set_layer(engine::kIgnoreRaycastLayer);
     auto& paddock = root.add<AnimalPaddock>();
     paddock.type = spot.kind;
     paddock.spawnRaduis = layout::kSpawnRadius;
     paddock._gameController = &gc;
+    paddock.gateTouchableLayer = layers::kGateTouchable;
+    paddock.gateRestingLayer = layers::kGateResting;
 
     // The volume that counts the animals in and out covers the inside, a little within the
     // fence line, and the gateway.

@@ -6,9 +6,8 @@
 
 namespace content::layers {
 
-inline constexpr int kDefault = 0;
-/// Left out of rays cast without a mask (paddock trigger volumes, hint volumes).
-inline constexpr int kIgnoreRaycast = 2;
+// Objects stand on layer 0 unless placed on another; the paddocks' trigger volumes stand on the
+// engine's `kIgnoreRaycastLayer`, which rays cast without a mask leave out.
 /// A gate that taps pass through (shut, or outside a day).
 inline constexpr int kGateResting = 3;
 /// A gate that catches taps during a day, so a tap on it scares nobody.
@@ -17,10 +16,8 @@ inline constexpr int kAnimals = 9;
 /// The ground the player taps to scare.
 inline constexpr int kGround = 10;
 
-constexpr engine::LayerMask bit(int layer) { return engine::LayerMask{1} << layer; }
-
 /// What the day's tap and feed rays may hit: the ground and touchable gates.
-inline constexpr engine::LayerMask kTapRay = bit(kGround) | bit(kGateTouchable);
+inline constexpr engine::LayerMask kTapRay = engine::layer_bit(kGround) | engine::layer_bit(kGateTouchable);
 /// Where the scare sphere looks for animals.
 inline constexpr engine::LayerMask kScareSphere = engine::kAllLayers;
 

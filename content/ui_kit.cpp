@@ -1,25 +1,24 @@
 #include "content/ui_kit.h"
 
-#include "platform/camera.h"
-
 #include <algorithm>
-#include <cmath>
+
+#include "platform/ui/slider_fill.h"
 
 namespace content {
 
 namespace {
 
-struct ButtonLook {
+struct ButtonFace {
     const char* sprite;
     Vec4 outline;  ///< the label's outline: a darker shade of the face
 };
 
 // The painted face of a palette colour; null for colours the sheet has no face for.
-const ButtonLook* button_look(Vec4 color) {
-    static const ButtonLook green{"ui/button_green", {0.2f, 0.45f, 0.12f, 0.9f}};
-    static const ButtonLook orange{"ui/button_orange", {0.62f, 0.33f, 0.05f, 0.9f}};
-    static const ButtonLook blue{"ui/button_blue", {0.1f, 0.3f, 0.55f, 0.9f}};
-    static const ButtonLook red{"ui/button_red", {0.55f, 0.12f, 0.1f, 0.9f}};
+const ButtonFace* button_face(Vec4 color) {
+    static const ButtonFace green{"ui/button_green", {0.2f, 0.45f, 0.12f, 0.9f}};
+    static const ButtonFace orange{"ui/button_orange", {0.62f, 0.33f, 0.05f, 0.9f}};
+    static const ButtonFace blue{"ui/button_blue", {0.1f, 0.3f, 0.55f, 0.9f}};
+    static const ButtonFace red{"ui/button_red", {0.55f, 0.12f, 0.1f, 0.9f}};
     if (color == palette::kButton) return &green;
     if (color == palette::kButtonAlt) return &orange;
     if (color == palette::kButtonBlue) return &blue;
@@ -84,7 +83,7 @@ engine::ui::Image& ui_icon(engine::Scene& s, engine::Transform& parent, const st
 engine::ui::Button& ui_button(engine::Scene& s, engine::Transform& parent, const std::string& name,
                               Vec2 anchor, Vec2 position, Vec2 size, const std::string& label,
                               std::function<void()> action, Vec4 color, const std::string& icon) {
-    const ButtonLook* look = button_look(color);
+    const ButtonFace* look = button_face(color);
     float corner = std::min(size.x, size.y) * 0.3f;
     auto& img = look ? ui_panel(s, parent, name, anchor, position, size, Vec4(1.f), look->sprite, corner)
                      : ui_panel(s, parent, name, anchor, position, size, color, "", corner);
@@ -129,6 +128,33 @@ engine::ui::Canvas& ui_canvas(engine::Scene& s, const std::string& name, int sor
     return c;
 }
 
+engine::SceneObject& ui_node(engine::Scene& s, engine::Transform& parent, const NodeSpec& n) {
+    engine::SceneObject& o = ui_node(s, parent, n.name, n.anchor, n.at, n.size);
+    if (n.stretch) o.get<engine::ui::UiRect>()->stretch();
+    return o;
+}
+
+engine::ui::Image& ui_panel(engine::Scene& s, engine::Transform& parent, const PanelSpec& p) {
+    auto& img = ui_panel(s, parent, p.name, p.anchor, p.at, p.size, p.color, p.sprite, p.corner);
+    if (!p.clicks) img.raycast_target = false;
+    return img;
+}
+
+engine::ui::Image& ui_icon(engine::Scene& s, engine::Transform& parent, const IconSpec& i) {
+    return ui_icon(s, parent, i.name, i.anchor, i.at, i.size, i.sprite, i.color);
+}
+
+engine::ui::Text& ui_text(engine::Scene& s, engine::Transform& parent, const TextSpec& t) {
+    auto& text = ui_text(s, parent, t.name, t.anchor, t.at, t.size, t.text, t.font_size, t.color, t.bold);
+    text.align = t.align;
+    if (t.outline.w > 0.f) text.outline = t.outline;
+    return text;
+}
+
+engine::ui::Button& ui_button(engine::Scene& s, engine::Transform& parent, const ButtonSpec& b) {
+    return ui_button(s, parent, b.name, b.anchor, b.at, b.size, b.label, b.action, b.color, b.icon);
+}
+
 void ui_slider_look(engine::Scene& s, engine::ui::Slider& slider) {
     engine::SceneObject& o = slider.object();
     auto* rect = o.get<engine::ui::UiRect>();
@@ -143,50 +169,10 @@ void ui_slider_look(engine::Scene& s, engine::ui::Slider& slider) {
     fill.raycast_target = false;
     fill.transform().set_sibling_index(0);
     track.transform().set_sibling_index(0);
-    auto& follow = o.add<SliderFill>();
+    auto& follow = o.add<engine::ui::SliderFill>();
     follow.slider = &slider;
     follow.fill = &fill;
     follow.full_width = size.x;
-}
-
-void SliderFill::on_late_update() {
-    if (!slider || !fill) return;
-    // The fill grows from the left; below the width of its rounded ends it fades out instead.
-    float share = std::clamp(slider->normalized(), 0.f, 1.f);
-    auto* rect = fill->object().get<engine::ui::UiRect>();
-    float ends = rect ? rect->size_delta.y : 0.f;
-    if (rect) rect->size_delta.x = std::max(ends, full_width * share);
-    fill->color.w =
-        full_width * share >= ends ? 1.f : std::max(0.f, full_width * share / std::max(ends, 1.f));
-}
-
-void HintMotion::on_enable() {
-    auto* rect = object().get<engine::ui::UiRect>();
-    if (rect && !has_home_) {
-        home_ = rect->anchored_position;
-        has_home_ = true;
-    }
-    time_ = 0.f;
-}
-
-void HintMotion::on_update() {
-    auto* rect = object().get<engine::ui::UiRect>();
-    if (!rect || !has_home_) return;
-    if (engine::Transform* target = follow.get()) {
-        if (!camera_) camera_ = engine::Camera::main_camera(scene());
-        engine::Camera* camera = camera_.get();
-        engine::ui::Canvas* canvas = rect->canvas();
-        if (camera && canvas) {
-            if (auto p = camera->world_to_screen(target->position() + follow_offset)) {
-                Vec2 units = *p / canvas->scale_factor();
-                home_ = units - canvas->size_in_units() * rect->anchor_min - Vec2(0.f, follow_below);
-            }
-        }
-    }
-    // Real time: hints keep moving while a tutorial page holds the game.
-    time_ += clock().unscaled_delta;
-    float phase = std::sin(time_ / std::max(period, 0.05f) * 6.2831853f);
-    rect->anchored_position = home_ + amplitude * (amplitude.x != 0.f ? phase : std::abs(phase));
 }
 
 }  // namespace content

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
@@ -34,6 +33,78 @@ inline const Vec4 kGold{1.f, 0.83f, 0.25f, 1.f};  ///< gold figures over dark gl
 inline const Vec4 kShade{0.f, 0.f, 0.f, 0.45f};
 inline const Vec4 kAlert{0.92f, 0.22f, 0.2f, 1.f};  ///< badges that want attention
 }  // namespace palette
+
+// --- widgets described as data -----------------------------------------------------------------
+//
+// Each description names the widget and places it in its parent's rectangle: at `anchor` (0 to 1
+// across the parent), moved by `at`, `size` big (canvas units). The rest says how it looks, with
+// the kit's usual look as the default.
+
+/// A plain object with a rectangle; `stretch` makes it cover its parent.
+struct NodeSpec {
+    std::string name;
+    Vec2 anchor{0.5f};
+    Vec2 at{0.f};
+    Vec2 size{0.f};
+    bool stretch = false;
+};
+
+/// A panel: the palette's panel for its colour, or `sprite` (with `corner` 0: a picture drawn
+/// whole). `clicks` false lets taps pass through it.
+struct PanelSpec {
+    std::string name;
+    Vec2 anchor{0.5f};
+    Vec2 at{0.f};
+    Vec2 size{0.f};
+    Vec4 color = palette::kPanel;
+    std::string sprite;
+    float corner = 24.f;
+    bool clicks = true;
+};
+
+/// A picture that takes no clicks.
+struct IconSpec {
+    std::string name;
+    Vec2 anchor{0.5f};
+    Vec2 at{0.f};
+    Vec2 size{0.f};
+    std::string sprite;
+    Vec4 color{1.f};
+};
+
+/// A text; `outline` with alpha 0 keeps the kit's outline for the colour.
+struct TextSpec {
+    std::string name;
+    Vec2 anchor{0.5f};
+    Vec2 at{0.f};
+    Vec2 size{0.f};
+    std::string text;
+    float font_size = 48.f;
+    Vec4 color = palette::kText;
+    bool bold = true;
+    engine::ui::TextAlign align = engine::ui::TextAlign::Center;
+    Vec4 outline{0.f};
+};
+
+/// A button with a label and an optional icon (see `ui_button`).
+struct ButtonSpec {
+    std::string name;
+    Vec2 anchor{0.5f};
+    Vec2 at{0.f};
+    Vec2 size{0.f};
+    std::string label;
+    std::function<void()> action;
+    Vec4 color = palette::kButton;
+    std::string icon;
+};
+
+engine::SceneObject& ui_node(engine::Scene& s, engine::Transform& parent, const NodeSpec& node);
+engine::ui::Image& ui_panel(engine::Scene& s, engine::Transform& parent, const PanelSpec& panel);
+engine::ui::Image& ui_icon(engine::Scene& s, engine::Transform& parent, const IconSpec& icon);
+engine::ui::Text& ui_text(engine::Scene& s, engine::Transform& parent, const TextSpec& text);
+engine::ui::Button& ui_button(engine::Scene& s, engine::Transform& parent, const ButtonSpec& button);
+
+// --- the same by position ----------------------------------------------------------------------
 
 /// A plain object with a rectangle.
 engine::SceneObject& ui_node(engine::Scene& s, engine::Transform& parent, const std::string& name,
@@ -68,35 +139,5 @@ engine::ui::Canvas& ui_canvas(engine::Scene& s, const std::string& name, int sor
 /// Draws a slider as a track with a fill that follows the slider's value: "<name>Track" and
 /// "<name>Fill" under the slider's object, behind anything already there.
 void ui_slider_look(engine::Scene& s, engine::ui::Slider& slider);
-
-/// Keeps a slider's fill as long as its value: the fill grows from the left of the track.
-class SliderFill : public engine::Component {
-  public:
-    engine::Ref<engine::ui::Slider> slider;
-    engine::Ref<engine::ui::Image> fill;
-    float full_width = 0.f;  ///< canvas units of the fill at the slider's maximum
-    void on_late_update() override;
-};
-
-/// Moves a hint gently so the eye finds it: up and down by default, side to side for a swipe.
-class HintMotion : public engine::Component {
-  public:
-    Vec2 amplitude{0.f, 16.f};  ///< canvas units
-    float period = 0.9f;        ///< seconds
-    /// A point in the field the hint points at, if any: the hint then stands just below where
-    /// the main camera sees it, and follows it as the camera moves.
-    engine::Ref<engine::Transform> follow;
-    engine::Vec3 follow_offset{0.f};
-    /// How far below the followed point the hint's middle sits, canvas units.
-    float follow_below = 75.f;
-    void on_enable() override;
-    void on_update() override;
-
-  private:
-    Vec2 home_{0.f};
-    bool has_home_ = false;
-    engine::Ref<engine::Camera> camera_;  // found once, not searched for every frame
-    float time_ = 0.f;
-};
 
 }  // namespace content

@@ -2,32 +2,33 @@
 
 #include "herd/animal_paddock.h"
 
+namespace {
+
+using C = Container;
+constexpr KindFields<C, C::Ref<AnimalPaddock>> kPaddocks = {
+    &C::Goose_paddock, &C::Goat_paddock,  &C::Ostrich_paddock, &C::Pig_paddock,
+    &C::Cow_paddock,   &C::Horse_paddock, &C::Sheep_paddock,   &C::Chicken_paddock};
+// Two of the template fields are spelled in lower case.
+constexpr KindFields<C, const engine::Template*> kPrefabs = {
+    &C::Goose_prefab, &C::Goat_prefab,  &C::Ostrich_prefab, &C::pig_prefab,
+    &C::Cow_prefab,   &C::horse_prefab, &C::Sheep_prefab,   &C::Chicken_prefab};
+
+}  // namespace
+
 AnimalPaddock* Container::paddock(AnimalKind kind) const {
-    switch (kind) {
-        case AnimalKind::Goose: return Goose_paddock.get();
-        case AnimalKind::Goat: return Goat_paddock.get();
-        case AnimalKind::Ostrich: return Ostrich_paddock.get();
-        case AnimalKind::Pig: return Pig_paddock.get();
-        case AnimalKind::Cow: return Cow_paddock.get();
-        case AnimalKind::Horse: return Horse_paddock.get();
-        case AnimalKind::Sheep: return Sheep_paddock.get();
-        case AnimalKind::Chicken: return Chicken_paddock.get();
-    }
-    return nullptr;
+    return (this->*kPaddocks[kind_index(kind)]).get();
 }
 
 const engine::Template* Container::prefab(AnimalKind kind) const {
-    switch (kind) {
-        case AnimalKind::Goose: return Goose_prefab;
-        case AnimalKind::Goat: return Goat_prefab;
-        case AnimalKind::Ostrich: return Ostrich_prefab;
-        case AnimalKind::Pig: return pig_prefab;
-        case AnimalKind::Cow: return Cow_prefab;
-        case AnimalKind::Horse: return horse_prefab;
-        case AnimalKind::Sheep: return Sheep_prefab;
-        case AnimalKind::Chicken: return Chicken_prefab;
-    }
-    return nullptr;
+    return this->*kPrefabs[kind_index(kind)];
+}
+
+Container::Ref<AnimalPaddock>& Container::paddock_field(AnimalKind kind) {
+    return this->*kPaddocks[kind_index(kind)];
+}
+
+const engine::Template*& Container::prefab_field(AnimalKind kind) {
+    return this->*kPrefabs[kind_index(kind)];
 }
 
 std::vector<AnimalPaddock*> Container::paddocks() const {

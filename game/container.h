@@ -72,6 +72,9 @@ public:
     AnimalPaddock* paddock(AnimalKind kind) const;
     /// The animal template of a kind (the eight template fields by kind).
     const engine::Template* prefab(AnimalKind kind) const;
+    /// The fields themselves, for the scene that sets them kind by kind.
+    Ref<AnimalPaddock>& paddock_field(AnimalKind kind);
+    const engine::Template*& prefab_field(AnimalKind kind);
     /// The eight paddocks in kind order; missing ones are left out.
     std::vector<AnimalPaddock*> paddocks() const;
 };

@@ -9,17 +9,10 @@ struct PerKindValues {
     int Goose = 0, Goat = 0, Ostrich = 0, Pig = 0, Cow = 0, Horse = 0, Sheep = 0, Chicken = 0;
 
     int of(AnimalKind k) const {
-        switch (k) {
-            case AnimalKind::Goose: return Goose;
-            case AnimalKind::Goat: return Goat;
-            case AnimalKind::Ostrich: return Ostrich;
-            case AnimalKind::Pig: return Pig;
-            case AnimalKind::Cow: return Cow;
-            case AnimalKind::Horse: return Horse;
-            case AnimalKind::Sheep: return Sheep;
-            case AnimalKind::Chicken: return Chicken;
-        }
-        return 0;
+        using V = PerKindValues;
+        static constexpr KindFields<V, int> fields = {&V::Goose, &V::Goat,  &V::Ostrich, &V::Pig,
+                                                      &V::Cow,   &V::Horse, &V::Sheep,   &V::Chicken};
+        return this->*fields[kind_index(k)];
     }
 };
 

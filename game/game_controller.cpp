@@ -1,5 +1,7 @@
 #include "game/game_controller.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "audio/music.h"
@@ -11,6 +13,7 @@
 #include "input/start_day_anim_panel.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "save/save.h"
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/in_game_tutorial.h"
@@ -25,9 +28,6 @@
 
 namespace {
 
-void show(engine::SceneObject* o, bool on) {
-    if (o) o->set_active(on);
-}
 template <class T>
 void show(const engine::Ref<T>& c, bool on) {
     if (c) c->object().set_active(on);
@@ -54,55 +54,34 @@ const char* state_name(Game_controller::State s) {
 
 // ---- per-kind access ---------------------------------------------------------------------
 
-int& Game_controller::count(AnimalKind k) {
-    switch (k) {
-        case AnimalKind::Goose: return Goose_count;
-        case AnimalKind::Goat: return Goat_count;
-        case AnimalKind::Ostrich: return Ostrich_count;
-        case AnimalKind::Pig: return Pig_count;
-        case AnimalKind::Cow: return Cow_count;
-        case AnimalKind::Horse: return Horse_count;
-        case AnimalKind::Sheep: return Sheep_count;
-        case AnimalKind::Chicken: return Chicken_count;
-    }
-    return Goose_count;
-}
+// The working fields of each kind, in kind order.
+constexpr KindFields<Game_controller, int> kCounts = {
+    &Game_controller::Goose_count, &Game_controller::Goat_count,  &Game_controller::Ostrich_count,
+    &Game_controller::Pig_count,   &Game_controller::Cow_count,   &Game_controller::Horse_count,
+    &Game_controller::Sheep_count, &Game_controller::Chicken_count};
+constexpr KindFields<Game_controller, int> kProducts = {
+    &Game_controller::Goose_res, &Game_controller::Goat_res,  &Game_controller::Ostrich_res,
+    &Game_controller::Pig_res,   &Game_controller::Cow_res,   &Game_controller::Horse_res,
+    &Game_controller::Sheep_res, &Game_controller::Chicken_res};
+constexpr KindFields<Game_controller, int> kLosses = {
+    &Game_controller::Goose_died, &Game_controller::Goat_died,  &Game_controller::Ostrich_died,
+    &Game_controller::Pig_died,   &Game_controller::Cow_died,   &Game_controller::Horse_died,
+    &Game_controller::Sheep_died, &Game_controller::Chicken_died};
 
-int& Game_controller::res(AnimalKind k) {
-    switch (k) {
-        case AnimalKind::Goose: return Goose_res;
-        case AnimalKind::Goat: return Goat_res;
-        case AnimalKind::Ostrich: return Ostrich_res;
-        case AnimalKind::Pig: return Pig_res;
-        case AnimalKind::Cow: return Cow_res;
-        case AnimalKind::Horse: return Horse_res;
-        case AnimalKind::Sheep: return Sheep_res;
-        case AnimalKind::Chicken: return Chicken_res;
-    }
-    return Goose_res;
-}
-
-int& Game_controller::died(AnimalKind k) {
-    switch (k) {
-        case AnimalKind::Goose: return Goose_died;
-        case AnimalKind::Goat: return Goat_died;
-        case AnimalKind::Ostrich: return Ostrich_died;
-        case AnimalKind::Pig: return Pig_died;
-        case AnimalKind::Cow: return Cow_died;
-        case AnimalKind::Horse: return Horse_died;
-        case AnimalKind::Sheep: return Sheep_died;
-        case AnimalKind::Chicken: return Chicken_died;
-    }
-    return Goose_died;
-}
+int& Game_controller::count(AnimalKind k) { return this->*kCounts[kind_index(k)]; }
+int& Game_controller::res(AnimalKind k) { return this->*kProducts[kind_index(k)]; }
+int& Game_controller::died(AnimalKind k) { return this->*kLosses[kind_index(k)]; }
 
 int Game_controller::total_animals() const {
-    return Goose_count + Goat_count + Ostrich_count + Pig_count + Cow_count + Horse_count + Sheep_count +
-           Chicken_count;
+    int n = 0;
+    for (auto field : kCounts) n = engine::saturating_add(n, this->*field);
+    return n;
 }
 
 int Game_controller::total_products() const {
-    return Goose_res + Goat_res + Ostrich_res + Pig_res + Cow_res + Horse_res + Sheep_res + Chicken_res;
+    int n = 0;
+    for (auto field : kProducts) n = engine::saturating_add(n, this->*field);
+    return n;
 }
 
 // ---- start-up ----------------------------------------------------------------------------
@@ -166,10 +145,11 @@ void Game_controller::SwitchState() {
             break;
         }
         case State::Ingame: {
-            Day += 1;
+            Day = engine::saturating_add(Day, 1);
             if (Music::_instance) Music::_instance->Wolf();
             Display_Scoring();
             DisplayScoreDay();
+            save_day_outcome();
             show(container->InGame_ui, false);
             if (Day == 1 && container->inGameTutorial)
                 show(container->inGameTutorial->EndFirstDay_Tutorial, true);
@@ -178,12 +158,14 @@ void Game_controller::SwitchState() {
             if (Finish_Ui* f = container->Finish_ui.get()) {
                 f->DisplaDayFinished(Day);
                 if (deadCount > 0)
-                    f->LoseDay(Goose_died, Goat_died, Ostrich_died, Pig_died, Cow_died, Horse_died, Sheep_died,
-                               Chicken_died);
+                    f->LoseDay({Goose_died, Goat_died, Ostrich_died, Pig_died, Cow_died, Horse_died, Sheep_died,
+                               Chicken_died});
                 else
                     f->WinDay();
             }
             if (container->inputMouse) container->inputMouse->InGame = false;
+            // A feed still held when the day ends is taken back, and the camera is free at night.
+            if (container->Inventory_ui) container->Inventory_ui->CancelPlacement();
             for (AnimalPaddock* p : container->paddocks()) p->EnableColision(false);
             state = State::Finish;
             day_end_pending_ = false;
@@ -194,14 +176,11 @@ void Game_controller::SwitchState() {
             show(container->Finish_ui, false);
             show(container->Result_ui_, true);
             if (container->Result_ui_) container->Result_ui_->DisplayCurrentDay(Day);
-            Display_Gold_Earned();
+            Display_Gold_Earned();  // shows the products the day's end granted
             DisplayGold();
             DisplayAnimalsCountInManagerPanel();
             DisplayActive_inactive_paddock();
-            if (Inventory_container* inv = container->Inventory_ui.get()) {
-                feed_Bust_count = inv->feed_buster_count;
-                time_Bust_count = inv->time_buster_count;
-            }
+            take_back_boosters();
             DisplayBusters_count();
             SaveAll();
             state = State::Result;
@@ -226,51 +205,55 @@ void Game_controller::SwitchState() {
     }
 }
 
+// The day is over the moment its end is shown: a player who quits at the finish screen must find
+// the day counted, its losses lost and its products waiting, and not play it again.
+void Game_controller::save_day_outcome() {
+    for (AnimalKind k : kAllKinds) res(k) = engine::saturating_add(res(k), count(k));
+    take_back_boosters();
+    SaveAll();
+}
+
+void Game_controller::take_back_boosters() {
+    if (Inventory_container* inv = container->Inventory_ui.get()) {
+        feed_Bust_count = inv->feed_buster_count;
+        time_Bust_count = inv->time_buster_count;
+    }
+}
+
 void Game_controller::CheckSave() {
-    Goose_count = Save::Goose_count_Get();
-    Goat_count = Save::Goat_count_Get();
-    Ostrich_count = Save::Ostrich_count_Get();
-    Pig_count = Save::Pig_count_Get();
-    Cow_count = Save::Cow_count_Get();
-    Horse_count = Save::Horse_count_Get();
-    Sheep_count = Save::Sheep_count_Get();
-    Chicken_count = Save::Chicken_count_Get();
-    Goose_res = Save::Goose_res_Get();
-    Goat_res = Save::Goat_res_Get();
-    Ostrich_res = Save::Ostrich_res_Get();
-    Pig_res = Save::Pig_res_Get();
-    Cow_res = Save::Cow_res_Get();
-    Horse_res = Save::Horse_res_Get();
-    Sheep_res = Save::Sheep_res_Get();
-    Chicken_res = Save::Chicken_res_Get();
+    for (AnimalKind k : kAllKinds) {
+        count(k) = Save::count_of(k);
+        res(k) = Save::res_of(k);
+    }
     feed_Bust_count = Save::Feed_bust_count_Get();
     time_Bust_count = Save::Time_bust_count_Get();
     Day = Save::Day_Get();
     gold = Save::Gold_Get();
+    // A damaged store may hold counts no paddock can take: negative ones would show "3/-2" and
+    // make the day end at once, huge ones would never finish spawning.
+    for (AnimalKind k : kAllKinds) {
+        int most = container && container->max_animals ? container->max_animals->of(k) : count(k);
+        int held = std::clamp(count(k), 0, std::max(most, 0));
+        if (held != count(k))
+            engine::Log::instance().warn(std::string("saved progress: ") + std::string(kind_name(k)) + " count " +
+                                         std::to_string(count(k)) + " is out of range; " + std::to_string(held) +
+                                         " are kept");
+        count(k) = held;
+    }
 }
 
-void Game_controller::SaveAll() {
-    Save::Save_Goose_count(Goose_count);
-    Save::Save_Goat_count(Goat_count);
-    Save::Save_Ostrich_count(Ostrich_count);
-    Save::Save_Pig_count(Pig_count);
-    Save::Save_Cow_count(Cow_count);
-    Save::Save_Horse_count(Horse_count);
-    Save::Save_Sheep_count(Sheep_count);
-    Save::Save_Chicken_count(Chicken_count);
-    Save::Save_Goose_res(Goose_res);
-    Save::Save_Goat_res(Goat_res);
-    Save::Save_Ostrich_rest(Ostrich_res);
-    Save::Save_Pig_res(Pig_res);
-    Save::Save_Cow_res(Cow_res);
-    Save::Save_Horse_res(Horse_res);
-    Save::Save_Chicken_res(Chicken_res);
-    Save::Save_Sheep_res(Sheep_res);
+void Game_controller::SaveAll() { SaveAll({}); }
+
+void Game_controller::SaveAll(const std::vector<std::pair<std::string, int>>& with) {
+    for (AnimalKind k : kAllKinds) {
+        Save::count_of(k) = count(k);
+        Save::res_of(k) = res(k);
+    }
     Save::Save_Feed_bust(feed_Bust_count);
     Save::Save_Time_bust(time_Bust_count);
     Save::Save_Day(Day);
     Save::Save_Gold(gold);
-    Save::SaveStats();
+    Save::SaveStats(with);
     ++saves;
 }
 
@@ -309,8 +292,8 @@ void Game_controller::DisplayBusters_price() {
 
 void Game_controller::DisplayAnimalsCountInManagerPanel() {
     if (Manager_panel* m = container->Manager_panel_.get())
-        m->AnimalsCount(Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count, Horse_count, Sheep_count,
-                        Chicken_count);
+        m->AnimalsCount({Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count, Horse_count, Sheep_count,
+                        Chicken_count});
 }
 
 void Game_controller::DisplayActive_inactive_paddock() {

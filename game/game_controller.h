@@ -3,6 +3,10 @@
 // the manager mode between days, the day itself, the finish screen and the result screen.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/container.h"
 #include "game/kinds.h"
 #include "platform/scene.h"
@@ -55,6 +59,9 @@ public:
     void SwitchState();
     void CheckSave();
     void SaveAll();
+    /// `SaveAll` with further keys in the same write, for actions that change more than the
+    /// progress fields (a paddock bought, a reward counted).
+    void SaveAll(const std::vector<std::pair<std::string, int>>& with);
     void REsetSaves();
     void DayLenghCalculating(int startLength, int StepPerAnimal);
     void CheckActiveRessources();
@@ -76,7 +83,8 @@ public:
     void Display_Scoring();
     void DisplayScoreDay();
     void Display_Gold_Earned();
-    void GetResources(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep, int Chicken);
+    /// Adds each kind's count of `products` (kind order) to the products waiting for the board.
+    void GetResources(const PerKind<int>& products);
     engine::Task HideManagerUI();
     void AcivateFingerTutorial();
     void TutorialAnimation(bool isActive);
@@ -100,6 +108,11 @@ public:
 
 private:
     void SpawnAnimals();
+    /// Counts the day that just ended into the progress and saves it: the products of the animals
+    /// home, the losses, the boosters left in the inventory and the new day number, in one write.
+    void save_day_outcome();
+    /// The booster stocks the day's inventory still holds become the game's stocks again.
+    void take_back_boosters();
     void BuyBooster(int& stock, int pack, int price, int tutorial_step, const char* refusal, bool log_stock);
     /// Ends the day from the timer or from the last paddock closing; see `CheckClosedPaddocks`.
     void end_day_run();

@@ -4,6 +4,7 @@
 #include "game/sun.h"
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
+#include "platform/math.h"
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/in_game_tutorial.h"
 #include "game/manager_panel.h"
@@ -87,20 +88,12 @@ void Game_controller::DisplayScoreDay() {
 
 void Game_controller::Display_Gold_Earned() {
     if (container->Result_ui_)
-        container->Result_ui_->Gold_earned(Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count,
-                                           Horse_count, Sheep_count, Chicken_count);
+        container->Result_ui_->Gold_earned({Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count,
+                                           Horse_count, Sheep_count, Chicken_count});
 }
 
-void Game_controller::GetResources(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep,
-                                   int Chicken) {
-    Goose_res += Goose;
-    Goat_res += Goat;
-    Ostrich_res += Ostrich;
-    Pig_res += Pig;
-    Cow_res += Cow;
-    Horse_res += Horse;
-    Sheep_res += Sheep;
-    Chicken_res += Chicken;
+void Game_controller::GetResources(const PerKind<int>& products) {
+    for (AnimalKind k : kAllKinds) res(k) = engine::saturating_add(res(k), products[kind_index(k)]);
 }
 
 void Game_controller::EndDay() {

@@ -1,5 +1,8 @@
 // Purchases of animals, paddocks and boosters, and the gold gained by selling.
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/sound_controller.h"
 #include "game/game_controller.h"
@@ -7,6 +10,7 @@
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "save/save.h"
 #include "tutorials/bust_tutorial.h"
 #include "ui/switch_button.h"
@@ -20,19 +24,6 @@ void sound_refuse(Container& c) {
     if (c._soundController) c._soundController->NotEnoughMoney();
 }
 
-void paddock_save(AnimalKind k, bool on) {
-    switch (k) {
-        case AnimalKind::Goose: Save::Goose_paddockSave(on); break;
-        case AnimalKind::Goat: Save::Goat_paddockSave(on); break;
-        case AnimalKind::Ostrich: Save::Ostrich_paddockSave(on); break;
-        case AnimalKind::Pig: Save::Pig_paddockSave(on); break;
-        case AnimalKind::Cow: Save::Cow_paddockSave(on); break;
-        case AnimalKind::Horse: Save::Horse_paddockSave(on); break;
-        case AnimalKind::Sheep: Save::Sheep_paddockSave(on); break;
-        case AnimalKind::Chicken: Save::Chicken_paddockSave(on); break;
-    }
-}
-
 bool tutorial_step_shown(int index) {
     Bust_tutorial* t = Bust_tutorial::_instance;
     if (!t || index >= static_cast<int>(t->tutorials.size()) || !t->tutorials[index]) return false;
@@ -42,7 +33,10 @@ bool tutorial_step_shown(int index) {
 }  // namespace
 
 void Game_controller::BuyAnimal(int type) {
-    if (StartDayButton && !StartDayButton->interactable) StartDayButton->interactable = true;
+    // Every attempt makes the day startable, except while the booster walkthrough still holds
+    // the button back until its last page.
+    bool held = Bust_tutorial::_instance && Bust_tutorial::_instance->holds_start_button();
+    if (StartDayButton && !StartDayButton->interactable && !held) StartDayButton->interactable = true;
     if (is_kind(type)) {
         AnimalKind k = static_cast<AnimalKind>(type);
         int price = container->animal_price ? container->animal_price->of(k) : 0;
@@ -77,6 +71,9 @@ void Game_controller::BuyAnimal(int type) {
 }
 
 void Game_controller::BuePaddock(int type) {
+    // The paddock's key is written with the gold that paid for it, in one write: a kill can
+    // leave neither a paddock that was never paid for nor gold spent on nothing.
+    std::vector<std::pair<std::string, int>> bought;
     if (is_kind(type)) {
         AnimalKind k = static_cast<AnimalKind>(type);
         int price = container->PaddockPrice_ ? container->PaddockPrice_->of(k) : 0;
@@ -84,7 +81,7 @@ void Game_controller::BuePaddock(int type) {
             sound_buy(*container);
             gold -= price;
             DisplayGold();
-            paddock_save(k, true);
+            bought.emplace_back(Save::paddock_key(k), 1);
             if (AnimalPaddock* paddock = container->paddock(k)) {
                 paddock->isActive = true;
                 if (container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
@@ -94,7 +91,7 @@ void Game_controller::BuePaddock(int type) {
         }
     }
     DisplayGold();
-    SaveAll();
+    SaveAll(bought);
 }
 
 void Game_controller::BuyFeedBust() {
@@ -114,28 +111,32 @@ void Game_controller::BuyBooster(int& stock, int pack, int price, int tutorial_s
     bool walkthrough = Day == 1;
     // During the walkthrough a booster is sold only at its own step.
     if (walkthrough && !tutorial_step_shown(tutorial_step)) return;
+    // A stock that cannot take another pack is full: nothing is sold, and no gold taken.
+    if (stock > std::numeric_limits<int>::max() - pack) {
+        sound_refuse(*container);
+        engine::log_line("booster stock is full");
+        return;
+    }
     if (gold < price) {
         sound_refuse(*container);
         engine::log_line(refusal);
         return;
     }
-    if (walkthrough && stock == 0 && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
+    // The purchase made at its page turns it (a restart may have kept boosters bought before).
+    if (walkthrough && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
     sound_buy(*container);
     if (log_stock) engine::log_line(std::to_string(time_Bust_count) + " =  TIME AFTER");
     stock += pack;
     gold -= price;
     DisplayGold();
     DisplayBusters_count();
-    if (walkthrough) return;  // the walkthrough saves when it is done
-    Save::Save_Feed_bust(feed_Bust_count);
-    Save::Save_Time_bust(time_Bust_count);
-    // The gold spent goes into the same write, so a restart cannot give it back.
-    Save::Save_Gold(gold);
-    Save::SaveStats();
+    // Saved at once, in the walkthrough too, with everything else the night has changed: a
+    // restart, or the merge panel reloading the store, keeps the booster with the gold it cost.
+    SaveAll();
 }
 
 void Game_controller::GoldForSellRessources(int value, bool withSafe) {
-    gold += value;
+    gold = engine::saturating_add(gold, value);
     if (container->switchButton_ui) container->switchButton_ui->Display_Gold_earned(gold);
     if (withSafe) {
         Save::Save_Gold(gold);

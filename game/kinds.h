@@ -25,3 +25,18 @@ constexpr std::string_view kind_name(AnimalKind k) {
 constexpr bool is_kind(int value) { return value >= 0 && value < kKindCount; }
 
 constexpr int index_of(AnimalKind k) { return static_cast<int>(k); }
+
+// --- tables by kind ---------------------------------------------------------------------------
+
+/// Where a kind's entry stands in a table by kind.
+constexpr std::size_t kind_index(AnimalKind k) { return static_cast<std::size_t>(k); }
+
+/// One value per kind, in the usual kind order (`kind_index` finds a kind's value). Per-kind
+/// arguments travel as one of these.
+template <class T>
+using PerKind = std::array<T, kKindCount>;
+
+/// The eight named fields of one per-kind group of a class, in kind order. The fields keep their
+/// names for the code that reads them by name; code that works by kind goes through the table.
+template <class Owner, class T>
+using KindFields = PerKind<T Owner::*>;

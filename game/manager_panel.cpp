@@ -6,26 +6,32 @@
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
 
+namespace {
+
+using M = Manager_panel;
+constexpr KindFields<M, M::TextRef> kPriceTexts = {
+    &M::Goose_price_text, &M::Goat_price_text,  &M::Ostrich_price_text, &M::Pig_price_text,
+    &M::Cow_price_text,   &M::Horse_price_text, &M::Sheep_price_text,   &M::Chicken_price_text};
+constexpr KindFields<M, M::TextRef> kPaddockPriceTexts = {
+    &M::Goose_paddock_price_text, &M::Goat_paddock_price_text,   &M::Ostrich_paddock_price_text,
+    &M::Pig_paddock_price_text,   &M::Cow_paddock_price_text,    &M::Horse_paddock_price_text,
+    &M::Sheep_paddock_price_text, &M::Chicken_paddock_price_text};
+constexpr KindFields<M, std::vector<M::TextRef>> kCountTexts = {
+    &M::Goose_count_text, &M::Goat_count_text,  &M::Ostrich_count_text, &M::Pig_count_text,
+    &M::Cow_count_text,   &M::Horse_count_text, &M::Sheep_count_text,   &M::Chicken_count_text};
+constexpr KindFields<M, engine::Ref<DisplayShopImage>> kPanels = {
+    &M::Goose_Panel, &M::Goat_Panel,  &M::Ostrich_Panel, &M::Pig_Panel,
+    &M::Cow_Panel,   &M::Horse_Panel, &M::Sheep_Panel,   &M::Chicken_Panel};
+constexpr KindFields<M, int> kCounts = {&M::Goose_count, &M::Goat_count,   &M::Ostrich_count,
+                                        &M::Pig_count,   &M::Cow_count,    &M::Horse_count,
+                                        &M::Sheep_count, &M::Chicken_count};
+
+}  // namespace
+
 Manager_panel::KindView Manager_panel::view(AnimalKind kind) {
-    switch (kind) {
-        case AnimalKind::Goose:
-            return {&Goose_price_text, &Goose_paddock_price_text, &Goose_count_text, &Goose_Panel, &Goose_count};
-        case AnimalKind::Goat:
-            return {&Goat_price_text, &Goat_paddock_price_text, &Goat_count_text, &Goat_Panel, &Goat_count};
-        case AnimalKind::Ostrich:
-            return {&Ostrich_price_text, &Ostrich_paddock_price_text, &Ostrich_count_text, &Ostrich_Panel,
-                    &Ostrich_count};
-        case AnimalKind::Pig: return {&Pig_price_text, &Pig_paddock_price_text, &Pig_count_text, &Pig_Panel, &Pig_count};
-        case AnimalKind::Cow: return {&Cow_price_text, &Cow_paddock_price_text, &Cow_count_text, &Cow_Panel, &Cow_count};
-        case AnimalKind::Horse:
-            return {&Horse_price_text, &Horse_paddock_price_text, &Horse_count_text, &Horse_Panel, &Horse_count};
-        case AnimalKind::Sheep:
-            return {&Sheep_price_text, &Sheep_paddock_price_text, &Sheep_count_text, &Sheep_Panel, &Sheep_count};
-        case AnimalKind::Chicken:
-            return {&Chicken_price_text, &Chicken_paddock_price_text, &Chicken_count_text, &Chicken_Panel,
-                    &Chicken_count};
-    }
-    return {};
+    std::size_t i = kind_index(kind);
+    return {&(this->*kPriceTexts[i]), &(this->*kPaddockPriceTexts[i]), &(this->*kCountTexts[i]),
+            &(this->*kPanels[i]), &(this->*kCounts[i])};
 }
 
 void Manager_panel::DisplayManagerPanel(AnimalPaddock& paddoc) {
@@ -49,20 +55,15 @@ void Manager_panel::DisplayManagerPanel(AnimalPaddock& paddoc) {
         write_counts();
     } else {
         if (panel) panel->Buy_Paddock();
-        if (*v.paddock_price && paddocPrice) (*v.paddock_price)->text = "$" + std::to_string(paddocPrice->of(kind));
+        if (*v.paddock_price && paddocPrice)
+            (*v.paddock_price)->text = "$" + std::to_string(paddocPrice->of(kind));
     }
 }
 
-void Manager_panel::AnimalsCount(int goose, int goat, int ostrich, int pig, int cow, int horse, int sheep,
-                                 int chicken) {
-    Goose_count = goose;
-    Goat_count = goat;
-    Ostrich_count = ostrich;
-    Pig_count = pig;
-    Cow_count = cow;
-    Horse_count = horse;
-    Sheep_count = sheep;
-    Chicken_count = chicken;
+void Manager_panel::AnimalsCount(const PerKind<int>& counts) {
+    for (AnimalKind k : kAllKinds) this->*kCounts[kind_index(k)] = counts[kind_index(k)];
 }
 
-void Manager_panel::ResetAll() { engine().prefs().delete_all(); }
+void Manager_panel::ResetAll() {
+    engine().prefs().delete_all();
+}

@@ -31,7 +31,8 @@ public:
     const PaddockPrice* paddocPrice = nullptr;
 
     void DisplayManagerPanel(AnimalPaddock& paddoc);
-    void AnimalsCount(int goose, int goat, int ostrich, int pig, int cow, int horse, int sheep, int chicken);
+    /// Sets the eight counts, given in kind order.
+    void AnimalsCount(const PerKind<int>& counts);
     void ResetAll();
 
     /// The per-kind fields of one kind.

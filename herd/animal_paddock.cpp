@@ -14,10 +14,6 @@
 
 namespace {
 
-// Gate layers: 8 while the player may touch the gate during a day, 3 otherwise.
-constexpr int kGateTouchableLayer = 8;
-constexpr int kGateRestingLayer = 3;
-
 template <class T>
 void remove_ref(std::vector<engine::Ref<T>>& list, const T* item) {
     auto it =
@@ -39,7 +35,7 @@ void AnimalPaddock::CheckSave() {
 void AnimalPaddock::on_start() {
     if (!isActive) {
         IsClosed = true;
-        SetGateLayer(kGateRestingLayer);
+        SetGateLayer(gateRestingLayer);
     }
     DisplayAnimal_count();
 }
@@ -174,7 +170,7 @@ void AnimalPaddock::SetGateLayer(int layer) {
 
 void AnimalPaddock::SwtichGatesLayer(bool canTouch) {
     if (canTouch && !isActive) return;
-    SetGateLayer(canTouch ? kGateTouchableLayer : kGateRestingLayer);
+    SetGateLayer(canTouch ? gateTouchableLayer : gateRestingLayer);
 }
 
 void AnimalPaddock::EnableColision(bool on) {
@@ -226,7 +222,7 @@ void AnimalPaddock::EndDay() {
             a->canFear = false;
             a->StartPatroling();
         }
-    SetGateLayer(kGateRestingLayer);
+    SetGateLayer(gateRestingLayer);
 }
 
 void AnimalPaddock::SoundStatus(bool isOn) {

@@ -38,6 +38,10 @@ class AnimalPaddock : public engine::Component {
     bool IsClosed = true;
     int diedAnimals = 0;
     Ref<Game_controller> _gameController;
+    /// The gate's physics layer while the player may touch it during a day, and at other times
+    /// (set in the scene, which decides what a tap's ray meets).
+    int gateTouchableLayer = 0;
+    int gateRestingLayer = 0;
 
     void on_create() override;
     void on_start() override;

@@ -8,8 +8,6 @@
 namespace {
 /// An eating animal this close to its feed stops running and eats.
 constexpr float kAtFeed = 0.4f;
-/// Within this distance of its path's end the animal has arrived.
-constexpr float kArrived = 0.1f;
 /// An animal that has not come this much nearer its path's end for `kStalledSeconds`, and stands
 /// within two body radii and `kReachMargin` of it, has come as near as it can.
 constexpr float kProgress = 0.1f;
@@ -242,6 +240,8 @@ void Player::ResetAnimal() {
     // send the animal after its old flee point once it woke, out through the gate, whose
     // obstacles are off at night.
     IsFearing = false;
+    // Nor is a meal: an animal still eating when the day ends would otherwise stand idle all night.
+    IsEating = false;
     dayIsActive = false;
     if (_sm) _sm->ChangeState(_IdleState.get());
     if (_agent) {

@@ -30,6 +30,9 @@ class Player : public engine::Component {
     template <class T>
     using Ref = engine::Ref<T>;
 
+    /// Within this distance of where it is going an animal has arrived.
+    static constexpr float kArrived = 0.1f;
+
     AnimalType animalType = AnimalType::Goose;
     /// Radius around the animal within which it picks wander points while it is outside.
     float patrolRadius = 3.f;

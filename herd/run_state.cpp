@@ -5,8 +5,6 @@
 
 namespace {
 constexpr float kRunSpeed = 1.7f;
-/// Within this distance of its goal the animal has arrived.
-constexpr float kArrived = 0.1f;
 }  // namespace
 
 void RunState::Enter() {
@@ -37,7 +35,7 @@ void RunState::Update() {
     } else if (p.IsFearing) {
         // A flee point the animal cannot reach (behind a fence, in the pond) would leave it
         // scared on the spot for good, so the scare also ends where its way ends.
-        if (glm::distance(p.transform().position(), fearPos) < kArrived || p.AtPathEnd()) {
+        if (glm::distance(p.transform().position(), fearPos) < ::Player::kArrived || p.AtPathEnd()) {
             p.IsFearing = false;
             p.SwitchState(this);
         }

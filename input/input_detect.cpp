@@ -41,7 +41,12 @@ void InputDetect::HandleTouch() {
     if (t.phase == engine::TouchPhase::Moved && glm::distance(here, startClickPosition) > kTapSlopPixels)
         IsMoving = true;
     if (t.phase == engine::TouchPhase::Ended && !IsMoving) {
-        TapStep(t.position);
+        // A feed button tapped rather than dragged from: the feed is taken back, so the placement
+        // does not hang on with the camera held.
+        if (FeedBusterIsActive && inventory)
+            inventory->CancelPlacement();
+        else
+            TapStep(t.position);
     } else if (t.phase == engine::TouchPhase::Moved && FeedBusterIsActive) {
         CameraMove::CanMoveCamera = false;
         FeedDrag();

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -110,8 +111,12 @@ void ensure_writable_folder(const fs::path& folder) {
 DataFolderResult prepare_data_folders(const std::optional<fs::path>& data_dir,
                                       const std::optional<fs::path>& content_dir) {
     DataFolderResult result;
+    if (data_dir && data_dir->empty()) {
+        result.error = "no data folder: the folder name given is empty";
+        return result;
+    }
     std::optional<fs::path> data = data_dir ? data_dir : default_data_folder();
-    if (!data || data->empty()) {
+    if (!data) {
         result.error = "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR";
         return result;
     }
@@ -150,6 +155,19 @@ std::string read_file(const fs::path& path) {
 }
 
 void write_file_atomic(const fs::path& path, std::string_view content) {
+    // Only a regular file can be replaced by a rename: renaming over a device, a pipe or a socket
+    // would put a regular file in its place (a device node in /dev, say). Those are written as
+    // they are, in place.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (S_ISDIR(target.st_mode)) throw FileError(path, "cannot write " + path.string() + ": it is a folder");
+        Fd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (fd.get() < 0) fail(path, "cannot write", errno);
+        write_all(fd.get(), content, path);
+        if (int err = fd.close_now(); err != 0) fail(path, "cannot write", err);
+        return;
+    }
+
     static std::atomic<unsigned> counter{0};
     const fs::path folder = folder_of(path);
     // A hidden name in the same folder: rename() is only atomic within one file system.

@@ -77,6 +77,9 @@ std::string read_file(const std::filesystem::path& path);
 /// file or the new one: writes a temporary file in the same folder, flushes it to the disk, renames it
 /// over `path` and flushes the folder. The folder must exist. Throws `FileError` on failure, in which
 /// case the old file is untouched and no temporary file is left behind.
+/// Only regular files (or missing ones) are replaced: a device, a pipe or a socket at `path` (or
+/// behind a link there) stays what it is and is written in place, without the guarantee; a
+/// folder there is an error.
 ///   `path`    the file to replace or create
 ///   `content` the bytes it is to hold
 void write_file_atomic(const std::filesystem::path& path, std::string_view content);

@@ -50,6 +50,15 @@ float signed_angle(Vec3 from, Vec3 to, Vec3 axis);
 /// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 int round_half_even(float value);
 
+/// `a + b`, held at the ends of the int range instead of wrapping round (stored values may be
+/// anything, and gold or a stock must never turn negative by overflowing).
+constexpr int saturating_add(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    if (sum > 2147483647LL) return 2147483647;
+    if (sum < -2147483647LL - 1) return -2147483647 - 1;
+    return static_cast<int>(sum);
+}
+
 /// Euler angles in degrees (pitch about x, yaw about y, roll about z), applied roll, pitch, yaw.
 Quat euler_degrees(float pitch, float yaw, float roll = 0.f);
 

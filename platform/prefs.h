@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -26,11 +27,21 @@ public:
     virtual void delete_all() = 0;
     /// Every key and value, sorted by key (for the state snapshot and tests).
     virtual std::map<std::string, int> all() const = 0;
+
+    /// Whether some write failed to reach the disk and waits to be retried. The values stay
+    /// readable in the meantime, and every later write retries the waiting ones with it.
+    virtual bool write_pending() const { return false; }
+    /// Retries the waiting writes now; true when nothing waits any more.
+    virtual bool flush() { return true; }
 };
 
-/// A store that lives in memory only; for unit tests.
+/// A store that lives in memory only: for unit tests, and for a run that cannot save (it then
+/// starts from the values that could be read).
 class MemoryPreferenceStore final : public PreferenceStore {
 public:
+    MemoryPreferenceStore() = default;
+    explicit MemoryPreferenceStore(std::map<std::string, int> values) : values_(std::move(values)) {}
+
     bool has_key(const std::string& key) const override { return values_.count(key) > 0; }
     int get_int(const std::string& key, int fallback = 0) const override {
         auto it = values_.find(key);
@@ -40,6 +51,7 @@ public:
         values_[key] = value;
         journal_.push_back(key);
         ++writes_;
+        pending_ = failing_;
     }
     void set_ints(const std::vector<std::pair<std::string, int>>& values) override {
         for (const auto& [k, v] : values) {
@@ -47,9 +59,22 @@ public:
             journal_.push_back(k);
         }
         ++writes_;
+        pending_ = failing_;
     }
-    void delete_all() override { values_.clear(); }
+    void delete_all() override {
+        values_.clear();
+        pending_ = failing_;
+    }
     std::map<std::string, int> all() const override { return values_; }
+    bool write_pending() const override { return pending_; }
+    bool flush() override {
+        pending_ = pending_ && failing_;
+        return !pending_;
+    }
+
+    /// Makes writes fail as on a full disk (they wait, as in the file store) until switched off;
+    /// the next write or `flush` after that succeeds.
+    void set_failing(bool failing) { failing_ = failing; }
 
     /// How many write calls reached the store (a batch counts once).
     int writes() const { return writes_; }
@@ -61,6 +86,8 @@ private:
     std::map<std::string, int> values_;
     std::vector<std::string> journal_;
     int writes_ = 0;
+    bool failing_ = false;
+    bool pending_ = false;
 };
 
 }  // namespace engine

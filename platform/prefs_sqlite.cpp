@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <stdlib.h>
+
 #include <climits>
 #include <ctime>
 #include <system_error>
@@ -19,6 +22,7 @@ enum class Trouble {
     none,
     unreadable,  // not a database, damaged, or a database that is not ours: set it aside
     busy,        // locked by another running game: leave it alone
+    read_only,   // readable but not writable (permissions, a read-only disk)
     other,       // cannot open or write at all (permissions, disk, read-only file)
 };
 
@@ -35,6 +39,8 @@ Trouble classify(int rc) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return Trouble::busy;
+        case SQLITE_READONLY:
+            return Trouble::read_only;
         default:
             return Trouble::other;
     }
@@ -93,7 +99,7 @@ Attempt try_open(const fs::path& file, int busy_timeout_ms) {
     sqlite3_extended_result_codes(a.db, 1);
     sqlite3_busy_timeout(a.db, busy_timeout_ms);
     if (sqlite3_db_readonly(a.db, "main") == 1)
-        return give_up(SQLITE_READONLY, Trouble::other, "the file is read-only");
+        return give_up(SQLITE_READONLY, Trouble::read_only, "the file is read-only");
 
     // Exclusive locking: once taken, the lock is held until the store closes, so a second game on
     // the same folder is turned away instead of sharing the file.
@@ -172,9 +178,43 @@ std::string set_aside(const fs::path& file, fs::path& moved_to) {
     return "";
 }
 
+/// Reads the keys of a store this run may not write (held by another game, or read-only) from a
+/// copy of its files in a temporary folder, so that neither the file nor its owner is disturbed.
+/// Empty when there is nothing to read or the copy cannot be read.
+std::map<std::string, int> read_copy(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return {};
+    std::string pattern = (fs::temp_directory_path(ec) / "pasturine-prefs-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) return {};
+    const fs::path folder = pattern;
+    const fs::path copy = folder / file.filename();
+    std::map<std::string, int> values;
+    bool copied = fs::copy_file(file, copy, ec);
+    // The write-ahead log holds the latest commits; without it the copy would be older.
+    if (copied && fs::exists(file.string() + "-wal", ec))
+        copied = fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
+    sqlite3* db = nullptr;
+    if (copied && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const unsigned char* key = sqlite3_column_text(stmt, 0);
+                if (!key) continue;
+                values[std::string(reinterpret_cast<const char*>(key),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)))] =
+                    clamp_to_int(sqlite3_column_int64(stmt, 1));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(db);
+    fs::remove_all(folder, ec);
+    return values;
+}
+
 PreferenceStoreOpening in_memory(PreferenceStoreOpening opening, PreferenceStoreStatus status,
-                                 std::string message) {
-    opening.store = std::make_unique<MemoryPreferenceStore>();
+                                 std::string message, std::map<std::string, int> values = {}) {
+    opening.store = std::make_unique<MemoryPreferenceStore>(std::move(values));
     opening.status = status;
     opening.message = std::move(message);
     return opening;
@@ -184,8 +224,9 @@ PreferenceStoreOpening in_memory(PreferenceStoreOpening opening, PreferenceStore
 
 // ------------------------------------------------------------------------------------------------
 
-SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, fs::path file, std::map<std::string, int> values)
-    : db_(db), file_(std::move(file)), values_(std::move(values)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, fs::path file, std::map<std::string, int> values,
+                                             int kill_before_commit)
+    : db_(db), file_(std::move(file)), values_(std::move(values)), kill_before_commit_(kill_before_commit) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     sqlite3_close_v2(db_);
@@ -205,51 +246,71 @@ std::map<std::string, int> SqlitePreferenceStore::all() const {
 }
 
 void SqlitePreferenceStore::set_int(const std::string& key, int value) {
-    write_batch({{key, value}});
-    values_[key] = value;
+    set_ints({{key, value}});
 }
 
 void SqlitePreferenceStore::set_ints(const std::vector<std::pair<std::string, int>>& values) {
     if (values.empty()) return;
-    write_batch(values);
-    for (const auto& [key, value] : values) values_[key] = value;
+    for (const auto& [key, value] : values) {
+        values_[key] = value;
+        pending_[key] = value;
+    }
+    write_pending_values();
 }
 
 void SqlitePreferenceStore::delete_all() {
-    int rc = exec(db_, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) rc = exec(db_, "DELETE FROM prefs");
-    if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
-    if (rc != SQLITE_OK) {
-        warn_write_failure("could not clear");
-        exec(db_, "ROLLBACK");
-    }
     values_.clear();
+    pending_.clear();
+    clear_pending_ = true;
+    write_pending_values();
 }
 
-bool SqlitePreferenceStore::write_batch(const std::vector<std::pair<std::string, int>>& values) {
+bool SqlitePreferenceStore::flush() {
+    return !write_pending() || write_pending_values();
+}
+
+void SqlitePreferenceStore::set_page_limit(int max_pages) {
+    // SQLite never lowers the cap below the pages in use, and 0 would read the cap back.
+    std::string sql = "PRAGMA max_page_count=" + std::to_string(max_pages > 0 ? max_pages : 1073741823);
+    exec(db_, sql.c_str());
+}
+
+bool SqlitePreferenceStore::write_pending_values() {
     sqlite3_stmt* stmt = nullptr;
     int rc = exec(db_, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK && clear_pending_) rc = exec(db_, "DELETE FROM prefs");
+    if (rc == SQLITE_OK && !pending_.empty())
         rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &stmt,
                                 nullptr);
-    for (std::size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
-        const auto& [key, value] = values[i];
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(stmt, 2, value);
+    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+        sqlite3_bind_text(stmt, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(stmt, 2, it->second);
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) rc = sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
-    if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
-    if (rc == SQLITE_OK) return true;
-    warn_write_failure("could not save to");
+    if (rc == SQLITE_OK) {
+        if (kill_before_commit_ > 0 && ++commits_ == kill_before_commit_) raise(SIGKILL);
+        rc = exec(db_, "COMMIT");
+    }
+    if (rc == SQLITE_OK) {
+        pending_.clear();
+        clear_pending_ = false;
+        if (failing_) Log::instance().warn("preferences: " + file_.string() + " is written again");
+        failing_ = false;
+        return true;
+    }
+    // Said once per run of failures: the game retries at every write, and a full disk would
+    // otherwise fill the log too.
+    if (!failing_) warn_write_failure("could not save to");
+    failing_ = true;
     exec(db_, "ROLLBACK");
     return false;
 }
 
 void SqlitePreferenceStore::warn_write_failure(const std::string& what) {
     Log::instance().warn("preferences: " + what + " " + file_.string() + ": " + sqlite3_errmsg(db_) +
-                         " (this run goes on, but its progress may not be kept)");
+                         " (the values are kept and written again with the next save)");
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -269,10 +330,12 @@ PreferenceStoreOpening open_preference_store(const fs::path& data_folder,
     if (a.trouble == Trouble::unreadable) {
         std::string error = set_aside(opening.file, opening.moved_to);
         if (!error.empty()) {
-            return finish(in_memory(std::move(opening), PreferenceStoreStatus::failed,
-                                    "preferences: " + name + " is unreadable (" + a.reason +
-                                        ") and could not be moved aside (" + error +
-                                        "); this run starts with default settings and saves nothing"));
+            PreferenceStoreOpening stuck =
+                in_memory(std::move(opening), PreferenceStoreStatus::failed,
+                          "preferences: " + name + " is unreadable (" + a.reason + ") and could not be moved aside (" +
+                              error + "); this run starts with default settings and saves nothing");
+            stuck.player_notice = "Progress cannot be saved here: the save file is damaged and cannot be replaced";
+            return finish(std::move(stuck));
         }
         aside_note = "preferences: " + name + " is unreadable (" + a.reason + "); it was kept as " +
                      opening.moved_to.string();
@@ -282,24 +345,41 @@ PreferenceStoreOpening open_preference_store(const fs::path& data_folder,
 
     switch (a.trouble) {
         case Trouble::none:
-            opening.store.reset(new SqlitePreferenceStore(a.db, opening.file, std::move(a.values)));
+            opening.store.reset(
+                new SqlitePreferenceStore(a.db, opening.file, std::move(a.values), options.kill_before_commit));
             if (!aside_note.empty()) {
                 opening.status = PreferenceStoreStatus::set_aside;
                 opening.message = aside_note + " and a new store starts with default settings";
             }
             return finish(std::move(opening));
-        case Trouble::busy:
-            return finish(in_memory(std::move(opening), PreferenceStoreStatus::in_use,
-                                    lead + name +
-                                        " is in use by another running game; this run keeps its progress "
-                                        "in memory only and saves nothing"));
+        case Trouble::busy: {
+            std::map<std::string, int> values = read_copy(opening.file);
+            PreferenceStoreOpening held =
+                in_memory(std::move(opening), PreferenceStoreStatus::in_use,
+                          lead + name +
+                              " is in use by another running game; this run shows its progress but saves nothing",
+                          std::move(values));
+            held.player_notice = "Another game has this farm open: progress is not saved";
+            return finish(std::move(held));
+        }
         case Trouble::unreadable:
+        case Trouble::read_only:
         case Trouble::other:
             break;
     }
-    return finish(in_memory(std::move(opening), PreferenceStoreStatus::failed,
-                            lead + "cannot open " + name + " (" + a.reason +
-                                "); this run keeps its progress in memory only and saves nothing"));
+    // A file that cannot be written may still be read: the player sees the farm as it was saved.
+    std::map<std::string, int> values = read_copy(opening.file);
+    const bool readable = a.trouble == Trouble::read_only || !values.empty();
+    PreferenceStoreOpening result =
+        readable ? in_memory(std::move(opening), PreferenceStoreStatus::read_only,
+                             lead + "cannot write " + name + " (" + a.reason +
+                                 "); this run shows its progress but saves nothing",
+                             std::move(values))
+                 : in_memory(std::move(opening), PreferenceStoreStatus::failed,
+                             lead + "cannot open " + name + " (" + a.reason +
+                                 "); this run keeps its progress in memory only and saves nothing");
+    result.player_notice = "Progress cannot be saved here: the save file is read-only";
+    return finish(std::move(result));
 }
 
 }  // namespace engine

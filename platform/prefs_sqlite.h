@@ -26,7 +26,8 @@ namespace engine {
 enum class PreferenceStoreStatus {
     opened,     ///< the file was opened (or created); progress is saved as usual
     set_aside,  ///< the file was not a readable database; it was renamed and a new one started
-    in_use,     ///< another running game holds the file; this run keeps its values in memory only
+    in_use,     ///< another running game holds the file; this run starts from a copy of it and saves nothing
+    read_only,  ///< the file (or its folder) cannot be written; this run starts from it and saves nothing
     failed,     ///< the file could not be opened or created; this run keeps its values in memory only
 };
 
@@ -34,6 +35,9 @@ enum class PreferenceStoreStatus {
 struct PreferenceStoreOptions {
     std::string file_name = "prefs.db";  ///< the database's name inside the data folder
     int busy_timeout_ms = 2000;          ///< how long to wait for a game that is just shutting down
+    /// Fault injection for the crash tests: the process kills itself just before its n-th commit
+    /// (counted from 1), so the file holds exactly the n - 1 commits before it. 0 never.
+    int kill_before_commit = 0;
 };
 
 /// The store the game should use, and what the person running it should be told.
@@ -41,6 +45,8 @@ struct PreferenceStoreOpening {
     std::unique_ptr<PreferenceStore> store;  ///< never null: an SQLite store, or a memory one as fallback
     PreferenceStoreStatus status = PreferenceStoreStatus::opened;
     std::string message;         ///< empty when `opened`; otherwise one line naming the file and the reason
+    /// Empty when progress is saved; otherwise a short line for the player saying this run cannot save.
+    std::string player_notice;
     std::filesystem::path file;  ///< the database file
     std::filesystem::path moved_to;  ///< where an unreadable file was put (`set_aside` only)
     /// Whether progress reaches the disk in this run.
@@ -69,13 +75,20 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
     bool has_key(const std::string& key) const override;
     int get_int(const std::string& key, int fallback = 0) const override;
-    /// Stores `value` under `key`. A failing write is reported as a warning on stderr; the value is
-    /// still kept in memory so this run goes on consistently.
+    /// Stores `value` under `key`. A failing write (a full disk, say) is reported as a warning, and
+    /// the value is kept in memory and waits: every later write, and `flush`, retries it.
     void set_int(const std::string& key, int value) override;
-    /// One transaction: after a crash the file holds all of `values` or none of them.
+    /// One transaction: after a crash the file holds all of `values` or none of them. Values that
+    /// wait from an earlier failed write go into the same transaction.
     void set_ints(const std::vector<std::pair<std::string, int>>& values) override;
     void delete_all() override;
     std::map<std::string, int> all() const override;
+    bool write_pending() const override { return clear_pending_ || !pending_.empty(); }
+    bool flush() override;
+
+    /// Caps the database at `max_pages` pages of the file; a write that needs more fails as on a
+    /// full disk. 0 lifts the cap. (The crash and full-disk tests use it.)
+    void set_page_limit(int max_pages);
 
     /// The database file.
     const std::filesystem::path& file() const { return file_; }
@@ -83,15 +96,22 @@ class SqlitePreferenceStore final : public PreferenceStore {
   private:
     friend PreferenceStoreOpening open_preference_store(const std::filesystem::path&,
                                                         const PreferenceStoreOptions&);
-    SqlitePreferenceStore(sqlite3* db, std::filesystem::path file, std::map<std::string, int> values);
+    SqlitePreferenceStore(sqlite3* db, std::filesystem::path file, std::map<std::string, int> values,
+                          int kill_before_commit);
 
-    /// Runs `values` as one transaction; false (and a warning) on failure, in which case nothing was written.
-    bool write_batch(const std::vector<std::pair<std::string, int>>& values);
+    /// Writes everything that waits as one transaction; false (and a warning) on failure, in which
+    /// case nothing was written and everything still waits.
+    bool write_pending_values();
     void warn_write_failure(const std::string& what);
 
     sqlite3* db_;  // owned
     std::filesystem::path file_;
     std::map<std::string, int> values_;
+    std::map<std::string, int> pending_;  // written to `values_` but not yet to the file
+    bool clear_pending_ = false;          // a clearing of every key has not reached the file
+    bool failing_ = false;                // the last write failed (so the next success is reported)
+    int kill_before_commit_ = 0;
+    int commits_ = 0;
 };
 
 }  // namespace engine

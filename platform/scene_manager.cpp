@@ -55,4 +55,8 @@ void SceneManager::frame(float real_dt) {
     }
 }
 
+void LoadSceneAtStart::on_start() {
+    if (engine().scenes) engine().scenes->load(scene);
+}
+
 }  // namespace engine

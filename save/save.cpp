@@ -1,5 +1,6 @@
 #include "save/save.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -40,7 +41,7 @@ const std::array<KindSlot, 8>& kinds() {
 std::string count_key(const KindSlot& kind) {
     return std::string(kind.name) + "_count";
 }
-std::string paddock_key(const KindSlot& kind) {
+std::string flag_key(const KindSlot& kind) {
     return std::string(kind.name) + "_paddock";
 }
 std::string res_key(const KindSlot& kind) {
@@ -96,7 +97,8 @@ void Save::CheckSave() {
     Time_bust_count = read_int(prefs, "Time_bust_count", 0);
     MusicOn = read_switch(prefs, "MusicOn");
     AnimalsSoundOn = read_switch(prefs, "SoundOn");
-    Day = read_int(prefs, "Day", 0);
+    // A day before the first cannot be; a damaged store would otherwise show "Day -4 Results".
+    Day = std::max(read_int(prefs, "Day", 0), 0);
 
     // An unknown level keeps the one already in use rather than guessing.
     if (!prefs.has_key("Graphic")) {
@@ -110,7 +112,7 @@ void Save::CheckSave() {
     // Each paddock flag is written straight back, so after the first load all eight keys exist
     // for the paddocks, which read them themselves.
     for (const KindSlot& kind : kinds()) {
-        *kind.paddock = prefs.get_int(paddock_key(kind), 0) == 1;
+        *kind.paddock = prefs.get_int(flag_key(kind), 0) == 1;
         kind.paddock_writer(*kind.paddock);
     }
 
@@ -120,6 +122,10 @@ void Save::CheckSave() {
 // --- writing -------------------------------------------------------------------------------------
 
 void Save::SaveStats() {
+    SaveStats({});
+}
+
+void Save::SaveStats(const std::vector<std::pair<std::string, int>>& with) {
     std::vector<std::pair<std::string, int>> batch{
         {"Gold", Gold},
         {"Feed_bust_count", Feed_bust_count},
@@ -128,7 +134,21 @@ void Save::SaveStats() {
     };
     for (const KindSlot& kind : kinds()) batch.emplace_back(count_key(kind), *kind.count);
     for (const KindSlot& kind : kinds()) batch.emplace_back(res_key(kind), *kind.res);
+    batch.insert(batch.end(), with.begin(), with.end());
     store().set_ints(batch);
+}
+
+int& Save::count_of(AnimalKind kind) {
+    return *kinds()[static_cast<std::size_t>(index_of(kind))].count;
+}
+int& Save::res_of(AnimalKind kind) {
+    return *kinds()[static_cast<std::size_t>(index_of(kind))].res;
+}
+bool Save::paddock_of(AnimalKind kind) {
+    return *kinds()[static_cast<std::size_t>(index_of(kind))].paddock;
+}
+std::string Save::paddock_key(AnimalKind kind) {
+    return std::string(kind_name(kind)) + "_paddock";
 }
 
 void Save::MusicSave(bool sound) {

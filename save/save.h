@@ -10,6 +10,11 @@
 // creation of the component reloads it from the store.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/kinds.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 
@@ -137,6 +142,17 @@ class Save : public engine::Component {
     /// batch: a crash can never leave gold spent while the purchase it paid for is unrecorded.
     /// The settings and the paddock flags are not part of it.
     static void SaveStats();
+    /// `SaveStats` with further keys in the same batch, for actions that change more than the
+    /// twenty values (a paddock bought, a reward counted): the store then holds all of it or none.
+    ///   `with` the further keys and values
+    static void SaveStats(const std::vector<std::pair<std::string, int>>& with);
+
+    // --- per-kind access to the copy -------------------------------------------------------------
+    static int& count_of(AnimalKind kind);
+    static int& res_of(AnimalKind kind);
+    static bool paddock_of(AnimalKind kind);
+    /// The kind's paddock key ("Goose_paddock" ...).
+    static std::string paddock_key(AnimalKind kind);
 
     /// Writes "MusicOn" at once; the field keeps the value of the last load.
     ///   `sound` whether music is switched on

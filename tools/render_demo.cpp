@@ -1,26 +1,57 @@
-// Draws the showcase farm: in a window (orbit with the mouse, keys 0-2 pick the quality, N
-// toggles night), or offscreen into a PNG with --screenshot.
+// Draws the real game scene with every paddock full: in a window (the game plays on; drag to
+// orbit the camera, keys 0-2 pick the quality), or offscreen into a PNG with --screenshot.
 //
-//   render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] [--no-ui] [--time S]
-//               [--view 0-2] [--motion 0-3] [--products FILE]
+//   render_demo [--screenshot FILE] [--size WxH] [--quality N] [--day] [--no-ui] [--gles]
+//               [--window-shot FILE] [--products FILE]
 #include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "content/art/showcase.h"
+#include "app/game_frame.h"
+#include "app/staged_game.h"
+#include "content/art/farm_dressing.h"
 #include "content/art/sprites.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 
+namespace {
+
+/// A sheet of the 32 product pictures: kinds across, levels down.
+bool write_products(const std::string& file) {
+    engine::Bitmap sheet(8 * 136, 4 * 136, engine::rgb(90, 120, 80));
+    for (int k = 0; k < 8; ++k)
+        for (int l = 1; l <= 4; ++l) {
+            engine::Bitmap pic = art::paint_product(k, l, 128);
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 128; ++x) {
+                    engine::Vec4 c = pic.at(x, y), d = sheet.at(k * 136 + 4 + x, (l - 1) * 136 + 4 + y);
+                    sheet.set(k * 136 + 4 + x, (l - 1) * 136 + 4 + y,
+                              glm::mix(d, engine::Vec4(engine::Vec3(c), 1.f), c.w));
+                }
+        }
+    return engine::write_png(sheet, file);
+}
+
+/// Turns the frame's camera about the ground point it looks at.
+void orbit(engine::RenderFrame& frame, float yaw, float pitch) {
+    engine::Vec3 eye = frame.camera.position, ahead = frame.camera.rotation * engine::kForward;
+    float reach = ahead.y < -0.05f ? -eye.y / ahead.y : 30.f;
+    engine::Vec3 target = eye + ahead * reach;
+    engine::Vec3 offset =
+        engine::yaw_rotation(yaw) * (engine::angle_axis(pitch, engine::kRight) * (eye - target));
+    frame.camera.position = target + offset;
+    frame.camera.rotation = engine::look_rotation(target - frame.camera.position);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string screenshot, window_shot;
-    bool gles = false;
+    bool gles = false, day = false, interface = true;
     int width = 1280, height = 720, quality = 2;
-    art::ShowcaseOptions opt;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
@@ -32,38 +63,19 @@ int main(int argc, char** argv) {
             quality = std::atoi(next());
         else if (a == "--gles")
             gles = true;
-        else if (a == "--night")
-            opt.night = true;
+        else if (a == "--day")
+            day = true;
         else if (a == "--no-ui")
-            opt.interface = false;
-        else if (a == "--time")
-            opt.time = float(std::atof(next()));
-        else if (a == "--view")
-            opt.view = std::atoi(next());
+            interface = false;
         else if (a == "--window-shot")
             window_shot = next();  // a few frames in the window, then its pixels
-        else if (a == "--products") {
-            // A sheet of the 32 product pictures: kinds across, levels down.
-            engine::Bitmap sheet(8 * 136, 4 * 136, engine::rgb(90, 120, 80));
-            for (int k = 0; k < 8; ++k)
-                for (int l = 1; l <= 4; ++l) {
-                    engine::Bitmap pic = art::paint_product(k, l, 128);
-                    engine::Painter p(sheet);
-                    for (int y = 0; y < 128; ++y)
-                        for (int x = 0; x < 128; ++x) {
-                            engine::Vec4 c = pic.at(x, y),
-                                         d = sheet.at(k * 136 + 4 + x, (l - 1) * 136 + 4 + y);
-                            sheet.set(k * 136 + 4 + x, (l - 1) * 136 + 4 + y,
-                                      glm::mix(d, engine::Vec4(engine::Vec3(c), 1.f), c.w));
-                        }
-                }
-            return engine::write_png(sheet, next()) ? 0 : 1;
-        } else if (a == "--motion")
-            opt.motion = std::atoi(next());
+        else if (a == "--products")
+            return write_products(next()) ? 0 : 1;
         else {
-            std::fprintf(stderr,
-                         "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--night] "
-                         "[--no-ui] [--time S] [--view 0-2] [--motion 0-3] [--products FILE] [--gles]\n");
+            std::fprintf(
+                stderr,
+                "usage: render_demo [--screenshot FILE] [--size WxH] [--quality N] [--day] [--no-ui] "
+                "[--gles] [--window-shot FILE] [--products FILE]\n");
             return 2;
         }
     }
@@ -87,20 +99,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_demo: %s on %s\n", renderer->describe().c_str(),
                  window->video_driver().c_str());
     renderer->set_quality(engine::quality_preset(quality));
-    opt.particle_density = engine::quality_preset(quality).particle_density;
-    engine::RenderAssets assets;
+
     auto t0 = std::chrono::steady_clock::now();
-    if (!art::register_showcase(assets, &error)) {
-        std::fprintf(stderr, "render_demo: %s\n", error.c_str());
-        return 1;
-    }
+    // Offscreen the picture has the size asked for; a window draws at its own size.
+    if (screenshot.empty()) width = window->drawable_width(), height = window->drawable_height();
+    app::StagedGame game(width, height, day);
+    game.engine.quality = quality;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::fprintf(stderr, "render_demo: art built in %.0f ms\n", ms);
+    std::fprintf(stderr, "render_demo: game staged in %.0f ms\n", ms);
+    if (!art::game_assets_error().empty())
+        std::fprintf(stderr, "render_demo: texts will not be drawn: %s\n", art::game_assets_error().c_str());
+    const engine::RenderAssets& assets = art::game_assets();
 
     if (!screenshot.empty()) {
-        opt.width = width;
-        opt.height = height;
-        engine::RenderFrame frame = art::showcase_frame(assets, opt);
+        engine::RenderFrame frame = app::game_frame(game.scene(), width, height, interface);
         engine::Bitmap img;
         auto t1 = std::chrono::steady_clock::now();
         engine::RenderStats st = renderer->render_to_image(assets, frame, width, height, img);
@@ -117,12 +129,11 @@ int main(int argc, char** argv) {
     }
 
     std::vector<engine::InputEvent> events;
-    auto start = std::chrono::steady_clock::now();
-    bool running = true;
+    auto last = std::chrono::steady_clock::now();
+    bool running = true, dragging = false;
     float yaw = 0.f, pitch = 0.f;
-    bool dragging = false;
     int shown = 0;
-    engine::Vec2 last(0.f);
+    engine::Vec2 at(0.f);
     while (running) {
         events.clear();
         window->poll_events(events);
@@ -130,29 +141,30 @@ int main(int argc, char** argv) {
             using T = engine::InputEvent::Type;
             if (e.type == T::Quit) running = false;
             if (e.type == T::KeyDown && e.key == SDLK_ESCAPE) running = false;
-            if (e.type == T::KeyDown && e.key >= SDLK_0 && e.key <= SDLK_2)
-                renderer->set_quality(engine::quality_preset(e.key - SDLK_0));
-            if (e.type == T::KeyDown && e.key == SDLK_n) opt.night = !opt.night;
-            if (e.type == T::MouseDown) dragging = true, last = e.position;
+            if (e.type == T::KeyDown && e.key >= SDLK_0 && e.key <= SDLK_2) {
+                game.engine.quality = e.key - SDLK_0;
+                renderer->set_quality(engine::quality_preset(game.engine.quality));
+            }
+            if (e.type == T::MouseDown) dragging = true, at = e.position;
             if (e.type == T::MouseUp) dragging = false;
             if (e.type == T::MouseMove && dragging) {
-                yaw += (e.position.x - last.x) * 0.2f;
-                pitch += (e.position.y - last.y) * 0.1f;
-                last = e.position;
+                yaw += (e.position.x - at.x) * 0.2f;
+                pitch += (e.position.y - at.y) * 0.1f;
+                at = e.position;
             }
         }
-        opt.time = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
-        opt.width = window->drawable_width();
-        opt.height = window->drawable_height();
-        engine::RenderFrame frame = art::showcase_frame(assets, opt);
-        engine::Vec3 target(0.f, 1.f, 2.f);
-        engine::Vec3 offset = frame.camera.position - target;
-        offset = engine::yaw_rotation(yaw) * (engine::angle_axis(pitch, engine::kRight) * offset);
-        frame.camera.position = target + offset;
-        frame.camera.rotation = engine::look_rotation(target - frame.camera.position);
-        renderer->render(assets, frame, opt.width, opt.height);
+        auto now = std::chrono::steady_clock::now();
+        game.runner.frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        width = window->drawable_width();
+        height = window->drawable_height();
+        game.engine.screen_width = width;
+        game.engine.screen_height = height;
+        engine::RenderFrame frame = app::game_frame(game.scene(), width, height, interface);
+        orbit(frame, yaw, pitch);
+        renderer->render(assets, frame, width, height);
         if (!window_shot.empty() && ++shown == 3) {
-            engine::write_png(renderer->read_window_pixels(opt.width, opt.height), window_shot);
+            engine::write_png(renderer->read_window_pixels(width, height), window_shot);
             running = false;
         }
         window->present();

@@ -5,6 +5,20 @@
 #include "game/container.h"
 #include "herd/animal_paddock.h"
 
+namespace {
+
+// The text fields are declared in an order of their own; the table keeps the kind order.
+using F = Finish_Ui;
+constexpr KindFields<F, F::Ref<engine::ui::Text>> kLines = {
+    &F::Die_Goose_text, &F::Die_Goat_text,  &F::Die_Ostrich_text, &F::Die_Pig_text,
+    &F::Die_Cow_text,   &F::Die_Horse_text, &F::Die_Sheep_text,   &F::Die_Chicken_text};
+
+}  // namespace
+
+Finish_Ui::Ref<engine::ui::Text>& Finish_Ui::line_text(AnimalKind kind) {
+    return this->*kLines[kind_index(kind)];
+}
+
 void Finish_Ui::DisplaDayFinished(int value) {
     for (auto& t : DayFinished)
         if (t) t->text = std::to_string(value);
@@ -16,7 +30,7 @@ void Finish_Ui::WinDay() {
     write_lines(true);
 }
 
-void Finish_Ui::LoseDay(int, int, int, int, int, int, int, int) {
+void Finish_Ui::LoseDay(const PerKind<int>&) {
     // The lost counts are not shown: each line reads animals home against animals that went out.
     if (LosePanel) LosePanel->set_active(true);
     if (WinPanel) WinPanel->set_active(false);
@@ -25,18 +39,11 @@ void Finish_Ui::LoseDay(int, int, int, int, int, int, int, int) {
 
 void Finish_Ui::write_lines(bool against_count_after_day) {
     if (!container) return;
-    auto line = [&](AnimalKind kind, Ref<engine::ui::Text>& text) {
+    for (AnimalKind kind : kAllKinds) {
+        Ref<engine::ui::Text>& text = line_text(kind);
         AnimalPaddock* p = container->paddock(kind);
-        if (!text || !p) return;
+        if (!text || !p) continue;
         int reference = against_count_after_day ? p->animal_max_count : p->MaxAnimalsToDisplay;
         text->text = std::to_string(p->In_Side_animals.size()) + "/" + std::to_string(reference);
-    };
-    line(AnimalKind::Goose, Die_Goose_text);
-    line(AnimalKind::Goat, Die_Goat_text);
-    line(AnimalKind::Ostrich, Die_Ostrich_text);
-    line(AnimalKind::Pig, Die_Pig_text);
-    line(AnimalKind::Cow, Die_Cow_text);
-    line(AnimalKind::Horse, Die_Horse_text);
-    line(AnimalKind::Sheep, Die_Sheep_text);
-    line(AnimalKind::Chicken, Die_Chicken_text);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
@@ -22,7 +23,11 @@ public:
 
     void DisplaDayFinished(int value);
     void WinDay();
-    void LoseDay(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep, int Chicken);
+    /// `lost`: the animals lost per kind, in kind order (not shown).
+    void LoseDay(const PerKind<int>& lost);
+
+    /// The line of a kind (the eight `Die_…_text` fields by kind).
+    Ref<engine::ui::Text>& line_text(AnimalKind kind);
 
 private:
     /// Writes every kind's line as "inside/reference", the reference read from its paddock.

@@ -2,11 +2,39 @@
 
 #include <string>
 
-void Inventory_container::Display_Busters_Count(int feed, int time) {
-    feed_buster_count = feed;
-    time_buster_count = time;
-    if (feed_buster_count_text) feed_buster_count_text->text = std::to_string(feed);
-    if (time_buster_count_text) time_buster_count_text->text = std::to_string(time);
+#include "game/game_controller.h"
+#include "herd/feed_buster.h"
+#include "input/camera_move.h"
+#include "input/input_detect.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "tutorials/bust_tutorial.h"
+
+bool Inventory_container::placing() const {
+    if (!currentFeedPrefab || currentFeedPrefab->destroy_pending()) return false;
+    const Feed_buster* feed = currentFeedPrefab->get<Feed_buster>();
+    return feed && !feed->isActive;
+}
+
+void Inventory_container::CancelPlacement() {
+    if (placing()) scene().destroy(*currentFeedPrefab);
+    currentFeedPrefab = nullptr;
+    InputDetect::FeedBusterIsActive = false;
+    CameraMove::CanMoveCamera = true;
+}
+
+void Inventory_container::CreateFeedPrefab(const engine::Template& feed) {
+    // A second press while the first feed is still held takes the first one back, so no pile is
+    // left lying inert in the field.
+    if (placing()) scene().destroy(*currentFeedPrefab);
+    InputDetect::FeedBusterIsActive = true;
+    engine::SceneObject& made = scene().instantiate(feed, engine::Vec3(0.f), engine::identity_rotation());
+    currentFeedPrefab = &made;
+    // Out of sight until the drag first brings it over the field.
+    made.set_active(false);
+    if (Game_controller_ && Game_controller_->container && Game_controller_->container->inputMouse)
+        Game_controller_->container->inputMouse->feedIsHiding = true;
+    CameraMove::CanMoveCamera = false;
 }
 
 void Inventory_container::MovePrefab(engine::Vec3 position) {
@@ -15,16 +43,73 @@ void Inventory_container::MovePrefab(engine::Vec3 position) {
 
 void Inventory_container::MovePrefab_test(engine::Vec3 position) { MovePrefab(position); }
 
+void Inventory_container::DisplayPrefab(bool enabled) {
+    if (currentFeedPrefab) currentFeedPrefab->set_active(enabled);
+}
+
 void Inventory_container::DestroyPrefab() {
     if (currentFeedPrefab) scene().destroy(*currentFeedPrefab);
-    currentFeedPrefab = nullptr;
+    // The mouse path does not free the camera itself; a player who then takes to the touch
+    // screen must not find it held.
+    CameraMove::CanMoveCamera = true;
 }
 
 void Inventory_container::AddingFeedBusterToList() {
-    if (feed_buster_count > 0) Display_Busters_Count(feed_buster_count - 1, time_buster_count);
-    currentFeedPrefab = nullptr;
+    if (currentFeedPrefab) {
+        // A feed hidden over the interface and released away from it still lands where it was.
+        currentFeedPrefab->set_active(true);
+        if (Feed_buster* feed = currentFeedPrefab->get<Feed_buster>()) feed->AciveFeedBuster();
+    }
+    Display_Busters_Count(feed_buster_count - 1, time_buster_count);
+    CameraMove::CanMoveCamera = true;
 }
 
-void Inventory_container::SetFeedVisible(bool visible) {
-    if (currentFeedPrefab) currentFeedPrefab->set_active(visible);
+void Inventory_container::Check_Feed_busters_count(int count) {
+    for (auto& image : feed_busters)
+        if (image) image->raycast_target = count > 0;
+}
+
+void Inventory_container::Check_time_busters_count(int count) {
+    if (time_buster) time_buster->raycast_target = count > 0;
+}
+
+void Inventory_container::Display_Busters_Count(int feed, int time) {
+    feed_buster_count = feed;
+    time_buster_count = time;
+    Check_Feed_busters_count(feed);
+    Check_time_busters_count(time);
+    if (feed_buster_count_text) feed_buster_count_text->text = std::to_string(feed);
+    if (time_buster_count_text) time_buster_count_text->text = std::to_string(time);
+}
+
+void Inventory_container::TimeBustUsing() {
+    if (time_buster_count < 1) return;
+    Display_Busters_Count(feed_buster_count, time_buster_count - 1);
+    Game_controller* gc = Game_controller_.get();
+    if (!gc) return;
+    if (gc->Day == 1) {
+        // The second day's timer waits for the booster walkthrough; a time booster starts it.
+        gc->DayIsActive = true;
+        if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
+    }
+    gc->Day_length = engine::saturating_add(gc->Day_length, kTimeBoosterSeconds);
+}
+
+void Inventory_container::DisplayBustPanel() {
+    if (feedBusterIsHide) {
+        engine::log_line("1");
+        if (feedAnimation) feedAnimation->set_bool("ShowBuster", true);
+        feedBusterIsHide = false;
+        for (auto& m : FeedMasks)
+            if (m) m->raycast_target = true;
+        if (Game_controller_ && Game_controller_->Day == 1) {
+            engine::log_line("2");
+            if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
+        }
+    } else {
+        if (feedAnimation) feedAnimation->set_bool("ShowBuster", false);
+        feedBusterIsHide = true;
+        for (auto& m : FeedMasks)
+            if (m) m->raycast_target = false;
+    }
 }

@@ -1,27 +1,69 @@
-// The booster inventory of the day: the stocks the player carries into the field and their
-// counters. Dragging a feed booster and using a time booster build on these stocks.
+// The booster panel of the day: the feed and time stocks the player carries into the field, their
+// counters, the feed buttons (each places the feed of its own kind, all from one counter), the time
+// button, and the slide of the panel in and out.
+//
+// A feed placement runs from `CreateFeedPrefab` (a feed button pressed) to `AddingFeedBusterToList`
+// (released over the field: the feed starts and one booster is used) or `DestroyPrefab` (released
+// over the interface: nothing is used). Field input drives the drag in between.
 #pragma once
 
+#include <vector>
+
+#include "platform/animator.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
+#include "ui/mask.h"
+
+class Game_controller;
 
 class Inventory_container : public engine::Component {
 public:
+    template <class T>
+    using Ref = engine::Ref<T>;
+
+    /// The feed object being placed, or the last one placed.
+    Ref<engine::SceneObject> currentFeedPrefab;
+    Ref<Game_controller> Game_controller_;
+    /// Slides the panel; bool parameter "ShowBuster".
+    Ref<engine::Animator> feedAnimation;
+    std::vector<Ref<engine::ui::Image>> feed_busters;
+    Ref<engine::ui::Image> time_buster;
+    Ref<engine::ui::Text> feed_buster_count_text;
+    Ref<engine::ui::Text> time_buster_count_text;
+    /// Images that take presses only while the panel is shown.
+    std::vector<Ref<Mask>> FeedMasks;
     int feed_buster_count = 0;
     int time_buster_count = 0;
-    engine::Ref<engine::ui::Text> feed_buster_count_text;
-    engine::Ref<engine::ui::Text> time_buster_count_text;
+    bool feedBusterIsHide = true;
 
-    /// The feed object being placed, if any.
-    engine::Ref<engine::SceneObject> currentFeedPrefab;
+    /// Seconds a time booster adds to the day.
+    static constexpr int kTimeBoosterSeconds = 30;
 
-    /// Takes the stocks for the coming day and shows them.
-    void Display_Busters_Count(int feed, int time);
-
-    // The placement of a feed object in the field (driven by field input).
+    bool CheckBustersCount() const { return feed_buster_count > 0; }
+    /// Starts placing a feed made from `feed`; the drag moves it under the pointer.
+    void CreateFeedPrefab(const engine::Template& feed);
     void MovePrefab(engine::Vec3 position);
     void MovePrefab_test(engine::Vec3 position);
+    void DisplayPrefab(bool enabled);
+    /// Cancels the placement: the feed goes, no booster is used.
     void DestroyPrefab();
+    /// Drops the feed in the field: it starts, and one feed booster is used.
     void AddingFeedBusterToList();
-    void SetFeedVisible(bool visible);
+    void Check_Feed_busters_count(int count);
+    void Check_time_busters_count(int count);
+    /// Takes the stocks and shows them; a button with none left cannot be pressed.
+    void Display_Busters_Count(int feed, int time);
+    /// The time button: one time booster adds 30 seconds to the day.
+    void TimeBustUsing();
+    /// The panel's show/hide button.
+    void DisplayBustPanel();
+
+    /// Whether a feed is being placed (made but not yet dropped).
+    bool placing() const;
+    /// Ends a placement that is still under way, as if it were cancelled: the day ended (or the
+    /// player pressed a feed button again) while a feed was still held.
+    void CancelPlacement();
+
+    /// Kept for the field input: hides or shows the feed being placed.
+    void SetFeedVisible(bool visible) { DisplayPrefab(visible); }
 };

@@ -10,6 +10,13 @@
 void Manager_UI::on_start() {
     start_sequence(ShowUIStart());
     RewardGoldCount = engine().prefs().get_int("REWARD", 0);
+    goldClickCount = engine().prefs().get_int(kFirstNightRewardsKey, 0);
+}
+
+void Manager_UI::on_disable() {
+    // The grant is paid at the press; its panel belongs to the night it was taken in, and must
+    // not come back with the next night when the day starts while it shows.
+    if (ADS_Panel) ADS_Panel->set_active(false);
 }
 
 void Manager_UI::Display_Bust_counts(int feedCount, int timeCount) {
@@ -31,19 +38,29 @@ void Manager_UI::GoToShop() {
 void Manager_UI::Test() {
     if (!_gameController) return;
     int day = _gameController->Day;
+    // The first night's two grants: paid and counted in one write, so a restart cannot pay them
+    // again.
     if (day == 1 && goldClickCount <= 1) {
         ++goldClickCount;
         _gameController->GoldForSellRessources(50, false);
+        _gameController->SaveAll({{kFirstNightRewardsKey, goldClickCount}});
         if (container && container->busters_toturial) container->busters_toturial->SwitchTutorial();
         if (SoundController::_instance) SoundController::_instance->BuySometing();
         return;
     }
     if (day == 0 || day == 1) return;
+    // One grant at a time: a press while the panel shows the last one does nothing.
+    if (ADS_Panel && ADS_Panel->active_self()) return;
     if (engine().prefs().has_key("REWARD")) RewardGoldCount = engine().prefs().get_int("REWARD");
     int n = RewardGoldCount;
     if (n <= 1) {
-        start_sequence(ShowADS());
+        // Two grants for the life of a saved game: the gold and the raised count reach the store
+        // together, at the press; the panel only shows what was granted.
         ++RewardGoldCount;
+        _gameController->GoldForSellRessources(50, false);
+        _gameController->SaveAll({{"REWARD", RewardGoldCount}});
+        if (SoundController::_instance) SoundController::_instance->BuySometing();
+        start_sequence(ShowADS());
     }
 }
 
@@ -62,7 +79,4 @@ engine::Task Manager_UI::ShowADS() {
     if (ADS_Panel) ADS_Panel->set_active(true);
     co_await engine::wait(2.0);
     if (ADS_Panel) ADS_Panel->set_active(false);
-    if (_gameController) _gameController->GoldForSellRessources(50, true);
-    if (SoundController::_instance) SoundController::_instance->BuySometing();
-    engine().prefs().set_int("REWARD", RewardGoldCount);
 }

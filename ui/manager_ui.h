@@ -25,11 +25,16 @@ public:
     Ref<engine::ui::Button> startDayButton;
     Ref<Container> container;
     std::vector<Ref<engine::Animator>> ShowUI;
+    /// The first night's presses; kept in the store with the gold they paid (see `Test`).
     int goldClickCount = 0;
     Ref<engine::SceneObject> ADS_Panel;
     int RewardGoldCount = 0;
 
+    /// Where the first night's presses are counted, stored with the gold they paid.
+    static constexpr const char* kFirstNightRewardsKey = "GoldClickCount";
+
     void on_start() override;
+    void on_disable() override;
 
     void Display_Bust_counts(int feedCount, int timeCount);
     void DisplayBusters_price(int FeedPirce, int TimePrice);

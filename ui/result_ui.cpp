@@ -4,22 +4,27 @@
 
 #include "game/game_controller.h"
 
+namespace {
+
+// The text fields are declared in an order of their own; the table keeps the kind order.
+using R = Result_ui;
+constexpr KindFields<R, R::Ref<engine::ui::Text>> kIncomes = {
+    &R::income_Goose_text, &R::income_Goat_text,  &R::incomeP_Ostrich_text, &R::income_Pig_text,
+    &R::income_Cow_text,   &R::income_Horse_text, &R::income_Sheep_text,    &R::income_Chicken_text};
+
+}  // namespace
+
+Result_ui::Ref<engine::ui::Text>& Result_ui::income_text(AnimalKind kind) {
+    return this->*kIncomes[kind_index(kind)];
+}
+
 void Result_ui::DisplayCurrentDay(int value) {
     if (dayText) dayText->text = "Day " + std::to_string(value) + " Results";
 }
 
-void Result_ui::Gold_earned(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep,
-                            int Chicken) {
-    auto put = [](Ref<engine::ui::Text>& t, int v) {
-        if (t) t->text = std::to_string(v);
-    };
-    put(income_Goose_text, Goose);
-    put(income_Goat_text, Goat);
-    put(incomeP_Ostrich_text, Ostrich);
-    put(income_Pig_text, Pig);
-    put(income_Cow_text, Cow);
-    put(income_Horse_text, Horse);
-    put(income_Sheep_text, Sheep);
-    put(income_Chicken_text, Chicken);
-    if (_game_Controller) _game_Controller->GetResources(Goose, Goat, Ostrich, Pig, Cow, Horse, Sheep, Chicken);
+void Result_ui::Gold_earned(const PerKind<int>& animals) {
+    for (AnimalKind k : kAllKinds)
+        if (Ref<engine::ui::Text>& t = income_text(k)) t->text = std::to_string(animals[kind_index(k)]);
+    // Only shown: the day's end already granted these products (and saved them), so that a
+    // player who quits at the finish screen keeps them and none is counted twice.
 }

@@ -2,6 +2,7 @@
 // products the day yields.
 #pragma once
 
+#include "game/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
@@ -18,5 +19,9 @@ public:
     Ref<engine::ui::Text> dayText;
 
     void DisplayCurrentDay(int value);
-    void Gold_earned(int Goose, int Goat, int Ostrich, int Pig, int Cow, int Horse, int Sheep, int Chicken);
+    /// `animals`: the animals brought home per kind, in kind order.
+    void Gold_earned(const PerKind<int>& animals);
+
+    /// The number text of a kind (the eight `income…_text` fields by kind).
+    Ref<engine::ui::Text>& income_text(AnimalKind kind);
 };

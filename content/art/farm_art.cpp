@@ -3,6 +3,7 @@
 #include "content/art/palette.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -332,10 +333,6 @@ MeshData build_paddock_sign() {
     return m;
 }
 
-Vec3 paddock_sign_face() {
-    return Vec3(0.f, 1.45f, -0.08f);
-}
-
 MeshData build_hay_bale() {
     MeshData m;
     add_cylinder(m, place(Vec3(-0.6f, 0.55f, 0.f), Vec3(0.f, 0.f, -90.f)), 0.55f, 0.55f, 1.2f, 10,
@@ -382,30 +379,6 @@ MeshData build_flower_patch(int variant) {
 }
 
 // ----------------------------------------------------------------------------------------------
-const char* animal_name(AnimalKind k) {
-    switch (k) {
-        case AnimalKind::Goose:
-            return "goose";
-        case AnimalKind::Goat:
-            return "goat";
-        case AnimalKind::Ostrich:
-            return "ostrich";
-        case AnimalKind::Pig:
-            return "pig";
-        case AnimalKind::Cow:
-            return "cow";
-        case AnimalKind::Horse:
-            return "horse";
-        case AnimalKind::Sheep:
-            return "sheep";
-        case AnimalKind::Chicken:
-            return "chicken";
-        case AnimalKind::Dog:
-            return "dog";
-    }
-    return "animal";
-}
-
 int AnimalModel::part(const std::string& name) const {
     for (std::size_t i = 0; i < parts.size(); ++i)
         if (parts[i].name == name) return int(i);
@@ -470,7 +443,7 @@ void bird_legs(Builder& b, float hip, float x, float z, float thick, Vec4 colour
 
 AnimalModel build_animal(AnimalKind kind) {
     Builder b;
-    b.model.kind = kind;
+    for (char c : kind_name(kind)) b.model.name += char(std::tolower(static_cast<unsigned char>(c)));
     switch (kind) {
         case AnimalKind::Pig: {
             const Vec4 pink = rgb(246, 172, 178), dark = rgb(226, 128, 142);
@@ -584,6 +557,7 @@ AnimalModel build_animal(AnimalKind kind) {
                           Vec3(0.16f, 0.85f, 0.14f), 0.05f, mane);
             b.model.height = 2.3f;
             b.model.length = 2.2f;
+            b.model.graze_pitch = 62.f;  // a long neck bends further to reach the grass
             break;
         }
         case AnimalKind::Sheep: {
@@ -653,35 +627,6 @@ AnimalModel build_animal(AnimalKind kind) {
             b.model.length = 1.2f;
             break;
         }
-        case AnimalKind::Dog: {
-            const Vec4 coat = rgb(212, 146, 72), ear = rgb(140, 86, 44), chest = rgb(246, 228, 196);
-            AnimalPart& body = b.part("body", Vec3(0.f, 0.52f, 0.f));
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.52f, 0.f)), Vec3(0.2f, 0.22f, 0.42f), 1,
-                          coat);
-            add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.5f, 0.3f)), Vec3(0.16f, 0.17f, 0.14f), 1,
-                          chest);
-            AnimalPart& head = b.part("head", Vec3(0.f, 0.62f, 0.34f));
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.76f, 0.45f)), Vec3(0.17f, 0.16f, 0.17f), 1,
-                          coat);
-            add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 0.7f, 0.62f)), Vec3(0.14f, 0.12f, 0.18f),
-                          0.04f, chest);
-            add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.74f, 0.72f)), Vec3(0.045f, 0.035f, 0.03f),
-                          0, kBlack);
-            add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.58f, 0.38f), Vec3(-20.f, 0.f, 0.f)), 0.15f,
-                         0.15f, 0.06f, 10, rgb(220, 50, 50), false);
-            for (float s : {-1.f, 1.f})
-                add_bevel_box(head.mesh,
-                              Builder::at(head, Vec3(s * 0.17f, 0.74f, 0.42f), Vec3(0.f, 0.f, s * 15.f)),
-                              Vec3(0.06f, 0.2f, 0.12f), 0.02f, ear);
-            eyes(head.mesh, head, Vec3(0.f, 0.82f, 0.58f), 0.075f, 0.03f);
-            quad_legs(b, 0.38f, 0.11f, 0.26f, -0.26f, 0.09f, coat, chest, true);
-            AnimalPart& tail = b.part("tail", Vec3(0.f, 0.62f, -0.38f));
-            add_cylinder(tail.mesh, Builder::at(tail, Vec3(0.f, 0.62f, -0.38f), Vec3(-140.f, 0.f, 0.f)),
-                         0.045f, 0.02f, 0.32f, 5, coat);
-            b.model.height = 0.95f;
-            b.model.length = 1.f;
-            break;
-        }
         case AnimalKind::Goose: {
             const Vec4 white = rgb(250, 250, 246), grey = rgb(214, 216, 220), orange = rgb(246, 140, 40);
             AnimalPart& body = b.part("body", Vec3(0.f, 0.42f, 0.f));
@@ -704,6 +649,7 @@ AnimalModel build_animal(AnimalKind kind) {
             bird_legs(b, 0.24f, 0.08f, 0.02f, 0.05f, orange, 0.14f);
             b.model.height = 1.0f;
             b.model.length = 0.8f;
+            b.model.graze_pitch = 80.f;  // a long neck bends further to reach the grass
             break;
         }
         case AnimalKind::Chicken: {
@@ -733,6 +679,7 @@ AnimalModel build_animal(AnimalKind kind) {
             bird_legs(b, 0.15f, 0.05f, 0.f, 0.03f, yellow, 0.09f);
             b.model.height = 0.6f;
             b.model.length = 0.45f;
+            b.model.graze_pitch = 65.f;  // a long neck bends further to reach the grass
             break;
         }
         case AnimalKind::Ostrich: {
@@ -764,9 +711,41 @@ AnimalModel build_animal(AnimalKind kind) {
             }
             b.model.height = 2.45f;
             b.model.length = 1.3f;
+            b.model.graze_pitch = 100.f;  // a long neck bends further to reach the grass
             break;
         }
     }
+    return b.model;
+}
+
+AnimalModel build_dog() {
+    Builder b;
+    b.model.name = "dog";
+    const Vec4 coat = rgb(212, 146, 72), ear = rgb(140, 86, 44), chest = rgb(246, 228, 196);
+    AnimalPart& body = b.part("body", Vec3(0.f, 0.52f, 0.f));
+    add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.52f, 0.f)), Vec3(0.2f, 0.22f, 0.42f), 1, coat);
+    add_ellipsoid(body.mesh, Builder::at(body, Vec3(0.f, 0.5f, 0.3f)), Vec3(0.16f, 0.17f, 0.14f), 1, chest);
+    AnimalPart& head = b.part("head", Vec3(0.f, 0.62f, 0.34f));
+    add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.76f, 0.45f)), Vec3(0.17f, 0.16f, 0.17f), 1, coat);
+    add_bevel_box(head.mesh, Builder::at(head, Vec3(0.f, 0.7f, 0.62f)), Vec3(0.14f, 0.12f, 0.18f), 0.04f,
+                  chest);
+    add_ellipsoid(head.mesh, Builder::at(head, Vec3(0.f, 0.74f, 0.72f)), Vec3(0.045f, 0.035f, 0.03f), 0,
+                  kBlack);
+    add_cylinder(head.mesh, Builder::at(head, Vec3(0.f, 0.58f, 0.38f), Vec3(-20.f, 0.f, 0.f)), 0.15f, 0.15f,
+                 0.06f, 10, rgb(220, 50, 50), false);
+    for (float s : {-1.f, 1.f})
+        add_bevel_box(head.mesh, Builder::at(head, Vec3(s * 0.17f, 0.74f, 0.42f), Vec3(0.f, 0.f, s * 15.f)),
+                      Vec3(0.06f, 0.2f, 0.12f), 0.02f, ear);
+    eyes(head.mesh, head, Vec3(0.f, 0.82f, 0.58f), 0.075f, 0.03f);
+    quad_legs(b, 0.38f, 0.11f, 0.26f, -0.26f, 0.09f, coat, chest, true);
+    AnimalPart& tail = b.part("tail", Vec3(0.f, 0.62f, -0.38f));
+    add_cylinder(tail.mesh, Builder::at(tail, Vec3(0.f, 0.62f, -0.38f), Vec3(-140.f, 0.f, 0.f)), 0.045f,
+                 0.02f, 0.32f, 5, coat);
+    b.model.height = 0.95f;
+    b.model.length = 1.f;
+    // A happy dog wags hard.
+    b.model.tail_swing = 30.f;
+    b.model.tail_rate = 12.f;
     return b.model;
 }
 
@@ -793,21 +772,14 @@ std::vector<Mat4> pose_animal(const AnimalModel& model, Motion motion, float tim
         } else if (n == "head") {
             offset.y = bob;
             if (motion == Motion::Eat) {
-                // Long necks bend further to reach the grass.
-                float reach = model.kind == AnimalKind::Ostrich   ? 100.f
-                              : model.kind == AnimalKind::Goose   ? 80.f
-                              : model.kind == AnimalKind::Horse   ? 62.f
-                              : model.kind == AnimalKind::Chicken ? 65.f
-                                                                  : 48.f;
-                pitch = reach + 6.f * std::sin(time * 5.f);
+                pitch = model.graze_pitch + 6.f * std::sin(time * 5.f);
             } else if (motion == Motion::Idle)
                 yaw = 12.f * std::sin(time * 0.7f), pitch = 4.f * std::sin(time * 1.3f);
             else
                 pitch = 5.f * std::sin(phase * 2.f);
         } else if (n == "tail") {
             offset.y = bob;
-            yaw =
-                (model.kind == AnimalKind::Dog ? 30.f * std::sin(time * 12.f) : 10.f * std::sin(time * 3.f));
+            yaw = model.tail_swing * std::sin(time * model.tail_rate);
         } else if (n.rfind("leg", 0) == 0) {
             // Diagonal pairs move together; birds alternate left and right.
             bool front = n == "leg_fl" || n == "leg_fr";
@@ -865,14 +837,6 @@ void register_farm_art(engine::RenderAssets& assets, const GroundLayout& layout)
     assets.add_mesh("art/paddock_sign", build_paddock_sign());
     assets.add_mesh("art/hay_bale", build_hay_bale());
     assets.add_mesh("art/trough", build_trough());
-}
-
-void register_animals(engine::RenderAssets& assets) {
-    for (int k = 0; k < kAnimalKindCount; ++k) {
-        AnimalModel m = build_animal(AnimalKind(k));
-        for (const AnimalPart& p : m.parts)
-            assets.add_mesh(std::string("art/") + animal_name(m.kind) + "/" + p.name, p.mesh);
-    }
 }
 
 }  // namespace art

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kinds.h"
 #include "platform/math.h"
 #include "platform/render/assets.h"
 #include "platform/render/mesh.h"
@@ -58,17 +59,12 @@ Vec3 lamp_light_offset();          ///< where the lamp's light sits above its fo
 MeshData build_tree(int variant);  ///< 0..3: round oaks, a pine, a birch
 MeshData build_bush(int variant);
 MeshData build_paddock_sign();  ///< board on two posts, face towards -z
-Vec3 paddock_sign_face();       ///< centre of the sign's board face (for its text)
 MeshData build_hay_bale();
 MeshData build_trough();
 MeshData build_rock(int variant);
 MeshData build_flower_patch(int variant);
 
 // --- animals ----------------------------------------------------------------------------------
-
-enum class AnimalKind { Goose, Goat, Ostrich, Pig, Cow, Horse, Sheep, Chicken, Dog };
-inline constexpr int kAnimalKindCount = 9;
-const char* animal_name(AnimalKind kind);
 
 /// One rigid part, modelled around its own pivot (legs hang down from the hip, heads reach
 /// forward from the neck).
@@ -79,14 +75,20 @@ struct AnimalPart {
 };
 
 struct AnimalModel {
-    AnimalKind kind = AnimalKind::Pig;
+    std::string name;  ///< "goose" ... "chicken", "dog"
     std::vector<AnimalPart> parts;
     float height = 1.f;                       ///< top of the head above the ground
     float length = 1.f;                       ///< nose to tail
+    float graze_pitch = 48.f;                 ///< degrees the head bends down to eat (long necks bend further)
+    float tail_swing = 10.f;                  ///< degrees the tail swings to each side
+    float tail_rate = 3.f;                    ///< radians of the tail's swing per second
     int part(const std::string& name) const;  ///< index of a part, -1 if it has none
 };
 
+/// The model of one of the eight kinds.
 AnimalModel build_animal(AnimalKind kind);
+/// The guard dog's model.
+AnimalModel build_dog();
 
 enum class Motion { Idle, Walk, Run, Eat };
 
@@ -106,7 +108,5 @@ inline constexpr const char* kMatLeaves = "art/leaves";  ///< canopy: both sides
 
 /// Registers the materials and the props (mesh names "art/<prop>") with the renderer's assets.
 void register_farm_art(engine::RenderAssets& assets, const GroundLayout& layout);
-/// Registers every animal's parts as meshes "art/<animal>/<part>".
-void register_animals(engine::RenderAssets& assets);
 
 }  // namespace art

@@ -17,8 +17,9 @@
 #include "game/lamp_glow.h"
 #include "game/sun.h"
 #include "herd/gate_leaf_swing.h"
-#include "input/input_detect.h"
+#include "input/scare_effects.h"
 #include "platform/engine.h"
+#include "platform/part_motion.h"
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
 
@@ -253,16 +254,16 @@ MeshData build_pen_floor() {
     return m;
 }
 
-Vec4 pen_floor_colour(::AnimalKind kind) {
+Vec4 pen_floor_colour(AnimalKind kind) {
     switch (kind) {
-        case ::AnimalKind::Pig:
+        case AnimalKind::Pig:
             return rgb(146, 112, 78);
-        case ::AnimalKind::Chicken:
-        case ::AnimalKind::Goose:
+        case AnimalKind::Chicken:
+        case AnimalKind::Goose:
             return rgb(226, 198, 122);
-        case ::AnimalKind::Ostrich:
+        case AnimalKind::Ostrich:
             return rgb(222, 196, 150);
-        case ::AnimalKind::Goat:
+        case AnimalKind::Goat:
             return rgb(168, 170, 110);
         default:
             return rgb(112, 160, 66);
@@ -362,7 +363,7 @@ void register_screen_sprites(engine::RenderAssets& a) {
     alias("icon_gold", "icon/gold");
     alias("icon_feed", "icon/feed_booster");
     alias("icon_clock", "icon/time_booster");
-    for (::AnimalKind k : kAllKinds)
+    for (AnimalKind k : kAllKinds)
         for (int level = 1; level <= 4; ++level)
             alias(("product_" + std::string(kind_name(k)) + "_" + std::to_string(level)).c_str(),
                   product_sprite(index_of(k), level));
@@ -373,9 +374,9 @@ void register_screen_sprites(engine::RenderAssets& a) {
 struct Registry {
     engine::RenderAssets assets;
     std::string error;
-    std::array<AnimalModel, kAnimalKindCount> models;
+    PerKind<AnimalModel> models;
     /// Per kind, the mesh of each part; parts with equal meshes (the legs) share one.
-    std::array<std::vector<engine::MeshId>, kAnimalKindCount> part_meshes;
+    PerKind<std::vector<engine::MeshId>> part_meshes;
 };
 
 bool same_mesh(const MeshData& a, const MeshData& b) {
@@ -417,16 +418,15 @@ std::unique_ptr<Registry> make_registry() {
     a.add_mesh("game/farm_static", build_farm_static());
     a.add_mesh("game/pen_floor", build_pen_floor());
 
-    for (int k = 0; k < kAnimalKindCount; ++k) {
-        r->models[std::size_t(k)] = build_animal(AnimalKind(k));
-        const AnimalModel& m = r->models[std::size_t(k)];
-        auto& ids = r->part_meshes[std::size_t(k)];
+    for (AnimalKind k : kAllKinds) {
+        const AnimalModel& m = r->models[kind_index(k)] = build_animal(k);
+        auto& ids = r->part_meshes[kind_index(k)];
         for (std::size_t i = 0; i < m.parts.size(); ++i) {
             engine::MeshId id = 0;
             for (std::size_t j = 0; j < i && !id; ++j)
                 if (same_mesh(m.parts[j].mesh, m.parts[i].mesh)) id = ids[j];
             if (!id)
-                id = a.add_mesh(std::string("art/") + animal_name(m.kind) + "/" + m.parts[i].name,
+                id = a.add_mesh("art/" + m.name + "/" + m.parts[i].name,
                                 m.parts[i].mesh);
             ids.push_back(id);
         }
@@ -480,28 +480,6 @@ SceneObject& prop(engine::Scene& s, Transform& parent, const std::string& name, 
     return o;
 }
 
-AnimalKind art_kind(::AnimalKind k) {
-    switch (k) {
-        case ::AnimalKind::Goose:
-            return AnimalKind::Goose;
-        case ::AnimalKind::Goat:
-            return AnimalKind::Goat;
-        case ::AnimalKind::Ostrich:
-            return AnimalKind::Ostrich;
-        case ::AnimalKind::Pig:
-            return AnimalKind::Pig;
-        case ::AnimalKind::Cow:
-            return AnimalKind::Cow;
-        case ::AnimalKind::Horse:
-            return AnimalKind::Horse;
-        case ::AnimalKind::Sheep:
-            return AnimalKind::Sheep;
-        case ::AnimalKind::Chicken:
-            return AnimalKind::Chicken;
-    }
-    return AnimalKind::Pig;
-}
-
 // A lamp post with its light, registered with the sun so it shines at night.
 // A lamp's glass and light; its post is part of the mesh of the pen or the yard it stands in.
 void lamp(engine::Scene& s, Transform& parent, const std::string& name, Vec3 at, Sun* sun,
@@ -525,7 +503,7 @@ void lamp(engine::Scene& s, Transform& parent, const std::string& name, Vec3 at,
 }
 
 // The sign's texts are painted on its board: they face the field and sit just in front of it.
-void dress_sign(engine::Scene& s, SceneObject& sign, ::AnimalKind kind, const Materials& m) {
+void dress_sign(engine::Scene& s, SceneObject& sign, AnimalKind kind, const Materials& m) {
     draw(sign, "game/shop_sign", m.flat);
     std::string k(kind_name(kind));
     auto& title_object = s.create(k + "SignTitle", &sign.transform());
@@ -698,22 +676,15 @@ void build_yard(engine::Scene& s, Transform& parent, Sun* sun, const Materials& 
 
 // --- the dressed animals --------------------------------------------------------------------
 
-engine::Template make_dressed(::AnimalKind kind) {
+engine::Template make_dressed(AnimalKind kind) {
     const engine::Template& plain = content::animal_template(kind);
     engine::Template t;
     t.name = plain.name;
     t.build = [&plain, kind](SceneObject& root) {
         if (plain.build) plain.build(root);
-        if (!root.scene().engine().headless) dress_animal(root, art_kind(kind));
+        if (!root.scene().engine().headless) dress_animal(root, kind);
     };
     return t;
-}
-
-std::vector<std::pair<Vec3, Quat>> split(const std::vector<Mat4>& pose) {
-    std::vector<std::pair<Vec3, Quat>> out;
-    out.reserve(pose.size());
-    for (const Mat4& m : pose) out.emplace_back(Vec3(m[3]), glm::normalize(glm::quat_cast(glm::mat3(m))));
-    return out;
 }
 
 }  // namespace
@@ -731,11 +702,16 @@ const std::string& game_assets_error() {
 void dress_animal(SceneObject& root, AnimalKind kind) {
     engine::Scene& s = root.scene();
     Registry& r = registry();
-    const AnimalModel& model = r.models[std::size_t(kind)];
-    const auto& meshes = r.part_meshes[std::size_t(kind)];
+    const AnimalModel& model = r.models[kind_index(kind)];
+    const auto& meshes = r.part_meshes[kind_index(kind)];
     Materials m = materials();
-    auto& look = root.add<AnimalMotion>();
-    look.kind = kind;
+    // The motions follow the bools the animal's animation switch sets; none of them is idling.
+    auto& look = root.add<engine::PartMotion>();
+    look.motion_bools = {"Run", "Walk", "Eating"};
+    look.pose = [&model](int motion, float time) {
+        static constexpr Motion kMotions[] = {Motion::Idle, Motion::Run, Motion::Walk, Motion::Eat};
+        return pose_animal(model, kMotions[motion], time);
+    };
     SceneObject& body = s.create("Model", &root.transform());
     // The small birds are drawn a little larger than life, so a child can pick them out from the
     // day view.
@@ -768,7 +744,11 @@ void dress_farm(engine::Scene& s) {
     draw(s.create("FarmStatic", &root.transform()), "game/farm_static", m.flat);
 
     dress_paddocks(s, sun, m);
-    if (SceneObject* marker = s.find("TapMarker")) marker->add<FarmEffects>();
+    // Sparkles and dust where a tap scares, from effects that repeat exactly run after run.
+    if (SceneObject* marker = s.find("TapMarker")) {
+        marker->add<ScareEffects>();
+        marker->add<engine::ParticleSystem>().effects = engine::ParticleEffects(11);
+    }
     build_yard(s, root.transform(), sun, m);
     plant(s, root.transform(), m);
 
@@ -783,139 +763,13 @@ void dress_farm(engine::Scene& s) {
     }
 }
 
-const engine::Template& dressed_animal_template(::AnimalKind kind) {
+const engine::Template& dressed_animal_template(AnimalKind kind) {
     static const std::array<engine::Template, kKindCount> templates = [] {
         std::array<engine::Template, kKindCount> out;
-        for (::AnimalKind k : kAllKinds) out[std::size_t(index_of(k))] = make_dressed(k);
+        for (AnimalKind k : kAllKinds) out[std::size_t(index_of(k))] = make_dressed(k);
         return out;
     }();
     return templates[std::size_t(index_of(kind))];
-}
-
-engine::Environment farm_environment(const engine::Scene& scene) {
-    float d = 1.f, low_sun = 0.f;
-    if (const Daylight* day = scene.find_first<Daylight>()) {
-        d = std::clamp(day->daylight, 0.f, 1.f);
-        low_sun = day->warmth();
-    }
-    engine::Environment day_env, env;
-    engine::Environment night;
-    night.ambient_sky = Vec3(0.27f, 0.31f, 0.5f);
-    night.ambient_ground = Vec3(0.12f, 0.12f, 0.16f);
-    night.sky_top = Vec3(0.07f, 0.09f, 0.22f);
-    night.sky_horizon = Vec3(0.30f, 0.26f, 0.42f);
-    night.fog_colour = Vec3(0.22f, 0.22f, 0.34f);
-    auto mix = [d](Vec3 a, Vec3 b) { return glm::mix(a, b, d); };
-    env.ambient_sky = mix(night.ambient_sky, day_env.ambient_sky);
-    env.ambient_ground = mix(night.ambient_ground, day_env.ambient_ground);
-    env.sky_top = mix(night.sky_top, day_env.sky_top);
-    env.sky_horizon = mix(night.sky_horizon, day_env.sky_horizon);
-    env.fog_colour = mix(night.fog_colour, day_env.fog_colour);
-    // Dawn and dusk, and a sun low in the sky, warm the horizon and the air.
-    float warm = std::max(4.f * d * (1.f - d), low_sun);
-    const Vec3 glow(0.98f, 0.62f, 0.42f);
-    env.sky_horizon = glm::mix(env.sky_horizon, glow, warm * 0.6f);
-    env.fog_colour = glm::mix(env.fog_colour, glow, warm * 0.35f);
-    env.ambient_sky = glm::mix(env.ambient_sky, glow, low_sun * 0.25f);
-    return env;
-}
-
-engine::RenderFrame farm_frame(const engine::Scene& scene, int width, int height, bool interface) {
-    engine::SceneRenderOptions o = farm_render_options(scene, width, height);
-    o.interface = interface;
-    engine::RenderFrame f = engine::build_render_frame(scene, game_assets(), o);
-    for (const FarmEffects* fx : scene.find_all<FarmEffects>(false)) fx->effects.append_to(f.particles);
-    return f;
-}
-
-engine::SceneRenderOptions farm_render_options(const engine::Scene& scene, int width, int height) {
-    engine::SceneRenderOptions o;
-    o.screen = Vec2(float(width), float(height));
-    o.environment = farm_environment(scene);
-    o.regular_font = "sans";
-    o.bold_font = "bold";
-    o.rounded_sprite = "ui/rounded";
-    return o;
-}
-
-// --- components -----------------------------------------------------------------------------
-
-void AnimalMotion::on_start() {
-    animator_ = object().get<engine::Animator>();
-    last_position_ = transform().position();
-    // Each animal starts its motions at a point of its own.
-    Vec3 p = last_position_;
-    time = hash1(p.x * 1.7f + p.z * 3.1f) * 10.f;
-}
-
-Motion AnimalMotion::wanted() const {
-    if (animator_) {
-        if (animator_->get_bool("Run")) return Motion::Run;
-        if (animator_->get_bool("Walk")) return Motion::Walk;
-        if (animator_->get_bool("Eating")) return Motion::Eat;
-        return Motion::Idle;
-    }
-    return pace_ > 3.f ? Motion::Run : pace_ > 0.3f ? Motion::Walk : Motion::Idle;
-}
-
-void AnimalMotion::on_late_update() {
-    float dt = clock().delta;
-    Vec3 p = transform().position();
-    if (dt > 0.f) {
-        Vec3 step = p - last_position_;
-        step.y = 0.f;
-        pace_ += (glm::length(step) / dt - pace_) * (1.f - std::exp(-dt / 0.15f));
-    }
-    last_position_ = p;
-    const AnimalModel& model = registry().models[std::size_t(kind)];
-    Motion w = wanted();
-    if (w != motion) {
-        // Blend from where the parts stand now into the new motion.
-        from_.clear();
-        for (auto& part : parts) from_.push_back(part ? part->local_matrix() : Mat4(1.f));
-        motion = w;
-        blend_ = 0.f;
-    }
-    time += dt;
-    auto pose = split(pose_animal(model, motion, time));
-    if (blend_ < 1.f && from_.size() == pose.size()) {
-        blend_ = std::min(1.f, blend_ + dt / 0.2f);
-        auto from = split(from_);
-        for (std::size_t i = 0; i < pose.size(); ++i) {
-            pose[i].first = glm::mix(from[i].first, pose[i].first, blend_);
-            pose[i].second = glm::slerp(from[i].second, pose[i].second, blend_);
-        }
-    }
-    for (std::size_t i = 0; i < parts.size() && i < pose.size(); ++i)
-        if (Transform* t = parts[i].get()) {
-            t->local_position = pose[i].first;
-            t->local_rotation = pose[i].second;
-        }
-}
-
-void FarmEffects::on_late_update() {
-    effects.set_density(engine::quality_preset(engine().quality).particle_density);
-    if (const auto* input = object().get<InputDetect>(); input && input->scares > scares_seen_) {
-        scares_seen_ = input->scares;
-        Vec3 at = transform().position();
-        engine::BurstSettings sparks;
-        sparks.count = 18;
-        effects.burst(at + Vec3(0.f, 0.3f, 0.f), sparks);
-        engine::BurstSettings dust;
-        dust.count = 10;
-        dust.shape = engine::ParticleShape::Disc;
-        dust.additive = false;
-        dust.colour_start = Vec4(0.86f, 0.76f, 0.56f, 0.8f);
-        dust.colour_end = Vec4(0.86f, 0.76f, 0.56f, 0.f);
-        dust.size_start = 0.25f;
-        dust.size_end = 0.5f;
-        dust.speed_min = 0.6f;
-        dust.speed_max = 1.6f;
-        dust.up_bias = 0.2f;
-        dust.gravity = -1.f;
-        effects.burst(at + Vec3(0.f, 0.1f, 0.f), dust);
-    }
-    effects.update(clock().delta);
 }
 
 }  // namespace art

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/render/assets.h"
-#include "platform/render/frame.h"
+#include "platform/render/image.h"
 
 namespace art {
 
@@ -27,10 +27,5 @@ void register_sprites(engine::RenderAssets& assets, std::vector<ExtraSprite> ext
 
 /// Paints one product picture of `size` pixels (for tests and previews).
 engine::Bitmap paint_product(int kind, int level, int size);
-
-/// A sample interface over the showcase farm: top bar with gold and timer, booster buttons,
-/// a panel with products and a slider. Laid out for a `width` x `height` screen.
-void showcase_interface(engine::RenderFrame& frame, const engine::RenderAssets& assets, int width,
-                        int height);
 
 }  // namespace art

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <unordered_map>
-
-#include <fmt/format.h>
 
 #include "platform/log.h"
 
@@ -330,9 +330,12 @@ struct NavWorld::Impl {
             Vec3 h(o.half.x + r, (top - bottom) * 0.5f, o.half.z + r);
             dtObstacleRef ref = 0;
             dtStatus st = request([&] { return cache->addBoxObstacle(fp(c), fp(h), radians(o.yaw), &ref); });
-            if (dtStatusFailed(st))
-                Log::instance().warn(
-                    fmt::format("navigation: obstacle {} could not be carved (status {:#x})", id, st));
+            if (dtStatusFailed(st)) {
+                char status[16];
+                std::snprintf(status, sizeof status, "%#x", static_cast<unsigned>(st));
+                Log::instance().warn("navigation: obstacle " + std::to_string(id) + " could not be carved (status " +
+                                     status + ")");
+            }
             else
                 o.ref = ref;
             changed = true;

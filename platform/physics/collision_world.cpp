@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -212,6 +214,93 @@ struct CollisionWorld::Impl {
         if (!(mask & layer_bit(d.layer))) return false;
         return triggers == TriggerHits::include || !d.is_trigger;
     }
+
+    // Where the segment from `from` to `to` (in the box's own frame) enters a box of half size
+    // `h`, as a fraction of the segment, with the face's outward normal; none when it misses
+    // the box or starts inside it. This is the exact slab test: a convex cast against a box
+    // with a skin of a millimetre lets some rays through a thin box (the tap ground).
+    static std::optional<std::pair<btScalar, btVector3>> enter_box(const btVector3& from, const btVector3& to,
+                                                                   const btVector3& h) {
+        const btVector3 d = to - from;
+        btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        int axis = -1;
+        btScalar side = 0;
+        for (int a = 0; a < 3; ++a) {
+            if (d[a] == 0) {
+                if (from[a] < -h[a] || from[a] > h[a]) return std::nullopt;  // beside the slab, parallel to it
+                continue;
+            }
+            btScalar t_near = (-h[a] - from[a]) / d[a], t_far = (h[a] - from[a]) / d[a];
+            btScalar facing = -1;  // the face the segment meets first: the -a face when it runs towards +a
+            if (t_near > t_far) {
+                std::swap(t_near, t_far);
+                facing = 1;
+            }
+            if (t_near > enter) {
+                enter = t_near;
+                axis = a;
+                side = facing;
+            }
+            leave = std::min(leave, t_far);
+            if (enter > leave) return std::nullopt;
+        }
+        if (axis < 0 || enter < 0 || enter > 1) return std::nullopt;
+        btVector3 normal(0, 0, 0);
+        normal[axis] = side;
+        return std::pair{enter, normal};
+    }
+
+    // A ray through the broadphase: every volume whose broadphase box the ray crosses gets its
+    // exact test, and the nearest entry wins. Boxes take the slab test; spheres and capsules
+    // take the GJK cast, which finds curved surfaces to within a fraction of a millimetre.
+    struct RayQuery : btBroadphaseRayCallback {
+        RayQuery(Impl& impl, const btVector3& from, const btVector3& to, LayerMask mask, TriggerHits triggers)
+            : impl(&impl), from(from), to(to), mask(mask), triggers(triggers) {
+            // The broadphase walks its tree with these, as Bullet's own world query sets them.
+            btVector3 unit = (to - from).normalized();
+            for (int a = 0; a < 3; ++a) {
+                m_rayDirectionInverse[a] = unit[a] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[a];
+                m_signs[a] = m_rayDirectionInverse[a] < 0;
+            }
+            m_lambda_max = unit.dot(to - from);
+        }
+
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!impl->query_accepts(proxy, mask, triggers)) return true;
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const Slot& s = impl->of(o);
+            const btTransform& t = o->getWorldTransform();
+            if (s.desc.shape.type == ShapeType::box) {
+                const auto* box = static_cast<const btBoxShape*>(s.shape.get());
+                auto entry = enter_box(t.invXform(from), t.invXform(to), box->getHalfExtentsWithMargin());
+                if (entry && entry->first < fraction) keep(o, entry->first, t.getBasis() * entry->second);
+                return true;
+            }
+            btCollisionWorld::ClosestRayResultCallback cast(from, to);
+            cast.m_closestHitFraction = fraction;
+            cast.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to), o, s.shape.get(), t,
+                                            cast);
+            if (cast.hasHit() && cast.m_closestHitFraction < fraction)
+                keep(o, cast.m_closestHitFraction, cast.m_hitNormalWorld);
+            return true;
+        }
+
+        void keep(const btCollisionObject* o, btScalar at, const btVector3& n) {
+            object = o;
+            fraction = at;
+            normal = n;
+        }
+
+        Impl* impl;
+        btVector3 from, to;
+        LayerMask mask;
+        TriggerHits triggers;
+        const btCollisionObject* object = nullptr;  // the nearest volume met so far
+        btScalar fraction = 1;                      // where along the segment it is met
+        btVector3 normal{0, 0, 0};
+    };
 
     // Declaration order matters: the world goes first, while the slots' objects still exist,
     // and the broadphase, dispatcher and configuration outlive it.
@@ -476,34 +565,17 @@ std::optional<RayHit> CollisionWorld::ray_cast(Vec3 origin, Vec3 direction, floa
     float reach = glm::length(origin - mid) + glm::length(vec(hi - lo)) * 0.5f + 1.f;
     float length = std::min(max_distance, reach);
 
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-        Impl* impl = nullptr;
-        LayerMask mask = 0;
-        TriggerHits triggers = TriggerHits::include;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->query_accepts(proxy, mask, triggers);
-        }
-    };
-    btVector3 from = bt(origin);
-    btVector3 to = bt(origin + dir * length);
-    Callback cb(from, to);
-    cb.impl = &m;
-    cb.mask = mask;
-    cb.triggers = triggers;
-    // The GJK cast finds curved surfaces to within a fraction of a millimetre; the default
-    // cast can be off by millimetres on spheres.
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    m.world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
+    Impl::RayQuery query(m, bt(origin), bt(origin + dir * length), mask, triggers);
+    m.broadphase.rayTest(query.from, query.to, query);
+    if (!query.object) return std::nullopt;
 
     RayHit hit;
-    hit.distance = cb.m_closestHitFraction * length;
+    hit.distance = query.fraction * length;
     if (hit.distance > max_distance) return std::nullopt;
     hit.point = origin + dir * hit.distance;
-    hit.normal = glm::normalize(vec(cb.m_hitNormalWorld));
-    Impl::Slot& s = m.of(cb.m_collisionObject);
-    hit.volume = VolumeId{static_cast<std::uint32_t>(cb.m_collisionObject->getUserIndex()), s.generation};
+    hit.normal = glm::normalize(vec(query.normal));
+    const Impl::Slot& s = m.of(query.object);
+    hit.volume = VolumeId{static_cast<std::uint32_t>(query.object->getUserIndex()), s.generation};
     hit.user = s.desc.user;
     return hit;
 }

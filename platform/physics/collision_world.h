@@ -19,7 +19,8 @@
 //
 // Shapes are compared exactly, by distance between their cores rather than by broadphase boxes
 // or a contact skin: spheres and capsules are exact, boxes have their edges rounded by one
-// millimetre. Touching counts as overlapping, for contacts and for sphere overlaps alike.
+// millimetre. Touching counts as overlapping, for contacts and for sphere overlaps alike. Rays
+// meet boxes exactly, sharp edges and all, however thin the box.
 #pragma once
 
 #include <cstdint>

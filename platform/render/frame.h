@@ -125,6 +125,9 @@ struct UiItem {
     /// Drawn only where at least this many masks cover it (0: anywhere). A MaskBegin item of
     /// level L draws where L-1 masks are and raises that area to L.
     int mask_level = 0;
+    /// Inverts the mask test: drawn only where the stencil differs from `mask_level`, that is
+    /// outside the shape of the innermost mask around it (everywhere when there is none).
+    bool outside_mask = false;
 
     // Text (Kind::Text).
     std::string text;

@@ -883,7 +883,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
         struct Run {
             GLuint texture;
             int mask_level;
-            int mask_op;  // 0 draw, 1 begin, -1 end
+            int mask_op;  // 0 draw, 2 draw outside the mask, 1 begin, -1 end
             std::size_t first, count;
         };
         std::vector<Run> runs;
@@ -892,7 +892,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
         auto add_run = [&](GLuint tex, int level, int op, std::size_t first) {
             std::size_t count = s.quads.size() / 4 - first;
             if (!count) return;
-            if (!runs.empty() && op == 0 && runs.back().mask_op == 0 && runs.back().texture == tex &&
+            if (!runs.empty() && (op == 0 || op == 2) && runs.back().mask_op == op && runs.back().texture == tex &&
                 runs.back().mask_level == level)
                 runs.back().count += count;
             else
@@ -991,7 +991,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             } else {
                 rect(it.position, it.position + it.size, uv0, uv1, it.colour, params, Vec4(0.f));
             }
-            add_run(tex, op == 0 ? it.mask_level : std::max(it.mask_level, 1), op, first);
+            if (op == 0 && it.outside_mask) op = 2;
+            add_run(tex, op == 0 || op == 2 ? it.mask_level : std::max(it.mask_level, 1), op, first);
         }
         if (!runs.empty()) {
             s.upload_quads();
@@ -1004,9 +1005,9 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             glEnable(GL_STENCIL_TEST);
             glBindVertexArray(s.quad_vao);
             for (const Run& r : runs) {
-                if (r.mask_op == 0) {
+                if (r.mask_op == 0 || r.mask_op == 2) {
                     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                    glStencilFunc(GL_LEQUAL, r.mask_level, 0xFF);
+                    glStencilFunc(r.mask_op == 2 ? GL_NOTEQUAL : GL_LEQUAL, r.mask_level, 0xFF);
                     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                     glUniform1i(s.quad.loc("u_mask_pass"), 0);
                 } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
 
@@ -78,8 +79,15 @@ RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
         d.rotation = t->transform().rotation() * yaw_rotation(180.f);
         f.texts.push_back(d);
     }
+    for (const ParticleSystem* p : scene.find_all<ParticleSystem>(false))
+        if (p->is_active_and_enabled()) p->effects.append_to(f.particles);
     if (options.interface) append_interface(scene, assets, options, f);
     return f;
+}
+
+void ParticleSystem::on_late_update() {
+    effects.set_density(quality_preset(engine().quality).particle_density);
+    effects.update(clock().delta);
 }
 
 void append_interface(const Scene& scene, const RenderAssets& assets, const SceneRenderOptions& options,
@@ -114,7 +122,11 @@ void append_interface(const Scene& scene, const RenderAssets& assets, const Scen
         // A button that cannot be used shows it.
         if (auto* b = g->object().get<ui::Button>(); b && !b->usable()) it.colour *= b->disabled_tint;
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
-            if (img->stencil_comp == 3) it.mask_level = std::max(it.mask_level, 1);
+            if (img->stencil_comp == ui::kStencilInsideMask) it.mask_level = std::max(it.mask_level, 1);
+            if (img->stencil_comp == ui::kStencilNotEqual) {
+                it.mask_level = std::max(it.mask_level, 1);
+                it.outside_mask = true;
+            }
             if (!img->sprite.empty()) {
                 it.sprite = assets.find_sprite(img->sprite);
                 it.nine_slice = img->type == ui::ImageType::Sliced;

@@ -9,6 +9,7 @@
 #include "platform/camera.h"
 #include "platform/render/assets.h"
 #include "platform/render/frame.h"
+#include "platform/render/particles.h"
 #include "platform/scene.h"
 
 namespace engine {
@@ -32,6 +33,15 @@ class Light : public Component {
     float range = 8.f;  ///< point lights: distance where the light has faded out
 };
 
+/// Particle effects at home on a scene object: thinned by the engine's quality preset as they are
+/// emitted, advanced each frame on the scaled clock, and drawn by the walk.
+class ParticleSystem : public Component {
+  public:
+    ParticleEffects effects;
+
+    void on_late_update() override;
+};
+
 /// What the walk needs besides the scene.
 struct SceneRenderOptions {
     Vec2 screen{1280.f, 720.f};         ///< pixels of the screen the frame is for
@@ -43,8 +53,8 @@ struct SceneRenderOptions {
 };
 
 /// Builds the frame of a scene as seen from its main camera: every active, enabled mesh renderer,
-/// light, sprite renderer and world text, and (when asked) the interface of its canvases in
-/// draw order with their masks. Without a main camera the camera stays at its defaults.
+/// light, sprite renderer, world text and particle system, and (when asked) the interface of its
+/// canvases in draw order with their masks. Without a main camera the camera stays at its defaults.
 RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
                                const SceneRenderOptions& options);
 

@@ -72,6 +72,11 @@ public:
 
 enum class ImageType { Simple, Sliced, Filled };
 
+/// Stencil comparisons an image's material can use, numbered as comparison functions usually are.
+inline constexpr int kStencilInsideMask = 3;  ///< equal: only inside the innermost mask around it
+inline constexpr int kStencilNotEqual = 6;    ///< not equal: only outside that mask's shape
+inline constexpr int kStencilAlways = 8;
+
 class Image : public Graphic {
 public:
     /// Name of the sprite to draw; empty draws a plain coloured rectangle.
@@ -81,8 +86,9 @@ public:
     float corner_radius = 0.f;
     /// Fill amount 0..1 for filled images (bars).
     float fill_amount = 1.f;
-    /// Stencil comparison of the image's material (mask tests); 8 draws always, 3 only inside a mask.
-    int stencil_comp = 8;
+    /// Stencil comparison of the image's material (mask tests): `kStencilAlways`,
+    /// `kStencilInsideMask` (only inside the mask around it) or `kStencilNotEqual` (only outside it).
+    int stencil_comp = kStencilAlways;
     /// This image masks its children (they are drawn only inside it).
     bool mask = false;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/game_frame.h"
 #include "app/runner.h"
 #include "content/art/farm_dressing.h"
 #include "content/scenes.h"
@@ -81,7 +82,7 @@ TEST(GameRender, TheDressedFarmShowsSkyGrassAndItsAnimals) {
     rig->get<VirtualCamera>()->lens.field_of_view = 60.f;
     rig->get<Camera>()->field_of_view = 60.f;
 
-    RenderFrame frame = art::farm_frame(scene, W, H, false);  // the welcome panel would hide the pen
+    RenderFrame frame = app::game_frame(scene, W, H, false);  // the welcome panel would hide the pen
     EXPECT_GT(frame.meshes.size(), 200u) << "the farm is dressed";
     for (int preset : {0, 1}) {
         SCOPED_TRACE(preset);

@@ -66,7 +66,7 @@ TEST_F(GameFixture, SavedProgressSurvivesAStartUpAndASaveUnchanged) {
     for (auto& [k, v] : stored) EXPECT_EQ(prefs.get_int(k, -1), v) << k;
 }
 
-TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesOnce) {
+TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesTheDayAsItEnds) {
     start({{"Chicken_count", 1}});
     frames(2);
     Game_controller& gc = controller();
@@ -91,12 +91,15 @@ TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesOnce) {
         << "the first day ends on its own panel";
     EXPECT_FALSE(gc.container->Finish_ui->object().active_in_hierarchy());
     EXPECT_TRUE(gc.container->Manager_ui->startDayButton->interactable);
-    EXPECT_EQ(prefs.writes(), writes_before) << "nothing is saved before the result screen";
+    // The day's outcome is saved as its end is shown: quitting here keeps it.
+    EXPECT_EQ(prefs.writes(), writes_before + 1);
+    EXPECT_EQ(gc.Chicken_res, 1) << "the chicken home yields one product";
+    EXPECT_EQ(prefs.get_int("Day"), 1);
+    EXPECT_EQ(prefs.get_int("Chicken_res"), 1);
 
     gc.SwitchState();
     EXPECT_EQ(gc.state, GameState::Result);
-    EXPECT_EQ(gc.Chicken_res, 1) << "the chicken home yields one product";
-    EXPECT_EQ(prefs.get_int("Day"), 1);
+    EXPECT_EQ(gc.Chicken_res, 1) << "the result screen does not grant the products again";
     EXPECT_EQ(prefs.get_int("Chicken_res"), 1);
 
     gc.SwitchState();
@@ -104,8 +107,8 @@ TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesOnce) {
     EXPECT_TRUE(gc.container->Manager_ui->object().active_in_hierarchy());
     EXPECT_EQ(Music::_instance->_audioSource->clip, Music::_instance->NightIsActive);
     EXPECT_TRUE(Music::_instance->_audioSource->is_playing()) << "the night music plays again";
-    EXPECT_EQ(prefs.writes(), writes_before + 1) << "the cycle saves exactly once";
-    EXPECT_EQ(gc.saves, 1);
+    EXPECT_EQ(prefs.writes(), writes_before + 2) << "the cycle saves at the finish and at the results";
+    EXPECT_EQ(gc.saves, 2);
 }
 
 TEST_F(GameFixture, ALastAnimalHomeJustBeforeTheTimerEndsTheDayOnlyOnce) {

@@ -41,7 +41,9 @@ TEST_F(GameFixture, AnimalPurchasesFollowGoldAndTheMaximum) {
         EXPECT_EQ(Game_controller::gold, c.gold_after);
         EXPECT_EQ(gc.Chicken_count, c.count_after);
         EXPECT_EQ(static_cast<int>(gc.container->Chicken_paddock->In_Side_animals.size()), c.count_after);
-        if (c.log) EXPECT_TRUE(engine::Log::instance().contains(c.log));
+        if (c.log) {
+            EXPECT_TRUE(engine::Log::instance().contains(c.log));
+        }
         EXPECT_EQ(gc.saves, saves + 1) << "every attempt saves";
         EXPECT_EQ(prefs.get_int("Gold"), c.gold_after);
     }
@@ -115,7 +117,10 @@ TEST_F(GameFixture, OnTheSecondManagerNightBoostersAreSoldOnlyAtTheirTutorialSte
     tutorial.tutorials[3]->set_active(true);
     gc.BuyFeedBust();
     EXPECT_EQ(gc.feed_Bust_count, 5);
-    EXPECT_EQ(prefs.get_int("Feed_bust_count", 0), 0) << "no save during the tutorial";
+    // Saved with the gold it cost, as every purchase: a restart in the middle of the walkthrough
+    // keeps both or neither.
+    EXPECT_EQ(prefs.get_int("Feed_bust_count", 0), 5);
+    EXPECT_EQ(prefs.get_int("Gold", 0), 500 - kFeed);
 }
 
 TEST_F(GameFixture, GoldFromSellingIsSavedOnlyWhenAsked) {

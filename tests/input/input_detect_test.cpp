@@ -7,9 +7,11 @@
 #include "game/shop_in_game.h"
 #include "input/ignore_raycast_ui.h"
 #include "input/input_detect.h"
+#include "input/scare_effects.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/render/scene_render.h"
 #include "platform/ui/ui.h"
 #include "support/audio.h"
 
@@ -182,4 +184,20 @@ TEST_F(FieldInput, InTheManagerModeATapOnAShopSignBuysEvenUnderTheInterface) {
     mouse_click(screen_of({0.f, 0.5f, 0.f}));
     EXPECT_EQ(input->scares, 0);
     EXPECT_EQ(fear_sounds(), 0);
+}
+
+TEST_F(FieldInput, AScareThrowsSparklesAndDustWhereTheTapLanded) {
+    input->object().add<ScareEffects>();
+    input->object().add<ParticleSystem>();
+    scene.frame(1.f / 60.f);
+    RenderAssets assets;
+    auto particles = [&] { return build_render_frame(scene, assets, {}).particles; };
+    EXPECT_TRUE(particles().empty());
+
+    Vec3 tapped(-2.f, 0.f, 3.f);
+    mouse_click(screen_of(tapped));
+    ASSERT_EQ(input->scares, 1);
+    auto thrown = particles();
+    ASSERT_FALSE(thrown.empty());
+    for (const Particle& p : thrown) EXPECT_LT(glm::distance(p.position, tapped), 1.5f);
 }

@@ -2,7 +2,10 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -72,6 +75,42 @@ TEST_F(FilesTest, FailuresNameThePathAndLeaveNothingBehind) {
     EXPECT_TRUE(engine::file_exists(folder / "present"));
 }
 
+/// What is waiting in a pipe, read without blocking.
+std::string drain(int fd) {
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+}
+
+TEST_F(FilesTest, APipeIsWrittenInPlaceAndStaysAPipe) {
+    // What a rename would do to a device or a pipe (/dev/null, say): put a regular file there.
+    const fs::path pipe = folder / "snapshot.pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // The reading end is open first, so the write neither blocks nor fails; the bytes wait in the pipe.
+    int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    engine::write_file_atomic(pipe, "{\"gold\": 75}\n");
+    EXPECT_EQ(drain(reader), "{\"gold\": 75}\n");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+    EXPECT_EQ(entries(), 1u) << "no temporary file is left beside it";
+
+    // A link to the pipe leads to the pipe, which is written, and the link stays.
+    const fs::path link = folder / "snapshot.json";
+    fs::create_symlink(pipe, link);
+    engine::write_file_atomic(link, "again");
+    EXPECT_EQ(drain(reader), "again");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+    close(reader);
+
+    // A folder is neither replaced nor written into.
+    fs::create_directory(folder / "taken");
+    EXPECT_THROW(engine::write_file_atomic(folder / "taken", "x"), engine::FileError);
+    EXPECT_TRUE(fs::is_directory(folder / "taken"));
+    EXPECT_TRUE(fs::is_empty(folder / "taken"));
+}
+
 TEST_F(FilesTest, DataFolderIsCreatedOrReportedWithoutExiting) {
     auto made = engine::prepare_data_folders(folder / "a" / "b");
     ASSERT_TRUE(made.ok()) << made.error;
@@ -103,6 +142,14 @@ TEST(DataFolderDefault, FollowsTheDesktopsPlaceForApplicationData) {
         auto result = engine::prepare_data_folders(std::nullopt);
         EXPECT_FALSE(result.ok());
         EXPECT_NE(result.error.find("--data-dir"), std::string::npos) << result.error;
+    }
+    {
+        // A folder name that is given but empty is not the same as none given.
+        ScopedEnv home("HOME", "/home/player");
+        auto result = engine::prepare_data_folders(fs::path());
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find("empty"), std::string::npos) << result.error;
+        EXPECT_EQ(result.error.find("HOME"), std::string::npos) << result.error;
     }
 }
 

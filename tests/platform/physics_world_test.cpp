@@ -331,6 +331,30 @@ TEST_F(PhysicsRays, PoseScaleAndRotationMoveTheSurface) {
     EXPECT_NEAR(hit->normal.x, -1.f, 1e-3f);
 }
 
+TEST(PhysicsThinBox, EveryRayDownOntoAThinSlabMeetsItsTopWhereItCrossesIt) {
+    // A slab 10 cm thick, its top the plane y = 0, looked at from high up at a slant, as the
+    // farm's tap ground is seen from the camera.
+    CollisionWorld w;
+    VolumeId slab = w.add(box_at({0, -0.05f, 0}, {34, 0.05f, 34}));
+    const Vec3 eyes[] = {{-11.74f, 16.f, -14.99f}, {-22.4f, 28.9f, -22.4f}, {0.f, 3.f, -40.f}};
+    int misses = 0, rays = 0;
+    for (Vec3 eye : eyes)
+        for (float x = -33.f; x <= 33.f; x += 0.37f)
+            for (float z = -33.f; z <= 33.f; z += 0.37f) {
+                Vec3 target{x, 0.f, z};
+                ++rays;
+                auto hit = w.ray_cast(eye, target - eye, 1000.f, kAllLayers);
+                if (!hit) {
+                    ++misses;
+                    continue;
+                }
+                EXPECT_EQ(hit->volume, slab);
+                EXPECT_NEAR(hit->distance, glm::length(target - eye), 1e-3f);
+                EXPECT_NEAR(hit->normal.y, 1.f, 1e-5f);
+            }
+    EXPECT_EQ(misses, 0) << "of " << rays << " rays";
+}
+
 // ---- sphere overlaps --------------------------------------------------------------------------
 
 TEST(PhysicsOverlap, ReturnsEveryVolumeItTouchesOnceUnderItsMask) {

@@ -7,17 +7,21 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <random>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/random.h"
 
 namespace fs = std::filesystem;
 using engine::PreferenceStoreStatus;
@@ -158,7 +162,7 @@ pid_t hold_store_in_child(const fs::path& folder, int ready[2], int release[2]) 
     return pid;
 }
 
-TEST_F(PrefsSqliteTest, AFileHeldByAnotherRunningGameIsLeftAloneAndThisRunKeepsToMemory) {
+TEST_F(PrefsSqliteTest, AFileHeldByAnotherRunningGameIsLeftAloneAndThisRunShowsItsProgressButSavesNothing) {
     int ready[2], release[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(release), 0);
@@ -176,6 +180,9 @@ TEST_F(PrefsSqliteTest, AFileHeldByAnotherRunningGameIsLeftAloneAndThisRunKeepsT
         EXPECT_NE(opening.message.find("another running game"), std::string::npos) << opening.message;
         ASSERT_NE(opening.store, nullptr);
         EXPECT_NE(dynamic_cast<engine::MemoryPreferenceStore*>(opening.store.get()), nullptr);
+        EXPECT_FALSE(opening.player_notice.empty()) << "the player is told this run cannot save";
+        // The player sees the farm as it was saved, not a new game.
+        EXPECT_EQ(opening.store->get_int("Owner"), child);
         opening.store->set_int("Gold", 5);  // goes nowhere near the other game's file
         EXPECT_TRUE(fs::exists(file));
         EXPECT_TRUE(set_aside_files().empty()) << "the other game's file is not moved";
@@ -191,6 +198,73 @@ TEST_F(PrefsSqliteTest, AFileHeldByAnotherRunningGameIsLeftAloneAndThisRunKeepsT
     EXPECT_EQ(after.status, PreferenceStoreStatus::opened) << after.message;
     EXPECT_EQ(after.store->get_int("Owner"), child);
     EXPECT_FALSE(after.store->has_key("Gold"));
+}
+
+TEST_F(PrefsSqliteTest, AWriteThatFailsWaitsAndReachesTheFileWithTheNextWrite) {
+    {
+        auto opening = open();
+        ASSERT_EQ(opening.status, PreferenceStoreStatus::opened) << opening.message;
+        auto& store = dynamic_cast<engine::SqlitePreferenceStore&>(*opening.store);
+        store.set_int("Chicken_paddock", 0);
+        store.set_page_limit(1);  // the disk is full: no page can be added
+        std::vector<std::pair<std::string, int>> many;
+        for (int i = 0; i < 400; ++i) many.emplace_back("a_key_long_enough_to_need_new_pages_" + std::to_string(i), i);
+        store.set_ints(many);
+        store.set_int("Chicken_paddock", 1);
+        EXPECT_TRUE(store.write_pending());
+        EXPECT_EQ(store.get_int("Chicken_paddock"), 1) << "the run goes on with the value";
+        EXPECT_FALSE(store.flush()) << "still full";
+
+        store.set_page_limit(0);  // space was freed
+        store.set_int("Gold", 7);  // any later write carries what waits
+        EXPECT_FALSE(store.write_pending());
+    }
+    auto reopened = open();
+    EXPECT_EQ(reopened.store->get_int("Chicken_paddock"), 1);
+    EXPECT_EQ(reopened.store->get_int("a_key_long_enough_to_need_new_pages_399"), 399);
+    EXPECT_EQ(reopened.store->get_int("Gold"), 7);
+}
+
+/// Makes `file` unwritable for this process: immutable where the file system allows it (which
+/// binds root too), read-only by its mode otherwise. Returns an undo, or nothing when neither works.
+std::function<void()> make_unwritable(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY);
+    int flags = 0;
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        int immutable = flags | FS_IMMUTABLE_FL;
+        if (ioctl(fd, FS_IOC_SETFLAGS, &immutable) == 0) {
+            ::close(fd);
+            return [file, flags] {
+                int undo = ::open(file.c_str(), O_RDONLY);
+                int restored = flags;
+                ioctl(undo, FS_IOC_SETFLAGS, &restored);
+                ::close(undo);
+            };
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    if (geteuid() == 0) return {};  // root writes through a read-only mode
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    return [file] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); };
+}
+
+TEST_F(PrefsSqliteTest, AFileThatCannotBeWrittenShowsItsProgressAndSavesNothing) {
+    {
+        auto opening = open();
+        opening.store->set_ints({{"Gold", 640}, {"Day", 5}});
+    }
+    std::function<void()> undo = make_unwritable(file);
+    if (!undo) GTEST_SKIP() << "cannot make a file unwritable here";
+    auto opening = open();
+    EXPECT_EQ(opening.status, PreferenceStoreStatus::read_only) << opening.message;
+    EXPECT_FALSE(opening.persistent());
+    EXPECT_FALSE(opening.player_notice.empty());
+    EXPECT_EQ(opening.store->get_int("Gold"), 640) << "the saved farm, not a new game";
+    EXPECT_EQ(opening.store->get_int("Day"), 5);
+    opening.store->set_int("Gold", 1);
+    opening.store.reset();
+    undo();
+    EXPECT_EQ(open().store->get_int("Gold"), 640) << "the file was not touched";
 }
 
 // Batch n stores n * 20 + i under key i, so a store holding parts of two batches is easy to tell.
@@ -214,7 +288,7 @@ std::vector<std::pair<std::string, int>> batch(int n) {
 }
 
 TEST_F(PrefsSqliteTest, AKillInTheMiddleOfABatchLeavesAllOfItOrNoneOfIt) {
-    std::mt19937 random(20240611);
+    engine::Random random(20240611);
     int last_seen = 0;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -231,7 +305,7 @@ TEST_F(PrefsSqliteTest, AKillInTheMiddleOfABatchLeavesAllOfItOrNoneOfIt) {
         // Wait for the first batch, so the kill always lands among writes, then kill at a random moment.
         int first = 0;
         ASSERT_EQ(read(done[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
-        usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        usleep(static_cast<useconds_t>(random.range(0, 4001)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

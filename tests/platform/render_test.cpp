@@ -65,7 +65,7 @@ TEST_F(RenderTest, SceneShowsSkyGroundAndAnimal) {
     MeshData ground;
     add_box(ground, Mat4(1.f), Vec3(40.f, 0.2f, 40.f), rgb(110, 180, 70));
     MeshData pig;
-    art::AnimalModel model = art::build_animal(art::AnimalKind::Pig);
+    art::AnimalModel model = art::build_animal(AnimalKind::Pig);
     auto pose = art::pose_animal(model, art::Motion::Idle, 0.f);
     for (std::size_t i = 0; i < model.parts.size(); ++i) pig.append(model.parts[i].mesh, pose[i]);
 
@@ -149,11 +149,35 @@ TEST_F(RenderTest, InterfaceMaskClipsWhatItCovers) {
     EXPECT_EQ(classify(img, 140, 0, 160, 120).white, 20 * 120);
 }
 
+// An inverted mask test cuts its image away inside the mask and keeps it outside (a spotlight).
+TEST_F(RenderTest, AnInvertedMaskTestDrawsOnlyOutsideTheMask) {
+    RenderFrame frame;
+    UiItem hole;
+    hole.kind = UiItem::Kind::MaskBegin;
+    hole.position = Vec2(40.f, 30.f);
+    hole.size = Vec2(80.f, 60.f);
+    hole.mask_level = 1;
+    UiItem shade;
+    shade.size = Vec2(160.f, 120.f);
+    shade.mask_level = 1;
+    shade.outside_mask = true;
+    UiItem end = hole;
+    end.kind = UiItem::Kind::MaskEnd;
+    frame.ui = {hole, shade, end};
+    Bitmap img;
+    renderer->render_to_image(assets, frame, 160, 120, img);
+    EXPECT_EQ(classify(img, 40, 30, 120, 90).white, 0) << "cut away inside the mask";
+    EXPECT_EQ(classify(img, 0, 0, 40, 120).white, 40 * 120) << "drawn outside it";
+    EXPECT_EQ(classify(img, 120, 0, 160, 120).white, 40 * 120);
+}
+
 // Every animal is made of rigid parts a motion can turn, and stands on the ground.
 TEST(AnimalArt, PartsStandOnTheGround) {
-    for (int k = 0; k < art::kAnimalKindCount; ++k) {
-        art::AnimalModel m = art::build_animal(art::AnimalKind(k));
-        SCOPED_TRACE(art::animal_name(m.kind));
+    std::vector<art::AnimalModel> models;
+    for (AnimalKind k : kAllKinds) models.push_back(art::build_animal(k));
+    models.push_back(art::build_dog());
+    for (const art::AnimalModel& m : models) {
+        SCOPED_TRACE(m.name);
         EXPECT_GE(m.part("body"), 0);
         EXPECT_GE(m.part("head"), 0);
         int legs = 0;

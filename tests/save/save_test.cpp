@@ -112,6 +112,7 @@ TEST_F(SaveTest, PresentValuesLoadIntoTheirOwnFields) {
         prefs.set_int(row.key, stored);
         expected[row.key] = stored;
     }
+    expected["Day"] = 0;  // a day before the first is read as the first
     Save::CheckSave();
     for (const KeyRow& row : kKeys) EXPECT_EQ(row.field(), expected[row.key]) << row.key;
 }

@@ -39,8 +39,48 @@ TEST_F(GameFixture, TheRewardButtonPaysTwiceOnDayOneAndTwiceForTheWholeGameAfter
             seconds(2.2);  // the reward panel shows for two seconds
         }
         EXPECT_EQ(Game_controller::gold, 10 + c.gold_gained);
-        if (c.day >= 2) EXPECT_EQ(prefs.get_int("REWARD", 0), c.stored_reward >= 0 ? c.stored_reward : 2);
+        if (c.day >= 2) {
+            EXPECT_EQ(prefs.get_int("REWARD", 0), c.stored_reward >= 0 ? c.stored_reward : 2);
+        }
     }
+}
+
+TEST_F(GameFixture, EachRewardIsPaidAndCountedAtItsPressAndNeverAgain) {
+    // After day 1: presses while the panel shows pay nothing more, and the store holds the gold
+    // with the raised count from the press on.
+    start({{"Day", 3}, {"Gold", 75}});
+    frames(1);
+    Manager_UI& ui = *controller().container->Manager_ui;
+    for (int i = 0; i < 11; ++i) {
+        ui.Test();
+        frames(2);
+    }
+    EXPECT_EQ(Game_controller::gold, 125);
+    EXPECT_EQ(prefs.get_int("Gold"), 125) << "paid at the press, not after the panel";
+    EXPECT_EQ(prefs.get_int("REWARD"), 1) << "counted in the same write";
+
+    // The day starts while the second grant's panel shows: the grant stays paid, and the panel
+    // does not come back with the next night.
+    seconds(2.2);
+    ui.Test();
+    ASSERT_TRUE(ui.ADS_Panel->active_self());
+    controller().SwitchState();
+    seconds(1.5);
+    EXPECT_EQ(prefs.get_int("Gold"), 175);
+    EXPECT_EQ(prefs.get_int("REWARD"), 2);
+    EXPECT_FALSE(ui.ADS_Panel->active_self());
+
+    // The first night's two grants are stored with their count: a restart does not pay them again.
+    prefs.delete_all();
+    start({{"Day", 1}, {"Gold", 10}});
+    frames(1);
+    controller().container->Manager_ui->Test();
+    controller().container->Manager_ui->Test();
+    EXPECT_EQ(prefs.get_int("Gold"), 110);
+    start();
+    frames(1);
+    controller().container->Manager_ui->Test();
+    EXPECT_EQ(Game_controller::gold, 110);
 }
 
 TEST_F(GameFixture, FinishAndResultScreensShowTheDay) {
@@ -60,7 +100,7 @@ TEST_F(GameFixture, FinishAndResultScreensShowTheDay) {
     // One chicken went out and did not come back.
     chickens.OpenGate();
     chickens.AnimalLeft(*chickens.In_Side_animals.front());
-    finish.LoseDay(0, 0, 0, 0, 0, 0, 0, 1);
+    finish.LoseDay({0, 0, 0, 0, 0, 0, 0, 1});
     EXPECT_TRUE(finish.LosePanel->active_self());
     EXPECT_FALSE(finish.WinPanel->active_self());
     EXPECT_EQ(finish.Die_Chicken_text->text, "2/3");
@@ -69,10 +109,9 @@ TEST_F(GameFixture, FinishAndResultScreensShowTheDay) {
     result.DisplayCurrentDay(4);
     EXPECT_EQ(result.dayText->text, "Day 4 Results");
     int before = gc.Goose_res;
-    result.Gold_earned(2, 0, 0, 0, 0, 0, 0, 2);
+    result.Gold_earned({2, 0, 0, 0, 0, 0, 0, 2});
     EXPECT_EQ(result.income_Goose_text->text, "2");
     EXPECT_EQ(result.income_Cow_text->text, "0");
-    EXPECT_EQ(gc.Goose_res, before + 2);
-    EXPECT_EQ(gc.Chicken_res, 2);
+    EXPECT_EQ(gc.Goose_res, before) << "only shown: the day's end granted them";
     (void)geese;
 }

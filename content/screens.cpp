@@ -1,0 +1,740 @@
+#include "content/screens.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "content/ui_kit.h"
+#include "game/container.h"
+#include "game/game_controller.h"
+#include "input/start_day_anim_panel.h"
+#include "merge/merge_ui.h"
+#include "platform/animator.h"
+#include "platform/ui/hint_motion.h"
+#include "tutorials/bust_tutorial.h"
+#include "tutorials/in_game_tutorial.h"
+#include "ui/allert_show_button.h"
+#include "ui/finish_ui.h"
+#include "ui/in_game_ui.h"
+#include "ui/inventory_container.h"
+#include "ui/manager_ui.h"
+#include "ui/result_ui.h"
+#include "ui/switch_button.h"
+
+namespace content {
+
+namespace {
+
+using engine::SceneObject;
+using engine::Transform;
+
+/// The lighter cream of the cards and rows on a panel.
+const Vec4 kCard{0.96f, 0.88f, 0.74f, 1.f};
+
+/// What every screen's builder works with.
+struct Build {
+    engine::Scene& s;
+    Container& c;
+    Game_controller& gc;
+    Transform& root;  ///< the canvas
+
+    std::function<void()> switch_state() const {
+        return [&gc = gc] { gc.SwitchState(); };
+    }
+};
+
+/// Where the kind lines of the end-of-day screens stand: two columns, rows 100 units apart
+/// going down from `top` (canvas units from the screen's middle), in kind order.
+Vec2 two_column_cell(AnimalKind kind, float top) {
+    int index = static_cast<int>(kind_index(kind));
+    return {(index % 2 == 0 ? -260.f : 260.f) * 0.88f, top - 100.f * static_cast<float>(index / 2)};
+}
+
+/// The two boosters as the shop and the inventory show them: where across, their name and icon.
+struct BoosterColumn {
+    float x;
+    const char* name;
+    const char* icon;
+};
+constexpr BoosterColumn kBoosterColumns[] = {{0.25f, "Feed", "icon_feed"}, {0.75f, "Time", "icon_clock"}};
+
+/// A booster's count in light figures on its badge, in the column at `x` ("0" until the game
+/// writes it).
+engine::ui::Text* badge_count(const Build& b, Transform& parent, const char* name, float x, Vec2 at,
+                              Vec2 size, float font_size) {
+    return &ui_text(b.s, parent,
+                    {.name = name,
+                     .anchor = {x, 0.5f},
+                     .at = at,
+                     .size = size,
+                     .text = "0",
+                     .font_size = font_size,
+                     .color = palette::kTextLight});
+}
+
+// ---- the manager mode ------------------------------------------------------------------------
+
+void booster_shop(const Build& b, Transform& manager, Manager_UI& mui) {
+    auto& shop = ui_panel(b.s, manager, {.name = "BoosterShop", .at = {0.f, 40.f}, .size = {900.f, 560.f}});
+    mui.Shop = &shop.object();
+    Transform& t = shop.transform();
+    ui_text(b.s, t,
+            {.name = "BoosterShopTitle",
+             .anchor = {0.5f, 1.f},
+             .at = {0.f, -70.f},
+             .size = {800.f, 90.f},
+             .text = "BOOSTERS",
+             .font_size = 64.f});
+    for (const BoosterColumn& col : kBoosterColumns) {
+        std::string n = std::string("BoosterShop") + col.name;
+        Vec2 anchor{col.x, 0.5f};
+        ui_panel(b.s, t,
+                 {.name = n + "Card",
+                  .anchor = anchor,
+                  .at = {0.f, 10.f},
+                  .size = {340.f, 300.f},
+                  .color = kCard,
+                  .corner = 30.f,
+                  .clicks = false});
+        ui_icon(b.s, t,
+                {.name = n + "Icon",
+                 .anchor = anchor,
+                 .at = {0.f, 55.f},
+                 .size = {170.f, 170.f},
+                 .sprite = col.icon});
+        ui_icon(b.s, t,
+                {.name = n + "Coin",
+                 .anchor = anchor,
+                 .at = {-70.f, -90.f},
+                 .size = {60.f, 60.f},
+                 .sprite = "icon_gold"});
+        ui_icon(b.s, t,
+                {.name = n + "OwnedBadge",
+                 .anchor = anchor,
+                 .at = {110.f, 120.f},
+                 .size = {76.f, 76.f},
+                 .sprite = "ui/round_blue"});
+    }
+    auto price = [&](const char* name, float x) {
+        return &ui_text(b.s, t,
+                        {.name = name,
+                         .anchor = {x, 0.5f},
+                         .at = {20.f, -90.f},
+                         .size = {160.f, 70.f},
+                         .text = "0",
+                         .font_size = 52.f});
+    };
+    mui.FeedBust_price = price("FeedBoosterPrice", 0.25f);
+    mui.TimeBust_price = price("TimeBoosterPrice", 0.75f);
+    mui.feedCount_text = badge_count(b, t, "FeedBoosterOwned", 0.25f, {110.f, 122.f}, {76.f, 60.f}, 40.f);
+    mui.time_text = badge_count(b, t, "TimeBoosterOwned", 0.75f, {110.f, 122.f}, {76.f, 60.f}, 40.f);
+    Game_controller& gc = b.gc;
+    auto buy = [&](const char* name, float x, std::function<void()> action) {
+        ui_button(b.s, t,
+                  {.name = name,
+                   .anchor = {x, 0.f},
+                   .at = {0.f, 80.f},
+                   .size = {280.f, 110.f},
+                   .label = "BUY",
+                   .action = std::move(action)});
+    };
+    buy("BuyFeedButton", 0.25f, [&gc] { gc.BuyFeedBust(); });
+    buy("BuyTimeButton", 0.75f, [&gc] { gc.BuyTimeBust(); });
+    ui_button(b.s, t,
+              {.name = "CloseShopButton",
+               .anchor = {1.f, 1.f},
+               .at = {-30.f, -30.f},
+               .size = {96.f, 96.f},
+               .label = "X",
+               .action = [&mui] { mui.GoToShop(); },
+               .color = palette::kButtonClose});
+    shop.object().set_active(false);
+}
+
+void reward_panel(const Build& b, Transform& manager, Manager_UI& mui) {
+    auto& ads = ui_panel(b.s, manager, {.name = "RewardPanel", .size = {700.f, 300.f}});
+    ui_icon(b.s, ads.transform(),
+            {.name = "RewardPanelCoin",
+             .anchor = {0.f, 0.5f},
+             .at = {130.f, 0.f},
+             .size = {150.f, 150.f},
+             .sprite = "icon_gold"});
+    ui_text(b.s, ads.transform(),
+            {.name = "RewardPanelText",
+             .at = {70.f, 0.f},
+             .size = {480.f, 200.f},
+             .text = "+50 GOLD",
+             .font_size = 80.f});
+    mui.ADS_Panel = &ads.object();
+    ads.object().set_active(false);
+}
+
+void manager_screen(const Build& b) {
+    auto& manager = ui_node(b.s, b.root, {.name = "ManagerScreen", .stretch = true});
+    auto& mui = manager.add<Manager_UI>();
+    mui._gameController = &b.gc;
+    mui.container = &b.c;
+    b.c.Manager_ui = &mui;
+    Transform& t = manager.transform();
+
+    auto& start = ui_button(b.s, t,
+                            {.name = "StartDayButton",
+                             .anchor = {0.5f, 0.f},
+                             .at = {0.f, 110.f},
+                             .size = {420.f, 130.f},
+                             .label = "START DAY",
+                             .action = b.switch_state(),
+                             .icon = "icon_play"});
+    mui.startDayButton = &start;
+    b.gc.StartDayButton = &start;
+    ui_button(b.s, t,
+              {.name = "ShopButton",
+               .anchor = {1.f, 0.f},
+               .at = {-130.f, 110.f},
+               .size = {170.f, 150.f},
+               .label = "SHOP",
+               .action = [&mui] { mui.GoToShop(); },
+               .color = palette::kButtonAlt,
+               .icon = "icon_shop"});
+    ui_button(b.s, t,
+              {.name = "RewardButton",
+               .anchor = {0.f, 0.f},
+               .at = {130.f, 110.f},
+               .size = {170.f, 150.f},
+               .label = "+50",
+               .action = [&mui] { mui.Test(); },
+               .color = palette::kButtonAlt,
+               .icon = "icon_gift"});
+    booster_shop(b, t, mui);
+    reward_panel(b, t, mui);
+}
+
+void merge_panel(const Build& b, SwitchButton& sb) {
+    auto& panel = ui_panel(b.s, b.root, {.name = "MergePanel", .size = {1500.f, 900.f}});
+    panel.object().get<engine::ui::UiRect>()->stretch(80.f, 60.f, 80.f, 60.f);
+    b.c.merge_ui = &panel.object().add<MergeUI>();
+    sb.MergePanel = &panel.object();
+    ui_button(b.s, panel.transform(),
+              {.name = "CloseMergeButton",
+               .anchor = {1.f, 1.f},
+               .at = {-40.f, -40.f},
+               .size = {100.f, 100.f},
+               .label = "X",
+               .action = [&sb] { sb.MergeOnOff(); },
+               .color = palette::kButtonClose});
+    panel.object().set_active(false);
+}
+
+/// The gold counter and the merge switch, shown in the manager mode only.
+void gold_bar(const Build& b) {
+    auto& bar = ui_node(
+        b.s, b.root, {.name = "GoldBar", .anchor = {0.f, 1.f}, .at = {250.f, -80.f}, .size = {420.f, 110.f}});
+    auto& sb = bar.add<SwitchButton>();
+    sb._controller = &b.gc;
+    sb.container = &b.c;
+    b.c.switchButton_ui = &sb;
+    Transform& t = bar.transform();
+    ui_panel(b.s, t,
+             {.name = "GoldBarBack", .size = {420.f, 110.f}, .color = palette::kPanelDark, .corner = 55.f});
+    ui_panel(b.s, t,
+             {.name = "GoldIcon",
+              .anchor = {0.f, 0.5f},
+              .at = {55.f, 0.f},
+              .size = {90.f, 90.f},
+              .color = Vec4(1.f),
+              .sprite = "icon_gold",
+              .corner = 0.f});
+    sb.gold_earned_text = &ui_text(b.s, t,
+                                   {.name = "GoldText",
+                                    .at = {30.f, 0.f},
+                                    .size = {300.f, 90.f},
+                                    .text = "0",
+                                    .font_size = 64.f,
+                                    .color = palette::kGold});
+    auto& merge_button = ui_button(b.s, t,
+                                   {.name = "MergeButton",
+                                    .anchor = {1.f, 0.5f},
+                                    .at = {110.f, 0.f},
+                                    .size = {150.f, 110.f},
+                                    .label = "MERGE",
+                                    .action = [&sb] { sb.MergeOnOff(); },
+                                    .color = palette::kButtonAlt,
+                                    .icon = "icon_merge"});
+    merge_panel(b, sb);
+
+    Transform& mt = merge_button.transform();
+    auto& alert = b.s.create("MergeAlertHolder", &mt).add<AllertShowButton>();
+    auto& badge = ui_panel(b.s, mt,
+                           {.name = "MergeAlert",
+                            .anchor = {1.f, 1.f},
+                            .at = {-10.f, -10.f},
+                            .size = {50.f, 50.f},
+                            .color = palette::kAlert,
+                            .corner = 25.f,
+                            .clicks = false});
+    alert.alertImage = &badge.object();
+    b.c.AlertImage = &alert;
+    auto& hint = ui_panel(b.s, mt,
+                          {.name = "MergeHint",
+                           .anchor = {0.5f, 0.f},
+                           .at = {0.f, -70.f},
+                           .size = {80.f, 80.f},
+                           .color = Vec4(1.f),
+                           .sprite = "icon_finger",
+                           .corner = 0.f,
+                           .clicks = false});
+    hint.object().set_active(false);
+    b.gc.MergeAnim = &hint.object();
+}
+
+// ---- the day ---------------------------------------------------------------------------------
+
+/// The booster inventory and the day's timer, grouped under the in-day panel.
+void day_screen(const Build& b) {
+    auto& inventory = ui_node(
+        b.s, b.root,
+        {.name = "BoosterInventory", .anchor = {1.f, 0.f}, .at = {-240.f, 120.f}, .size = {420.f, 160.f}});
+    auto& inv = inventory.add<Inventory_container>();
+    b.c.Inventory_ui = &inv;
+    Transform& it = inventory.transform();
+    for (const BoosterColumn& col : kBoosterColumns) {
+        std::string n = std::string("Inventory") + col.name;
+        Vec2 anchor{col.x, 0.5f};
+        ui_icon(b.s, it,
+                {.name = n + "Back", .anchor = anchor, .size = {160.f, 160.f}, .sprite = "ui/round_blue"});
+        ui_icon(b.s, it,
+                {.name = n + "Icon",
+                 .anchor = anchor,
+                 .at = {0.f, 4.f},
+                 .size = {116.f, 116.f},
+                 .sprite = col.icon});
+        ui_icon(b.s, it,
+                {.name = n + "Badge",
+                 .anchor = anchor,
+                 .at = {56.f, 54.f},
+                 .size = {66.f, 66.f},
+                 .sprite = "ui/round_green"});
+    }
+    inv.feed_buster_count_text =
+        badge_count(b, it, "InventoryFeedCount", 0.25f, {56.f, 56.f}, {66.f, 60.f}, 38.f);
+    inv.time_buster_count_text =
+        badge_count(b, it, "InventoryTimeCount", 0.75f, {56.f, 56.f}, {66.f, 60.f}, 38.f);
+
+    auto& ingame_panel = ui_node(b.s, b.root, {.name = "IngamePanel", .stretch = true});
+    b.c.Ingame_panel = &ingame_panel;
+    it.set_parent(&ingame_panel.transform(), false);
+
+    auto& hud = ui_node(
+        b.s, b.root, {.name = "DayHud", .anchor = {0.5f, 1.f}, .at = {0.f, -80.f}, .size = {600.f, 120.f}});
+    auto& igu = hud.add<InGame_Ui>();
+    b.c.InGame_ui = &igu;
+    Transform& ht = hud.transform();
+    ui_panel(b.s, ht, {.name = "DayHudBack", .size = {600.f, 130.f}, .corner = 40.f});
+    ui_icon(b.s, ht,
+            {.name = "DayHudClock",
+             .anchor = {0.f, 0.5f},
+             .at = {62.f, 2.f},
+             .size = {96.f, 96.f},
+             .sprite = "icon_clock"});
+    igu.DayTimer_text = &ui_text(b.s, ht,
+                                 {.name = "DayTimerText",
+                                  .at = {40.f, 18.f},
+                                  .size = {400.f, 70.f},
+                                  .text = "00:00",
+                                  .font_size = 62.f});
+    auto& bar = ui_node(
+        b.s, ht, {.name = "DayTimeBar", .anchor = {0.5f, 0.f}, .at = {40.f, 32.f}, .size = {420.f, 28.f}});
+    igu.DayTime_Slider = &bar.add<engine::ui::Slider>();
+    igu.DayTime_Slider->interactable = false;
+    ui_slider_look(b.s, *igu.DayTime_Slider);
+}
+
+/// The banner that drops in, holds and lifts away again as a day starts.
+void start_day_banner(const Build& b) {
+    // It waits above the screen, so the first frame shows no banner.
+    auto& banner = ui_panel(b.s, b.root,
+                            {.name = "StartDayBanner",
+                             .at = {0.f, 1400.f},
+                             .size = {900.f, 200.f},
+                             .color = Vec4(1.f),
+                             .sprite = "ui/button_orange",
+                             .corner = 60.f,
+                             .clicks = false});
+    ui_text(b.s, banner.transform(),
+            {.name = "StartDayBannerText",
+             .at = {0.f, 10.f},
+             .size = {850.f, 180.f},
+             .text = "HERD THEM HOME!",
+             .font_size = 90.f,
+             .color = palette::kTextLight,
+             .outline = {0.62f, 0.33f, 0.05f, 0.9f}});
+    auto& panel = banner.object().add<StartDayAnimPanel>();
+    b.c.startDayAnim = &panel;
+    auto& anim = banner.object().add<engine::Animator>();
+    panel.animation = &anim;
+    engine::Ref<engine::ui::UiRect> rect(banner.object().get<engine::ui::UiRect>());
+    engine::AnimationClip hidden;
+    hidden.curves.push_back([rect](float) {
+        if (rect) rect->anchored_position.y = 1400.f;
+    });
+    hidden.duration = 0.f;
+    anim.add_state("Hidden", hidden);
+    engine::AnimationClip show;
+    show.duration = 2.2f;
+    show.curves.push_back([rect](float t) {
+        if (!rect) return;
+        float y =
+            t < 0.35f ? 1400.f - (1200.f * t / 0.35f) : (t < 1.7f ? 200.f : 200.f + 2400.f * (t - 1.7f));
+        rect->anchored_position.y = y;
+    });
+    anim.add_state("Show", show);
+    anim.add_transition({.to = "Show", .trigger = "StartAnimation"});
+    anim.add_transition({.from = "Show", .to = "Hidden", .after_end = true});
+}
+
+// ---- the end of a day ------------------------------------------------------------------------
+
+/// A screen's row of one kind: a card that takes no clicks.
+void kind_card(const Build& b, Transform& screen, const std::string& name, Vec2 at, Vec2 size) {
+    ui_panel(b.s, screen,
+             {.name = name, .at = at, .size = size, .color = kCard, .corner = 30.f, .clicks = false});
+}
+
+void continue_button(const Build& b, Transform& screen, const std::string& name) {
+    ui_button(b.s, screen,
+              {.name = name,
+               .anchor = {0.5f, 0.f},
+               .at = {0.f, 90.f},
+               .size = {420.f, 120.f},
+               .label = "CONTINUE",
+               .action = b.switch_state()});
+}
+
+void finish_screen(const Build& b) {
+    auto& finish = ui_panel(b.s, b.root, {.name = "FinishScreen", .size = {1000.f, 900.f}});
+    auto& fui = finish.object().add<Finish_Ui>();
+    fui.container = &b.c;
+    b.c.Finish_ui = &fui;
+    Transform& t = finish.transform();
+    TextSpec heading{.name = "WinPanel",
+                     .anchor = {0.5f, 1.f},
+                     .at = {0.f, -90.f},
+                     .size = {900.f, 120.f},
+                     .text = "ALL HOME!",
+                     .font_size = 90.f,
+                     .color = {0.3f, 0.62f, 0.18f, 1.f}};
+    fui.WinPanel = &ui_text(b.s, t, heading).object();
+    heading.name = "LosePanel";
+    heading.text = "SOME GOT LOST...";
+    heading.font_size = 80.f;
+    heading.color = {0.8f, 0.3f, 0.2f, 1.f};
+    fui.LosePanel = &ui_text(b.s, t, heading).object();
+    TextSpec day{.name = "FinishDayLabel",
+                 .anchor = {0.5f, 1.f},
+                 .at = {-100.f, -190.f},
+                 .size = {200.f, 70.f},
+                 .text = "DAY",
+                 .font_size = 56.f,
+                 .color = palette::kTextSoft,
+                 .align = engine::ui::TextAlign::Right};
+    ui_text(b.s, t, day);
+    day.name = "FinishDayNumber";
+    day.at.x = 115.f;
+    day.text = "1";
+    day.align = engine::ui::TextAlign::Left;
+    fui.DayFinished.push_back(&ui_text(b.s, t, day));
+    for (AnimalKind k : kAllKinds) {
+        Vec2 at = two_column_cell(k, 120.f);
+        std::string kind(kind_name(k));
+        kind_card(b, t, "FinishRow_" + kind, at, {430.f, 84.f});
+        ui_text(b.s, t,
+                {.name = "FinishKind_" + kind,
+                 .at = at + Vec2(-70.f, 0.f),
+                 .size = {260.f, 80.f},
+                 .text = kind,
+                 .font_size = 44.f});
+        fui.line_text(k) = &ui_text(b.s, t,
+                                    {.name = "FinishLine_" + kind,
+                                     .at = at + Vec2(140.f, 0.f),
+                                     .size = {160.f, 80.f},
+                                     .text = "0/0",
+                                     .font_size = 50.f,
+                                     .color = palette::kTextSoft});
+    }
+    continue_button(b, t, "FinishContinue");
+}
+
+void result_screen(const Build& b) {
+    auto& result = ui_panel(b.s, b.root, {.name = "ResultScreen", .size = {1000.f, 900.f}});
+    auto& rui = result.object().add<Result_ui>();
+    rui._game_Controller = &b.gc;
+    b.c.Result_ui_ = &rui;
+    Transform& t = result.transform();
+    rui.dayText = &ui_text(b.s, t,
+                           {.name = "ResultHeading",
+                            .anchor = {0.5f, 1.f},
+                            .at = {0.f, -90.f},
+                            .size = {900.f, 120.f},
+                            .text = "Day 0 Results",
+                            .font_size = 80.f});
+    for (AnimalKind k : kAllKinds) {
+        Vec2 at = two_column_cell(k, 150.f);
+        std::string kind(kind_name(k));
+        kind_card(b, t, "ResultRow_" + kind, at, {380.f, 92.f});
+        ui_panel(b.s, t,
+                 {.name = "ResultIcon_" + kind,
+                  .at = at + Vec2(-110.f, 0.f),
+                  .size = {84.f, 84.f},
+                  .color = Vec4(1.f),
+                  .sprite = "product_" + kind + "_1",
+                  .corner = 0.f});
+        rui.income_text(k) = &ui_text(b.s, t,
+                                      {.name = "ResultIncome_" + kind,
+                                       .at = at + Vec2(50.f, 0.f),
+                                       .size = {200.f, 80.f},
+                                       .text = "0",
+                                       .font_size = 56.f});
+    }
+    continue_button(b, t, "ResultContinue");
+}
+
+// ---- the tutorials of the first days ---------------------------------------------------------
+
+/// A tutorial panel, hidden until the tutorial shows it, with a title and a body text where
+/// they are given.
+struct TutorialPanelSpec {
+    std::string name;
+    std::string title;
+    std::string body;
+    Vec2 size;
+};
+
+/// A page of a tutorial panel's text.
+TextSpec page_text(const std::string& name, Vec2 size, const std::string& text) {
+    return {.name = name, .at = {0.f, 20.f}, .size = size, .text = text, .font_size = 50.f, .bold = false};
+}
+
+class Tutorials {
+  public:
+    Tutorials(const Build& b, Transform& root, InGameTutorial& igt) : b_(b), root_(root), tut_(&igt) {}
+
+    engine::ui::Image& panel(TutorialPanelSpec p) const {
+        p.size.x = std::min(p.size.x, 1000.f);
+        auto& panel = ui_panel(b_.s, root_, {.name = p.name, .size = p.size});
+        Transform& t = panel.transform();
+        if (!p.title.empty())
+            ui_text(b_.s, t,
+                    {.name = p.name + "Title",
+                     .anchor = {0.5f, 1.f},
+                     .at = {0.f, -70.f},
+                     .size = {p.size.x - 80.f, 90.f},
+                     .text = p.title,
+                     .font_size = 66.f});
+        if (!p.body.empty())
+            ui_text(b_.s, t,
+                    {.name = p.name + "Text",
+                     .at = {0.f, 30.f},
+                     .size = {p.size.x - 120.f, p.size.y * 0.45f},
+                     .text = p.body,
+                     .font_size = 46.f,
+                     .bold = false});
+        panel.object().set_active(false);
+        return panel;
+    }
+
+    void ok_button(engine::ui::Image& panel, const std::string& name, std::function<void()> action) const {
+        ui_button(b_.s, panel.transform(),
+                  {.name = name,
+                   .anchor = {0.5f, 0.f},
+                   .at = {0.f, 85.f},
+                   .size = {340.f, 115.f},
+                   .label = "OK",
+                   .action = std::move(action)});
+    }
+
+    /// The OK that closes a panel of a single page.
+    void ok_closes(engine::ui::Image& panel, const std::string& name) const {
+        engine::Ref<SceneObject> obj(&panel.object());
+        ok_button(panel, name, [tut = tut_, obj] {
+            if (tut && obj) tut->OkButton(*obj);
+        });
+    }
+
+    void close_button(engine::ui::Image& panel, const std::string& name) const {
+        engine::Ref<SceneObject> obj(&panel.object());
+        ui_button(b_.s, panel.transform(),
+                  {.name = name,
+                   .anchor = {1.f, 1.f},
+                   .at = {-35.f, -35.f},
+                   .size = {96.f, 96.f},
+                   .label = "X",
+                   .action =
+                       [tut = tut_, obj] {
+                           if (tut && obj) tut->Exit(*obj);
+                       },
+                   .color = palette::kButtonClose});
+    }
+
+    engine::Ref<InGameTutorial> tutorial() const { return tut_; }
+
+  private:
+    const Build& b_;
+    Transform& root_;
+    engine::Ref<InGameTutorial> tut_;
+};
+
+void first_day_panel(const Tutorials& tutorials, InGameTutorial& igt, const Build& b) {
+    engine::Ref<InGameTutorial> tut = tutorials.tutorial();
+    auto& panel = tutorials.panel({.name = "FirstDayPanel", .title = "HERDING", .size = {1200.f, 680.f}});
+    Transform& t = panel.transform();
+    const char* pages[] = {
+        "Tap the ground behind an animal: it runs away from your tap.",
+        "Drive each animal through the open gate of its own paddock.",
+        "A paddock shuts when all its animals are home. Get them in before the time runs out!"};
+    for (int i = 0; i < 3; ++i) {
+        auto& page = ui_text(b.s, t, page_text("FirstDayPage" + std::to_string(i), {700.f, 300.f}, pages[i]));
+        igt.StartFirstDay_Tutorial_pages.push_back(&page.object());
+        page.object().set_active(i == 0);
+    }
+    ButtonSpec arrow{.name = "FirstDayLeft",
+                     .anchor = {0.f, 0.5f},
+                     .at = {80.f, 0.f},
+                     .size = {110.f, 110.f},
+                     .label = "<",
+                     .action =
+                         [tut] {
+                             if (tut) tut->LeftPage();
+                         },
+                     .color = palette::kButtonAlt};
+    igt.LeftButton.push_back(&ui_button(b.s, t, arrow).object());
+    arrow.name = "FirstDayRight";
+    arrow.anchor = {1.f, 0.5f};
+    arrow.at = {-80.f, 0.f};
+    arrow.label = ">";
+    arrow.action = [tut] {
+        if (tut) tut->RightPage();
+    };
+    igt.RightButton.push_back(&ui_button(b.s, t, arrow).object());
+    tutorials.ok_button(panel, "FirstDayOK", [tut] {
+        if (tut) tut->OkButtonFirstDay();
+    });
+    tutorials.close_button(panel, "FirstDayClose");
+    igt.StartFirstDay_Tutorial_panel = &panel.object();
+}
+
+void second_day_panels(const Tutorials& tutorials, InGameTutorial& igt, const Build& b) {
+    auto& second = tutorials.panel({.name = "SecondDayPanel", .title = "BOOSTERS", .size = {1100.f, 600.f}});
+    auto& page = ui_text(b.s, second.transform(),
+                         page_text("SecondDayPage0", {850.f, 280.f},
+                                   "Feed draws animals of its kind. The clock adds 30 seconds."));
+    igt.StartSecondDay_Tutorial_pages.push_back(&page.object());
+    tutorials.ok_closes(second, "SecondDayOK");
+    tutorials.close_button(second, "SecondDayClose");
+    igt.StartSecondtDay_Tutorial_panel_1 = &second.object();
+
+    auto& follow = tutorials.panel({.name = "SecondDayFollowUpPanel",
+                                    .body = "Drag the feed onto the field near your animals.",
+                                    .size = {1000.f, 460.f}});
+    tutorials.ok_closes(follow, "SecondDayFollowUpOK");
+    tutorials.close_button(follow, "SecondDayFollowUpClose");
+    igt.StartSecondtDay_Tutorial_panel_2 = &follow.object();
+}
+
+void tutorial_screens(const Build& b) {
+    auto& root = ui_node(b.s, b.root, {.name = "Tutorials", .stretch = true});
+    auto& igt = root.add<InGameTutorial>();
+    igt.container = &b.c;
+    igt._gameController = &b.gc;
+    b.c.inGameTutorial = &igt;
+    Tutorials tutorials(b, root.transform(), igt);
+
+    auto& start_game =
+        tutorials.panel({.name = "StartGamePanel",
+                         .title = "WELCOME TO YOUR FARM!",
+                         .body = "Tap the sign by the chicken paddock to buy it, then buy two chickens.",
+                         .size = {1100.f, 560.f}});
+    tutorials.ok_closes(start_game, "StartGameOK");
+    igt.StartGame_Tutorial = &start_game.object();
+
+    first_day_panel(tutorials, igt, b);
+
+    auto& end_first = tutorials.panel(
+        {.name = "FirstDayEndPanel",
+         .title = "WELL DONE!",
+         .body = "Your first day is over. Every animal at home gives you a product to merge and sell.",
+         .size = {1100.f, 600.f}});
+    tutorials.ok_closes(end_first, "FirstDayEndContinue");
+    igt.EndFirstDay_Tutorial = &end_first.object();
+
+    auto& merge_intro = tutorials.panel(
+        {.name = "MergeIntroPanel",
+         .title = "MERGE!",
+         .body = "Put two equal products together to make a better one, then sell it for gold.",
+         .size = {1100.f, 560.f}});
+    tutorials.ok_closes(merge_intro, "MergeIntroOK");
+    igt.Merge_Tutorial = &merge_intro.object();
+
+    second_day_panels(tutorials, igt, b);
+
+    // The merge board's own step-by-step tutorial starts from here after the first day.
+    auto& board_tutorial = ui_node(b.s, root.transform(), {.name = "MergeBoardTutorial"});
+    board_tutorial.set_active(false);
+    b.c.Merge_tutorial = &board_tutorial;
+
+    auto& bust = root.add<Bust_tutorial>();
+    b.c.busters_toturial = &bust;
+    // The booster walkthrough's steps; each step's hint is shown while it waits for the player.
+    for (int i = 0; i < 8; ++i) {
+        auto& step = ui_node(b.s, root.transform(), {.name = "BoosterTutorialStep" + std::to_string(i)});
+        step.set_active(false);
+        bust.tutorials.push_back(&step);
+    }
+}
+
+/// The pointing hints of the first day: a finger that moves so the eye finds it.
+void hints(const Build& b) {
+    auto hint = [&](const std::string& name, Vec2 anchor, Vec2 at) -> engine::ui::HintMotion& {
+        auto& h = ui_panel(b.s, b.root,
+                           {.name = name,
+                            .anchor = anchor,
+                            .at = at,
+                            .size = {110.f, 110.f},
+                            .color = Vec4(1.f),
+                            .sprite = "icon_finger",
+                            .corner = 0.f,
+                            .clicks = false});
+        auto& motion = h.object().add<engine::ui::HintMotion>();
+        h.object().set_active(false);
+        return motion;
+    };
+    auto& finger = hint("FingerHint", Vec2(0.5f), {-300.f, 0.f});
+    b.gc.finger_tutorial = &finger.object();
+    // The first purchases are made on the chicken paddock's sign: the finger points at it.
+    if (SceneObject* sign = b.s.find("ChickenSign")) finger.follow = &sign->transform();
+    finger.follow_offset = {0.f, 1.2f, 0.f};
+    b.gc.fingerStartDay_tutorial = &hint("StartDayHint", {0.5f, 0.f}, {260.f, 140.f}).object();
+    auto& swipe = hint("SwipeHint", Vec2(0.5f), {0.f, -150.f});
+    b.gc.fingerSwipe_tutorial = &swipe.object();
+    // The swipe hint shows the gesture: side to side.
+    swipe.amplitude = {90.f, 0.f};
+    swipe.period = 1.6f;
+}
+
+}  // namespace
+
+void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
+    Build b{s, c, gc, ui_canvas(s, "Canvas").transform()};
+    manager_screen(b);
+    gold_bar(b);
+    day_screen(b);
+    start_day_banner(b);
+    finish_screen(b);
+    result_screen(b);
+    tutorial_screens(b);
+    hints(b);
+    // The hints point at the field and the manager's buttons; panels that open over them cover them.
+    for (const char* modal : {"MergePanel", "StartDayBanner", "FinishScreen", "ResultScreen", "Tutorials"})
+        if (SceneObject* o = s.find(modal)) o->transform().set_as_last_sibling();
+}
+
+}  // namespace content

@@ -1,0 +1,38 @@
+#include "platform/ui/hint_motion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/ui.h"
+
+namespace engine::ui {
+
+void HintMotion::on_enable() {
+    auto* rect = object().get<UiRect>();
+    if (rect && !has_home_) {
+        home_ = rect->anchored_position;
+        has_home_ = true;
+    }
+    time_ = 0.f;
+}
+
+void HintMotion::on_update() {
+    auto* rect = object().get<UiRect>();
+    if (!rect || !has_home_) return;
+    if (Transform* target = follow.get()) {
+        if (!camera_) camera_ = Camera::main_camera(scene());
+        Camera* camera = camera_.get();
+        Canvas* canvas = rect->canvas();
+        if (camera && canvas) {
+            if (auto p = camera->world_to_screen(target->position() + follow_offset)) {
+                Vec2 units = *p / canvas->scale_factor();
+                home_ = units - canvas->size_in_units() * rect->anchor_min - Vec2(0.f, follow_below);
+            }
+        }
+    }
+    time_ += clock().unscaled_delta;
+    float phase = std::sin(time_ / std::max(period, 0.05f) * 6.2831853f);
+    rect->anchored_position = home_ + amplitude * (amplitude.x != 0.f ? phase : std::abs(phase));
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,32 @@
+// A hint that moves gently so the eye finds it: a widget bobbing up and down (or swaying side to
+// side for a swipe) about its place, which may follow a point of the 3D scene as the camera
+// moves. It keeps moving in real time, so it goes on while a paused game holds the clock.
+#pragma once
+
+#include "platform/camera.h"
+#include "platform/scene.h"
+
+namespace engine::ui {
+
+class HintMotion : public Component {
+  public:
+    Vec2 amplitude{0.f, 16.f};  ///< canvas units
+    float period = 0.9f;        ///< seconds
+    /// A point in the scene the hint points at, if any: the hint then stands just below where
+    /// the main camera sees it, and follows it as the camera moves.
+    Ref<Transform> follow;
+    Vec3 follow_offset{0.f};
+    /// How far below the followed point the hint's middle sits, canvas units.
+    float follow_below = 75.f;
+
+    void on_enable() override;
+    void on_update() override;
+
+  private:
+    Vec2 home_{0.f};
+    bool has_home_ = false;
+    Ref<Camera> camera_;  // found once, not searched for every frame
+    float time_ = 0.f;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,176 @@
+// The command line and the script language: what is refused, with which message, and that a
+// refused run leaves the saved game as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/scenario.h"
+#include "platform/prefs_sqlite.h"
+#include "support/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<app::Options> parse(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "pasturine");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return app::parse_options(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+}  // namespace
+
+TEST(CommandLine, SeedsCoverTheWholeUnsignedRangeAndNothingElse) {
+    struct Case {
+        const char* seed;
+        bool ok;
+        std::uint64_t value;
+    } cases[] = {
+        {"0", true, 0},
+        {"7", true, 7},
+        {"9223372036854775808", true, 9223372036854775808ull},
+        {"18446744073709551615", true, 18446744073709551615ull},
+        {"18446744073709551616", false, 0},
+        {"-1", false, 0},
+        {"1.5", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        std::string error;
+        auto o = parse({"--seed", c.seed}, error);
+        ASSERT_EQ(o.has_value(), c.ok) << error;
+        if (c.ok) {
+            EXPECT_TRUE(o->seed_given);
+            EXPECT_EQ(o->seed, c.value);
+        } else {
+            EXPECT_NE(error.find("--seed"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(CommandLine, AnEmptyDataFolderNameIsRefusedAsEmpty) {
+    std::string error;
+    EXPECT_FALSE(parse({"--data-dir", ""}, error));
+    EXPECT_NE(error.find("empty"), std::string::npos) << error;
+    EXPECT_EQ(error.find("HOME"), std::string::npos) << error;
+}
+
+TEST(ScriptCheck, NumbersOutOfTheirRangeAreRefusedWithTheirLine) {
+    struct Case {
+        const char* line;
+        const char* says;  ///< part of the message; null: the line is accepted
+    } cases[] = {
+        {"tap 1e9 1e9", "\"1e9\" is out of range"},
+        {"tap 1e999 10", "\"1e999\" is out of range"},
+        {"tap ten 10", "\"ten\" is not a number"},
+        {"tap nan 10", "\"nan\" is not a number"},
+        {"tap -40 900", nullptr},
+        {"wait -5", "\"-5\" is out of range"},
+        {"wait 1e7", "\"1e7\" is out of range"},
+        {"wait 3601", "\"3601\" is out of range"},
+        {"wait 3600", nullptr},
+        {"wait 0", nullptr},
+        {"wait 0.25", nullptr},
+        {"frames -1", "\"-1\" is out of range"},
+        {"frames 2.5", "\"2.5\" is not a whole number"},
+        {"frames 216001", "\"216001\" is out of range"},
+        {"frames 60", nullptr},
+        {"herd Chicken 1e7", "\"1e7\" is out of range"},
+        {"herd Chicken 30", nullptr},
+        {"mouse-down 3 10 10", "\"3\" is out of range"},
+        {"mouse-up 1", nullptr},
+        {"touch-down -1 10 10", "\"-1\" is out of range"},
+        {"touch-up 0.5", "\"0.5\" is not a whole number"},
+        {"scroll -2", nullptr},
+        {"expect gold == 1e999", "out of range"},
+        {"expect counts == [1, 1e999]", "out of range"},
+        {"expect gold == 75", nullptr},
+        {"expect state == InMenu", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        auto lines = app::parse_scenario(std::string("wait 1\n\n") + c.line + "\n", error);
+        if (!c.says) {
+            EXPECT_TRUE(lines) << error;
+            continue;
+        }
+        ASSERT_FALSE(lines);
+        EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+namespace {
+
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder.ok()); }
+
+    fs::path script(const std::string& text) {
+        fs::path file = folder.path() / ("script-" + std::to_string(scripts++) + ".pst");
+        std::ofstream(file) << text;
+        return file;
+    }
+    testing_support::ProgramRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), "--headless");
+        return testing_support::run_program(args, folder.path());
+    }
+
+    testing_support::TempFolder folder{"pasturine-program"};
+    fs::path data = folder.path() / "data";
+    int scripts = 0;
+};
+
+}  // namespace
+
+TEST_F(Program, ARefusedScriptLeavesTheSavedGameAsItWas) {
+    struct Case {
+        const char* what;
+        std::string script;  ///< empty: a script file that does not exist
+        const char* says;
+    } cases[] = {
+        {"unknown command", "wait 1\njump 3\n", "line 2: unknown command"},
+        {"negative wait", "wait -5\n", "line 1: \"-5\" is out of range"},
+        {"value JSON cannot hold", "wait 1\nexpect gold == 1e999\n", "line 2: the value 1e999 is out of range"},
+        {"missing file", "", "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path file = c.script.empty() ? folder.path() / "absent.pst" : script(c.script);
+        auto r = run({"--data-dir", data.string(), "--pref", "Gold=999", "--script", file.string()});
+        EXPECT_EQ(r.status, 2) << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+        EXPECT_FALSE(fs::exists(data / "prefs.db")) << "the store was written before the script was checked";
+    }
+
+    // The same values with a sound script reach the game.
+    auto r = run({"--data-dir", data.string(), "--pref", "Gold=999", "--seed", "18446744073709551615", "--script",
+                  script("wait 0.5\nexpect gold == 999\n").string()});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    auto opening = engine::open_preference_store(data);
+    EXPECT_EQ(opening.store->get_int("Gold", -1), 999);
+}
+
+TEST_F(Program, MistakesOnTheCommandLineExitWithTwoAndSayWhat) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--data-dir", ""}, "empty"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--seed", "-3"}, "--seed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        auto r = run(c.args);
+        EXPECT_EQ(r.status, 2) << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+    }
+}

@@ -1,0 +1,8 @@
+#include "ui/buster.h"
+
+#include "ui/inventory_container.h"
+
+void Buster::on_pointer_down(engine::Vec2) {
+    if (!Inventory_container_ || !worldPrefab) return;
+    if (Inventory_container_->CheckBustersCount()) Inventory_container_->CreateFeedPrefab(*worldPrefab);
+}
