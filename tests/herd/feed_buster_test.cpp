@@ -54,7 +54,7 @@ TEST_F(FeedTest, DrawsOnlyItsKindOutInTheFieldAndLetsThemGoAtTheEnd) {
     Player& home = buy_chicken();  // inside its paddock: not drawn
     frames(5);
     Feed_buster& feed = drop(AnimalKind::Chicken, {0.f, 0.f, -4.f});
-    engine::SceneObject& pile = feed.object();
+    engine::Ref<engine::SceneObject> pile(&feed.object());
     drop(AnimalKind::Chicken, home.transform().position(), 30.f);  // a pile at home draws nobody
     seconds(1.f);
     EXPECT_TRUE(chicken.IsEating);
@@ -68,7 +68,7 @@ TEST_F(FeedTest, DrawsOnlyItsKindOutInTheFieldAndLetsThemGoAtTheEnd) {
     EXPECT_FALSE(chicken.IsEating);
     EXPECT_TRUE(engine::Log::instance().contains("EatEnded"));
     seconds(1.f);
-    EXPECT_TRUE(pile.destroy_pending() || !scene.find("Feed")) << "gone at the end of its lifetime";
+    EXPECT_TRUE(!pile || pile->destroy_pending()) << "gone at the end of its lifetime";
 }
 
 TEST_F(FeedTest, AnAnimalThatLeavesTheVolumeStopsEating) {
