@@ -38,7 +38,9 @@ engine::Environment sky(const engine::Scene& scene) {
     const Vec3 glow(0.98f, 0.62f, 0.42f);
     env.sky_horizon = glm::mix(env.sky_horizon, glow, warm * 0.6f);
     env.fog_colour = glm::mix(env.fog_colour, glow, warm * 0.35f);
-    env.ambient_sky = glm::mix(env.ambient_sky, glow, low_sun * 0.25f);
+    // The light from the sky is golden too while the sun is low.
+    env.ambient_sky = glm::mix(env.ambient_sky, glow, low_sun * 0.45f);
+    env.ambient_ground = glm::mix(env.ambient_ground, glow * 0.6f, low_sun * 0.3f);
     return env;
 }
 

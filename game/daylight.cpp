@@ -27,15 +27,16 @@ float Daylight::sun_elevation() const {
 
 engine::Vec3 Daylight::light_direction() const {
     float u = std::clamp(sun_path, 0.f, 1.f);
-    engine::Vec3 to_sun = sky_point(sunrise_yaw + (sunset_yaw - sunrise_yaw) * u, std::max(sun_elevation(), 4.f));
+    // A sun at the horizon would leave the flat field unlit: it lights as if a little higher.
+    engine::Vec3 to_sun = sky_point(sunrise_yaw + (sunset_yaw - sunrise_yaw) * u, std::max(sun_elevation(), 14.f));
     engine::Vec3 to_moon = sky_point(moon_yaw, moon_elevation);
     float d = std::clamp(daylight, 0.f, 1.f);
     return -glm::normalize(glm::mix(to_moon, to_sun, d));
 }
 
-float Daylight::warmth() const {
-    return std::clamp(daylight, 0.f, 1.f) * (1.f - smoothstep(6.f, 32.f, sun_elevation()));
-}
+float Daylight::low_sun() const { return 1.f - smoothstep(5.f, 40.f, sun_elevation()); }
+
+float Daylight::warmth() const { return std::clamp(daylight, 0.f, 1.f) * low_sun(); }
 
 void Daylight::apply() {
     engine::Light* light = sun.get();
@@ -43,7 +44,7 @@ void Daylight::apply() {
     float d = std::clamp(daylight, 0.f, 1.f);
     light->transform().set_rotation(engine::look_rotation(light_direction()));
     const engine::Vec3 moon(0.45f, 0.5f, 0.8f), noon(1.f, 0.95f, 0.86f), low(1.f, 0.62f, 0.38f);
-    engine::Vec3 sun_colour = glm::mix(noon, low, warmth() / std::max(d, 1e-3f));
+    engine::Vec3 sun_colour = glm::mix(noon, low, low_sun());
     light->colour = glm::mix(moon, sun_colour, d);
     // A sun just over the horizon is weaker than at noon.
     float strength = 0.55f + 0.5f * smoothstep(-2.f, 25.f, sun_elevation());

@@ -35,5 +35,7 @@ class Daylight : public engine::Component {
     void on_late_update() override { apply(); }
 
   private:
+    /// 1 for a sun at the horizon, 0 once it stands high.
+    float low_sun() const;
     void apply();
 };

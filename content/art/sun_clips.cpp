@@ -11,7 +11,7 @@ namespace {
 
 // Seconds of the clips, and where the sun stands on its way (0 rising .. 1 set) as they end.
 constexpr float kSunrise = 3.f;
-constexpr float kMorning = 0.2f;
+constexpr float kMorning = 0.12f;  // still low and golden
 constexpr float kDayCrossing = 100.f;  // a day of a few animals lasts about this long
 constexpr float kAfternoon = 0.8f;
 constexpr float kSunset = 2.6f;
@@ -62,9 +62,10 @@ void animate_sun(engine::Animator& anim, Daylight& day) {
     sunset.curves.push_back([d, from](float t) {
         if (!d) return;
         if (t <= 0.f) *from = {d->daylight, d->sun_path};
-        float u = ease(t / kSunset);
-        d->daylight = from->first * (1.f - u);
-        d->sun_path = from->second + (1.f - from->second) * u;
+        // The sun sinks first, so the farm glows golden for a moment before the dark comes.
+        float u = t / kSunset;
+        d->sun_path = from->second + (1.f - from->second) * ease(u * 1.6f);
+        d->daylight = from->first * (1.f - ease((u - 0.25f) / 0.75f));
     });
 
     anim.add_state("Night", night);
