@@ -42,6 +42,7 @@ const std::map<std::string, CommandSpec>& commands() {
         {"touch-move", {3, 3, "touch-move ID X Y"}},
         {"touch-up", {1, 1, "touch-up ID"}},
         {"drag", {2, 2, "drag FROM TO"}},
+        {"drag-to-world", {3, 3, "drag-to-world FROM X Z"}},
         {"dump", {1, 1, "dump FILE"}},
         {"expect", {3, -1, "expect PATH OP VALUE"}},
         {"screenshot", {1, 1, "screenshot FILE"}},
@@ -95,6 +96,7 @@ const std::map<std::string, std::vector<std::pair<int, const NumberRule*>>>& num
         {"touch-move", {{0, &kFinger}, {1, &kCoordinate}, {2, &kCoordinate}}},
         {"touch-up", {{0, &kFinger}}},
         {"herd", {{1, &kSeconds}}},
+        {"drag-to-world", {{1, &kCoordinate}, {2, &kCoordinate}}},
     };
     return table;
 }
@@ -392,12 +394,18 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         if (!o) return {2, "no control is named \"" + name + "\""};
         auto* button = o->get<engine::ui::Button>();
         auto* rect = o->get<engine::ui::UiRect>();
-        if (!button || !rect) return {2, "\"" + name + "\" is not a button"};
+        // Besides buttons, elements that take the press themselves (a feed button, say).
+        engine::ui::PointerHandler* takes_press = nullptr;
+        for (auto& comp : o->components())
+            if (!takes_press) takes_press = dynamic_cast<engine::ui::PointerHandler*>(comp.get());
+        if ((!button && !takes_press) || !rect) return {2, "\"" + name + "\" is not a button"};
         if (!o->active_in_hierarchy()) return {2, "\"" + name + "\" is hidden"};
-        if (!button->usable()) return {2, "\"" + name + "\" is disabled"};
+        if (button && !button->usable()) return {2, "\"" + name + "\" is disabled"};
         engine::Vec2 centre = rect->screen_rect().center();
         auto hits = engine::ui::hit_test(*scene, centre);
-        if (hits.empty() || hits.front()->object().get_in_parent<engine::ui::Button>() != button) {
+        bool reaches = !hits.empty() && (button ? hits.front()->object().get_in_parent<engine::ui::Button>() == button
+                                                : &hits.front()->object() == o);
+        if (!reaches) {
             std::string by = hits.empty() ? "nothing" : "\"" + hits.front()->object().name + "\"";
             return {2, "\"" + name + "\" is covered by " + by};
         }
@@ -425,6 +433,18 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
             ends[i] = rect->screen_rect().center();
         }
         drag(ends[0], ends[1]);
+    } else if (c == "drag-to-world") {
+        if (!scene) return {2, "no scene is running"};
+        const std::string& name = l.args[0];
+        engine::SceneObject* o = scene->find(name);
+        auto* rect = o ? o->get<engine::ui::UiRect>() : nullptr;
+        if (!rect) return {2, "no interface element is named \"" + name + "\""};
+        if (!o->active_in_hierarchy()) return {2, "\"" + name + "\" is hidden"};
+        if (!world_to_screen) return {2, "drag-to-world needs the game's camera, which this scene has not got"};
+        engine::Vec3 ground{static_cast<float>(arg(l, 1)), 0.f, static_cast<float>(arg(l, 2))};
+        auto p = world_to_screen(ground);
+        if (!p) return {2, "the ground point (" + l.args[1] + ", 0, " + l.args[2] + ") is not on the screen"};
+        drag(rect->screen_rect().center(), *p);
     } else if (c == "dump") {
         if (!scene) return {2, "no scene is running"};
         try {

@@ -11,7 +11,9 @@
 #include "game/manager_panel.h"
 #include "herd/animal_paddock.h"
 #include "herd/door.h"
+#include "herd/feed_buster.h"
 #include "herd/player.h"
+#include "tutorials/bust_tutorial.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
@@ -190,6 +192,18 @@ json snapshot(const engine::Scene& scene) {
     for (Player* a : scene.find_all<Player>(true))
         if (!a->object().destroy_pending()) animals.push_back(animal_json(*a));
     s["animals"] = animals;
+    // The feed piles in the field: dropped ones count down and draw their kind.
+    json feeds = json::array();
+    for (Feed_buster* f : scene.find_all<Feed_buster>(true))
+        if (!f->object().destroy_pending())
+            feeds.push_back({{"kind", std::string(kind_name(Feed_buster::kind_of(f->feedtype)))},
+                             {"position", vec3(f->transform().position())},
+                             {"active", f->isActive},
+                             {"timer", f->timer},
+                             {"eating", f->eatingAnimals.size()}});
+    s["feeds"] = feeds;
+    if (auto* bust = Bust_tutorial::_instance)
+        s["booster_walkthrough"] = {{"shop_page", bust->shop_page()}, {"field_page", bust->field_page()}};
     // Which view each paddock's shop sign shows: "paddock", "animal", "max" or "none".
     json signs = json::object();
     if (auto* panel = scene.find_first<Manager_panel>())

@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "content/feeds.h"
 #include "content/ui_kit.h"
+#include "content/ui_motion.h"
 #include "game/container.h"
 #include "game/game_controller.h"
 #include "input/start_day_anim_panel.h"
@@ -14,6 +16,7 @@
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/in_game_tutorial.h"
 #include "ui/allert_show_button.h"
+#include "ui/buster.h"
 #include "ui/finish_ui.h"
 #include "ui/in_game_ui.h"
 #include "ui/inventory_container.h"
@@ -289,36 +292,105 @@ void gold_bar(const Build& b) {
 
 // ---- the day ---------------------------------------------------------------------------------
 
-/// The booster inventory and the day's timer, grouped under the in-day panel.
-void day_screen(const Build& b) {
+/// The booster panel of the day: a button in the corner slides it in and out; it holds a feed
+/// button for each kind (all drawing on one feed counter) and the time button.
+void booster_panel(const Build& b) {
     auto& inventory = ui_node(
-        b.s, b.root,
-        {.name = "BoosterInventory", .anchor = {1.f, 0.f}, .at = {-240.f, 120.f}, .size = {420.f, 160.f}});
+        b.s, b.root, {.name = "BoosterInventory", .anchor = {1.f, 0.f}, .at = {-300.f, 400.f}, .size = {520.f, 760.f}});
     auto& inv = inventory.add<Inventory_container>();
     b.c.Inventory_ui = &inv;
+    inv.Game_controller_ = &b.gc;
     Transform& it = inventory.transform();
-    for (const BoosterColumn& col : kBoosterColumns) {
-        std::string n = std::string("Inventory") + col.name;
-        Vec2 anchor{col.x, 0.5f};
-        ui_icon(b.s, it,
-                {.name = n + "Back", .anchor = anchor, .size = {160.f, 160.f}, .sprite = "ui/round_blue"});
-        ui_icon(b.s, it,
-                {.name = n + "Icon",
-                 .anchor = anchor,
-                 .at = {0.f, 4.f},
-                 .size = {116.f, 116.f},
-                 .sprite = col.icon});
-        ui_icon(b.s, it,
-                {.name = n + "Badge",
-                 .anchor = anchor,
-                 .at = {56.f, 54.f},
-                 .size = {66.f, 66.f},
-                 .sprite = "ui/round_green"});
+    engine::Ref<Inventory_container> panel_of(&inv);
+
+    // The panel itself, out of sight to the right until the corner button calls it in.
+    auto& panel = ui_panel(b.s, it,
+                           {.name = "BoosterPanel",
+                            .anchor = {0.5f, 1.f},
+                            .at = {0.f, -280.f},
+                            .size = {500.f, 560.f},
+                            .color = palette::kPanelDark,
+                            .corner = 36.f});
+    Transform& pt = panel.transform();
+    inv.feedAnimation = &add_slide(panel.object(), "ShowBuster", "ShowBuster", {700.f, 0.f}, true, 0.35f, false);
+
+    // One feed counter for every feed button, at the panel's head.
+    ui_icon(b.s, pt,
+            {.name = "InventoryFeedIcon", .anchor = {0.f, 1.f}, .at = {60.f, -50.f}, .size = {70.f, 70.f},
+             .sprite = "icon_feed"});
+    inv.feed_buster_count_text = &ui_text(b.s, pt,
+                                          {.name = "InventoryFeedCount",
+                                           .anchor = {0.f, 1.f},
+                                           .at = {150.f, -50.f},
+                                           .size = {110.f, 60.f},
+                                           .text = "0",
+                                           .font_size = 46.f,
+                                           .color = palette::kTextLight,
+                                           .align = engine::ui::TextAlign::Left});
+    ui_text(b.s, pt,
+            {.name = "InventoryHint", .anchor = {1.f, 1.f}, .at = {-130.f, -50.f}, .size = {240.f, 60.f},
+             .text = "drag to field", .font_size = 28.f, .color = palette::kTextLight, .bold = false});
+
+    // A three-by-three grid below the head: the eight feeds in kind order, then the clock.
+    auto cell = [](int index) {
+        return Vec2{-150.f + 150.f * static_cast<float>(index % 3), 80.f - 140.f * static_cast<float>(index / 3)};
+    };
+    for (AnimalKind k : kAllKinds) {
+        const std::string kind(kind_name(k));
+        auto& face = b.s.create("Feed" + kind + "Button", &pt);
+        face.add<engine::ui::UiRect>().place(Vec2(0.5f), cell(static_cast<int>(kind_index(k))),
+                                              {128.f, 128.f});
+        auto& mask = face.add<Mask>();
+        mask.sprite = "ui/round_blue";
+        mask.raycast_target = false;  // the panel starts hidden
+        auto& buster = face.add<Buster>();
+        buster.worldPrefab = &feed_template(k);
+        buster.Inventory_container_ = panel_of;
+        inv.feed_busters.push_back(&mask);
+        inv.FeedMasks.push_back(&mask);
+        Transform& ft = face.transform();
+        ui_icon(b.s, ft, {.name = "Feed" + kind + "Icon", .at = {0.f, 12.f}, .size = {78.f, 78.f}, .sprite = "icon_feed"});
+        ui_text(b.s, ft,
+                {.name = "Feed" + kind + "Label",
+                 .anchor = {0.5f, 0.f},
+                 .at = {0.f, 22.f},
+                 .size = {128.f, 34.f},
+                 .text = kind,
+                 .font_size = 24.f,
+                 .color = palette::kTextLight});
     }
-    inv.feed_buster_count_text =
-        badge_count(b, it, "InventoryFeedCount", 0.25f, {56.f, 56.f}, {66.f, 60.f}, 38.f);
-    inv.time_buster_count_text =
-        badge_count(b, it, "InventoryTimeCount", 0.75f, {56.f, 56.f}, {66.f, 60.f}, 38.f);
+    auto& time = ui_button(b.s, pt,
+                           {.name = "TimeBoosterButton",
+                            .at = cell(8),
+                            .size = {128.f, 128.f},
+                            .action =
+                                [panel_of] {
+                                    if (panel_of) panel_of->TimeBustUsing();
+                                },
+                            .color = palette::kButtonBlue,
+                            .icon = "icon_clock"});
+    inv.time_buster = time.object().get<engine::ui::Image>();
+    inv.time_buster_count_text = badge_count(b, time.transform(), "InventoryTimeCount", 1.f, {-14.f, 46.f},
+                                             {60.f, 50.f}, 34.f);
+
+    // The corner button that slides the panel in and out.
+    ui_button(b.s, it,
+              {.name = "BoosterPanelButton",
+               .anchor = {0.5f, 0.f},
+               .at = {140.f, 90.f},
+               .size = {170.f, 170.f},
+               .action =
+                   [panel_of] {
+                       if (panel_of) panel_of->DisplayBustPanel();
+                   },
+               .color = palette::kButtonAlt,
+               .icon = "icon_feed"});
+}
+
+/// The booster panel and the day's timer, grouped under the in-day panel.
+void day_screen(const Build& b) {
+    booster_panel(b);
+    Transform& it = b.s.find("BoosterInventory")->transform();
 
     auto& ingame_panel = ui_node(b.s, b.root, {.name = "IngamePanel", .stretch = true});
     b.c.Ingame_panel = &ingame_panel;
@@ -640,6 +712,69 @@ void second_day_panels(const Tutorials& tutorials, InGameTutorial& igt, const Bu
     igt.StartSecondtDay_Tutorial_panel_2 = &follow.object();
 }
 
+/// One page of the booster walkthrough: a card at the top that says what to do next (it takes no
+/// taps, so the player can do it), and a finger at the control that does it.
+struct WalkthroughPage {
+    const char* text;
+    const char* target;  ///< the control the finger points at
+    bool below_target;   ///< the finger stands below it (else above, for controls at the bottom)
+};
+
+constexpr WalkthroughPage kShopPages[] = {
+    {"Press +50 for free gold.", "RewardButton", false},
+    {"Press +50 once more.", "RewardButton", false},
+    {"Now open the SHOP.", "ShopButton", false},
+    {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", true},
+    {"Buy a CLOCK: it adds 30 seconds to a day.", "BuyTimeButton", true},
+    {"Close the shop.", "CloseShopButton", true},
+    {"Ready! Press START DAY.", "StartDayButton", false},
+};
+
+constexpr WalkthroughPage kFieldPages[] = {
+    {"Open your boosters.", "BoosterPanelButton", false},
+    {"Press the clock: 30 more seconds!", "TimeBoosterButton", false},
+    {"Drag a feed sack onto the field, near your animals.", "FeedChickenButton", true},
+};
+
+SceneObject& walkthrough_page(const Build& b, Transform& root, const std::string& name, const WalkthroughPage& p) {
+    auto& page = ui_node(b.s, root, {.name = name, .stretch = true});
+    Transform& t = page.transform();
+    auto& card = ui_panel(b.s, t,
+                          {.name = name + "Card",
+                           .anchor = {0.5f, 1.f},
+                           .at = {0.f, -330.f},
+                           .size = {900.f, 150.f},
+                           .clicks = false});
+    ui_text(b.s, card.transform(),
+            {.name = name + "Text", .size = {840.f, 130.f}, .text = p.text, .font_size = 42.f});
+    auto& finger = ui_panel(b.s, t,
+                            {.name = name + "Finger",
+                             .size = {110.f, 110.f},
+                             .color = Vec4(1.f),
+                             .sprite = "icon_finger",
+                             .corner = 0.f,
+                             .clicks = false});
+    auto& motion = finger.object().add<engine::ui::HintMotion>();
+    if (SceneObject* target = b.s.find(p.target)) motion.follow_widget = target->get<engine::ui::UiRect>();
+    motion.follow_below = p.below_target ? 110.f : -120.f;
+    page.set_active(false);
+    return page;
+}
+
+/// The booster walkthrough of the second night and day: its pages, and what it turns.
+void booster_walkthrough(const Build& b, Transform& root) {
+    auto& bust = root.object().add<Bust_tutorial>();
+    b.c.busters_toturial = &bust;
+    int n = 0;
+    for (const WalkthroughPage& p : kShopPages)
+        bust.tutorials.push_back(&walkthrough_page(b, root, "BoosterTutorialStep" + std::to_string(n++), p));
+    n = 0;
+    for (const WalkthroughPage& p : kFieldPages)
+        bust.Bust_tutor.push_back(&walkthrough_page(b, root, "BoosterFieldStep" + std::to_string(n++), p));
+    // The day's walkthrough holds the feed buttons back while it asks for the clock.
+    if (Inventory_container* inv = b.c.Inventory_ui.get()) bust.busters = inv->feed_busters;
+}
+
 void tutorial_screens(const Build& b) {
     auto& root = ui_node(b.s, b.root, {.name = "Tutorials", .stretch = true});
     auto& igt = root.add<InGameTutorial>();
@@ -681,14 +816,7 @@ void tutorial_screens(const Build& b) {
     board_tutorial.set_active(false);
     b.c.Merge_tutorial = &board_tutorial;
 
-    auto& bust = root.add<Bust_tutorial>();
-    b.c.busters_toturial = &bust;
-    // The booster walkthrough's steps; each step's hint is shown while it waits for the player.
-    for (int i = 0; i < 8; ++i) {
-        auto& step = ui_node(b.s, root.transform(), {.name = "BoosterTutorialStep" + std::to_string(i)});
-        step.set_active(false);
-        bust.tutorials.push_back(&step);
-    }
+    booster_walkthrough(b, root.transform());
 }
 
 /// The pointing hints of the first day: a finger that moves so the eye finds it.

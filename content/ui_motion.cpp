@@ -5,7 +5,7 @@
 namespace content {
 
 engine::Animator& add_slide(engine::SceneObject& widget, const std::string& show, const std::string& hide,
-                            engine::Vec2 from_offset, bool start_hidden, float seconds) {
+                            engine::Vec2 from_offset, bool start_hidden, float seconds, bool hide_when) {
     auto& anim = widget.add<engine::Animator>();
     engine::Ref<engine::ui::UiRect> rect(widget.get<engine::ui::UiRect>());
     engine::Vec2 home = rect ? rect->anchored_position : engine::Vec2(0.f);
@@ -51,8 +51,8 @@ engine::Animator& add_slide(engine::SceneObject& widget, const std::string& show
     anim.add_transition({.from = "Out", .to = "In", .bool_name = show, .bool_value = true});
     anim.add_transition({.from = "SlideOut", .to = "In", .bool_name = show, .bool_value = true});
     if (!hide.empty()) {
-        anim.add_transition({.from = "In", .to = "SlideOut", .bool_name = hide, .bool_value = true});
-        anim.add_transition({.from = "Rest", .to = "SlideOut", .bool_name = hide, .bool_value = true});
+        anim.add_transition({.from = "In", .to = "SlideOut", .bool_name = hide, .bool_value = hide_when});
+        anim.add_transition({.from = "Rest", .to = "SlideOut", .bool_name = hide, .bool_value = hide_when});
     }
     anim.add_transition({.from = "In", .to = "Rest", .after_end = true});
     anim.add_transition({.from = "SlideOut", .to = "Out", .after_end = true});

@@ -11,8 +11,11 @@ namespace content {
 
 /// Gives `widget` an animation controller that slides it in from `from_offset` (canvas units,
 /// relative to where it stands now) when the bool `show` turns true, and out again when the
-/// bool `hide` turns true (empty: never). It starts out of sight when `start_hidden`.
+/// bool `hide` takes the value `hide_when` (empty: never). It starts out of sight when
+/// `start_hidden`. With `hide` the same bool as `show` and `hide_when` false, one bool says
+/// where the widget is.
 engine::Animator& add_slide(engine::SceneObject& widget, const std::string& show, const std::string& hide,
-                            engine::Vec2 from_offset, bool start_hidden = true, float seconds = 0.45f);
+                            engine::Vec2 from_offset, bool start_hidden = true, float seconds = 0.45f,
+                            bool hide_when = true);
 
 }  // namespace content

@@ -122,12 +122,13 @@ void Game_controller::BuyBooster(int& stock, int pack, int price, int tutorial_s
         engine::log_line(refusal);
         return;
     }
-    // The purchase made at its page turns it (a restart may have kept boosters bought before).
-    if (walkthrough && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
     sound_buy(*container);
     if (log_stock) engine::log_line(std::to_string(time_Bust_count) + " =  TIME AFTER");
     stock += pack;
     gold -= price;
+    // The purchase made at its page turns it (a restart may have kept boosters bought before);
+    // after the gold is taken, so the walkthrough sees what is left for its next page.
+    if (walkthrough && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
     DisplayGold();
     DisplayBusters_count();
     // Saved at once, in the walkthrough too, with everything else the night has changed: a

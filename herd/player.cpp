@@ -119,7 +119,7 @@ engine::Vec3 Player::GetRandomPoint() {
 
 void Player::RunAway() {
     if (_agent) _agent->set_destination(randomPatrolingDestination);
-    _sm->ChangeState(_RunState.get());
+    ChangeTo(_RunState.get(), "_RunState");
 }
 
 bool Player::AtPathEnd() {
@@ -186,7 +186,7 @@ void Player::StartDayRun() {
     } else {
         transform().set_position(startPos);
     }
-    _sm->ChangeState(_RunState.get());
+    ChangeTo(_RunState.get(), "_RunState");
 }
 
 // ---- taps, refusals and feed -----------------------------------------------------------------
@@ -197,7 +197,7 @@ void Player::FearAnimal(engine::Transform& point) {
     if (_agent) _agent->reset_path();
     pointFromFear = &point;
     IsFearing = true;
-    _sm->ChangeState(_RotateState.get());
+    ChangeTo(_RotateState.get(), "_RotateState");
 }
 
 void Player::PlaySound() {
@@ -212,7 +212,7 @@ void Player::WrongWay() {
     // Without field areas it runs to a point near itself, as a wander outside would.
     if (!PointOfRandomArea(pointToGoOutSide, randomPatrolingDestination))
         randomPatrolingDestination = GetRandomPoint();
-    _sm->ChangeState(_RotateState.get());
+    ChangeTo(_RotateState.get(), "_RotateState");
 }
 
 void Player::StartEating(engine::Vec3 point) {
@@ -220,12 +220,12 @@ void Player::StartEating(engine::Vec3 point) {
     if (_agent) _agent->reset_path();
     IsEating = true;
     eatPoint = point;
-    _sm->ChangeState(_RotateState.get());
+    ChangeTo(_RotateState.get(), "_RotateState");
 }
 
 void Player::FinishEating() {
     IsEating = false;
-    if (_sm) _sm->ChangeState(_IdleState.get());
+    if (_sm) ChangeTo(_IdleState.get(), "_IdleState");
 }
 
 void Player::SetEatPoint(engine::Vec3 point) {
@@ -243,7 +243,7 @@ void Player::ResetAnimal() {
     // Nor is a meal: an animal still eating when the day ends would otherwise stand idle all night.
     IsEating = false;
     dayIsActive = false;
-    if (_sm) _sm->ChangeState(_IdleState.get());
+    if (_sm) ChangeTo(_IdleState.get(), "_IdleState");
     if (_agent) {
         _agent->reset_path();
         _agent->set_enabled(false);

@@ -347,6 +347,20 @@ MeshData build_hay_bale() {
     return m;
 }
 
+MeshData build_feed_pile() {
+    MeshData m;
+    // A low sack, opened, with its grain spilled round it in a flat heap.
+    add_ellipsoid(m, place(Vec3(0.f, 0.08f, 0.f)), Vec3(0.75f, 0.16f, 0.7f), 0, rgb(226, 184, 92));
+    add_ellipsoid(m, place(Vec3(0.f, 0.42f, 0.12f)), Vec3(0.32f, 0.42f, 0.28f), 0, rgb(196, 160, 110));
+    add_ellipsoid(m, place(Vec3(0.f, 0.78f, 0.12f)), Vec3(0.26f, 0.07f, 0.22f), 0, rgb(240, 200, 100));
+    for (int i = 0; i < 5; ++i) {
+        float a = glm::radians(72.f * float(i) + 20.f);
+        add_ellipsoid(m, place(Vec3(std::cos(a) * 0.62f, 0.05f, std::sin(a) * 0.58f)), Vec3(0.2f, 0.08f, 0.18f), 0,
+                      rgb(236, 196, 96));
+    }
+    return m;
+}
+
 MeshData build_trough() {
     MeshData m;
     add_bevel_box(m, place(Vec3(0.f, 0.3f, 0.f)), Vec3(1.8f, 0.5f, 0.6f), 0.04f, kWood);
@@ -837,6 +851,7 @@ void register_farm_art(engine::RenderAssets& assets, const GroundLayout& layout)
     assets.add_mesh("art/paddock_sign", build_paddock_sign());
     assets.add_mesh("art/hay_bale", build_hay_bale());
     assets.add_mesh("art/trough", build_trough());
+    assets.add_mesh("art/feed_pile", build_feed_pile());
 }
 
 }  // namespace art

@@ -61,6 +61,7 @@ MeshData build_bush(int variant);
 MeshData build_paddock_sign();  ///< board on two posts, face towards -z
 MeshData build_hay_bale();
 MeshData build_trough();
+MeshData build_feed_pile();  ///< an opened sack on a heap of grain, about 1.5 m across
 MeshData build_rock(int variant);
 MeshData build_flower_patch(int variant);
 

@@ -763,6 +763,11 @@ void dress_farm(engine::Scene& s) {
     }
 }
 
+void dress_feed(SceneObject& root) {
+    SceneObject& pile = root.scene().create("Model", &root.transform());
+    draw(pile, "art/feed_pile", materials().prop);
+}
+
 const engine::Template& dressed_animal_template(AnimalKind kind) {
     static const std::array<engine::Template, kKindCount> templates = [] {
         std::array<engine::Template, kKindCount> out;

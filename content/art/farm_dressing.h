@@ -30,6 +30,9 @@ void dress_farm(engine::Scene& scene);
 /// rigid parts and the motions that follow its animation controller.
 const engine::Template& dressed_animal_template(AnimalKind kind);
 
+/// Gives a feed pile its looks.
+void dress_feed(engine::SceneObject& root);
+
 /// Gives an animal of a kind its model and the motions that follow its animation controller.
 void dress_animal(engine::SceneObject& root, AnimalKind kind);
 

@@ -19,7 +19,12 @@ void HintMotion::on_enable() {
 void HintMotion::on_update() {
     auto* rect = object().get<UiRect>();
     if (!rect || !has_home_) return;
-    if (Transform* target = follow.get()) {
+    if (UiRect* widget = follow_widget.get()) {
+        if (Canvas* canvas = rect->canvas()) {
+            Vec2 units = widget->screen_rect().center() / canvas->scale_factor();
+            home_ = units - canvas->size_in_units() * rect->anchor_min - Vec2(0.f, follow_below);
+        }
+    } else if (Transform* target = follow.get()) {
         if (!camera_) camera_ = Camera::main_camera(scene());
         Camera* camera = camera_.get();
         Canvas* canvas = rect->canvas();

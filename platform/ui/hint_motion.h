@@ -8,6 +8,8 @@
 
 namespace engine::ui {
 
+class UiRect;
+
 class HintMotion : public Component {
   public:
     Vec2 amplitude{0.f, 16.f};  ///< canvas units
@@ -16,6 +18,9 @@ class HintMotion : public Component {
     /// the main camera sees it, and follows it as the camera moves.
     Ref<Transform> follow;
     Vec3 follow_offset{0.f};
+    /// An interface element the hint points at instead, if any: the hint stands just below its
+    /// middle wherever the layout puts it.
+    Ref<UiRect> follow_widget;
     /// How far below the followed point the hint's middle sits, canvas units.
     float follow_below = 75.f;
 

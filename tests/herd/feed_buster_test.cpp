@@ -68,7 +68,7 @@ TEST_F(FeedTest, DrawsOnlyItsKindOutInTheFieldAndLetsThemGoAtTheEnd) {
     EXPECT_FALSE(chicken.IsEating);
     EXPECT_TRUE(engine::Log::instance().contains("EatEnded"));
     seconds(1.f);
-    EXPECT_TRUE(!pile || pile->destroy_pending()) << "gone at the end of its lifetime";
+    EXPECT_FALSE(pile) << "gone at the end of its lifetime";
 }
 
 TEST_F(FeedTest, AnAnimalThatLeavesTheVolumeStopsEating) {
