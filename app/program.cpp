@@ -46,7 +46,7 @@ void wipe_data_folder(const std::filesystem::path& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind("prefs.db", 0) == 0 || name == "SavedObjects") std::filesystem::remove(entry.path(), ec);
+        if (name.rfind("prefs.db", 0) == 0 || name.rfind("SavedObjects", 0) == 0) std::filesystem::remove(entry.path(), ec);
     }
 }
 
@@ -113,6 +113,7 @@ int run_program(int argc, char** argv) {
         engine.quality_from_command_line = true;
     }
     engine.touch_input = o.touch;
+    engine.data_folder = folders.folders.data;
     engine.storage.cannot_save = opening.player_notice;
     // A window plays its sound; headless runs and pictures only record what would be heard.
     if (window && !o.screenshot) {

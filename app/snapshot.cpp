@@ -13,6 +13,9 @@
 #include "herd/door.h"
 #include "herd/feed_buster.h"
 #include "herd/player.h"
+#include "merge/create_object.h"
+#include "merge/merge_ui.h"
+#include "merge/object.h"
 #include "tutorials/bust_tutorial.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -162,6 +165,36 @@ json sun_json(const engine::Scene& scene) {
     return j;
 }
 
+// The merge board: each cell's object (null for a free cell) and the counts the product buttons show.
+json board_json(const engine::Scene& scene) {
+    json j;
+    MergeUI* panel = scene.find_first<MergeUI>();
+    CreateObject* board = scene.find_first<CreateObject>();
+    j["open"] = panel && panel->object().active_in_hierarchy();
+    j["saved"] = !scene.engine().storage.pending("board");
+    json cells = json::array();
+    if (board) {
+        for (int i = 0; i < static_cast<int>(board->cells.size()); ++i) {
+            Object* o = board->object_in(i);
+            if (!o) {
+                cells.push_back(nullptr);
+                continue;
+            }
+            auto entry = board->objectType ? board->objectType->find(o->name()) : std::nullopt;
+            cells.push_back({{"name", o->name()},
+                             {"price", o->price()},
+                             {"level", entry ? entry->level : 0},
+                             {"glow", o->glowing()}});
+        }
+    }
+    j["cells"] = cells;
+    json waiting = json::object();
+    if (panel)
+        for (AnimalKind k : kAllKinds) waiting[std::string(kind_name(k))] = panel->res_count(k);
+    j["waiting"] = waiting;
+    return j;
+}
+
 }  // namespace
 
 json snapshot(const engine::Scene& scene) {
@@ -218,6 +251,7 @@ json snapshot(const engine::Scene& scene) {
     s["signs"] = signs;
     s["animal_count"] = animals.size();
     s["ui"] = ui_json(scene);
+    s["board"] = board_json(scene);
     json prefs = json::object();
     for (const auto& [k, v] : scene.engine().prefs().all()) prefs[k] = v;
     s["prefs"] = prefs;

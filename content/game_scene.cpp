@@ -27,7 +27,6 @@
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "input/start_day_anim_panel.h"
-#include "merge/create_object.h"
 #include "platform/physics/collider.h"
 #include "platform/scene_manager.h"
 #include "platform/ui/ui.h"
@@ -130,7 +129,6 @@ void build_game_scene(engine::Scene& s) {
     gc.startLength = kDayStartLength;
     gc.stepPerAnimal = kDayStepPerAnimal;
 
-    c.create_object = &s.create("MergeBoard").add<CreateObject>();
 
     auto& shop_signs = s.create("ManagerPanel");
     auto& panel = shop_signs.add<Manager_panel>();

@@ -2,7 +2,10 @@
 // through `Component::engine()`. The program makes exactly one; tests make their own.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/audio/null_audio.h"
 #include "platform/input.h"
@@ -36,6 +39,15 @@ public:
     bool quality_from_command_line = false;
     /// The player uses a touch screen rather than a mouse.
     bool touch_input = false;
+
+    /// The player's persistent data folder (the merge board's file lives there); set by the
+    /// program. Empty in tests that keep no files: the game then writes none.
+    std::filesystem::path data_folder;
+
+    /// The artwork size in pixels of each interface sprite by name, for sizing an image to its
+    /// sprite; content fills it when it builds a scene (a headless run draws nothing, but lays out
+    /// the same).
+    std::unordered_map<std::string, Vec2> sprite_sizes;
 
     /// Loads scenes by build index; set by the program (tests may leave it empty).
     SceneManager* scenes = nullptr;
