@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "content/game_services.h"
+#include "content/scenes.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "platform/services/analytics.h"
+#include "platform/services/local_social.h"
 #include "platform/services/social.h"
+#include "services/share_button.h"
 #include "services/social_manager.h"
 #include "services/start_analytics.h"
 
@@ -183,6 +186,43 @@ TEST_F(Services, AShareSendsTheStorePageWithItsTitleAndNothingWithoutAnAddress) 
     m.SocialShare();
     EXPECT_EQ(social.shares.size(), 1u);
     EXPECT_TRUE(engine::Log::instance().contains("social: the game has no store page address; nothing shared"));
+}
+
+// The real start: the loading scene brings up the local service once, the game scene's share
+// control puts the title and the store page on the clipboard, and a cover of the window stands a
+// paused day still and leaves it paused.
+TEST(RealStart, TheLoadingSceneStartsTheServicesAndTheNightsShareReachesTheClipboard) {
+    engine::Log::instance().clear();
+    std::string pasted;
+    engine::LocalSocial social([&](const std::string& text, std::string&) {
+        pasted = text;
+        return true;
+    });
+    FakeAnalytics analytics;
+    engine::MemoryPreferenceStore prefs;
+    engine::Engine engine(prefs, 9);
+    engine.analytics = &analytics;
+    engine.social = &social;
+    engine::SceneManager scenes(engine);
+    content::register_scenes(scenes);
+    scenes.load(content::kLoadingScene);
+    for (int i = 0; i < 5; ++i) scenes.frame(1.f / 60.f);
+    ASSERT_EQ(scenes.current_index(), content::kGameScene);
+    EXPECT_EQ(analytics.starts, 1);
+    EXPECT_EQ(social.activations(), 1);
+
+    auto* share = scenes.current()->find_first<ShareButton>();
+    ASSERT_NE(share, nullptr);
+    share->Share();
+    EXPECT_EQ(pasted, std::string("Рекомендую Pasturine ? ") + content::store_page_address());
+    EXPECT_EQ(share->label->text, "COPIED!");
+
+    engine::Clock& clock = scenes.current()->clock();
+    clock.time_scale = 0.0001f;  // the pause screen's pace
+    social.game_shown(false);
+    EXPECT_FLOAT_EQ(clock.time_scale, 0.f);
+    social.game_shown(true);
+    EXPECT_FLOAT_EQ(clock.time_scale, 0.0001f);
 }
 
 }  // namespace
