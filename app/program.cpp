@@ -12,13 +12,20 @@
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "app/window_loop.h"
+#include "content/path_test_scene.h"
 #include "content/scenes.h"
+#include "content/sounds/sounds.h"
+#include "platform/audio/mixer_audio.h"
+#include "platform/audio/offline_mix.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs_sqlite.h"
 #include "platform/scene_manager.h"
+#include "platform/services/local_analytics.h"
+#include "platform/services/local_social.h"
+#include "platform/window.h"
 
 namespace app {
 
@@ -26,12 +33,26 @@ namespace {
 
 void say(const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line.c_str()); }
 
+// Mixes everything the run played into a WAV file; a failure to write it fails the run.
+int write_sound_record(const engine::Engine& engine, const std::string& file, int status) {
+    const engine::NullAudio& audio = engine.null_audio();
+    std::string error;
+    if (!engine::write_wav(file, engine::mix_record(audio.record(), 0.0, audio.now()), engine::AudioClip::kRate,
+                           error)) {
+        say("cannot write the sound record: " + error);
+        return status ? status : 1;
+    }
+    return status;
+}
+
 // Empties a test's data folder: the preference store (with its journals) and the board file.
 void wipe_data_folder(const std::filesystem::path& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind("prefs.db", 0) == 0 || name == "SavedObjects") std::filesystem::remove(entry.path(), ec);
+        if (name.rfind("prefs.db", 0) == 0 || name.rfind("SavedObjects", 0) == 0 ||
+            name == engine::LocalAnalytics::kFileName)
+            std::filesystem::remove(entry.path(), ec);
     }
 }
 
@@ -84,7 +105,18 @@ int run_program(int argc, char** argv) {
     if (const char* n = std::getenv("PASTURINE_KILL_BEFORE_COMMIT")) store_options.kill_before_commit = std::atoi(n);
     engine::PreferenceStoreOpening opening = engine::open_preference_store(folders.folders.data, store_options);
     engine::PreferenceStore& prefs = *opening.store;
-    for (const auto& [key, value] : o.prefs) prefs.set_int(key, value);
+    // All of them in one write: a kill while they are stored leaves all or none.
+    if (!o.prefs.empty()) prefs.set_ints(o.prefs);
+
+    // The outside services stay on this machine: starts are counted in the data folder, and a
+    // share goes onto the window's clipboard (a run without a window, or offscreen, has none).
+    engine::LocalAnalytics analytics(folders.folders.data);
+    engine::LocalSocial::Clipboard clipboard;
+    if (window && !o.screenshot)
+        clipboard = [w = window->window.get()](const std::string& text, std::string& why) {
+            return w->set_clipboard_text(text, why);
+        };
+    engine::LocalSocial social(std::move(clipboard));
 
     std::uint64_t seed = o.seed_given
                              ? o.seed
@@ -93,32 +125,47 @@ int run_program(int argc, char** argv) {
     engine.headless = o.headless;
     engine.screen_width = o.width;
     engine.screen_height = o.height;
-    if (o.quality >= 0) engine.quality = o.quality;
+    if (o.quality >= 0) {
+        engine.quality = o.quality;
+        engine.quality_from_command_line = true;
+    }
     engine.touch_input = o.touch;
+    engine.data_folder = folders.folders.data;
     engine.storage.cannot_save = opening.player_notice;
-
-    engine::SceneManager scenes(engine);
-    content::register_scenes(scenes);
-    scenes.load(content::kLoadingScene);
-    Runner runner(engine, scenes);
-    if (window) {
-        try {
-            return run_game_window(*window, o, script ? &*script : nullptr, runner);
-        } catch (const std::exception& e) {
-            say(std::string("the game stopped on an internal error: ") + e.what());
-            return 3;
+    engine.analytics = &analytics;
+    engine.social = &social;
+    // A window plays its sound; headless runs and pictures only record what would be heard.
+    if (window && !o.screenshot) {
+        std::string why;
+        if (auto device = engine::MixerAudio::open(why)) {
+            engine::log_line("sound: " + device->describe());
+            engine.set_audio(std::move(device));
+            content::prepare_sounds_in_background();
+        } else {
+            engine::Log::instance().warn("the game plays on without sound: " + why);
         }
     }
 
+    engine::SceneManager scenes(engine);
+    content::register_scenes(scenes);
+    content::register_path_test_scene(scenes);
+    scenes.load(o.path_test ? content::kPathTestScene : content::kLoadingScene);
+    Runner runner(engine, scenes);
+    int status = 0;
     try {
-        if (script) return play_scenario(runner, *script, *o.script, o.touch);
-        // Without a script the headless game plays its opening and stops.
-        for (int i = 0; i < 300; ++i) runner.frame();
+        if (window)
+            status = run_game_window(*window, o, script ? &*script : nullptr, runner);
+        else if (script)
+            status = play_scenario(runner, *script, *o.script, o.touch);
+        else
+            // Without a script the headless game plays its opening and stops.
+            for (int i = 0; i < 300; ++i) runner.frame();
     } catch (const std::exception& e) {
         say(std::string("the game stopped on an internal error: ") + e.what());
         return 3;
     }
-    return 0;
+    if (o.record_sound) status = write_sound_record(engine, *o.record_sound, status);
+    return status;
 }
 
 }  // namespace app

@@ -276,6 +276,7 @@ Scenario::Outcome Scenario::herd(const std::string& kind_name_, double seconds) 
 void Scenario::drag(engine::Vec2 from, engine::Vec2 to) {
     // Press, move there over a few frames as a finger would, and let go.
     constexpr int kSteps = 8;
+    constexpr int kHoldFrames = 3;
     if (touch_)
         runner_->queue([from](engine::InputState& in) { in.touch_down(0, from); });
     else
@@ -292,6 +293,8 @@ void Scenario::drag(engine::Vec2 from, engine::Vec2 to) {
             runner_->queue([p](engine::InputState& in) { in.mouse_move(p); });
         frames(1);
     }
+    // A finger rests a moment where it drops something before it lifts.
+    frames(kHoldFrames);
     if (touch_)
         runner_->queue([](engine::InputState& in) { in.touch_up(0); });
     else

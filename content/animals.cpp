@@ -8,10 +8,11 @@
 
 #include "content/layers.h"
 #include "content/scenes.h"
-#include "herd/animal_call.h"
+#include "content/sounds/sounds.h"
 #include "herd/animation_animal.h"
 #include "herd/player.h"
 #include "platform/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
 
@@ -69,7 +70,13 @@ engine::Template make(const AnimalTuning& t) {
 
         auto& animator = root.add<engine::Animator>();
         root.add<Animation_animal>()._animator = &animator;
-        root.add<AnimalCall>().clip = std::string(kind_name(t.kind)) + "Call";
+        // Its call: loudest for the animals nearest the listener over the field.
+        auto& call = root.add<engine::AudioSource>();
+        call.clip = game_sounds().calls[static_cast<std::size_t>(index_of(t.kind))];
+        call.volume = 0.8f;
+        call.spatial_blend = 0.7f;
+        call.min_distance = 18.f;
+        call.max_distance = 60.f;
 
         auto& p = root.add<Player>();
         p.animalType = t.kind;

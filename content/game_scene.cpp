@@ -7,9 +7,12 @@
 #include "tutorials/bust_tutorial.h"
 #include "ui/inventory_container.h"
 #include "content/art/farm_dressing.h"
+#include "content/audio_setup.h"
+#include "content/pause_screen.h"
 #include "content/camera_rig.h"
 #include "content/economy.h"
 #include "content/farm.h"
+#include "content/game_services.h"
 #include "content/farm_layout.h"
 #include "content/scenes.h"
 #include "content/screens.h"
@@ -25,7 +28,6 @@
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "input/start_day_anim_panel.h"
-#include "merge/create_object.h"
 #include "platform/physics/collider.h"
 #include "platform/scene_manager.h"
 #include "platform/screen_size_floor.h"
@@ -133,8 +135,8 @@ void build_game_scene(engine::Scene& s) {
     // The saved progress is created before everything that reads it (its creation order).
     s.create("Save").add<Save>();
     s.create("EventSystem").add<engine::ui::EventSystem>();
-    s.create("Music").add<Music>();
-    auto& sounds = s.create("SoundController").add<SoundController>();
+    build_music(s);
+    SoundController& sounds = build_sound_controller(s);
     auto& sun = s.create("Sun");
     sun.add<Sun>()._animator = &sun.add<engine::Animator>();
 
@@ -157,7 +159,6 @@ void build_game_scene(engine::Scene& s) {
     gc.startLength = kDayStartLength;
     gc.stepPerAnimal = kDayStepPerAnimal;
 
-    c.create_object = &s.create("MergeBoard").add<CreateObject>();
 
     auto& shop_signs = s.create("ManagerPanel");
     auto& panel = shop_signs.add<Manager_panel>();
@@ -172,6 +173,7 @@ void build_game_scene(engine::Scene& s) {
         c.paddock_field(spot.kind) = &p;
     }
     build_screens(s, c, gc);
+    build_manager_share_button(s, c);
     build_save_notice(s);
     build_tap_ground(s);
     InputDetect& input = build_tap_marker(s, c, gc);
@@ -191,6 +193,7 @@ void build_game_scene(engine::Scene& s) {
         if (c.Manager_ui) bust->startButton = c.Manager_ui->startDayButton;
     }
     if (c.Inventory_ui) c.Inventory_ui->Game_controller_ = &gc;
+    build_pause_screen(s, c, sounds, input, *camera.object().get<CameraMove>());
 
     // The manager screen's widgets slide in once the opening flight has shown the farm; the day's
     // widgets slide in when the day-start flight arrives.
@@ -207,11 +210,13 @@ void build_game_scene(engine::Scene& s) {
 
     // Models, lights and scenery for everything built above.
     art::dress_farm(s);
+    wire_sounds(s, sounds, c);
 }
 
 void build_loading_scene(engine::Scene& s) {
     // The loading screen hands over to the game scene at once; its progress bar comes later.
     s.create("Loader").add<engine::LoadSceneAtStart>().scene = kGameScene;
+    build_services(s);
 }
 
 void register_scenes(engine::SceneManager& scenes) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/feeds.h"
+#include "content/merge_panel.h"
 #include "content/ui_kit.h"
 #include "content/ui_motion.h"
 #include "game/container.h"
@@ -212,21 +213,7 @@ void manager_screen(const Build& b) {
     reward_panel(b, t, mui);
 }
 
-void merge_panel(const Build& b, SwitchButton& sb) {
-    auto& panel = ui_panel(b.s, b.root, {.name = "MergePanel", .size = {1500.f, 900.f}});
-    panel.object().get<engine::ui::UiRect>()->stretch(80.f, 60.f, 80.f, 60.f);
-    b.c.merge_ui = &panel.object().add<MergeUI>();
-    sb.MergePanel = &panel.object();
-    ui_button(b.s, panel.transform(),
-              {.name = "CloseMergeButton",
-               .anchor = {1.f, 1.f},
-               .at = {-40.f, -40.f},
-               .size = {100.f, 100.f},
-               .label = "X",
-               .action = [&sb] { sb.MergeOnOff(); },
-               .color = palette::kButtonClose});
-    panel.object().set_active(false);
-}
+void merge_panel(const Build& b, SwitchButton& sb) { build_merge_panel(b.s, b.root, b.c, b.gc, sb); }
 
 /// The gold counter and the merge switch, shown in the manager mode only.
 void gold_bar(const Build& b) {
@@ -423,9 +410,10 @@ void day_screen(const Build& b) {
 
 /// The banner that drops in, holds and lifts away again as a day starts.
 void start_day_banner(const Build& b) {
+    // It waits above the screen, so the first frame shows no banner.
     auto& banner = ui_panel(b.s, b.root,
                             {.name = "StartDayBanner",
-                             .at = {0.f, 200.f},
+                             .at = {0.f, 1400.f},
                              .size = {900.f, 200.f},
                              .color = Vec4(1.f),
                              .sprite = "ui/button_orange",

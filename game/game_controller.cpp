@@ -199,7 +199,8 @@ void Game_controller::SwitchState() {
             show(container->Manager_panel_, true);
             EndDay();
             state = State::InMenu;
-            if (container->AlertImage) container->AlertImage->ShowAlertImage(true);
+            // The merge button's badge says that products wait to be placed; only then.
+            if (container->AlertImage) container->AlertImage->ShowAlertImage(total_products() > 0);
             break;
         }
     }

@@ -1,6 +1,59 @@
-// The products panel: places the day's products on the merge board and sells board objects.
+// The products panel: the eight product buttons with the counts of products waiting, the board,
+// the sell control and the close control.
+//
+// The counters are the panel's working copy of the saved product counts. They are loaded every
+// time the panel is shown, however it is shown, and written back, together with the board, the gold
+// and nothing less, as one action when it closes (and when something is sold). When that write
+// fails the panel stays open with everything on it, the player is told, and the next close tries
+// again: a product is never both on the board and among the counts, nor in neither.
 #pragma once
 
+#include "game/kinds.h"
 #include "platform/scene.h"
+#include "platform/ui/ui.h"
 
-class MergeUI : public engine::Component {};
+class CreateObject;
+class Game_controller;
+class Container;
+
+class MergeUI : public engine::Component {
+  public:
+    template <class T>
+    using Ref = engine::Ref<T>;
+
+    Ref<CreateObject> _createObject;
+    Ref<Game_controller> _gameController;
+    Ref<Container> _container;
+    Ref<engine::ui::Text> Goose_res_text, Goat_res_text, Ostrich_res_text, Pig_res_text, Cow_res_text,
+        Horse_res_text, Sheep_res_text, Chicken_res_text;
+    int Goose_res_count = 0, Goat_res_count = 0, Ostrich_res_count = 0, Pig_res_count = 0, Cow_res_count = 0,
+        Horse_res_count = 0, Sheep_res_count = 0, Chicken_res_count = 0;
+    Ref<engine::SceneObject> Merge_tutorial;
+
+    /// Whether everything the panel shows has reached the disk.
+    bool saved = true;
+
+    /// Every showing of the panel loads the counts first.
+    void on_enable() override;
+
+    /// Loads the counters from the saved progress and shows them.
+    void CheckRessourcesCout();
+    /// A product button (`value` its product number, 1 to 8): places one product on the board.
+    void ClickButton(int value);
+    /// Writes the board, the counts and the gold as one action; on a failure, nothing is written
+    /// and the panel is to stay open.
+    void CloseMergePanel();
+    /// The close control: closes the panel and hides it once everything is saved.
+    void ClosePanel();
+
+    void DisplayRessources();
+    void CheckActiveRessources();
+
+    /// The one recoverable write of the board, the counters and the gold; true when it happened.
+    bool CommitBoard();
+
+    /// The counter and the text of a kind.
+    int& res_count(AnimalKind kind);
+    Ref<engine::ui::Text>& res_text(AnimalKind kind);
+    int total_count();
+};

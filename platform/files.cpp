@@ -189,4 +189,9 @@ void write_file_atomic(const fs::path& path, std::string_view content) {
     sync_folder(folder);
 }
 
+void move_file_atomic(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) fail(to, "cannot replace", errno);
+    sync_folder(folder_of(to));
+}
+
 }  // namespace engine

@@ -84,4 +84,11 @@ std::string read_file(const std::filesystem::path& path);
 ///   `content` the bytes it is to hold
 void write_file_atomic(const std::filesystem::path& path, std::string_view content);
 
+/// Moves the file at `from` over `to` (both in the same folder) in one step and flushes the folder, so
+/// that after a crash `to` is either its old self or the moved file. Throws `FileError` on failure,
+/// in which case both files are as they were.
+///   `from` the file to move
+///   `to`   the name it takes; a file there is replaced
+void move_file_atomic(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace engine

@@ -61,6 +61,19 @@ void InputState::touch_up(int finger_id) {
     if (Touch* t = find(finger_id)) t->phase = TouchPhase::Ended;
 }
 
+bool InputState::pointer_went_down() const {
+    // The primary pointer of a touch screen is the first finger; others that join do not count.
+    return mouse_button_down(MouseButton::Primary) ||
+           (!touches_.empty() && touches_.front().phase == TouchPhase::Began);
+}
+
+bool InputState::pointer_went_up() const {
+    if (mouse_button_up(MouseButton::Primary)) return true;
+    if (touches_.empty()) return false;
+    TouchPhase p = touches_.front().phase;
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
+
 float InputState::axis(std::string_view name) const {
     if (name == "Mouse X") return mouse_delta_.x / kPixelsPerAxisUnit;
     if (name == "Mouse Y") return mouse_delta_.y / kPixelsPerAxisUnit;

@@ -51,6 +51,11 @@ public:
     float axis(std::string_view name) const;
     bool escape_pressed() const { return escape_; }
 
+    /// Whether the primary pointer went down (the primary mouse button, or the first finger
+    /// touched) or up (the button was let go, or the first finger lifted) this frame.
+    bool pointer_went_down() const;
+    bool pointer_went_up() const;
+
     /// The pointer used for "is the interface under it": the first touch, else the mouse.
     Vec2 pointer_position() const { return touches_.empty() ? mouse_ : touches_.front().position; }
 

@@ -6,10 +6,14 @@
 
 namespace engine {
 
-SceneManager::SceneManager(Engine& engine) : engine_(&engine) { engine.scenes = this; }
+SceneManager::SceneManager(Engine& engine)
+    : engine_(&engine), kept_(std::make_unique<Scene>(engine, "kept")) {
+    engine.scenes = this;
+}
 
 SceneManager::~SceneManager() {
     current_.reset();
+    kept_.reset();
     if (engine_->scenes == this) engine_->scenes = nullptr;
 }
 
@@ -28,7 +32,9 @@ void SceneManager::load(int build_index) {
 
 void SceneManager::load_now(int build_index) {
     const Entry& e = builders_.at(build_index);
+    if (current_) current_->move_kept_objects(*kept_);
     current_.reset();  // the old scene's components are destroyed before the new one is built
+    ++load_count_;
     current_ = std::make_unique<Scene>(*engine_, e.name);
     current_index_ = build_index;
     current_->begin_build();
@@ -37,9 +43,11 @@ void SceneManager::load_now(int build_index) {
 }
 
 void SceneManager::frame(float real_dt) {
+    engine_->audio().advance(real_dt);
     if (current_) {
         in_frame_ = true;
         try {
+            kept_->frame(real_dt);
             current_->frame(real_dt);
         } catch (...) {
             in_frame_ = false;

@@ -1,5 +1,9 @@
 // Scenes by build index: 0 is the loading scene, 1 the game scene. A load asked for during a
 // frame happens once that frame has finished, so no component is torn down under its own feet.
+//
+// Besides the loaded scene the manager keeps one scene that is never unloaded: objects marked to
+// survive scene loads (`Scene::keep_across_loads`) are carried into it when the next scene loads,
+// and it runs its frame just before the loaded scene's.
 #pragma once
 
 #include <functional>
@@ -32,6 +36,10 @@ public:
 
     Scene* current() const { return current_.get(); }
     int current_index() const { return current_index_; }
+    /// The scene of the objects that survive scene loads.
+    Scene& kept() const { return *kept_; }
+    /// How many scenes have been loaded so far: it changes whenever `current()` is replaced.
+    long load_count() const { return load_count_; }
     bool has_scene(int build_index) const { return builders_.count(build_index) > 0; }
 
 private:
@@ -44,7 +52,9 @@ private:
     Engine* engine_;
     std::map<int, Entry> builders_;
     std::unique_ptr<Scene> current_;
+    std::unique_ptr<Scene> kept_;
     int current_index_ = -1;
+    long load_count_ = 0;
     int pending_ = -1;
     bool in_frame_ = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/game_controller.h"
+#include "merge/merge_ui.h"
 #include "tutorials/in_game_tutorial.h"
 
 void SwitchButton::Display_Gold_earned(int value) {
@@ -12,7 +13,11 @@ void SwitchButton::Display_Gold_earned(int value) {
 void SwitchButton::MergeOnOff() {
     if (!MergePanel) return;
     if (MergePanel->active_self()) {
-        MergePanel->set_active(false);
+        // Closing saves the board and the counts first; the panel stays open if that fails.
+        if (MergeUI* panel = container ? container->merge_ui.get() : nullptr; panel && &panel->object() == MergePanel.get())
+            panel->ClosePanel();
+        else
+            MergePanel->set_active(false);
         return;
     }
     if (_controller) _controller->TutorialAnimation(false);

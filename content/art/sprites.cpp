@@ -494,7 +494,7 @@ void register_sprites(engine::RenderAssets& assets, std::vector<ExtraSprite> ext
                             "sound_on", "sound_off", "music",    "shop",  "star"};
     for (int i = 0; i < 11; ++i) sheet.add(std::string("icon/") + glyphs[i], glyph_icon(i));
     for (int k = 0; k < 8; ++k)
-        for (int l = 1; l <= 4; ++l) sheet.add(product_sprite(k, l), paint_product(k, l, 128));
+        for (int l = 1; l <= 4; ++l) sheet.add(product_sprite(k, l), paint_product(k, l, kProductSpriteSize));
     for (ExtraSprite& e : extra) sheet.add(e.name, std::move(e.image));
     sheet.build(assets, "sprites");
 }

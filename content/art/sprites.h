@@ -11,6 +11,9 @@
 
 namespace art {
 
+/// Pixels on a side of every product picture.
+inline constexpr int kProductSpriteSize = 128;
+
 /// Sprite name of a product picture: kind 0..7 in the animal order (Goose, Goat, Ostrich, Pig,
 /// Cow, Horse, Sheep, Chicken), level 1..4.
 std::string product_sprite(int kind, int level);

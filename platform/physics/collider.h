@@ -32,6 +32,8 @@ class Collider : public Component {
 
     /// The shape in the object's frame, before the object's scale.
     virtual Shape shape() const = 0;
+    /// Interface volumes live in a world of their own in canvas space (see `RectCollider`).
+    virtual bool canvas_space() const { return false; }
 
     /// The collider's volume while it takes part (enabled on an active object), else an
     /// empty id.
@@ -45,6 +47,7 @@ class Collider : public Component {
     Ref<Physics> physics_;
     VolumeId volume_;
     std::size_t registry_index_ = 0;
+    bool in_canvas_world_ = false;  // which world holds `volume_` (fixed while attached)
 };
 
 /// A box of `size` (full edge lengths) around `center`.
@@ -67,6 +70,20 @@ class CapsuleCollider : public Collider {
     float radius = 0.5f;
     float height = 2.f;
     Shape shape() const override { return Shape::capsule(radius, height, center); }
+};
+
+/// A trigger volume of an interface element: a box over the element's rectangle in canvas space
+/// (canvas units, the space of `ui::UiRect::position`). These volumes live in a collision world of
+/// their own, so rays and overlaps in the field never meet them, and they meet only each other.
+/// The box follows the rectangle as it moves and resizes.
+class RectCollider : public Collider {
+  public:
+    RectCollider() { is_trigger = true; }
+    /// Share of the rectangle's width and height the box covers (1: the whole rectangle).
+    Vec2 size_scale{1.f};
+    /// The box's half extents and centre in canvas units, as the rectangle stands now.
+    Shape shape() const override;
+    bool canvas_space() const override { return true; }
 };
 
 /// Marks an object (and the colliders on it and below it) as moving with a physics body. It has

@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/ui/ui.h"
+
 namespace engine {
 
 // ---- Collider ------------------------------------------------------------------------------
@@ -20,6 +22,14 @@ void Collider::on_disable() {
     if (Physics* p = physics_.get()) p->detach(*this);
 }
 
+Shape RectCollider::shape() const {
+    const auto* rect = object().get<ui::UiRect>();
+    if (!rect) return Shape::box(Vec3(0.f));
+    ui::Rect r = rect->canvas_rect();
+    Vec3 half(r.w * 0.5f * size_scale.x, r.h * 0.5f * size_scale.y, 1.f);
+    return Shape::box(glm::abs(half), Vec3(r.x + r.w * 0.5f, r.y + r.h * 0.5f, 0.f));
+}
+
 // ---- Physics -------------------------------------------------------------------------------
 
 Physics& Physics::of(Scene& scene) {
@@ -35,9 +45,12 @@ VolumeDesc describe(Collider& c) {
     const Transform& t = o.transform();
     VolumeDesc d;
     d.shape = c.shape();
-    d.pose.position = t.position();
-    d.pose.rotation = t.rotation();
-    d.pose.scale = t.lossy_scale();
+    if (!c.canvas_space()) {
+        // Canvas volumes carry their placement in their shape; their pose stays at the origin.
+        d.pose.position = t.position();
+        d.pose.rotation = t.rotation();
+        d.pose.scale = t.lossy_scale();
+    }
     d.layer = o.layer();
     d.is_trigger = c.is_trigger;
     // Colliders of one body are parts of one thing and never report each other.
@@ -57,7 +70,8 @@ bool same_shape(const Shape& a, const Shape& b) {
 
 void Physics::attach(Collider& c) {
     if (c.physics_.get() == this) return;
-    c.volume_ = world_.add(describe(c));
+    c.in_canvas_world_ = c.canvas_space();
+    c.volume_ = world_of(c).add(describe(c));
     c.physics_ = Ref<Physics>(this);
     c.registry_index_ = colliders_.size();
     colliders_.push_back(&c);
@@ -65,7 +79,7 @@ void Physics::attach(Collider& c) {
 
 void Physics::detach(Collider& c) {
     if (c.physics_.get() != this) return;
-    world_.remove(c.volume_);
+    world_of(c).remove(c.volume_);
     std::size_t i = c.registry_index_;
     colliders_[i] = colliders_.back();
     colliders_[i]->registry_index_ = i;
@@ -75,14 +89,15 @@ void Physics::detach(Collider& c) {
 }
 
 void Physics::sync(Collider& c) {
+    CollisionWorld& w = world_of(c);
     VolumeDesc now = describe(c);
-    const VolumeDesc& was = *world_.find(c.volume_);
-    world_.set_pose(c.volume_, now.pose);  // free when unchanged
-    if (!same_shape(now.shape, was.shape)) world_.set_shape(c.volume_, now.shape);
-    if (now.layer != was.layer) world_.set_layer(c.volume_, now.layer);
-    if (now.is_trigger != was.is_trigger) world_.set_trigger(c.volume_, now.is_trigger);
-    if (now.has_body != was.has_body) world_.set_body(c.volume_, now.has_body);
-    if (now.owner != was.owner) world_.set_owner(c.volume_, now.owner);
+    const VolumeDesc& was = *w.find(c.volume_);
+    w.set_pose(c.volume_, now.pose);  // free when unchanged
+    if (!same_shape(now.shape, was.shape)) w.set_shape(c.volume_, now.shape);
+    if (now.layer != was.layer) w.set_layer(c.volume_, now.layer);
+    if (now.is_trigger != was.is_trigger) w.set_trigger(c.volume_, now.is_trigger);
+    if (now.has_body != was.has_body) w.set_body(c.volume_, now.has_body);
+    if (now.owner != was.owner) w.set_owner(c.volume_, now.owner);
 }
 
 void Physics::sync() {
@@ -107,15 +122,20 @@ void Physics::deliver(Collider& target, Collider& other, bool enter) {
 
 void Physics::fixed_step(Scene&) {
     sync();
-    reports_ = world_.step();
+    deliver_reports(world_);
+    deliver_reports(canvas_world_);
+}
+
+void Physics::deliver_reports(CollisionWorld& world) {
+    reports_ = world.step();
     for (const ContactReport& r : reports_) {
         // A hook earlier in this list may have switched either collider off, which forgets
         // its contacts; a forgotten contact reports nothing more.
-        if (!world_.contains(r.a) || !world_.contains(r.b)) continue;
+        if (!world.contains(r.a) || !world.contains(r.b)) continue;
         auto* a = static_cast<Collider*>(r.user_a);
         auto* b = static_cast<Collider*>(r.user_b);
         deliver(*a, *b, r.enter);
-        if (!world_.contains(r.a) || !world_.contains(r.b)) continue;
+        if (!world.contains(r.a) || !world.contains(r.b)) continue;
         deliver(*b, *a, r.enter);
     }
 }

@@ -40,6 +40,8 @@ class Physics : public SceneSystem, public Tracked {
     /// Direct access, for the layer matrix and for tests.
     CollisionWorld& world() { return world_; }
     const CollisionWorld& world() const { return world_; }
+    /// The world of the interface's volumes (`RectCollider`), in canvas space.
+    CollisionWorld& canvas_world() { return canvas_world_; }
 
     /// Brings every volume up to date with its collider and object: pose, layer, shape,
     /// trigger flag and body. Queries and fixed steps do this themselves.
@@ -71,7 +73,11 @@ class Physics : public SceneSystem, public Tracked {
     void sync(Collider& c);
     static void deliver(Collider& target, Collider& other, bool enter);
 
+    CollisionWorld& world_of(const Collider& c) { return c.in_canvas_world_ ? canvas_world_ : world_; }
+    void deliver_reports(CollisionWorld& world);
+
     CollisionWorld world_;
+    CollisionWorld canvas_world_;
     std::vector<Collider*> colliders_;
     std::vector<ContactReport> reports_;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/sprite.h"
+#include "platform/ui/particle_effect.h"
 #include "platform/ui/ui.h"
 
 namespace engine {
@@ -163,6 +164,20 @@ void append_interface(const Scene& scene, const RenderAssets& assets, const Scen
                 m.fill = 1.f;
                 frame.ui.push_back(m);
                 masks.push_back({t, m});
+            }
+        } else if (auto* fx = dynamic_cast<ui::ParticleEffect*>(g)) {
+            // Each particle is a small picture around the rectangle's middle.
+            SpriteId sprite = assets.find_sprite(fx->sprite);
+            Vec2 centre = Vec2(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+            for (const ui::ParticleEffect::Particle& p : fx->particles()) {
+                UiItem pi = it;
+                float size = fx->size_of(p) * scale;
+                pi.size = Vec2(size);
+                pi.position = centre + p.offset * scale - pi.size * 0.5f;
+                pi.rotation = p.rotation;
+                pi.colour = fx->colour_of(p);
+                pi.sprite = sprite;
+                frame.ui.push_back(pi);
             }
         } else if (auto* txt = dynamic_cast<ui::Text*>(g)) {
             if (txt->text.empty()) continue;

@@ -88,6 +88,22 @@ Rect UiRect::screen_rect() const {
     return {r.x * s, r.y * s, r.w * s, r.h * s};
 }
 
+Vec2 UiRect::position() const {
+    Rect r = canvas_rect();
+    return {r.x + r.w * pivot.x, r.y + r.h * pivot.y};
+}
+
+void UiRect::set_position(Vec2 canvas_point) {
+    anchored_position += canvas_point - position();
+}
+
+void UiRect::set_parent(Transform* parent, bool keep_position) {
+    Vec2 at = position();
+    // The interface places elements by their rectangles, not by their transforms' poses.
+    transform().set_parent(parent, false);
+    if (keep_position) set_position(at);
+}
+
 UiRect& UiRect::place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot_point) {
     anchor_min = anchor_max = anchor;
     anchored_position = position;
@@ -103,6 +119,28 @@ UiRect& UiRect::stretch(float left, float bottom, float right, float top) {
     anchored_position = {(left - right) * 0.5f, (bottom - top) * 0.5f};
     size_delta = {-(left + right), -(bottom + top)};
     return *this;
+}
+
+bool Image::set_native_size() {
+    auto* rect = object().get<UiRect>();
+    const auto& sizes = engine().sprite_sizes;
+    auto it = sizes.find(sprite);
+    if (!rect || it == sizes.end()) return false;
+    // Anchors that span a range would add the parent's span to the size; pin them together.
+    Vec2 at = rect->position();
+    rect->anchor_max = rect->anchor_min;
+    rect->size_delta = it->second;
+    rect->set_position(at);
+    return true;
+}
+
+std::optional<Vec2> screen_point_to_plane(const UiRect& plane, Vec2 screen, const Camera*) {
+    // Canvases are drawn over the screen: their plane is the screen itself, scaled.
+    const Canvas* c = plane.canvas();
+    if (!c) return std::nullopt;
+    float s = c->scale_factor();
+    if (!(s > 0.f)) return std::nullopt;
+    return screen / s;
 }
 
 // ---- controls ----------------------------------------------------------------------------
@@ -195,15 +233,36 @@ PointerHandler* handler_of(SceneObject* o) {
     return nullptr;
 }
 
+Component* drag_handler_of(SceneObject* o) {
+    for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+        for (auto& c : t->object().components())
+            if (dynamic_cast<DragHandler*>(c.get()) && c->is_active_and_enabled()) return c.get();
+    return nullptr;
+}
+
 }  // namespace
+
+PointerEventData EventSystem::event_data(Vec2 p) const {
+    PointerEventData d;
+    d.position = p;
+    d.press_position = press_at_;
+    d.delta = p - last_drag_;
+    auto hits = hit_test(scene(), p);
+    d.pointer_enter = hits.empty() ? nullptr : &hits.front()->object();
+    return d;
+}
 
 void EventSystem::press(Vec2 p) {
     last_ = p;
+    press_at_ = last_drag_ = p;
+    dragging_ = false;
     auto hits = hit_test(scene(), p);
     SceneObject* top = hits.empty() ? nullptr : &hits.front()->object();
     pressed = top;
     pressed_button_ = top ? top->get_in_parent<Button>() : nullptr;
     dragged_slider_ = top ? top->get_in_parent<Slider>() : nullptr;
+    drag_target_ = drag_handler_of(top);
+    drag_life_ = drag_target_ ? drag_target_->lifetime() : nullptr;
     if (PointerHandler* h = handler_of(top)) h->on_pointer_down(p);
     if (Slider* s = dragged_slider_.get(); s && s->interactable) {
         Rect r = s->object().get<UiRect>()->screen_rect();
@@ -211,9 +270,34 @@ void EventSystem::press(Vec2 p) {
     }
 }
 
+void EventSystem::move(Vec2 p) {
+    if (PointerHandler* h = handler_of(pressed.get())) h->on_drag(p);
+    if (Slider* s = dragged_slider_.get(); s && s->interactable) {
+        Rect r = s->object().get<UiRect>()->screen_rect();
+        s->set_value(s->min_value + (s->max_value - s->min_value) * std::clamp((p.x - r.x) / r.w, 0.f, 1.f));
+    }
+    if (!drag_life_ || !drag_life_->alive) return;
+    auto* handler = dynamic_cast<DragHandler*>(drag_target_);
+    if (!dragging_) {
+        if (glm::length(p - press_at_) < kDragThreshold) return;
+        dragging_ = true;
+        handler->on_begin_drag(event_data(p));
+        if (!drag_life_->alive) return;
+    }
+    handler->on_drag(event_data(p));
+    last_drag_ = p;
+}
+
 void EventSystem::release(Vec2 p) {
     SceneObject* top = pressed.get();
     if (PointerHandler* h = handler_of(top)) h->on_pointer_up(p);
+    if (dragging_ && drag_life_ && drag_life_->alive) {
+        PointerEventData d = event_data(p);
+        dynamic_cast<DragHandler*>(drag_target_)->on_end_drag(d);
+    }
+    dragging_ = false;
+    drag_target_ = nullptr;
+    drag_life_ = nullptr;
     if (Button* b = pressed_button_.get()) {
         // A click needs the release over the same button it started on.
         auto hits = hit_test(scene(), p);
@@ -241,26 +325,15 @@ void EventSystem::on_update() {
         if (in.touch_count() == 0) return;
         const Touch& t = in.touch(0);
         if (t.phase == TouchPhase::Began) press(t.position);
-        if (pressed && (t.phase == TouchPhase::Moved)) {
-            if (PointerHandler* h = handler_of(pressed.get())) h->on_drag(t.position);
-            if (Slider* s = dragged_slider_.get(); s && s->interactable) {
-                Rect r = s->object().get<UiRect>()->screen_rect();
-                s->set_value(s->min_value +
-                             (s->max_value - s->min_value) * std::clamp((t.position.x - r.x) / r.w, 0.f, 1.f));
-            }
-        }
+        if ((pressed || drag_life_) && t.phase == TouchPhase::Moved) move(t.position);
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) release(t.position);
         return;
     }
     Vec2 p = in.mouse_position();
     if (in.mouse_button_down(MouseButton::Primary)) press(p);
-    if (in.mouse_button(MouseButton::Primary) && pressed && p != last_) {
+    if (in.mouse_button(MouseButton::Primary) && (pressed || drag_life_) && p != last_) {
         last_ = p;
-        if (PointerHandler* h = handler_of(pressed.get())) h->on_drag(p);
-        if (Slider* s = dragged_slider_.get(); s && s->interactable) {
-            Rect r = s->object().get<UiRect>()->screen_rect();
-            s->set_value(s->min_value + (s->max_value - s->min_value) * std::clamp((p.x - r.x) / r.w, 0.f, 1.f));
-        }
+        move(p);
     }
     if (in.mouse_button_up(MouseButton::Primary)) release(p);
 }

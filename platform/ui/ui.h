@@ -9,11 +9,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/scene.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace engine::ui {
 
@@ -69,6 +75,15 @@ public:
     /// The canvas this element belongs to (null when it is not under one).
     Canvas* canvas() const;
 
+    /// The element's position in canvas space: where its pivot stands, in canvas units from the
+    /// canvas's lower-left corner. This is what "the world position" of an element means.
+    Vec2 position() const;
+    /// Moves the element so that its pivot stands at `canvas_point` (changes `anchored_position`).
+    void set_position(Vec2 canvas_point);
+    /// Moves the element under another parent (null: the scene root). `keep_position` keeps its
+    /// place on the canvas; otherwise its anchoring is kept and it moves with the new parent.
+    void set_parent(Transform* parent, bool keep_position = true);
+
     /// Convenience: anchor to a single parent point with a fixed size.
     UiRect& place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot_point = Vec2(0.5f));
     /// Convenience: stretch over the parent with insets (left, bottom, right, top).
@@ -104,6 +119,11 @@ public:
     int stencil_comp = kStencilAlways;
     /// This image masks its children (they are drawn only inside it).
     bool mask = false;
+
+    /// Sizes the element to the sprite's own size (one canvas unit per pixel of artwork), as the
+    /// engine's table of sprite sizes gives it. False, and nothing changes, for a sprite it does not
+    /// know or an element without a rectangle.
+    bool set_native_size();
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -171,6 +191,34 @@ public:
     virtual void on_pointer_up(Vec2 screen) {}
 };
 
+/// What a drag event tells its handler.
+struct PointerEventData {
+    Vec2 position{0.f};        ///< the pointer now, screen pixels
+    Vec2 press_position{0.f};  ///< where the press began
+    Vec2 delta{0.f};           ///< movement since the last event of this drag
+    /// The camera of the canvas that was pressed; null for a canvas drawn over the screen, whose
+    /// canvas space maps straight onto screen pixels.
+    const Camera* press_camera = nullptr;
+    /// The topmost element under the pointer now, if any.
+    SceneObject* pointer_enter = nullptr;
+};
+
+/// Elements that follow drags: a drag begins once a press has moved `EventSystem::kDragThreshold`
+/// pixels, reports every move, and ends when the pointer is let go. Only the element the press
+/// began on (or its nearest ancestor with a drag handler) hears of it.
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void on_begin_drag(const PointerEventData& data) {}
+    virtual void on_drag(const PointerEventData& data) {}
+    virtual void on_end_drag(const PointerEventData& data) {}
+};
+
+/// Projects a screen point onto the plane of `plane`'s rectangle and gives the point in canvas
+/// space (the space of `UiRect::position`). `camera` is the camera of the press; a canvas drawn
+/// over the screen needs none. None when the rectangle is not on a canvas.
+std::optional<Vec2> screen_point_to_plane(const UiRect& plane, Vec2 screen, const Camera* camera);
+
 /// Every graphic under `screen`, topmost first (reverse draw order); only active, enabled
 /// graphics with `raycast_target` set count.
 std::vector<Graphic*> hit_test(const Scene& scene, Vec2 screen);
@@ -186,16 +234,26 @@ Button* button_at(const Scene& scene, Vec2 screen);
 /// it runs before the game's own input handling each frame.
 class EventSystem : public Component {
 public:
+    /// Pixels a press must move before it becomes a drag (a tap that wobbles is still a tap).
+    static constexpr float kDragThreshold = 6.f;
+
     void on_update() override;
     /// The object the current press started on (for drags), if any.
     Ref<SceneObject> pressed;
 
 private:
     void press(Vec2 p);
+    void move(Vec2 p);
     void release(Vec2 p);
+    PointerEventData event_data(Vec2 p) const;
     Ref<Button> pressed_button_;
     std::vector<Ref<Button>> glowing_;
     Ref<Slider> dragged_slider_;
+    Component* drag_target_ = nullptr;  // the drag handler of the press, while `drag_life_` lives
+    std::shared_ptr<Lifetime> drag_life_;
+    bool dragging_ = false;
+    Vec2 press_at_{0.f};
+    Vec2 last_drag_{0.f};
     bool touch_mode_ = false;
     Vec2 last_{0.f};
 };

@@ -69,8 +69,10 @@ TEST(GameRender, TheDressedFarmShowsSkyGrassAndItsAnimals) {
     Sun::_instance->SunStart();
     for (int i = 0; i < 240; ++i) runner.frame();
 
-    // Stand in the field before the pig pen's gate, looking in over the fence towards the trees.
+    // Stand in the field before the pig pen's gate, looking in over the fence towards the trees,
+    // with the shop signs away as in the day (at night the pen's sign arches over the gate).
     Scene& scene = *runner.scene();
+    if (SceneObject* signs = scene.find("ManagerPanel")) signs->set_active(false);
     SceneObject* pen = scene.find("PigPaddock");
     SceneObject* rig = scene.find("CameraRig");
     ASSERT_TRUE(pen && rig);

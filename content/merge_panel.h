@@ -1,0 +1,28 @@
+// The merge panel: the board of cells where the day's products are merged, the eight product
+// buttons with the counts waiting, the sell control and the close control; and the catalogue of the
+// 32 products that can stand on the board.
+#pragma once
+
+#include "merge/type_of_objects.h"
+#include "platform/scene.h"
+
+class Container;
+class Game_controller;
+class MergeUI;
+class SwitchButton;
+
+namespace content {
+
+/// Columns and rows of the board.
+inline constexpr int kBoardColumns = 4;
+inline constexpr int kBoardRows = 4;
+
+/// The catalogue: every kind's four products, their prices and pictures.
+const TypeOfObjects& merge_catalogue();
+
+/// Builds the merge panel (hidden) under the canvas `root` and wires it to the registry, the
+/// controller and the merge switch. Returns the panel's products component.
+MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container& c, Game_controller& gc,
+                           SwitchButton& merge_switch);
+
+}  // namespace content

@@ -1,0 +1,116 @@
+#include "merge/merge_ui.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "game/container.h"
+#include "game/game_controller.h"
+#include "merge/board_transaction.h"
+#include "merge/create_object.h"
+#include "merge/saved_products.h"
+#include "platform/engine.h"
+#include "save/save.h"
+#include "tutorials/bust_tutorial.h"
+#include "ui/allert_show_button.h"
+
+namespace {
+
+// The counters and texts by kind, in the kinds' order.
+constexpr std::array<int MergeUI::*, kKindCount> kCounts = {
+    &MergeUI::Goose_res_count, &MergeUI::Goat_res_count,   &MergeUI::Ostrich_res_count,
+    &MergeUI::Pig_res_count,   &MergeUI::Cow_res_count,    &MergeUI::Horse_res_count,
+    &MergeUI::Sheep_res_count, &MergeUI::Chicken_res_count};
+constexpr std::array<engine::Ref<engine::ui::Text> MergeUI::*, kKindCount> kTexts = {
+    &MergeUI::Goose_res_text, &MergeUI::Goat_res_text,   &MergeUI::Ostrich_res_text,
+    &MergeUI::Pig_res_text,   &MergeUI::Cow_res_text,    &MergeUI::Horse_res_text,
+    &MergeUI::Sheep_res_text, &MergeUI::Chicken_res_text};
+
+// The counts are loaded and written back in this order.
+constexpr std::array<AnimalKind, kKindCount> kSaveOrder = {
+    AnimalKind::Goose, AnimalKind::Goat,  AnimalKind::Ostrich, AnimalKind::Pig,
+    AnimalKind::Cow,   AnimalKind::Horse, AnimalKind::Chicken, AnimalKind::Sheep};
+
+std::size_t at(AnimalKind k) {
+    return static_cast<std::size_t>(index_of(k));
+}
+
+}  // namespace
+
+int& MergeUI::res_count(AnimalKind kind) {
+    return this->*kCounts[at(kind)];
+}
+
+engine::Ref<engine::ui::Text>& MergeUI::res_text(AnimalKind kind) {
+    return this->*kTexts[at(kind)];
+}
+
+int MergeUI::total_count() {
+    int sum = 0;
+    for (AnimalKind k : kAllKinds) sum += res_count(k);
+    return sum;
+}
+
+void MergeUI::on_enable() {
+    CheckRessourcesCout();
+    // A damaged board file was mended while loading: write the mended board and counts at once.
+    if (_createObject && _createObject->needsSave) CommitBoard();
+}
+
+void MergeUI::CheckRessourcesCout() {
+    for (AnimalKind k : kSaveOrder) res_count(k) = saved_products(k);
+    DisplayRessources();
+}
+
+void MergeUI::DisplayRessources() {
+    for (AnimalKind k : kAllKinds)
+        if (auto& text = res_text(k)) text->text = std::to_string(res_count(k));
+    CheckActiveRessources();
+}
+
+void MergeUI::CheckActiveRessources() {
+    if (total_count() > 0) return;
+    if (_container && _container->AlertImage) _container->AlertImage->ShowAlertImage(false);
+    // (The merge tutorial's next step comes with the tutorial itself.)
+}
+
+void MergeUI::ClickButton(int value) {
+    if (value >= 1 && value <= kKindCount) {
+        int& counter = res_count(kAllKinds[static_cast<std::size_t>(value - 1)]);
+        if (counter > 0 && _createObject && _createObject->CreateObjectInPanel(value)) --counter;
+    }
+    DisplayRessources();
+}
+
+bool MergeUI::CommitBoard() {
+    if (!_createObject) return false;
+    std::array<int, kKindCount> products{};
+    for (AnimalKind k : kAllKinds) products[at(k)] = res_count(k);
+    int gold = Game_controller::gold;
+    saved = BoardTransaction::Commit(engine(), *_createObject, gold, products);
+    engine().storage.set_pending("board", !saved);
+    if (!saved) return false;
+    _createObject->needsSave = false;
+    // The saved copy and the controller follow what has reached the disk.
+    for (AnimalKind k : kSaveOrder) set_saved_products(k, res_count(k));
+    Save::Save_Gold(gold);
+    if (_gameController) _gameController->CheckSave();
+    return true;
+}
+
+void MergeUI::CloseMergePanel() {
+    if (!CommitBoard()) return;
+    if (_gameController && _gameController->Day == 1 && _gameController->time_Bust_count == 0 &&
+        Bust_tutorial::_instance)
+        Bust_tutorial::_instance->StarTutorBUST();
+    if (_gameController) {
+        _gameController->CheckSave();
+        _gameController->SaveAll();
+    }
+    // (Closing the merge tutorial comes with the tutorial itself.)
+}
+
+void MergeUI::ClosePanel() {
+    CloseMergePanel();
+    if (saved) object().set_active(false);
+}

@@ -1,0 +1,23 @@
+#include "merge/move_object.h"
+
+void MoveObject::on_begin_drag(const engine::ui::PointerEventData&) {
+    onStartDrag.raise();
+}
+
+void MoveObject::on_drag(const engine::ui::PointerEventData& data) {
+    if (CanMove) SetDraggedPosition(data);
+}
+
+void MoveObject::on_end_drag(const engine::ui::PointerEventData&) {
+    onEndDrag.raise();
+}
+
+void MoveObject::SetDraggedPosition(const engine::ui::PointerEventData& data) {
+    if (data.pointer_enter)
+        if (auto* rect = data.pointer_enter->get<engine::ui::UiRect>()) m_DraggingPlane = rect;
+    auto* plane = m_DraggingPlane.get();
+    auto* self = object().get<engine::ui::UiRect>();
+    if (!plane || !self) return;
+    if (auto at = engine::ui::screen_point_to_plane(*plane, data.position, data.press_camera))
+        self->set_position(*at);
+}

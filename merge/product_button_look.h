@@ -1,0 +1,13 @@
+// Dims a product button's picture while no product of its kind waits to be placed.
+#pragma once
+
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+
+class ProductButtonLook : public engine::Component {
+  public:
+    engine::Ref<engine::ui::Text> count;
+    engine::Ref<engine::ui::Image> icon;
+
+    void on_late_update() override;
+};

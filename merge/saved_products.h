@@ -1,0 +1,10 @@
+// The saved product counts of each kind, reached by kind: the saved progress keeps them as eight
+// fields with getters and setters of their own.
+#pragma once
+
+#include "game/kinds.h"
+
+/// The saved count of the kind's products waiting to be placed (the in-memory copy).
+int saved_products(AnimalKind kind);
+/// Sets the saved count in the in-memory copy; the store follows with the next write.
+void set_saved_products(AnimalKind kind, int value);

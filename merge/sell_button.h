@@ -1,0 +1,26 @@
+// The sell control of the merge panel: a board object dropped on it is sold for its price. While a
+// dragged object touches it, it shows what the drop pays.
+#pragma once
+
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+
+class MergeTimeAnimation;
+class Game_controller;
+
+class SellButton : public engine::Component {
+  public:
+    engine::Ref<MergeTimeAnimation> _Controller;
+    engine::Ref<Game_controller> _gameController;
+    /// What a drop pays, shown over the control while a dragged object is over it.
+    engine::Ref<engine::SceneObject> offer_panel;
+    engine::Ref<engine::ui::Text> offer_text;
+
+    /// A board object of price `value` was dropped here.
+    void Selling(int value);
+    /// Shows what dropping the object now over the control pays.
+    void ShowOffer(int price);
+    void ClearOffer();
+};
