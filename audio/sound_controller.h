@@ -30,6 +30,10 @@ public:
     engine::ClipRef MoneyEnded;
     engine::ClipRef Fear;
     engine::ClipRef Merge;
+    /// Cues of the short effects that show the player's actions: coins thrown from the gold
+    /// counter, something bought popping in, a refusal's shake, a panel shading the farm. Each
+    /// plays its clip where one is given, and nothing otherwise.
+    engine::ClipRef coinsThrown, poppedIn, shaken, panelShaded;
 
     /// Registers the instance and enables the output unless the saved setting is off.
     void on_create() override;
@@ -48,6 +52,10 @@ public:
     void NotEnoughMoney() { play(MoneyEnded); }
     void Fearing() { play(Fear); }
     void Merging() { play(Merge); }
+    void CoinsThrown() { cue(coinsThrown); }
+    void PoppedIn() { cue(poppedIn); }
+    void Shaken() { cue(shaken); }
+    void PanelShaded() { cue(panelShaded); }
     /// Mutes (false) or unmutes (true) the effects, every paddock's animals and the dogs. An output
     /// that the saved setting kept off at start is switched on as well.
     void SoundStatus(bool isOn);
@@ -55,5 +63,8 @@ public:
 private:
     void play(const engine::ClipRef& clip) {
         if (_audioSource) _audioSource->play_one_shot(clip);
+    }
+    void cue(const engine::ClipRef& clip) {
+        if (clip) play(clip);
     }
 };

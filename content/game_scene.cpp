@@ -34,6 +34,7 @@
 #include "platform/ui/ui.h"
 #include "save/save.h"
 #include "tutorials/in_game_tutorial.h"
+#include "ui/action_feedback.h"
 #include "ui/manager_ui.h"
 
 namespace content {
@@ -80,6 +81,14 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
         grow.min_pixels = layout::kLegibleTextPixels;
         return {&v, &t};
     };
+    // Where a hint points at the sign: just under its lowest line of text, which grows like the
+    // texts do (a marker of its own, as a hidden view's texts do not follow the camera).
+    auto& pointer = s.create(kind + "SignPointer", &sign.transform());
+    pointer.transform().local_position = {0.f, layout::kSignBoardHeight, 0.f};
+    auto& follow = pointer.add<engine::ScreenSizeFloor>();
+    follow.reference_height = kSignSmallestText;
+    follow.min_pixels = layout::kLegibleTextPixels;
+    s.create(kind + "SignPointerTip", &pointer.transform()).transform().local_position = {0.f, -1.25f, 0.f};
     View buy_paddock = view("BuyPaddockView");
     View buy_animal = view("BuyAnimalView");
     View max_view = view("MaxView");
@@ -211,6 +220,15 @@ void build_game_scene(engine::Scene& s) {
     // Models, lights and scenery for everything built above.
     art::dress_farm(s);
     wire_sounds(s, sounds, c);
+
+    // A purchase at a sign bounces the sign and pops in the paddock's fence and floor.
+    if (ActionFeedback* fb = c.feedback.get())
+        for (AnimalKind k : kAllKinds) {
+            std::string kind(kind_name(k));
+            fb->signs[kind_index(k)] = s.find(kind + "Sign");
+            for (const char* part : {"Fence", "Floor"})
+                if (engine::SceneObject* o = s.find(kind + part)) fb->paddock_parts[kind_index(k)].push_back(&o->transform());
+        }
 }
 
 void build_loading_scene(engine::Scene& s) {

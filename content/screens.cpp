@@ -14,8 +14,11 @@
 #include "merge/merge_ui.h"
 #include "platform/animator.h"
 #include "platform/ui/hint_motion.h"
+#include "platform/ui/one_hint_at_a_time.h"
+#include "platform/ui/particle_effect.h"
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/in_game_tutorial.h"
+#include "ui/action_feedback.h"
 #include "ui/allert_show_button.h"
 #include "ui/buster.h"
 #include "ui/finish_ui.h"
@@ -34,6 +37,8 @@ using engine::Transform;
 
 /// The lighter cream of the cards and rows on a panel.
 const Vec4 kCard{0.96f, 0.88f, 0.74f, 1.f};
+/// The room every panel keeps from the screen's edges, canvas units.
+constexpr float kScreenMargin = 30.f;
 
 /// What every screen's builder works with.
 struct Build {
@@ -275,6 +280,48 @@ void gold_bar(const Build& b) {
                            .clicks = false});
     hint.object().set_active(false);
     b.gc.MergeAnim = &hint.object();
+}
+
+/// The effects that show a purchase, a refusal or a grant: coins thrown from the gold counter and
+/// the note a refusal shows under it.
+void action_feedback(const Build& b) {
+    auto& fb = b.root.object().add<ActionFeedback>();
+    b.c.feedback = &fb;
+    fb.container = &b.c;
+    fb.sounds = b.c._soundController;
+    if (SceneObject* bar = b.s.find("GoldBar")) fb.counter = bar->get<engine::ui::UiRect>();
+    if (SceneObject* icon = b.s.find("GoldIcon")) {
+        auto& o = b.s.create("GoldCoins", &icon->transform());
+        o.add<engine::ui::UiRect>().stretch();
+        auto& coins = o.add<engine::ui::ParticleEffect>();
+        coins.sprite = "icon_gold";
+        coins.count = 10;
+        coins.particle_life = 0.5f;
+        coins.size_start = 52.f;
+        coins.size_end = 30.f;
+        coins.speed_min = 300.f;
+        coins.speed_max = 620.f;
+        coins.gravity = -1400.f;
+        coins.spin = 120.f;
+        coins.colour_start = Vec4(1.f);
+        coins.colour_end = {1.f, 1.f, 1.f, 0.f};
+        fb.coins = &coins;
+    }
+    auto& note = ui_panel(b.s, b.root,
+                          {.name = "NotEnoughGoldNote",
+                           .anchor = {0.5f, 1.f},
+                           .at = {0.f, -300.f},
+                           .size = {640.f, 130.f},
+                           .clicks = false});
+    note.object().get<engine::ui::UiRect>()->fit_margin = kScreenMargin;
+    ui_icon(b.s, note.transform(),
+            {.name = "NotEnoughGoldCoin", .anchor = {0.f, 0.5f}, .at = {85.f, 0.f}, .size = {80.f, 80.f},
+             .sprite = "icon_gold"});
+    ui_text(b.s, note.transform(),
+            {.name = "NotEnoughGoldText", .at = {50.f, 0.f}, .size = {480.f, 100.f}, .text = "Not enough gold",
+             .font_size = 54.f});
+    note.object().set_active(false);
+    fb.note = &note.object();
 }
 
 // ---- the day ---------------------------------------------------------------------------------
@@ -744,6 +791,8 @@ SceneObject& walkthrough_page(const Build& b, Transform& root, const std::string
     auto& motion = finger.object().add<engine::ui::HintMotion>();
     if (SceneObject* target = b.s.find(p.target)) motion.follow_widget = target->get<engine::ui::UiRect>();
     motion.follow_below = p.below_target ? 110.f : -120.f;
+    // Above its control the finger turns round to point down at it.
+    if (!p.below_target) finger.rotation = 180.f;
     page.set_active(false);
     return page;
 }
@@ -806,7 +855,8 @@ void tutorial_screens(const Build& b) {
     booster_walkthrough(b, root.transform());
 }
 
-/// The pointing hints of the first day: a finger that moves so the eye finds it.
+/// The pointing hints of the first day: a finger that moves so the eye finds it, pointing at the
+/// sign or the control it is about.
 void hints(const Build& b) {
     auto hint = [&](const std::string& name, Vec2 anchor, Vec2 at) -> engine::ui::HintMotion& {
         auto& h = ui_panel(b.s, b.root,
@@ -824,15 +874,39 @@ void hints(const Build& b) {
     };
     auto& finger = hint("FingerHint", Vec2(0.5f), {-300.f, 0.f});
     b.gc.finger_tutorial = &finger.object();
-    // The first purchases are made on the chicken paddock's sign: the finger points at it.
-    if (SceneObject* sign = b.s.find("ChickenSign")) finger.follow = &sign->transform();
-    finger.follow_offset = {0.f, 1.2f, 0.f};
-    b.gc.fingerStartDay_tutorial = &hint("StartDayHint", {0.5f, 0.f}, {260.f, 140.f}).object();
+    // The first purchases are made on the chicken paddock's sign: the finger points up at it,
+    // just under its texts, wherever the camera looks from.
+    if (SceneObject* tip = b.s.find("ChickenSignPointerTip")) finger.follow = &tip->transform();
+    finger.follow_below = 70.f;
+    // The start of the day: the finger stands over the button, pointing down at it.
+    auto& start = hint("StartDayHint", {0.5f, 0.f}, {0.f, 260.f});
+    if (SceneObject* button = b.s.find("StartDayButton")) start.follow_widget = button->get<engine::ui::UiRect>();
+    start.follow_below = -140.f;
+    start.object().get<engine::ui::Image>()->rotation = 180.f;
+    b.gc.fingerStartDay_tutorial = &start.object();
     auto& swipe = hint("SwipeHint", Vec2(0.5f), {0.f, -150.f});
     b.gc.fingerSwipe_tutorial = &swipe.object();
     // The swipe hint shows the gesture: side to side.
     swipe.amplitude = {90.f, 0.f};
     swipe.period = 1.6f;
+}
+
+/// One hint at a time: the walkthrough's step first (it points into whatever is open), then the
+/// first day's fingers, which give way to any panel over the farm.
+void one_hint_at_a_time(const Build& b) {
+    auto& rota = b.root.object().add<engine::ui::OneHintAtATime>();
+    for (const char* prefix : {"BoosterTutorialStep", "BoosterFieldStep"})
+        for (int i = 0;; ++i) {
+            SceneObject* f = b.s.find(prefix + std::to_string(i) + "Finger");
+            if (!f) break;
+            rota.steps.push_back(f);
+        }
+    for (const char* name : {"FingerHint", "StartDayHint", "MergeHint", "SwipeHint"})
+        if (SceneObject* o = b.s.find(name)) rota.hints.push_back(o);
+    for (const char* name : {"StartGamePanel", "FirstDayPanel", "FirstDayEndPanel", "MergeIntroPanel",
+                             "SecondDayPanel", "SecondDayFollowUpPanel", "FinishScreen", "ResultScreen",
+                             "MergePanel", "RewardPanel", "BoosterShop", "PausePanel"})
+        if (SceneObject* o = b.s.find(name)) rota.covers.push_back(o);
 }
 
 }  // namespace
@@ -841,12 +915,14 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     Build b{s, c, gc, ui_canvas(s, "Canvas").transform()};
     manager_screen(b);
     gold_bar(b);
+    action_feedback(b);
     day_screen(b);
     start_day_banner(b);
     finish_screen(b);
     result_screen(b);
     tutorial_screens(b);
     hints(b);
+    one_hint_at_a_time(b);
     // The hints point at the field and the manager's buttons; panels that open over them cover them.
     for (const char* modal : {"MergePanel", "StartDayBanner", "FinishScreen", "ResultScreen", "Tutorials"})
         if (SceneObject* o = s.find(modal)) o->transform().set_as_last_sibling();

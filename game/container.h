@@ -24,6 +24,7 @@ class RandomPoint;
 class InputDetect;
 class SoundController;
 class CreateObject;
+class ActionFeedback;
 
 // Three fields share their name with their type; C++ cannot declare a member that changes what a
 // type name means inside the class, so those three carry a trailing underscore
@@ -67,6 +68,8 @@ public:
     const Busters_price* busters_price = nullptr;
     Ref<SoundController> _soundController;
     Ref<CreateObject> create_object;
+    /// The short effects that show what a purchase or a grant did.
+    Ref<ActionFeedback> feedback;
 
     /// The paddock of a kind (the eight paddock fields by kind).
     AnimalPaddock* paddock(AnimalKind kind) const;

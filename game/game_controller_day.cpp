@@ -108,7 +108,9 @@ void Game_controller::AcivateFingerTutorial() {
     };
     if (c == 0 && d == 0 && !p) {
         if (container->inGameTutorial) show(container->inGameTutorial->StartGame_Tutorial, true);
-        show(fingerSwipe_tutorial, true);
+        // The welcome asks for the chicken paddock's sign, and the night's view shows every sign:
+        // the finger points at it at once (rather than a swipe hint asking to look around first).
+        show(finger_tutorial, true);
     }
     if (c == 1 && d == 0) {
         show(finger_tutorial, true);

@@ -1,5 +1,6 @@
 // Purchases of animals, paddocks and boosters, and the gold gained by selling.
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/math.h"
 #include "save/save.h"
 #include "tutorials/bust_tutorial.h"
+#include "ui/action_feedback.h"
 #include "ui/switch_button.h"
 
 namespace {
@@ -22,6 +24,13 @@ void sound_buy(Container& c) {
 }
 void sound_refuse(Container& c) {
     if (c._soundController) c._soundController->NotEnoughMoney();
+}
+// What the player sees of a purchase (the sounds above are what they hear).
+void show_bought(Container& c, AnimalKind kind, bool paddock) {
+    if (c.feedback) c.feedback->Bought(kind, paddock);
+}
+void show_refused(Container& c, std::optional<AnimalKind> kind) {
+    if (c.feedback) c.feedback->Refused(kind);
 }
 
 bool tutorial_step_shown(int index) {
@@ -54,8 +63,10 @@ void Game_controller::BuyAnimal(int type) {
             DisplayGold();
             DisplayAnimalsCountInManagerPanel();
             if (paddock && container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
+            show_bought(*container, k, false);
         } else if (n < max) {
             sound_refuse(*container);
+            show_refused(*container, k);
             engine::log_line("not enough gold");
         } else {
             DisplayAnimalsCountInManagerPanel();
@@ -86,8 +97,10 @@ void Game_controller::BuePaddock(int type) {
                 paddock->isActive = true;
                 if (container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
             }
+            show_bought(*container, k, true);
         } else {
             sound_refuse(*container);
+            show_refused(*container, k);
         }
     }
     DisplayGold();
@@ -119,10 +132,12 @@ void Game_controller::BuyBooster(int& stock, int pack, int price, int tutorial_s
     }
     if (gold < price) {
         sound_refuse(*container);
+        show_refused(*container, std::nullopt);
         engine::log_line(refusal);
         return;
     }
     sound_buy(*container);
+    if (container->feedback) container->feedback->BoughtBooster();
     if (log_stock) engine::log_line(std::to_string(time_Bust_count) + " =  TIME AFTER");
     stock += pack;
     gold -= price;

@@ -6,6 +6,7 @@
 #include "game/game_controller.h"
 #include "platform/engine.h"
 #include "tutorials/bust_tutorial.h"
+#include "ui/action_feedback.h"
 
 void Manager_UI::on_start() {
     start_sequence(ShowUIStart());
@@ -46,6 +47,7 @@ void Manager_UI::Test() {
         _gameController->SaveAll({{kFirstNightRewardsKey, goldClickCount}});
         if (container && container->busters_toturial) container->busters_toturial->SwitchTutorial();
         if (SoundController::_instance) SoundController::_instance->BuySometing();
+        if (container && container->feedback) container->feedback->Granted();
         return;
     }
     if (day == 0 || day == 1) return;
@@ -60,6 +62,7 @@ void Manager_UI::Test() {
         _gameController->GoldForSellRessources(50, false);
         _gameController->SaveAll({{"REWARD", RewardGoldCount}});
         if (SoundController::_instance) SoundController::_instance->BuySometing();
+        if (container && container->feedback) container->feedback->Granted();
         start_sequence(ShowADS());
     }
 }

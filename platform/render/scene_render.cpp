@@ -136,6 +136,7 @@ void append_interface(const Scene& scene, const RenderAssets& assets, const Scen
         // A button that cannot be used shows it.
         if (auto* b = g->object().get<ui::Button>(); b && !b->usable()) it.colour *= b->disabled_tint;
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
+            it.rotation = img->rotation;
             if (img->stencil_comp == ui::kStencilInsideMask) it.mask_level = std::max(it.mask_level, 1);
             if (img->stencil_comp == ui::kStencilNotEqual) {
                 it.mask_level = std::max(it.mask_level, 1);

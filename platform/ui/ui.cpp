@@ -60,8 +60,8 @@ Placed place_of(const UiRect& r) {
         }
     }
     // The pivot sits at the anchors' reference point plus the offset.
-    float px = ax0 + (ax1 - ax0) * r.pivot.x + r.anchored_position.x * parent.scale;
-    float py = ay0 + (ay1 - ay0) * r.pivot.y + r.anchored_position.y * parent.scale;
+    float px = ax0 + (ax1 - ax0) * r.pivot.x + (r.anchored_position.x + r.nudge.x) * parent.scale;
+    float py = ay0 + (ay1 - ay0) * r.pivot.y + (r.anchored_position.y + r.nudge.y) * parent.scale;
     Rect out{px - w * r.pivot.x, py - h * r.pivot.y, w, h};
     if (r.fit_margin >= 0.f) {
         // Moved back inside where the place would push it over an edge.

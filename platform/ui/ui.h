@@ -60,6 +60,8 @@ public:
     Vec2 size_delta{100.f};       ///< size beyond the anchors' span, in canvas units
     /// Scales the element and everything below it about its pivot (fonts and corners too).
     float scale = 1.f;
+    /// A passing effect's shift (a shake), canvas units, on top of wherever the element is placed.
+    Vec2 nudge{0.f};
     /// At or above 0: the element shrinks (never grows) so that it keeps this margin, in canvas
     /// units, inside the canvas, and moves inside it where its place would put it partly off
     /// screen. For panels authored for a wide screen that must also fit a narrow one.
@@ -119,6 +121,8 @@ public:
     int stencil_comp = kStencilAlways;
     /// This image masks its children (they are drawn only inside it).
     bool mask = false;
+    /// Turns the picture about its middle, degrees counter-clockwise (the hit test ignores it).
+    float rotation = 0.f;
 
     /// Sizes the element to the sprite's own size (one canvas unit per pixel of artwork), as the
     /// engine's table of sprite sizes gives it. False, and nothing changes, for a sprite it does not

@@ -33,7 +33,7 @@ TEST_F(GameFixture, TheGuidanceHintsFitTheSavedProgress) {
         Hints expected;
         int booster_step;  // step of the booster walkthrough shown afterwards, -1 none
     } cases[] = {
-        {"fresh game", {}, {true, true, false, false, false}, -1},
+        {"fresh game: the welcome and the finger at the chicken sign", {}, {true, false, true, false, false}, -1},
         {"chicken paddock bought", {{"Chicken_paddock", 1}}, {false, false, true, false, false}, -1},
         {"one chicken", {{"Chicken_count", 1}, {"Chicken_paddock", 1}}, {false, false, true, false, false}, -1},
         {"second night with two products", {{"Day", 1}, {"Chicken_res", 2}, {"Chicken_count", 2}},

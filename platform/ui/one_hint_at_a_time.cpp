@@ -1,0 +1,26 @@
+#include "platform/ui/one_hint_at_a_time.h"
+
+#include "platform/ui/ui.h"
+
+namespace engine::ui {
+
+SceneObject* OneHintAtATime::shown() const {
+    for (const Ref<SceneObject>& h : steps)
+        if (h && h->active_in_hierarchy()) return h.get();
+    for (const Ref<SceneObject>& c : covers)
+        if (c && c->active_in_hierarchy()) return nullptr;
+    for (const Ref<SceneObject>& h : hints)
+        if (h && h->active_in_hierarchy()) return h.get();
+    return nullptr;
+}
+
+void OneHintAtATime::on_late_update() {
+    SceneObject* on = shown();
+    for (const auto* list : {&steps, &hints})
+        for (const Ref<SceneObject>& h : *list) {
+            if (!h) continue;
+            for (Graphic* g : h->get_all_in_children<Graphic>(true)) g->set_enabled(h.get() == on);
+        }
+}
+
+}  // namespace engine::ui
