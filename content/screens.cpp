@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "audio/sound_controller.h"
 #include "content/feeds.h"
 #include "content/merge_panel.h"
 #include "content/ui_kit.h"
@@ -14,6 +15,7 @@
 #include "merge/merge_ui.h"
 #include "platform/animator.h"
 #include "platform/ui/hint_motion.h"
+#include "platform/ui/modal_shade.h"
 #include "platform/ui/one_hint_at_a_time.h"
 #include "platform/ui/particle_effect.h"
 #include "tutorials/bust_tutorial.h"
@@ -39,6 +41,14 @@ using engine::Transform;
 const Vec4 kCard{0.96f, 0.88f, 0.74f, 1.f};
 /// The room every panel keeps from the screen's edges, canvas units.
 constexpr float kScreenMargin = 30.f;
+
+/// A panel keeps its margin inside the screen: on a narrow one it is drawn smaller. One that
+/// stands still also moves inside the margin where its place would put it over an edge.
+void fit_on_screen(engine::ui::Image& panel, bool keep_inside = true) {
+    auto* rect = panel.object().get<engine::ui::UiRect>();
+    rect->fit_margin = kScreenMargin;
+    rect->keep_inside = keep_inside;
+}
 
 /// What every screen's builder works with.
 struct Build {
@@ -85,6 +95,7 @@ engine::ui::Text* badge_count(const Build& b, Transform& parent, const char* nam
 
 void booster_shop(const Build& b, Transform& manager, Manager_UI& mui) {
     auto& shop = ui_panel(b.s, manager, {.name = "BoosterShop", .at = {0.f, 40.f}, .size = {900.f, 560.f}});
+    fit_on_screen(shop);
     mui.Shop = &shop.object();
     Transform& t = shop.transform();
     ui_text(b.s, t,
@@ -138,8 +149,8 @@ void booster_shop(const Build& b, Transform& manager, Manager_UI& mui) {
     mui.feedCount_text = badge_count(b, t, "FeedBoosterOwned", 0.25f, {110.f, 122.f}, {76.f, 60.f}, 40.f);
     mui.time_text = badge_count(b, t, "TimeBoosterOwned", 0.75f, {110.f, 122.f}, {76.f, 60.f}, 40.f);
     Game_controller& gc = b.gc;
-    auto buy = [&](const char* name, float x, std::function<void()> action) {
-        ui_button(b.s, t,
+    auto buy = [&](const char* name, float x, std::function<void()> action) -> engine::ui::Button& {
+        return ui_button(b.s, t,
                   {.name = name,
                    .anchor = {x, 0.f},
                    .at = {0.f, 80.f},
@@ -147,8 +158,8 @@ void booster_shop(const Build& b, Transform& manager, Manager_UI& mui) {
                    .label = "BUY",
                    .action = std::move(action)});
     };
-    buy("BuyFeedButton", 0.25f, [&gc] { gc.BuyFeedBust(); });
-    buy("BuyTimeButton", 0.75f, [&gc] { gc.BuyTimeBust(); });
+    mui.buyFeedButton = &buy("BuyFeedButton", 0.25f, [&gc] { gc.BuyFeedBust(); });
+    mui.buyTimeButton = &buy("BuyTimeButton", 0.75f, [&gc] { gc.BuyTimeBust(); });
     ui_button(b.s, t,
               {.name = "CloseShopButton",
                .anchor = {1.f, 1.f},
@@ -162,6 +173,7 @@ void booster_shop(const Build& b, Transform& manager, Manager_UI& mui) {
 
 void reward_panel(const Build& b, Transform& manager, Manager_UI& mui) {
     auto& ads = ui_panel(b.s, manager, {.name = "RewardPanel", .size = {700.f, 300.f}});
+    fit_on_screen(ads);
     ui_icon(b.s, ads.transform(),
             {.name = "RewardPanelCoin",
              .anchor = {0.f, 0.5f},
@@ -205,7 +217,7 @@ void manager_screen(const Build& b) {
                .action = [&mui] { mui.GoToShop(); },
                .color = palette::kButtonAlt,
                .icon = "icon_shop"});
-    ui_button(b.s, t,
+    mui.rewardButton = &ui_button(b.s, t,
               {.name = "RewardButton",
                .anchor = {0.f, 0.f},
                .at = {130.f, 110.f},
@@ -313,7 +325,7 @@ void action_feedback(const Build& b) {
                            .at = {0.f, -300.f},
                            .size = {640.f, 130.f},
                            .clicks = false});
-    note.object().get<engine::ui::UiRect>()->fit_margin = kScreenMargin;
+    fit_on_screen(note);
     ui_icon(b.s, note.transform(),
             {.name = "NotEnoughGoldCoin", .anchor = {0.f, 0.5f}, .at = {85.f, 0.f}, .size = {80.f, 80.f},
              .sprite = "icon_gold"});
@@ -466,6 +478,7 @@ void start_day_banner(const Build& b) {
                              .sprite = "ui/button_orange",
                              .corner = 60.f,
                              .clicks = false});
+    fit_on_screen(banner, false);  // it drops in from above the screen
     ui_text(b.s, banner.transform(),
             {.name = "StartDayBannerText",
              .at = {0.f, 10.f},
@@ -518,6 +531,7 @@ void continue_button(const Build& b, Transform& screen, const std::string& name)
 
 void finish_screen(const Build& b) {
     auto& finish = ui_panel(b.s, b.root, {.name = "FinishScreen", .size = {1000.f, 900.f}});
+    fit_on_screen(finish);
     auto& fui = finish.object().add<Finish_Ui>();
     fui.container = &b.c;
     b.c.Finish_ui = &fui;
@@ -572,6 +586,7 @@ void finish_screen(const Build& b) {
 
 void result_screen(const Build& b) {
     auto& result = ui_panel(b.s, b.root, {.name = "ResultScreen", .size = {1000.f, 900.f}});
+    fit_on_screen(result);
     auto& rui = result.object().add<Result_ui>();
     rui._game_Controller = &b.gc;
     b.c.Result_ui_ = &rui;
@@ -627,6 +642,7 @@ class Tutorials {
     engine::ui::Image& panel(TutorialPanelSpec p) const {
         p.size.x = std::min(p.size.x, 1000.f);
         auto& panel = ui_panel(b_.s, root_, {.name = p.name, .size = p.size});
+        fit_on_screen(panel);
         Transform& t = panel.transform();
         if (!p.title.empty())
             ui_text(b_.s, t,
@@ -779,6 +795,7 @@ SceneObject& walkthrough_page(const Build& b, Transform& root, const std::string
                            .at = {0.f, -330.f},
                            .size = {900.f, 150.f},
                            .clicks = false});
+    fit_on_screen(card);
     ui_text(b.s, card.transform(),
             {.name = name + "Text", .size = {840.f, 130.f}, .text = p.text, .font_size = 42.f});
     auto& finger = ui_panel(b.s, t,
@@ -909,6 +926,28 @@ void one_hint_at_a_time(const Build& b) {
         if (SceneObject* o = b.s.find(name)) rota.covers.push_back(o);
 }
 
+/// A shade over the screen that dims what is behind `panels` while one of them is open; it stands
+/// just before the first of them, under the same parent.
+void shade_behind(const Build& b, const std::string& name, std::initializer_list<const char*> panels) {
+    std::vector<SceneObject*> found;
+    for (const char* p : panels)
+        if (SceneObject* o = b.s.find(p)) found.push_back(o);
+    if (found.empty()) return;
+    Transform* parent = found.front()->transform().parent();
+    if (!parent) return;
+    auto& shade = ui_panel(b.s, *parent, {.name = name, .color = {0.f, 0.f, 0.f, 0.f}, .corner = 0.f});
+    shade.object().get<engine::ui::UiRect>()->stretch();
+    int at = found.front()->transform().sibling_index();
+    for (SceneObject* o : found) at = std::min(at, o->transform().sibling_index());
+    shade.transform().set_sibling_index(at);
+    auto& fade = shade.object().add<engine::ui::ModalShade>();
+    for (SceneObject* o : found) fade.panels.push_back(o);
+    engine::Ref<SoundController> sounds = b.c._soundController;
+    fade.on_shade = [sounds] {
+        if (sounds) sounds->PanelShaded();
+    };
+}
+
 }  // namespace
 
 void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
@@ -926,6 +965,19 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     // The hints point at the field and the manager's buttons; panels that open over them cover them.
     for (const char* modal : {"MergePanel", "StartDayBanner", "FinishScreen", "ResultScreen", "Tutorials"})
         if (SceneObject* o = s.find(modal)) o->transform().set_as_last_sibling();
+    // A panel that asks for the player's attention dims the screen behind it.
+    shade_behind(b, "TutorialShade",
+                 {"StartGamePanel", "FirstDayPanel", "FirstDayEndPanel", "MergeIntroPanel", "SecondDayPanel",
+                  "SecondDayFollowUpPanel"});
+    shade_behind(b, "EndOfDayShade", {"FinishScreen", "ResultScreen"});
+    shade_behind(b, "BoosterShopShade", {"BoosterShop"});
+    shade_behind(b, "RewardShade", {"RewardPanel"});
+    // The day's booster controls make way for the screens that end the day.
+    if (SceneObject* boosters = s.find("BoosterInventory")) {
+        auto& hide = boosters->add<engine::ui::HiddenUnder>();
+        for (const char* name : {"FinishScreen", "ResultScreen", "FirstDayEndPanel"})
+            if (SceneObject* o = s.find(name)) hide.covers.push_back(o);
+    }
 }
 
 }  // namespace content

@@ -94,6 +94,9 @@ public:
     void BuePaddock(int type);
     void BuyFeedBust();
     void BuyTimeBust();
+    /// Whether the shop sells the time (or the feed) booster now: on the second night only at its
+    /// step of the booster walkthrough.
+    bool BoosterOnSale(bool time) const;
     void GoldForSellRessources(int value, bool withSafe);
 
     // --- per-kind access -------------------------------------------------------------------

@@ -107,14 +107,23 @@ void Game_controller::BuePaddock(int type) {
     SaveAll(bought);
 }
 
+namespace {
+// The steps of the booster walkthrough that sell each booster.
+constexpr int kFeedStep = 3, kTimeStep = 4;
+}  // namespace
+
 void Game_controller::BuyFeedBust() {
     int price = container->busters_price ? container->busters_price->Feed_bust_price : 0;
-    BuyBooster(feed_Bust_count, 5, price, 3, "Not enough gold to buy Feed_Buster", false);
+    BuyBooster(feed_Bust_count, 5, price, kFeedStep, "Not enough gold to buy Feed_Buster", false);
 }
 
 void Game_controller::BuyTimeBust() {
     int price = container->busters_price ? container->busters_price->Time_bust_price : 0;
-    BuyBooster(time_Bust_count, 1, price, 4, "Not enough gold to buy Time_Buster", true);
+    BuyBooster(time_Bust_count, 1, price, kTimeStep, "Not enough gold to buy Time_Buster", true);
+}
+
+bool Game_controller::BoosterOnSale(bool time) const {
+    return Day != 1 || tutorial_step_shown(time ? kTimeStep : kFeedStep);
 }
 
 // Both boosters sell the same way; they differ in the stock, the pack size, the price, the step

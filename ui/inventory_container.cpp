@@ -64,13 +64,20 @@ void Inventory_container::AddingFeedBusterToList() {
     CameraMove::CanMoveCamera = true;
 }
 
+// A booster button with nothing left to use takes no taps, and looks it.
 void Inventory_container::Check_Feed_busters_count(int count) {
     for (auto& image : feed_busters)
-        if (image) image->raycast_target = count > 0;
+        if (image) {
+            image->raycast_target = count > 0;
+            image->greyed = count <= 0;
+        }
 }
 
 void Inventory_container::Check_time_busters_count(int count) {
-    if (time_buster) time_buster->raycast_target = count > 0;
+    if (time_buster) {
+        time_buster->raycast_target = count > 0;
+        time_buster->greyed = count <= 0;
+    }
 }
 
 void Inventory_container::Display_Busters_Count(int feed, int time) {

@@ -36,6 +36,23 @@ void Manager_UI::GoToShop() {
         container->busters_toturial->SwitchTutorial();
 }
 
+bool Manager_UI::CanReward() const {
+    if (!_gameController) return false;
+    int day = _gameController->Day;
+    if (day == 1) return goldClickCount <= 1;
+    if (day == 0) return false;
+    if (ADS_Panel && ADS_Panel->active_self()) return false;
+    return RewardGoldCount <= 1;
+}
+
+void Manager_UI::on_update() {
+    if (rewardButton) rewardButton->interactable = CanReward();
+    if (_gameController) {
+        if (buyFeedButton) buyFeedButton->interactable = _gameController->BoosterOnSale(false);
+        if (buyTimeButton) buyTimeButton->interactable = _gameController->BoosterOnSale(true);
+    }
+}
+
 void Manager_UI::Test() {
     if (!_gameController) return;
     int day = _gameController->Day;

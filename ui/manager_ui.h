@@ -29,11 +29,15 @@ public:
     int goldClickCount = 0;
     Ref<engine::SceneObject> ADS_Panel;
     int RewardGoldCount = 0;
+    /// Controls that look disabled while a press would do nothing: the reward button, and the
+    /// shop's two buy buttons while the walkthrough sells the other booster.
+    Ref<engine::ui::Button> rewardButton, buyFeedButton, buyTimeButton;
 
     /// Where the first night's presses are counted, stored with the gold they paid.
     static constexpr const char* kFirstNightRewardsKey = "GoldClickCount";
 
     void on_start() override;
+    void on_update() override;
     void on_disable() override;
 
     void Display_Bust_counts(int feedCount, int timeCount);
@@ -42,6 +46,8 @@ public:
     void GoToShop();
     /// The gold reward button.
     void Test();
+    /// Whether a press of the reward button would grant gold now.
+    bool CanReward() const;
 
     engine::Task ShowUIStart();
     engine::Task ShowADS();

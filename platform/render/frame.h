@@ -132,6 +132,8 @@ struct UiItem {
     /// Inverts the mask test: drawn only where the stencil differs from `mask_level`, that is
     /// outside the shape of the innermost mask around it (everywhere when there is none).
     bool outside_mask = false;
+    /// Share of the picture's colour drained to grey (a control that cannot act); pictures only.
+    float grey = 0.f;
 
     // Text (Kind::Text).
     std::string text;

@@ -979,7 +979,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             const Sprite* sp = assets.sprite(it.sprite);
             GLuint tex = sp ? s.texture_of(sp->texture) : s.white;
             Vec2 uv0 = sp ? sp->uv0 : Vec2(0.f), uv1 = sp ? sp->uv1 : Vec2(1.f);
-            Vec4 params(0.f);
+            Vec4 params(0.f, it.grey, 0.f, 0.f);
             if (sp && it.nine_slice && sp->size.x > 0.f && sp->size.y > 0.f) {
                 // Borders: left, bottom, right, top in artwork pixels.
                 Vec4 b = sp->border;

@@ -17,6 +17,21 @@ bool is_descendant(const Transform* t, const Transform* ancestor) {
     return false;
 }
 
+/// How a control that cannot act is drawn: its colours drained and a little faded.
+const Vec4 kDisabledTint{0.85f, 0.85f, 0.85f, 0.8f};
+
+/// A graphic of a button that cannot be used (its face, label or icon), or of an element marked
+/// as greyed.
+bool looks_disabled(const ui::Graphic& g) {
+    for (const Transform* t = &g.transform(); t; t = t->parent()) {
+        const SceneObject& o = t->object();
+        if (const auto* b = o.get<ui::Button>(); b && !b->usable()) return true;
+        for (const ui::Graphic* other : o.get_all<ui::Graphic>())
+            if (other->greyed) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
@@ -133,8 +148,11 @@ void append_interface(const Scene& scene, const RenderAssets& assets, const Scen
         it.size = Vec2(r.w, r.h);
         it.colour = g->color;
         it.mask_level = int(masks.size());
-        // A button that cannot be used shows it.
-        if (auto* b = g->object().get<ui::Button>(); b && !b->usable()) it.colour *= b->disabled_tint;
+        // A control that cannot act shows it, its label and icon with it: drained to grey.
+        if (looks_disabled(*g)) {
+            it.colour *= kDisabledTint;
+            it.grey = 0.8f;
+        }
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
             it.rotation = img->rotation;
             if (img->stencil_comp == ui::kStencilInsideMask) it.mask_level = std::max(it.mask_level, 1);

@@ -63,7 +63,7 @@ Placed place_of(const UiRect& r) {
     float px = ax0 + (ax1 - ax0) * r.pivot.x + (r.anchored_position.x + r.nudge.x) * parent.scale;
     float py = ay0 + (ay1 - ay0) * r.pivot.y + (r.anchored_position.y + r.nudge.y) * parent.scale;
     Rect out{px - w * r.pivot.x, py - h * r.pivot.y, w, h};
-    if (r.fit_margin >= 0.f) {
+    if (r.fit_margin >= 0.f && r.keep_inside) {
         // Moved back inside where the place would push it over an edge.
         auto inside = [&](float at, float size, float room) {
             float lo = r.fit_margin, hi = room - r.fit_margin - size;

@@ -63,9 +63,11 @@ public:
     /// A passing effect's shift (a shake), canvas units, on top of wherever the element is placed.
     Vec2 nudge{0.f};
     /// At or above 0: the element shrinks (never grows) so that it keeps this margin, in canvas
-    /// units, inside the canvas, and moves inside it where its place would put it partly off
-    /// screen. For panels authored for a wide screen that must also fit a narrow one.
+    /// units, inside the canvas: panels authored for a wide screen fit a narrow one.
     float fit_margin = -1.f;
+    /// With a `fit_margin`: the element also moves inside that margin where its place would put it
+    /// partly off screen (not for elements that slide in from off screen).
+    bool keep_inside = false;
 
     /// The element's rectangle in screen pixels.
     Rect screen_rect() const;
@@ -98,6 +100,9 @@ public:
     Vec4 color{1.f};
     /// Whether the hit test sees this element.
     bool raycast_target = true;
+    /// Drawn, with everything below it, in the look of a control that cannot act (greyed and
+    /// faded), as a button that cannot be used is.
+    bool greyed = false;
 };
 
 enum class ImageType { Simple, Sliced, Filled };
@@ -148,8 +153,6 @@ public:
     bool interactable = true;
     /// Operations bound in the scene, called in order on a click.
     std::vector<std::function<void()>> on_click;
-    /// Multiplier applied to the image colour while the button cannot be used.
-    Vec4 disabled_tint{0.6f, 0.6f, 0.6f, 0.7f};
 
     /// Whether a click would reach the bound operations now.
     bool usable() const { return interactable && is_active_and_enabled(); }
