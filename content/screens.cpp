@@ -25,7 +25,9 @@
 #include "ui/buster.h"
 #include "ui/finish_ui.h"
 #include "ui/in_game_ui.h"
+#include "ui/gold_figure.h"
 #include "ui/inventory_container.h"
+#include "ui/kind_rows.h"
 #include "ui/manager_ui.h"
 #include "ui/result_ui.h"
 #include "ui/switch_button.h"
@@ -62,12 +64,6 @@ struct Build {
     }
 };
 
-/// Where the kind lines of the end-of-day screens stand: two columns, rows 100 units apart
-/// going down from `top` (canvas units from the screen's middle), in kind order.
-Vec2 two_column_cell(AnimalKind kind, float top) {
-    int index = static_cast<int>(kind_index(kind));
-    return {(index % 2 == 0 ? -260.f : 260.f) * 0.88f, top - 100.f * static_cast<float>(index / 2)};
-}
 
 /// The two boosters as the shop and the inventory show them: where across, their name and icon.
 struct BoosterColumn {
@@ -513,11 +509,6 @@ void start_day_banner(const Build& b) {
 
 // ---- the end of a day ------------------------------------------------------------------------
 
-/// A screen's row of one kind: a card that takes no clicks.
-void kind_card(const Build& b, Transform& screen, const std::string& name, Vec2 at, Vec2 size) {
-    ui_panel(b.s, screen,
-             {.name = name, .at = at, .size = size, .color = kCard, .corner = 30.f, .clicks = false});
-}
 
 void continue_button(const Build& b, Transform& screen, const std::string& name) {
     ui_button(b.s, screen,
@@ -527,6 +518,21 @@ void continue_button(const Build& b, Transform& screen, const std::string& name)
                .size = {420.f, 120.f},
                .label = "CONTINUE",
                .action = b.switch_state()});
+}
+
+/// A row of an end-of-day screen for one kind: a card with the kind's product picture and name
+/// (its figures are added by the screen). `KindRows` shows and places the rows of kinds kept.
+Transform& kind_row(const Build& b, Transform& screen, KindRows& rows, AnimalKind k, const std::string& prefix,
+                    const std::string& icon_prefix) {
+    std::string kind(kind_name(k));
+    auto& row = ui_panel(b.s, screen,
+                         {.name = prefix + kind, .size = {440.f, 92.f}, .color = kCard, .corner = 30.f,
+                          .clicks = false});
+    rows.rows[kind_index(k)] = &row.object();
+    ui_icon(b.s, row.transform(),
+            {.name = icon_prefix + kind, .anchor = {0.f, 0.5f}, .at = {50.f, 0.f}, .size = {80.f, 80.f},
+             .sprite = "product_" + kind + "_1"});
+    return row.transform();
 }
 
 void finish_screen(const Build& b) {
@@ -549,34 +555,46 @@ void finish_screen(const Build& b) {
     heading.font_size = 80.f;
     heading.color = {0.8f, 0.3f, 0.2f, 1.f};
     fui.LosePanel = &ui_text(b.s, t, heading).object();
-    TextSpec day{.name = "FinishDayLabel",
-                 .anchor = {0.5f, 1.f},
-                 .at = {-100.f, -190.f},
-                 .size = {200.f, 70.f},
-                 .text = "DAY",
-                 .font_size = 56.f,
-                 .color = palette::kTextSoft,
-                 .align = engine::ui::TextAlign::Right};
-    ui_text(b.s, t, day);
-    day.name = "FinishDayNumber";
-    day.at.x = 115.f;
-    day.text = "1";
-    day.align = engine::ui::TextAlign::Left;
-    fui.DayFinished.push_back(&ui_text(b.s, t, day));
+    // The day's number in a badge, under a small "DAY", both in the middle.
+    ui_text(b.s, t,
+            {.name = "FinishDayLabel",
+             .anchor = {0.5f, 1.f},
+             .at = {0.f, -175.f},
+             .size = {300.f, 50.f},
+             .text = "DAY",
+             .font_size = 40.f,
+             .color = palette::kTextSoft});
+    auto& badge = ui_icon(b.s, t,
+                          {.name = "FinishDayBadge",
+                           .anchor = {0.5f, 1.f},
+                           .at = {0.f, -250.f},
+                           .size = {110.f, 110.f},
+                           .sprite = "ui/round_orange"});
+    fui.DayFinished.push_back(&ui_text(b.s, badge.transform(),
+                                       {.name = "FinishDayNumber",
+                                        .at = {0.f, 4.f},
+                                        .size = {110.f, 80.f},
+                                        .text = "1",
+                                        .font_size = 60.f,
+                                        .color = palette::kTextLight}));
+    auto& rows = finish.object().add<KindRows>();
+    rows.container = &b.c;
+    rows.middle = {0.f, -75.f};
     for (AnimalKind k : kAllKinds) {
-        Vec2 at = two_column_cell(k, 120.f);
         std::string kind(kind_name(k));
-        kind_card(b, t, "FinishRow_" + kind, at, {430.f, 84.f});
-        ui_text(b.s, t,
+        Transform& row = kind_row(b, t, rows, k, "FinishRow_", "FinishIcon_");
+        ui_text(b.s, row,
                 {.name = "FinishKind_" + kind,
-                 .at = at + Vec2(-70.f, 0.f),
-                 .size = {260.f, 80.f},
+                 .at = {-25.f, 0.f},
+                 .size = {200.f, 80.f},
                  .text = kind,
-                 .font_size = 44.f});
-        fui.line_text(k) = &ui_text(b.s, t,
+                 .font_size = 44.f,
+                 .align = engine::ui::TextAlign::Left});
+        fui.line_text(k) = &ui_text(b.s, row,
                                     {.name = "FinishLine_" + kind,
-                                     .at = at + Vec2(140.f, 0.f),
-                                     .size = {160.f, 80.f},
+                                     .anchor = {1.f, 0.5f},
+                                     .at = {-85.f, 0.f},
+                                     .size = {140.f, 80.f},
                                      .text = "0/0",
                                      .font_size = 50.f,
                                      .color = palette::kTextSoft});
@@ -598,21 +616,44 @@ void result_screen(const Build& b) {
                             .size = {900.f, 120.f},
                             .text = "Day 0 Results",
                             .font_size = 80.f});
+    // The player's gold, on a dark bar like the night's gold counter.
+    auto& gold = ui_panel(b.s, t,
+                          {.name = "ResultGold",
+                           .anchor = {0.5f, 1.f},
+                           .at = {0.f, -215.f},
+                           .size = {380.f, 100.f},
+                           .color = palette::kPanelDark,
+                           .corner = 50.f,
+                           .clicks = false});
+    ui_icon(b.s, gold.transform(),
+            {.name = "ResultGoldIcon", .anchor = {0.f, 0.5f}, .at = {55.f, 0.f}, .size = {80.f, 80.f},
+             .sprite = "icon_gold"});
+    auto& figure = gold.object().add<GoldFigure>();
+    figure.text = &ui_text(b.s, gold.transform(),
+                           {.name = "ResultGoldText",
+                            .at = {35.f, 0.f},
+                            .size = {260.f, 80.f},
+                            .text = "0",
+                            .font_size = 58.f,
+                            .color = palette::kGold});
+    auto& rows = result.object().add<KindRows>();
+    rows.container = &b.c;
+    rows.middle = {0.f, -52.f};
     for (AnimalKind k : kAllKinds) {
-        Vec2 at = two_column_cell(k, 150.f);
         std::string kind(kind_name(k));
-        kind_card(b, t, "ResultRow_" + kind, at, {380.f, 92.f});
-        ui_panel(b.s, t,
-                 {.name = "ResultIcon_" + kind,
-                  .at = at + Vec2(-110.f, 0.f),
-                  .size = {84.f, 84.f},
-                  .color = Vec4(1.f),
-                  .sprite = "product_" + kind + "_1",
-                  .corner = 0.f});
-        rui.income_text(k) = &ui_text(b.s, t,
+        Transform& row = kind_row(b, t, rows, k, "ResultRow_", "ResultIcon_");
+        ui_text(b.s, row,
+                {.name = "ResultKind_" + kind,
+                 .at = {-25.f, 0.f},
+                 .size = {200.f, 80.f},
+                 .text = kind,
+                 .font_size = 44.f,
+                 .align = engine::ui::TextAlign::Left});
+        rui.income_text(k) = &ui_text(b.s, row,
                                       {.name = "ResultIncome_" + kind,
-                                       .at = at + Vec2(50.f, 0.f),
-                                       .size = {200.f, 80.f},
+                                       .anchor = {1.f, 0.5f},
+                                       .at = {-70.f, 0.f},
+                                       .size = {110.f, 80.f},
                                        .text = "0",
                                        .font_size = 56.f});
     }

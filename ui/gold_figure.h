@@ -1,0 +1,11 @@
+// A text that shows the player's gold while it is on screen (the result screen's gold line).
+#pragma once
+
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+
+class GoldFigure : public engine::Component {
+  public:
+    engine::Ref<engine::ui::Text> text;
+    void on_late_update() override;
+};

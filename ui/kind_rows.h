@@ -1,0 +1,23 @@
+// The rows of an end-of-day screen, one per kind the player keeps (a paddock bought), in kind
+// order: one column for up to four kinds, two beyond. Rows of kinds not kept are not drawn, so a
+// player with chickens alone sees one line, not seven lines of "0/0".
+#pragma once
+
+#include "game/kinds.h"
+#include "platform/scene.h"
+
+class Container;
+
+class KindRows : public engine::Component {
+  public:
+    engine::Ref<Container> container;
+    PerKind<engine::Ref<engine::SceneObject>> rows;
+    /// The middle of the rows' block, canvas units from the screen's middle: however many rows
+    /// there are, they stand evenly about it.
+    engine::Vec2 middle{0.f};
+    /// From one row to the next, downwards, and between the middles of two columns.
+    float step = 100.f;
+    float columns_apart = 460.f;
+
+    void on_late_update() override;
+};
