@@ -34,7 +34,7 @@ constexpr float kAuthoredAspect = 16.f / 9.f;
 constexpr float kWidestFieldOfView = 62.f;
 /// Room kept clear along the picture's edges for the interface (left, bottom, right, top).
 const engine::Vec4 kNightMargins{0.03f, 0.13f, 0.03f, 0.1f};
-const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.1f};
+const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.15f};
 
 engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
 
@@ -63,8 +63,9 @@ std::vector<Vec3> night_subjects() {
     return out;
 }
 
-/// What the day's view must show: every gate with its open leaves, and the grazing ground
-/// between the gates.
+/// What the day's view must show: every gate with its open leaves, the grazing ground between
+/// the gates, every paddock's counter, and (for the nights after the first, seen from here) every
+/// sign.
 std::vector<Vec3> day_subjects() {
     std::vector<Vec3> out;
     for (const layout::PaddockSpot& p : layout::kPaddocks) {
@@ -75,6 +76,16 @@ std::vector<Vec3> day_subjects() {
         }
     }
     for (const layout::Area& a : layout::kFieldAreas) out.push_back(a.centre);
+    // Each paddock's counter, clear of the day's timer at the top, and its sign: the camera stays
+    // here for the nights after the first.
+    for (const layout::PaddockSpot& p : layout::kPaddocks) {
+        const Vec3& c = layout::kCounterSpot;
+        Vec2 w = layout::to_world(p, {c.x, c.z});
+        out.push_back({w.x, c.y + 0.8f, w.y});
+        const Vec3& s = layout::kSignSpot;
+        Vec2 sign = layout::to_world(p, {s.x, s.z});
+        out.push_back({sign.x, layout::kSignTop * layout::kSignGrowth, sign.y});
+    }
     return out;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene_manager.h"
 #include "platform/screen_size_floor.h"
+#include "platform/ui/one_hint_at_a_time.h"
 #include "platform/ui/ui.h"
 #include "save/save.h"
 #include "tutorials/in_game_tutorial.h"
@@ -183,6 +184,9 @@ void build_game_scene(engine::Scene& s) {
     }
     build_screens(s, c, gc);
     build_manager_share_button(s, c);
+    // The booster shop and the reward panel open over every control of the manager screen.
+    for (const char* over : {"BoosterShopShade", "BoosterShop", "RewardShade", "RewardPanel"})
+        if (engine::SceneObject* o = s.find(over)) o->transform().set_as_last_sibling();
     build_save_notice(s);
     build_tap_ground(s);
     InputDetect& input = build_tap_marker(s, c, gc);
@@ -203,6 +207,9 @@ void build_game_scene(engine::Scene& s) {
     }
     if (c.Inventory_ui) c.Inventory_ui->Game_controller_ = &gc;
     build_pause_screen(s, c, sounds, input, *camera.object().get<CameraMove>());
+    // No hint shows over the pause panel.
+    if (engine::SceneObject* pause = s.find("PausePanel"))
+        if (auto* hints = s.find_first<engine::ui::OneHintAtATime>()) hints->covers.push_back(pause);
 
     // The manager screen's widgets slide in once the opening flight has shown the farm; the day's
     // widgets slide in when the day-start flight arrives.

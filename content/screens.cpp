@@ -398,7 +398,7 @@ void booster_panel(const Build& b) {
                  .at = {0.f, 22.f},
                  .size = {128.f, 34.f},
                  .text = kind,
-                 .font_size = 24.f,
+                 .font_size = 28.f,
                  .color = palette::kTextLight});
     }
     auto& time = ui_button(b.s, pt,
@@ -949,22 +949,23 @@ void hints(const Build& b) {
     swipe.period = 1.6f;
 }
 
-/// One hint at a time: the walkthrough's step first (it points into whatever is open), then the
-/// first day's fingers, which give way to any panel over the farm.
+/// One hint at a time: the walkthrough's page first (its card and its finger, which may point into
+/// the shop), then the first day's fingers; nothing under a panel over the farm.
 void one_hint_at_a_time(const Build& b) {
     auto& rota = b.root.object().add<engine::ui::OneHintAtATime>();
     for (const char* prefix : {"BoosterTutorialStep", "BoosterFieldStep"})
         for (int i = 0;; ++i) {
-            SceneObject* f = b.s.find(prefix + std::to_string(i) + "Finger");
-            if (!f) break;
-            rota.steps.push_back(f);
+            SceneObject* page = b.s.find(prefix + std::to_string(i));
+            if (!page) break;
+            rota.steps.push_back(page);
         }
     for (const char* name : {"FingerHint", "StartDayHint", "MergeHint", "SwipeHint"})
         if (SceneObject* o = b.s.find(name)) rota.hints.push_back(o);
     for (const char* name : {"StartGamePanel", "FirstDayPanel", "FirstDayEndPanel", "MergeIntroPanel",
                              "SecondDayPanel", "SecondDayFollowUpPanel", "FinishScreen", "ResultScreen",
-                             "MergePanel", "RewardPanel", "BoosterShop", "PausePanel"})
+                             "MergePanel", "RewardPanel", "PausePanel"})
         if (SceneObject* o = b.s.find(name)) rota.covers.push_back(o);
+    if (SceneObject* shop = b.s.find("BoosterShop")) rota.step_panels.push_back(shop);
 }
 
 /// A shade over the screen that dims what is behind `panels` while one of them is open; it stands

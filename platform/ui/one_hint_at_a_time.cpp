@@ -5,10 +5,15 @@
 namespace engine::ui {
 
 SceneObject* OneHintAtATime::shown() const {
+    auto any_open = [](const std::vector<Ref<SceneObject>>& list) {
+        for (const Ref<SceneObject>& o : list)
+            if (o && o->active_in_hierarchy()) return true;
+        return false;
+    };
+    if (any_open(covers)) return nullptr;
     for (const Ref<SceneObject>& h : steps)
         if (h && h->active_in_hierarchy()) return h.get();
-    for (const Ref<SceneObject>& c : covers)
-        if (c && c->active_in_hierarchy()) return nullptr;
+    if (any_open(step_panels)) return nullptr;
     for (const Ref<SceneObject>& h : hints)
         if (h && h->active_in_hierarchy()) return h.get();
     return nullptr;

@@ -1,7 +1,8 @@
-// Of several pointing hints, only the most important one that is on is drawn: the player is shown
-// one thing to do at a time. A walkthrough's steps come first and point into whatever panel is
-// open; the other hints give way to any panel that covers the screen. The hints' own objects stay
-// as the game switched them; only their pictures are held back.
+// Of several pointing hints, only the most important one that is on is drawn, and none while a
+// panel that covers the screen is open: the player is shown one thing to do at a time. A
+// walkthrough's steps come first; they may point into a panel of their own (the shop), which holds
+// back only the other hints. The hints' own objects stay as the game switched them; only their
+// pictures are held back.
 #pragma once
 
 #include <vector>
@@ -12,12 +13,14 @@ namespace engine::ui {
 
 class OneHintAtATime : public Component {
   public:
-    /// A walkthrough's pointers, most important first; no panel holds them back.
+    /// A walkthrough's pages (a card and a pointer), most important first.
     std::vector<Ref<SceneObject>> steps;
     /// The other hints, most important first.
     std::vector<Ref<SceneObject>> hints;
-    /// Panels under which none of `hints` shows.
+    /// Panels under which nothing shows.
     std::vector<Ref<SceneObject>> covers;
+    /// Panels the steps point into, under which only the other hints give way.
+    std::vector<Ref<SceneObject>> step_panels;
 
     void on_late_update() override;
 
