@@ -126,13 +126,13 @@ void Window::poll_events(std::vector<InputEvent>& out) {
                 ev.type = InputEvent::Type::Quit;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
-                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Hidden means out of sight: a window that only loses the focus is still watched,
+                // and its game goes on.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     ev.type = InputEvent::Type::Hidden;
                     break;
                 }
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
                     ev.type = InputEvent::Type::Shown;
                     break;
                 }
