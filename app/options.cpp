@@ -27,7 +27,7 @@ const char* usage() {
            "  --data-dir DIR        keep saved progress in DIR (default ~/.local/share/pasturine)\n"
            "  --fresh-data          start from an empty DIR given by --data-dir\n"
            "  --pref KEY=VALUE      store an integer setting before the game starts (repeatable)\n"
-           "  --size WxH            window or screen size in pixels (default 1280x720)\n"
+           "  --size WxH            window or screen size in pixels (default 1280x720, at least 360x360)\n"
            "  --touch               handle input as touches instead of a mouse\n"
            "  --quality N           graphics quality: 0 low, 1 medium, 2 high\n"
            "  --record-sound FILE   with --headless or --screenshot: write what was heard as a WAV file\n"
@@ -97,9 +97,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             if (!v) return std::nullopt;
             auto x = v->find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !to_int(v->substr(0, x), w) || !to_int(v->substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !to_int(v->substr(0, x), w) || !to_int(v->substr(x + 1), h) || w < 1 ||
+                h < 1 || w > 16384 || h > 16384) {
                 error = "--size needs WxH in pixels, for example 1280x720";
+                return std::nullopt;
+            }
+            if (w < kSmallestScreenSide || h < kSmallestScreenSide) {
+                error = "--size " + *v + " is smaller than the game supports: at least " +
+                        std::to_string(kSmallestScreenSide) + "x" + std::to_string(kSmallestScreenSide);
                 return std::nullopt;
             }
             o.width = static_cast<int>(w);

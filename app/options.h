@@ -9,6 +9,11 @@
 
 namespace app {
 
+/// The smallest screen the game supports, pixels: a phone's 360 across, held upright or on its
+/// side. Smaller, the interface's texts drop below a legible size; the window will not shrink
+/// below it and `--size` refuses less.
+inline constexpr int kSmallestScreenSide = 360;
+
 struct Options {
     bool headless = false;
     std::uint64_t seed = 0;

@@ -227,6 +227,7 @@ std::unique_ptr<GameWindow> open_game_window(const Options& o, std::string& erro
     engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.min_width = wo.min_height = kSmallestScreenSide;
     wo.offscreen = o.screenshot.has_value();
     auto gw = std::make_unique<GameWindow>();
     gw->window = engine::Window::open(wo, &error);

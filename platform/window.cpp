@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -83,6 +85,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     if (!win->context_)
         return fail(std::string("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(win->window_, win->context_);
+    if (options.min_width > 0 || options.min_height > 0)
+        SDL_SetWindowMinimumSize(win->window_, std::max(options.min_width, 1), std::max(options.min_height, 1));
     // Adaptive vsync where the driver has it, else plain vsync.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);

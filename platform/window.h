@@ -25,6 +25,8 @@ struct WindowOptions {
     int width = 1280;                 ///< size in screen points (pixels on a plain display)
     int height = 720;                 ///< size in screen points
     bool resizable = true;            ///< the player may resize it
+    int min_width = 0;                ///< the window refuses to shrink below this (0: no limit)
+    int min_height = 0;
     bool vsync = true;                ///< wait for the display's refresh when presenting
     bool high_dpi = true;             ///< ask for a drawable at the display's full pixel density
     /// Renders without a display (SDL's offscreen video driver with EGL); nothing is shown.

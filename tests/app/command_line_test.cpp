@@ -61,6 +61,23 @@ TEST(CommandLine, AnEmptyDataFolderNameIsRefusedAsEmpty) {
     EXPECT_EQ(error.find("HOME"), std::string::npos) << error;
 }
 
+TEST(CommandLine, ScreensSmallerThanTheGameSupportsAreRefused) {
+    struct Case {
+        const char* size;
+        bool ok;
+    } cases[] = {{"360x360", true}, {"390x844", true}, {"844x390", true}, {"359x640", false},
+                 {"640x359", false}, {"320x240", false}, {"0x0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string error;
+        auto o = parse({"--size", c.size}, error);
+        ASSERT_EQ(o.has_value(), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("--size"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(ScriptCheck, NumbersOutOfTheirRangeAreRefusedWithTheirLine) {
     struct Case {
         const char* line;
