@@ -38,6 +38,18 @@ const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.15f};
 
 engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
 
+/// The corners of a paddock's sign as large as it may grow for a far view.
+std::vector<Vec3> sign_corners(const layout::PaddockSpot& p) {
+    std::vector<Vec3> out;
+    for (float side : {-1.f, 1.f}) {
+        const Vec3& s = layout::kSignSpot;
+        Vec2 w = layout::to_world(p, {s.x + side * layout::kSignHalfWidth * layout::kSignGrowth, s.z});
+        out.push_back({w.x, 0.f, w.y});
+        out.push_back({w.x, layout::kSignTop * layout::kSignGrowth, w.y});
+    }
+    return out;
+}
+
 /// What the night's overview must show: every paddock to its fence posts, its counter and its
 /// shop sign with the sign's name plank.
 std::vector<Vec3> night_subjects() {
@@ -52,13 +64,7 @@ std::vector<Vec3> night_subjects() {
         const Vec3& c = layout::kCounterSpot;
         Vec2 counter = layout::to_world(p, {c.x, c.z});
         out.push_back({counter.x, c.y + 0.8f, counter.y});
-        // The sign as large as it may grow for a far view.
-        for (float side : {-1.f, 1.f}) {
-            const Vec3& s = layout::kSignSpot;
-            Vec2 w = layout::to_world(p, {s.x + side * layout::kSignHalfWidth * layout::kSignGrowth, s.z});
-            out.push_back({w.x, 0.f, w.y});
-            out.push_back({w.x, layout::kSignTop * layout::kSignGrowth, w.y});
-        }
+        for (Vec3 corner : sign_corners(p)) out.push_back(corner);
     }
     return out;
 }
@@ -82,9 +88,7 @@ std::vector<Vec3> day_subjects() {
         const Vec3& c = layout::kCounterSpot;
         Vec2 w = layout::to_world(p, {c.x, c.z});
         out.push_back({w.x, c.y + 0.8f, w.y});
-        const Vec3& s = layout::kSignSpot;
-        Vec2 sign = layout::to_world(p, {s.x, s.z});
-        out.push_back({sign.x, layout::kSignTop * layout::kSignGrowth, sign.y});
+        for (Vec3 corner : sign_corners(p)) out.push_back(corner);
     }
     return out;
 }
