@@ -118,6 +118,7 @@ void build_game_scene(engine::Scene& s) {
     for (AnimalKind k : kAllKinds) c.prefab_field(k) = &art::dressed_animal_template(k);
 
     build_field(s, c);
+    build_guard_dogs(s, art::dressed_dog_template());
 
     // The controller's object exists early so every part can refer to it; its components are
     // created when the whole build finishes.

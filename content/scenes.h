@@ -22,4 +22,7 @@ void register_scenes(engine::SceneManager& scenes);
 /// The template of each kind's animal.
 const engine::Template& animal_template(AnimalKind kind);
 
+/// The template of a guard dog (its patrol points are the scene's).
+const engine::Template& dog_template();
+
 }  // namespace content

@@ -19,6 +19,8 @@
 #include "platform/part_motion.h"
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
+#include "scenery/dealyed_activation.h"
+#include "scenery/tree_swinger.h"
 
 #ifndef PASTURINE_FONT_DIR
 #define PASTURINE_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -81,6 +83,8 @@ GroundLayout make_ground_layout() {
     float yw = std::min(y.max.x - y.min.x, y.max.y - y.min.y);
     l.paths.push_back({{Vec2(y.min.x + 2.5f, yc.y - 1.f), Vec2(y.max.x - 2.f, y.min.y + 2.f)}, yw * 0.45f});
     l.paths.push_back({{Vec2(yc.x, y.min.y + 1.f), Vec2(yc.x + 6.f, y.min.y - 6.f)}, 2.2f});
+    // The lane past the farm, from the barn along the field's left side.
+    l.paths.push_back({{layout::kRoad.begin(), layout::kRoad.end()}, layout::kRoadWidth});
     return l;
 }
 
@@ -374,6 +378,8 @@ struct Registry {
     PerKind<AnimalModel> models;
     /// Per kind, the mesh of each part; parts with equal meshes (the legs) share one.
     PerKind<std::vector<engine::MeshId>> part_meshes;
+    AnimalModel dog;
+    std::vector<engine::MeshId> dog_meshes;
 };
 
 bool same_mesh(const MeshData& a, const MeshData& b) {
@@ -383,6 +389,19 @@ bool same_mesh(const MeshData& a, const MeshData& b) {
         if (u.position != v.position || u.normal != v.normal || u.colour != v.colour) return false;
     }
     return true;
+}
+
+/// Registers the mesh of each part of a model; parts with equal meshes (the legs) share one.
+std::vector<engine::MeshId> register_parts(engine::RenderAssets& a, const AnimalModel& m) {
+    std::vector<engine::MeshId> ids;
+    for (std::size_t i = 0; i < m.parts.size(); ++i) {
+        engine::MeshId id = 0;
+        for (std::size_t j = 0; j < i && !id; ++j)
+            if (same_mesh(m.parts[j].mesh, m.parts[i].mesh)) id = ids[j];
+        if (!id) id = a.add_mesh("art/" + m.name + "/" + m.parts[i].name, m.parts[i].mesh);
+        ids.push_back(id);
+    }
+    return ids;
 }
 
 std::unique_ptr<Registry> make_registry() {
@@ -416,18 +435,11 @@ std::unique_ptr<Registry> make_registry() {
     a.add_mesh("game/pen_floor", build_pen_floor());
 
     for (AnimalKind k : kAllKinds) {
-        const AnimalModel& m = r->models[kind_index(k)] = build_animal(k);
-        auto& ids = r->part_meshes[kind_index(k)];
-        for (std::size_t i = 0; i < m.parts.size(); ++i) {
-            engine::MeshId id = 0;
-            for (std::size_t j = 0; j < i && !id; ++j)
-                if (same_mesh(m.parts[j].mesh, m.parts[i].mesh)) id = ids[j];
-            if (!id)
-                id = a.add_mesh("art/" + m.name + "/" + m.parts[i].name,
-                                m.parts[i].mesh);
-            ids.push_back(id);
-        }
+        r->models[kind_index(k)] = build_animal(k);
+        r->part_meshes[kind_index(k)] = register_parts(a, r->models[kind_index(k)]);
     }
+    r->dog = build_dog();
+    r->dog_meshes = register_parts(a, r->dog);
     register_screen_sprites(a);
     for (auto [name, pending] : {std::pair{"sans", &sans}, std::pair{"bold", &bold}}) {
         Loaded l = pending->get();
@@ -595,8 +607,21 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
     auto clear = [&](Vec2 p, float margin) {
         if (std::max(std::abs(p.x), std::abs(p.y)) < field + margin) return false;
         if (p.x + p.y < -2.f * field + 2.f && std::max(p.x, p.y) < -field * 0.2f) return false;
+        // Nothing grows on the lane.
+        if (distance_to_path(ground_layout().paths.back(), p) < layout::kRoadWidth * 0.5f + margin * 0.5f)
+            return false;
         return true;
     };
+    // The trees sway in a light wind, each at its own pace and heading.
+    SceneObject& trees = s.create("Trees", &parent);
+    auto& wind = trees.add<TreeSwinger>();
+    wind.swingSpeedX = 1.1f;
+    wind.swingSpeedRandomnessX = 0.35f;
+    wind.swingMaxAngleX = 2.2f;
+    wind.swingMaxAngleRandomnessX = 0.9f;
+    wind.direction = 0.f;
+    wind.directionRandomness = 180.f;
+    wind.seed = 17;
     int planted = 0;
     for (int i = 0; i < 260 && planted < 95; ++i) {
         float a0 = hash1(float(i) * 3.1f) * 6.2831f;
@@ -604,7 +629,7 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
         Vec2 p(std::sin(a0) * r, std::cos(a0) * r);
         if (!clear(p, 4.f)) continue;
         ++planted;
-        prop(s, parent, "Tree" + std::to_string(planted), "art/tree_" + std::to_string(i % 4), m.flat,
+        prop(s, trees.transform(), "Tree" + std::to_string(planted), "art/tree_" + std::to_string(i % 4), m.flat,
              on_ground(p), hash1(float(i)) * 360.f, 0.9f + hash1(float(i) * 9.f) * 0.55f);
     }
     int n = 0;
@@ -623,6 +648,12 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
     }
     // Flowers dotted over the field, clear of the gates' aprons and the pond (animals walk
     // through them).
+    // They open as the farm wakes: hidden through the opening flight, out when the night's
+    // widgets slide in.
+    SceneObject& flowers = s.create("FieldFlowers", &parent);
+    auto& bloom = flowers.add<DealyedActivation>();
+    bloom.delay = 2.5f;
+    bloom.seed = 23;
     int f = 0;
     for (int i = 0; i < 120 && f < 26; ++i) {
         Vec2 p((hash1(float(i) * 2.3f + 5.f) - 0.5f) * 2.f * (field - 2.f),
@@ -637,7 +668,7 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
             p.x < layout::kYard.max.x + 1.f)
             continue;
         ++f;
-        prop(s, parent, "FieldFlowers" + std::to_string(f), "art/flowers_" + std::to_string(i % 3), m.prop,
+        prop(s, flowers.transform(), "FieldFlowers" + std::to_string(f), "art/flowers_" + std::to_string(i % 3), m.prop,
              on_ground(p), hash1(float(i) * 3.3f) * 360.f, 0.9f);
     }
     // Reeds and flowers round the pond.
@@ -726,10 +757,22 @@ const std::string& game_assets_error() {
 }
 
 void dress_animal(SceneObject& root, AnimalKind kind) {
-    engine::Scene& s = root.scene();
     Registry& r = registry();
-    const AnimalModel& model = r.models[kind_index(kind)];
-    const auto& meshes = r.part_meshes[kind_index(kind)];
+    // The small birds are drawn a little larger than life, so a child can pick them out from the
+    // day view.
+    float scale = kind == AnimalKind::Chicken ? 1.5f : kind == AnimalKind::Goose ? 1.2f : 1.f;
+    dress_model(root, r.models[kind_index(kind)], r.part_meshes[kind_index(kind)], scale);
+}
+
+void dress_dog(SceneObject& root) {
+    Registry& r = registry();
+    // A little larger than life, like the small birds, so the dogs read from the day view.
+    dress_model(root, r.dog, r.dog_meshes, 1.3f);
+}
+
+void dress_model(SceneObject& root, const AnimalModel& model, const std::vector<engine::MeshId>& meshes,
+                 float scale) {
+    engine::Scene& s = root.scene();
     Materials m = materials();
     // The motions follow the bools the animal's animation switch sets; none of them is idling.
     auto& look = root.add<engine::PartMotion>();
@@ -739,11 +782,7 @@ void dress_animal(SceneObject& root, AnimalKind kind) {
         return pose_animal(model, kMotions[motion], time);
     };
     SceneObject& body = s.create("Model", &root.transform());
-    // The small birds are drawn a little larger than life, so a child can pick them out from the
-    // day view.
-    body.transform().local_scale = Vec3(kind == AnimalKind::Chicken ? 1.5f
-                                        : kind == AnimalKind::Goose ? 1.2f
-                                                                    : 1.f);
+    body.transform().local_scale = Vec3(scale);
     auto pose = pose_animal(model, Motion::Idle, 0.f);
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         SceneObject& part = s.create(model.parts[i].name, &body.transform());
@@ -792,6 +831,20 @@ void dress_farm(engine::Scene& s) {
 void dress_feed(SceneObject& root) {
     SceneObject& pile = root.scene().create("Model", &root.transform());
     draw(pile, "art/feed_pile", materials().prop);
+}
+
+const engine::Template& dressed_dog_template() {
+    static const engine::Template t = [] {
+        const engine::Template& plain = content::dog_template();
+        engine::Template out;
+        out.name = plain.name;
+        out.build = [&plain](SceneObject& root) {
+            if (plain.build) plain.build(root);
+            if (!root.scene().engine().headless) dress_dog(root);
+        };
+        return out;
+    }();
+    return t;
 }
 
 const engine::Template& dressed_animal_template(AnimalKind kind) {

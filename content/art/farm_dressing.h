@@ -30,11 +30,20 @@ void dress_farm(engine::Scene& scene);
 /// rigid parts and the motions that follow its animation controller.
 const engine::Template& dressed_animal_template(AnimalKind kind);
 
+/// The guard dog's template with its model.
+const engine::Template& dressed_dog_template();
+
 /// Gives a feed pile its looks.
 void dress_feed(engine::SceneObject& root);
 
 /// Gives an animal of a kind its model and the motions that follow its animation controller.
 void dress_animal(engine::SceneObject& root, AnimalKind kind);
+/// The same for the guard dog.
+void dress_dog(engine::SceneObject& root);
+/// Gives `root` a model's rigid parts (drawn with `meshes`, `scale` times life size) and the
+/// motions that follow its animation controller.
+void dress_model(engine::SceneObject& root, const AnimalModel& model, const std::vector<engine::MeshId>& meshes,
+                 float scale);
 
 // --- components the dressing adds ---------------------------------------------------------
 
