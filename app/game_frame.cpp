@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/art/farm_dressing.h"
+#include "game/daylight.h"
 #include "platform/render/scene_render.h"
 
 namespace app {
@@ -12,10 +13,13 @@ namespace {
 using engine::Vec3;
 
 /// Sky, ambient light and air for the sun's share of daylight: the engine's day sky in full
-/// day, a blue night, and warm horizons at dawn and dusk.
+/// day, a blue night, and warm horizons at dawn, at dusk and while the sun is low.
 engine::Environment sky(const engine::Scene& scene) {
-    float d = 1.f;
-    if (const art::Daylight* day = scene.find_first<art::Daylight>()) d = std::clamp(day->daylight, 0.f, 1.f);
+    float d = 1.f, low_sun = 0.f;
+    if (const Daylight* day = scene.find_first<Daylight>()) {
+        d = std::clamp(day->daylight, 0.f, 1.f);
+        low_sun = day->warmth();
+    }
     engine::Environment day_env, env;
     engine::Environment night;
     night.ambient_sky = Vec3(0.27f, 0.31f, 0.5f);
@@ -29,11 +33,14 @@ engine::Environment sky(const engine::Scene& scene) {
     env.sky_top = mix(night.sky_top, day_env.sky_top);
     env.sky_horizon = mix(night.sky_horizon, day_env.sky_horizon);
     env.fog_colour = mix(night.fog_colour, day_env.fog_colour);
-    // Dawn and dusk warm the horizon.
-    float warm = 4.f * d * (1.f - d);
+    // Dawn and dusk, and a sun low in the sky, warm the horizon and the air.
+    float warm = std::max(4.f * d * (1.f - d), low_sun);
     const Vec3 glow(0.98f, 0.62f, 0.42f);
     env.sky_horizon = glm::mix(env.sky_horizon, glow, warm * 0.6f);
     env.fog_colour = glm::mix(env.fog_colour, glow, warm * 0.35f);
+    // The light from the sky is golden too while the sun is low.
+    env.ambient_sky = glm::mix(env.ambient_sky, glow, low_sun * 0.45f);
+    env.ambient_ground = glm::mix(env.ambient_ground, glow * 0.6f, low_sun * 0.3f);
     return env;
 }
 

@@ -30,6 +30,7 @@ const char* usage() {
            "  --size WxH            window or screen size in pixels (default 1280x720)\n"
            "  --touch               handle input as touches instead of a mouse\n"
            "  --quality N           graphics quality: 0 low, 1 medium, 2 high\n"
+           "  --record-sound FILE   with --headless or --screenshot: write what was heard as a WAV file\n"
            "  --help                show this text\n";
 }
 
@@ -100,6 +101,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--record-sound") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.record_sound = *v;
         } else if (a == "--quality") {
             auto v = value("0, 1 or 2");
             long long n = 0;
@@ -115,6 +120,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     }
     if (o.headless && o.screenshot) {
         error = "--screenshot draws the game offscreen and cannot be combined with --headless, which draws nothing";
+        return std::nullopt;
+    }
+    if (o.record_sound && !o.headless && !o.screenshot) {
+        error = "--record-sound records a run without a sound device: use it with --headless or --screenshot";
         return std::nullopt;
     }
     if (o.fresh_data && !o.data_dir) {

@@ -22,6 +22,8 @@ struct Options {
     int height = 720;
     bool touch = false;
     int quality = -1;  ///< -1: the saved setting
+    /// Mix what the game played into this WAV file at the end (runs without a sound device).
+    std::optional<std::string> record_sound;
     bool help = false;
 };
 

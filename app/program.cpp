@@ -13,6 +13,9 @@
 #include "app/scenario.h"
 #include "app/window_loop.h"
 #include "content/scenes.h"
+#include "content/sounds/sounds.h"
+#include "platform/audio/mixer_audio.h"
+#include "platform/audio/offline_mix.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -25,6 +28,18 @@ namespace app {
 namespace {
 
 void say(const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line.c_str()); }
+
+// Mixes everything the run played into a WAV file; a failure to write it fails the run.
+int write_sound_record(const engine::Engine& engine, const std::string& file, int status) {
+    const engine::NullAudio& audio = engine.null_audio();
+    std::string error;
+    if (!engine::write_wav(file, engine::mix_record(audio.record(), 0.0, audio.now()), engine::AudioClip::kRate,
+                           error)) {
+        say("cannot write the sound record: " + error);
+        return status ? status : 1;
+    }
+    return status;
+}
 
 // Empties a test's data folder: the preference store (with its journals) and the board file.
 void wipe_data_folder(const std::filesystem::path& folder) {
@@ -94,33 +109,44 @@ int run_program(int argc, char** argv) {
     engine.headless = o.headless;
     engine.screen_width = o.width;
     engine.screen_height = o.height;
-    if (o.quality >= 0) engine.quality = o.quality;
+    if (o.quality >= 0) {
+        engine.quality = o.quality;
+        engine.quality_from_command_line = true;
+    }
     engine.touch_input = o.touch;
     engine.data_folder = folders.folders.data;
     engine.storage.cannot_save = opening.player_notice;
+    // A window plays its sound; headless runs and pictures only record what would be heard.
+    if (window && !o.screenshot) {
+        std::string why;
+        if (auto device = engine::MixerAudio::open(why)) {
+            engine::log_line("sound: " + device->describe());
+            engine.set_audio(std::move(device));
+            content::prepare_sounds_in_background();
+        } else {
+            engine::Log::instance().warn("the game plays on without sound: " + why);
+        }
+    }
 
     engine::SceneManager scenes(engine);
     content::register_scenes(scenes);
     scenes.load(content::kLoadingScene);
     Runner runner(engine, scenes);
-    if (window) {
-        try {
-            return run_game_window(*window, o, script ? &*script : nullptr, runner);
-        } catch (const std::exception& e) {
-            say(std::string("the game stopped on an internal error: ") + e.what());
-            return 3;
-        }
-    }
-
+    int status = 0;
     try {
-        if (script) return play_scenario(runner, *script, *o.script, o.touch);
-        // Without a script the headless game plays its opening and stops.
-        for (int i = 0; i < 300; ++i) runner.frame();
+        if (window)
+            status = run_game_window(*window, o, script ? &*script : nullptr, runner);
+        else if (script)
+            status = play_scenario(runner, *script, *o.script, o.touch);
+        else
+            // Without a script the headless game plays its opening and stops.
+            for (int i = 0; i < 300; ++i) runner.frame();
     } catch (const std::exception& e) {
         say(std::string("the game stopped on an internal error: ") + e.what());
         return 3;
     }
-    return 0;
+    if (o.record_sound) status = write_sound_record(engine, *o.record_sound, status);
+    return status;
 }
 
 }  // namespace app

@@ -2,7 +2,11 @@
 
 #include <charconv>
 
+#include "audio/music.h"
+#include "audio/sound_controller.h"
+#include "game/daylight.h"
 #include "game/game_controller.h"
+#include "game/sun.h"
 #include "game/display_shop_image.h"
 #include "game/manager_panel.h"
 #include "herd/animal_paddock.h"
@@ -17,6 +21,7 @@
 #include "platform/log.h"
 #include "platform/ui/ui.h"
 #include "ui/inventory_container.h"
+#include "ui/pause_ui.h"
 
 namespace app {
 
@@ -91,6 +96,73 @@ json ui_json(const engine::Scene& scene) {
         out[w->object().name] = j;
     }
     return out;
+}
+
+// What an audio source's output plays, as the recording device knows it.
+json output_json(const engine::Scene& scene, const engine::AudioSource* source) {
+    json j = json::object();
+    const engine::NullAudio& audio = scene.engine().null_audio();
+    const engine::NullAudio::Output* o = source ? audio.output(source->output_id()) : nullptr;
+    if (!o) return j;
+    j["enabled"] = o->enabled;
+    j["muted"] = o->muted;
+    j["clip"] = o->clip ? o->clip->name() : "";
+    j["loop"] = o->loop;
+    j["playing"] = audio.is_playing(source->output_id());
+    return j;
+}
+
+// The sound of the run: the music's and the effects' outputs, every clip heard starting (in order)
+// and the last calls of the device's record with their times.
+json audio_json(const engine::Scene& scene) {
+    const engine::NullAudio& audio = scene.engine().null_audio();
+    json j;
+    j["time"] = audio.now();
+    j["music"] = output_json(scene, Music::_instance ? Music::_instance->_audioSource.get() : nullptr);
+    j["effects"] =
+        output_json(scene, SoundController::_instance ? SoundController::_instance->_audioSource.get() : nullptr);
+    json heard = json::array(), record = json::array();
+    const auto& events = audio.record();
+    for (const engine::AudioEvent& e : events) {
+        bool play = e.clip && (e.kind == engine::AudioEvent::Kind::Play || e.kind == engine::AudioEvent::Kind::Loop ||
+                               e.kind == engine::AudioEvent::Kind::PlayOnce);
+        if (play && e.heard) heard.push_back(e.clip->name());
+    }
+    for (std::size_t i = events.size() > 60 ? events.size() - 60 : 0; i < events.size(); ++i) {
+        const engine::AudioEvent& e = events[i];
+        json r;
+        r["at"] = e.at;
+        r["output"] = e.output_name;
+        r["event"] = engine::kind_name(e.kind);
+        if (e.clip) r["clip"] = e.clip->name();
+        r["heard"] = e.heard;
+        record.push_back(r);
+    }
+    j["heard"] = heard;
+    j["record"] = record;
+    return j;
+}
+
+// The sun's parameters, its animation and the lamps.
+json sun_json(const engine::Scene& scene) {
+    json j = json::object();
+    const Sun* sun = scene.find_first<Sun>();
+    if (!sun) return j;
+    if (const engine::Animator* a = sun->_animator.get()) {
+        j["DayStart"] = a->get_bool("DayStart");
+        j["DayEnd"] = a->get_bool("DayEnd");
+        j["state"] = a->current_state();
+    }
+    int on = 0;
+    for (const auto& lamp : sun->lamps)
+        if (lamp && lamp->enabled()) ++on;
+    j["lamps"] = sun->lamps.size();
+    j["lamps_on"] = on;
+    if (const Daylight* d = scene.find_first<Daylight>()) {
+        j["daylight"] = d->daylight;
+        j["sun_path"] = d->sun_path;
+    }
+    return j;
 }
 
 // The merge board: each cell's object (null for a free cell) and the counts the product buttons show.
@@ -183,6 +255,15 @@ json snapshot(const engine::Scene& scene) {
     json prefs = json::object();
     for (const auto& [k, v] : scene.engine().prefs().all()) prefs[k] = v;
     s["prefs"] = prefs;
+    s["time_scale"] = scene.clock().time_scale;
+    s["quality"] = scene.engine().quality;
+    if (const Pause_Ui* p = scene.find_first<Pause_Ui>())
+        s["pause"] = {{"paused", p->Pause && p->Pause->active_self()},
+                      {"sound", p->sound_bool},
+                      {"music", p->musicd_bool},
+                      {"graphic", p->graphic}};
+    s["sun"] = sun_json(scene);
+    s["audio"] = audio_json(scene);
     s["log"] = engine::Log::instance().last(40);
     return s;
 }

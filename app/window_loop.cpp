@@ -20,7 +20,6 @@
 #include "platform/log.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
-#include "save/save.h"
 
 namespace app {
 
@@ -142,11 +141,9 @@ class EventPump {
     }
 
   private:
-    // Esc: the game hears it (the pause screen will answer it); until there is one, it leaves
-    // the game the way the close button does.
+    // Esc: the game hears it, and the pause screen answers it.
     void escape(Runner& runner) {
         runner.queue([](engine::InputState& in) { in.key_escape(); });
-        quit = true;
     }
 
     // Fingers get small ids, reused once lifted, as the game's input expects.
@@ -172,19 +169,12 @@ class Painter {
     Painter(GameWindow& window, const Options& options, Runner& runner)
         : window_(&window), options_(&options), runner_(&runner) {}
 
-    /// The quality chosen on the command line, else the saved setting once the game has loaded it.
-    int quality() const {
-        if (options_->quality >= 0) return options_->quality;
-        if (runner_->scenes().current_index() == content::kGameScene) return Save::Graphic_Get();
-        return 1;
-    }
-
     engine::RenderFrame frame() {
         engine::Engine& e = runner_->engine();
         engine::Scene* scene = runner_->scene();
-        int q = quality();
-        e.quality = q;
-        window_->renderer->set_quality(engine::quality_preset(q));
+        // The level in use: the command line's, else the one the game chose (its saved setting,
+        // or the player's choice on the pause screen).
+        window_->renderer->set_quality(engine::quality_preset(e.quality));
         if (!scene) return {};
         return game_frame(*scene, e.screen_width, e.screen_height);
     }

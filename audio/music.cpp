@@ -4,23 +4,40 @@
 
 void Music::on_create() {
     _instance = this;
-    auto& prefs = engine().prefs();
-    musicOn = !prefs.has_key("MusicOn") || prefs.get_int("MusicOn") == 1;
+    const engine::PreferenceStore& prefs = engine().prefs();
+    bool on = !prefs.has_key("MusicOn") || prefs.get_int("MusicOn") == 1;
+    if (_audioSource) _audioSource->set_enabled(on);
 }
 
-void Music::NightIsOn() {
-    played.push_back("Night");
-    current = "Night";
+void Music::loop(const engine::ClipRef& clip) {
+    if (!_audioSource) return;
+    _audioSource->stop();
+    _audioSource->clip = clip;
+    _audioSource->loop = true;
+    _audioSource->play();
 }
 
-void Music::DayIsOn() {
-    played.push_back("Day");
-    current = "Day";
+void Music::sting(const engine::ClipRef& clip) {
+    if (!_audioSource) return;
+    _audioSource->stop();
+    // A stinger is not the output's own clip: nothing comes back once it has played.
+    _audioSource->loop = false;
+    _audioSource->play_one_shot(clip);
 }
 
-void Music::DayIsFinished() {
-    played.push_back("DayFinished");
-    current.clear();
+void Music::DayIsOn() { loop(DayIsActive); }
+void Music::NightIsOn() { loop(NightIsActive); }
+void Music::DayIsFinished() { sting(FinishDay); }
+void Music::Wolf() { sting(WolfSound); }
+
+void Music::MusicStatus(bool isOn) {
+    if (_audioSource) _audioSource->set_mute(!isOn);
 }
 
-void Music::Wolf() { played.push_back("Wolf"); }
+void Music::SwitchOn() {
+    if (!_audioSource) return;
+    _audioSource->set_mute(false);
+    if (_audioSource->enabled()) return;
+    _audioSource->set_enabled(true);
+    if (_audioSource->loop && _audioSource->clip) _audioSource->play();
+}

@@ -1,29 +1,43 @@
-// The music player: night music in the manager mode, day music in the field, the end-of-day
-// sound and the wolf's howl when the finish screen opens.
+// The music player: the night music in the manager mode, the day music in the field, the
+// end-of-day jingle and the wolf's howl when the finish screen opens. Each of its four operations
+// first stops whatever plays, so a stinger cuts the music, and after a stinger the music stays
+// silent until the next day or night music.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "platform/audio/audio_source.h"
 #include "platform/scene.h"
 
 class Music : public engine::Component {
 public:
     static inline Music* _instance = nullptr;
-    /// Whether the music plays (read from the store at creation).
-    bool musicOn = true;
-    /// What was asked of the player, in order ("Night", "Day", "DayFinished", "Wolf").
-    std::vector<std::string> played;
-    /// The looping piece now playing ("" when none).
-    std::string current;
+    /// Plays the music and the stingers.
+    engine::Ref<engine::AudioSource> _audioSource;
+    /// Day music, looped.
+    engine::ClipRef DayIsActive;
+    /// Night music of the manager mode, looped.
+    engine::ClipRef NightIsActive;
+    /// End-of-day jingle, played once.
+    engine::ClipRef FinishDay;
+    /// Wolf howl, played once.
+    engine::ClipRef WolfSound;
 
+    /// Registers the instance and enables the output unless the saved setting is off.
     void on_create() override;
     void on_destroy() override {
         if (_instance == this) _instance = nullptr;
     }
 
-    void NightIsOn();
     void DayIsOn();
+    void NightIsOn();
     void DayIsFinished();
     void Wolf();
+    /// Mutes the output when `isOn` is false and unmutes it otherwise.
+    void MusicStatus(bool isOn);
+    /// Switches the music back on during a run: unmutes the output and, when the saved setting
+    /// kept it off at start, enables it and starts the music that belongs to the moment.
+    void SwitchOn();
+
+private:
+    void loop(const engine::ClipRef& clip);
+    void sting(const engine::ClipRef& clip);
 };

@@ -1,29 +1,56 @@
-// The sound effects of the game's controls and of the herding.
+// The sound effects of the game's controls and of the herding, and the game's sound switch: it
+// mutes and unmutes the effects, the animals' calls in every paddock and the guard dogs' barks.
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "platform/audio/audio_source.h"
 #include "platform/scene.h"
+
+class Container;
+class Dogs_Patroling;
 
 class SoundController : public engine::Component {
 public:
-    static inline SoundController* _instance = nullptr;
-    bool soundOn = true;
-    /// Every effect asked for, in order (for tests and the state snapshot).
-    std::vector<std::string> played;
+    template <class T>
+    using Ref = engine::Ref<T>;
 
+    static inline SoundController* _instance = nullptr;
+    /// The registry, for the eight paddocks.
+    Ref<Container> container;
+    /// The guard dogs whose barks follow the switch.
+    std::vector<Ref<Dogs_Patroling>> dogs;
+    /// Plays every effect.
+    Ref<engine::AudioSource> _audioSource;
+    engine::ClipRef buttonClick;
+    engine::ClipRef buttonStartDay;
+    engine::ClipRef SoundOn;
+    engine::ClipRef SoundOff;
+    engine::ClipRef Buy;
+    engine::ClipRef MoneyEnded;
+    engine::ClipRef Fear;
+    engine::ClipRef Merge;
+
+    /// Registers the instance and enables the output unless the saved setting is off.
     void on_create() override;
     void on_destroy() override {
         if (_instance == this) _instance = nullptr;
     }
 
-    void BuySometing() { play("Buy"); }
-    void NotEnoughMoney() { play("NotEnoughMoney"); }
-    void Fearing() { play("Fearing"); }
-    /// Two board objects merged.
-    void Merging() { play("Merge"); }
+    void ClickButton() { play(buttonClick); }
+    void ClickStartDayButton() { play(buttonStartDay); }
+    void TurnSoundOn() { play(SoundOn); }
+    void TurnSoundOff() { play(SoundOff); }
+    void BuySometing() { play(Buy); }
+    void NotEnoughMoney() { play(MoneyEnded); }
+    void Fearing() { play(Fear); }
+    void Merging() { play(Merge); }
+    /// Mutes (false) or unmutes (true) the effects, every paddock's animals and the dogs. An output
+    /// that the saved setting kept off at start is switched on as well.
+    void SoundStatus(bool isOn);
 
 private:
-    void play(const std::string& clip) { played.push_back(clip); }
+    void play(const engine::ClipRef& clip) {
+        if (_audioSource) _audioSource->play_one_shot(clip);
+    }
 };

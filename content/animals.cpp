@@ -8,11 +8,12 @@
 
 #include "content/layers.h"
 #include "content/scenes.h"
-#include "herd/animal_call.h"
+#include "content/sounds/sounds.h"
 #include "herd/animation_animal.h"
 #include "herd/dogs_patroling.h"
 #include "herd/player.h"
 #include "platform/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
 
@@ -70,7 +71,13 @@ engine::Template make(const AnimalTuning& t) {
 
         auto& animator = root.add<engine::Animator>();
         root.add<Animation_animal>()._animator = &animator;
-        root.add<AnimalCall>().clip = std::string(kind_name(t.kind)) + "Call";
+        // Its call: loudest for the animals nearest the listener over the field.
+        auto& call = root.add<engine::AudioSource>();
+        call.clip = game_sounds().calls[static_cast<std::size_t>(index_of(t.kind))];
+        call.volume = 0.8f;
+        call.spatial_blend = 0.7f;
+        call.min_distance = 18.f;
+        call.max_distance = 60.f;
 
         auto& p = root.add<Player>();
         p.animalType = t.kind;
@@ -99,7 +106,13 @@ const engine::Template& dog_template() {
             agent.priority = 30;
             auto& animator = root.add<engine::Animator>();
             root.add<Animation_animal>()._animator = &animator;
-            root.add<AnimalCall>().clip = "DogBark";
+            // The bark carries across the yard and fades over the field.
+            auto& bark = root.add<engine::AudioSource>();
+            bark.clip = game_sounds().bark;
+            bark.volume = 0.8f;
+            bark.spatial_blend = 0.7f;
+            bark.min_distance = 18.f;
+            bark.max_distance = 60.f;
             root.add<Dogs_Patroling>();
         };
         return t;

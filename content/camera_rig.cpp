@@ -9,6 +9,7 @@
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "platform/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
@@ -56,8 +57,9 @@ engine::AnimationClip flight(const std::string& name, engine::Transform& rig, Ve
 
 CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& gc) {
     auto& rig = s.create("CameraRig");
-    rig.transform().local_position = layout::kOpeningCamera;
-    rig.transform().local_rotation = looking_at(layout::kOpeningCamera, kLookAt);
+    // It stands where the opening flight starts, so the first frame shows what the flight does.
+    rig.transform().local_position = kOpeningFrom;
+    rig.transform().local_rotation = looking_at(kOpeningFrom, kLookAt);
     auto& cam = rig.add<engine::Camera>();
     cam.field_of_view = kFieldOfView;
     // The rig is steered by its lens; a zoom step glides over a few frames.
@@ -69,6 +71,9 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
     // The audio listener hangs over the field; zooming in lowers it towards the animals.
     auto& listener = s.create("AudioListener");
     listener.transform().local_position = {kLookAt.x, 20.f, kLookAt.z};
+    // It faces the way the camera looks, so a sound on the right of the screen is heard on the right.
+    listener.transform().local_rotation = engine::yaw_rotation(engine::yaw_of(rig.transform().local_rotation));
+    listener.add<engine::AudioListener>();
 
     auto& move = rig.add<CameraMove>();
     // A finger moved one pixel drags the ground by about one pixel at the day view.

@@ -7,6 +7,8 @@
 #include "tutorials/bust_tutorial.h"
 #include "ui/inventory_container.h"
 #include "content/art/farm_dressing.h"
+#include "content/audio_setup.h"
+#include "content/pause_screen.h"
 #include "content/camera_rig.h"
 #include "content/economy.h"
 #include "content/farm.h"
@@ -103,8 +105,8 @@ void build_game_scene(engine::Scene& s) {
     // The saved progress is created before everything that reads it (its creation order).
     s.create("Save").add<Save>();
     s.create("EventSystem").add<engine::ui::EventSystem>();
-    s.create("Music").add<Music>();
-    auto& sounds = s.create("SoundController").add<SoundController>();
+    build_music(s);
+    SoundController& sounds = build_sound_controller(s);
     auto& sun = s.create("Sun");
     sun.add<Sun>()._animator = &sun.add<engine::Animator>();
 
@@ -161,6 +163,7 @@ void build_game_scene(engine::Scene& s) {
         if (c.Manager_ui) bust->startButton = c.Manager_ui->startDayButton;
     }
     if (c.Inventory_ui) c.Inventory_ui->Game_controller_ = &gc;
+    build_pause_screen(s, c, sounds, input, *camera.object().get<CameraMove>());
 
     // The manager screen's widgets slide in once the opening flight has shown the farm; the day's
     // widgets slide in when the day-start flight arrives.
@@ -177,6 +180,7 @@ void build_game_scene(engine::Scene& s) {
 
     // Models, lights and scenery for everything built above.
     art::dress_farm(s);
+    wire_sounds(s, sounds, c);
 }
 
 void build_loading_scene(engine::Scene& s) {

@@ -410,9 +410,10 @@ void day_screen(const Build& b) {
 
 /// The banner that drops in, holds and lifts away again as a day starts.
 void start_day_banner(const Build& b) {
+    // It waits above the screen, so the first frame shows no banner.
     auto& banner = ui_panel(b.s, b.root,
                             {.name = "StartDayBanner",
-                             .at = {0.f, 200.f},
+                             .at = {0.f, 1400.f},
                              .size = {900.f, 200.f},
                              .color = Vec4(1.f),
                              .sprite = "ui/button_orange",

@@ -1,15 +1,18 @@
-// The sun and the yard lamps: daylight for the day, dusk and lamps for its end.
+// The sun and the yard lamps: daylight for the day, dusk and lamps for its end. The light itself
+// is played by the sun's animation controller on its "DayStart" and "DayEnd" parameters; the sun
+// sets them, switches the lamps and tells the music player which music belongs to the moment.
 #pragma once
 
 #include <vector>
 
 #include "platform/animator.h"
+#include "platform/render/scene_render.h"
 #include "platform/scene.h"
 
 class Sun : public engine::Component {
 public:
-    /// The yard lamps (any component whose enabled flag switches a light).
-    std::vector<engine::Ref<engine::Component>> lamps;
+    /// The lamps of the yard.
+    std::vector<engine::Ref<engine::Light>> lamps;
     static inline Sun* _instance = nullptr;
     engine::Ref<engine::Animator> _animator;
 
@@ -18,7 +21,9 @@ public:
         if (_instance == this) _instance = nullptr;
     }
 
+    /// Sunrise: 2.3 s later the lamps go out and the day music starts.
     void SunStart();
+    /// Sunset: the end-of-day jingle at once, the lamps 2.3 s later.
     void EarlyDayEnd();
     engine::Task LampsCondition(bool isOn);
 };

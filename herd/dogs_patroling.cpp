@@ -19,7 +19,7 @@ float flat_distance(engine::Vec3 a, engine::Vec3 b) {
 void Dogs_Patroling::on_start() {
     agent = object().get<engine::NavAgent>();
     anim = object().get<Animation_animal>();
-    _audio = object().get<AnimalCall>();
+    _audio = object().get<engine::AudioSource>();
     // The saved setting holds from the start; the sound switch sets the flag from then on.
     const engine::PreferenceStore& prefs = engine().prefs();
     SoundIsOn = !(prefs.has_key("SoundOn") && prefs.get_int("SoundOn") != 1);
@@ -101,5 +101,5 @@ void Dogs_Patroling::EnemyComing(engine::Transform& pos) {
     chase_best_ = agent && agent->has_path() ? flat_distance(transform().position(), agent->path_end()) : 0.f;
     chase_stalled_ = 0.f;
     if (anim) anim->Run_Animation();
-    if (SoundIsOn && _audio) _audio->Play();
+    if (SoundIsOn && _audio) _audio->play();
 }

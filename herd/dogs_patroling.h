@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "herd/animal_call.h"
+#include "platform/audio/audio_source.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
 
@@ -40,7 +40,7 @@ class Dogs_Patroling : public engine::Component {
     int randomPoint = 0;
     Ref<Animation_animal> anim;
     /// The bark.
-    Ref<AnimalCall> _audio;
+    Ref<engine::AudioSource> _audio;
     /// The bark may play.
     bool SoundIsOn = false;
     State state = State::walk;

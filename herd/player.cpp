@@ -1,6 +1,5 @@
 #include "herd/player.h"
 
-#include "herd/animal_call.h"
 #include "herd/animation_animal.h"
 #include "herd/random_point.h"
 #include "platform/engine.h"
@@ -24,7 +23,7 @@ void Player::on_start() {
     StartInitialise();
     StateInitialise();
     start_sequence(FinsdStartDayDestination());
-    _audio = object().get<AnimalCall>();
+    _audio = object().get<engine::AudioSource>();
     const engine::PreferenceStore& prefs = engine().prefs();
     soundIsOn = !(prefs.has_key("SoundOn") && prefs.get_int("SoundOn") != 1);
 }
@@ -203,7 +202,7 @@ void Player::FearAnimal(engine::Transform& point) {
 
 void Player::PlaySound() {
     if (animalType == AnimalType::Ostrich || !soundIsOn) return;
-    if (_audio) _audio->Play();
+    if (_audio) _audio->play();
 }
 
 void Player::WrongWay() {

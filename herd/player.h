@@ -17,10 +17,10 @@
 #include "herd/run_state.h"
 #include "herd/state_machine.h"
 #include "herd/walking_state.h"
+#include "platform/audio/audio_source.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
 
-class AnimalCall;
 class Animation_animal;
 class RandomPoint;
 
@@ -83,7 +83,8 @@ class Player : public engine::Component {
   public:
     /// The planned way out.
     engine::NavPath path;
-    Ref<AnimalCall> _audio;
+    /// Plays the animal's call.
+    Ref<engine::AudioSource> _audio;
 
   private:
     engine::Vec3 startDestination{0.f};  // declared with the animal, never used

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/audio/null_audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -34,6 +35,8 @@ public:
     bool headless = true;
     /// Graphics quality preset: 0 Low, 1 Medium, 2 High.
     int quality = 1;
+    /// The quality was chosen on the command line: the saved setting does not replace it at start.
+    bool quality_from_command_line = false;
     /// The player uses a touch screen rather than a mouse.
     bool touch_input = false;
 
@@ -57,6 +60,19 @@ public:
     InputState input;
     /// Whether saving works in this run; the stores report here and the game tells the player.
     StorageHealth storage;
+
+    /// The sound device: the one set by the program, else a null device that records what
+    /// would have been heard (tests and headless runs).
+    AudioDevice& audio() const { return device_ ? *device_ : *null_audio_; }
+    /// The recording device every engine has; tests read what was played from it.
+    NullAudio& null_audio() const { return *null_audio_; }
+    /// Plays through `device` from now on (null: back to the recording device). Outputs opened
+    /// on the old device stay there, so set it before a scene loads.
+    void set_audio(std::unique_ptr<AudioDevice> device) { device_ = std::move(device); }
+
+private:
+    std::unique_ptr<NullAudio> null_audio_ = std::make_unique<NullAudio>();
+    std::unique_ptr<AudioDevice> device_;
 };
 
 }  // namespace engine

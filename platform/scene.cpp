@@ -366,14 +366,17 @@ void Scene::for_each_component(const std::function<void(Component&)>& fn) {
 }
 
 void Scene::run_starts() {
-    if (!starts_pending_) return;
-    starts_pending_ = false;
-    for_each_component([](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.on_start();
-        }
-    });
+    // A first run may enable or show other components; they get theirs in the same frame, so
+    // they take part in it (an animation started on the first frame already plays on it).
+    for (int round = 0; starts_pending_ && round < 8; ++round) {
+        starts_pending_ = false;
+        for_each_component([](Component& c) {
+            if (!c.started_) {
+                c.started_ = true;
+                c.on_start();
+            }
+        });
+    }
 }
 
 void Scene::frame(float real_dt) {

@@ -37,6 +37,7 @@ void SceneManager::load_now(int build_index) {
 }
 
 void SceneManager::frame(float real_dt) {
+    engine_->audio().advance(real_dt);
     if (current_) {
         in_frame_ = true;
         try {

@@ -10,8 +10,11 @@
 
 #include "content/art/palette.h"
 #include "content/art/sprites.h"
+#include "content/art/sun_clips.h"
 #include "content/farm_layout.h"
 #include "content/scenes.h"
+#include "game/daylight.h"
+#include "game/lamp_glow.h"
 #include "game/sun.h"
 #include "herd/gate_leaf_swing.h"
 #include "input/scare_effects.h"
@@ -702,35 +705,6 @@ void build_yard(engine::Scene& s, Transform& parent, Sun* sun, const Materials& 
         lamp(s, parent, "YardLamp" + std::to_string(++i), on_ground(at), sun, m);
 }
 
-// The sun's clips: the night holds the dark, sunrise brings the day in, sunset takes it away.
-void animate_sun(engine::Animator& anim, Daylight& day) {
-    engine::Ref<Daylight> d(&day);
-    auto hold = [d](float value) {
-        engine::AnimationClip c;
-        c.duration = 0.f;
-        c.curves.push_back([d, value](float) {
-            if (d) d->daylight = value;
-        });
-        return c;
-    };
-    auto ease = [d](float from, float to, float seconds) {
-        engine::AnimationClip c;
-        c.duration = seconds;
-        c.curves.push_back([d, from, to, seconds](float t) {
-            if (!d) return;
-            float u = std::clamp(t / seconds, 0.f, 1.f);
-            d->daylight = from + (to - from) * u * u * (3.f - 2.f * u);
-        });
-        return c;
-    };
-    anim.add_state("Night", hold(0.f));
-    anim.add_state("Sunrise", ease(0.f, 1.f, 3.f));
-    anim.add_state("Sunset", ease(1.f, 0.f, 2.6f));
-    anim.add_transition({.from = "Night", .to = "Sunrise", .bool_name = "DayStart"});
-    anim.add_transition({.from = "Sunset", .to = "Sunrise", .bool_name = "DayStart"});
-    anim.add_transition({.from = "Sunrise", .to = "Sunset", .bool_name = "DayEnd"});
-}
-
 // --- the dressed animals --------------------------------------------------------------------
 
 engine::Template make_dressed(AnimalKind kind) {
@@ -854,28 +828,6 @@ const engine::Template& dressed_animal_template(AnimalKind kind) {
         return out;
     }();
     return templates[std::size_t(index_of(kind))];
-}
-
-// --- components -----------------------------------------------------------------------------
-
-void Daylight::on_late_update() {
-    engine::Light* light = sun.get();
-    if (!light) return;
-    float d = std::clamp(daylight, 0.f, 1.f);
-    // By day the sun stands high behind the camera's shoulder; at night a pale moon lights from the side.
-    Vec3 day_dir = glm::normalize(Vec3(0.55f, -1.f, 0.45f)),
-         night_dir = glm::normalize(Vec3(-0.6f, -0.5f, 0.4f));
-    Vec3 dir = glm::normalize(glm::mix(night_dir, day_dir, d));
-    light->transform().set_rotation(engine::look_rotation(dir));
-    float warm = 4.f * d * (1.f - d);
-    Vec3 colour = glm::mix(Vec3(0.45f, 0.5f, 0.8f), Vec3(1.f, 0.93f, 0.8f), d);
-    light->colour = glm::mix(colour, Vec3(1.f, 0.7f, 0.45f), warm * 0.6f);
-    light->intensity = 0.35f + 0.7f * d;
-}
-
-void LampGlow::on_late_update() {
-    if (!glass || !light) return;
-    glass->tint = light->enabled() ? Vec4(1.f) : Vec4(0.75f, 0.72f, 0.62f, 1.f);
 }
 
 }  // namespace art

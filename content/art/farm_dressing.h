@@ -45,25 +45,4 @@ void dress_dog(engine::SceneObject& root);
 void dress_model(engine::SceneObject& root, const AnimalModel& model, const std::vector<engine::MeshId>& meshes,
                  float scale);
 
-// --- components the dressing adds ---------------------------------------------------------
-
-/// Shares the day's light: 0 at night, 1 in full day. The sun's animation controller moves it
-/// and it turns the sun light with it.
-class Daylight : public engine::Component {
-  public:
-    float daylight = 0.f;
-    engine::Ref<engine::Light> sun;
-
-    void on_late_update() override;
-};
-
-/// Lights a lamp's glass while its light is switched on.
-class LampGlow : public engine::Component {
-  public:
-    engine::Ref<engine::Light> light;
-    engine::Ref<engine::MeshRenderer> glass;
-
-    void on_late_update() override;
-};
-
 }  // namespace art

@@ -105,7 +105,8 @@ TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesTheDayAsItEnds
     gc.SwitchState();
     EXPECT_EQ(gc.state, GameState::InMenu);
     EXPECT_TRUE(gc.container->Manager_ui->object().active_in_hierarchy());
-    EXPECT_EQ(Music::_instance->current, "Night");
+    EXPECT_EQ(Music::_instance->_audioSource->clip, Music::_instance->NightIsActive);
+    EXPECT_TRUE(Music::_instance->_audioSource->is_playing()) << "the night music plays again";
     EXPECT_EQ(prefs.writes(), writes_before + 2) << "the cycle saves at the finish and at the results";
     EXPECT_EQ(gc.saves, 2);
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "content/scenes.h"
-#include "herd/animal_call.h"
+#include "support/audio.h"
 #include "herd/dogs_patroling.h"
 #include "herd/enemy_in_yard.h"
 #include "herd/wall_fear.h"
@@ -43,7 +43,9 @@ class GuardDogs : public HerdScene {
         box.size = {size.x, 2.f, size.y};
         return o;
     }
-    int barks(const Dogs_Patroling& d) { return d.object().get<AnimalCall>()->plays; }
+    int barks(const Dogs_Patroling& d) {
+        return static_cast<int>(testing_support::heard_on(engine.null_audio(), d.object().name).size());
+    }
 };
 
 }  // namespace
@@ -138,6 +140,7 @@ TEST_F(GuardDogs, TheBarkFollowsTheSavedSoundSettingFromTheFirstRun) {
     };
     for (Case c : {Case{-1, true}, Case{1, true}, Case{0, false}}) {
         if (c.stored >= 0) prefs.set_int("SoundOn", c.stored);
+        engine.null_audio().clear_record();
         Dogs_Patroling& d = dog({-10.f, 0.f, 0.f}, {{-10.f, 0.f, 0.f}});
         frames(1);
         EXPECT_EQ(d.SoundIsOn, c.barks) << c.stored;

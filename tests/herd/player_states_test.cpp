@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "herd/animal_call.h"
+#include "support/audio.h"
 #include "herd/animation_animal.h"
 #include "herd_scene.h"
 
@@ -286,7 +286,7 @@ TEST_P(AnimalCalls, OstrichesNeverCallAndOthersOnlyWithSoundOn) {
     frames(1);
     a.soundIsOn = c.sound_on;
     a.PlaySound();
-    EXPECT_EQ(a.object().get<AnimalCall>()->plays, c.plays);
+    EXPECT_EQ(static_cast<int>(testing_support::heard_on(engine.null_audio(), a.object().name).size()), c.plays);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/scene_render.h"
 #include "platform/ui/ui.h"
+#include "support/audio.h"
 
 using namespace engine;
 
@@ -38,7 +39,10 @@ protected:
         gate->transform().local_position = {6.f, 1.f, 0.f};
         gate->add<BoxCollider>().size = {2.f, 2.f, 0.3f};
 
-        sounds = &scene.create("Sounds").add<SoundController>();
+        auto& sound_object = scene.create("Sounds");
+        sounds = &sound_object.add<SoundController>();
+        sounds->_audioSource = &sound_object.add<AudioSource>();
+        sounds->Fear = testing_support::named_clip("Fear");
 
         auto& marker = scene.create("TapMarker");
         input = &marker.add<InputDetect>();
@@ -80,7 +84,7 @@ protected:
                       },
                       [](InputState& in) { in.mouse_release(MouseButton::Primary); }});
     }
-    int fear_sounds() const { return static_cast<int>(std::count(sounds->played.begin(), sounds->played.end(), "Fearing")); }
+    int fear_sounds() const { return testing_support::heard(engine.null_audio(), sounds->Fear); }
 
     MemoryPreferenceStore prefs;
     Engine engine{prefs};

@@ -1,0 +1,20 @@
+// The pause button and the pause panel with the game's settings.
+#pragma once
+
+#include "platform/scene.h"
+
+class CameraMove;
+class Container;
+class InputDetect;
+class Pause_Ui;
+class SoundController;
+
+namespace content {
+
+/// Builds the pause button (top right, under the screens that open over everything) and the pause
+/// panel (sound, music, Low/Medium/High, resume) on the scene's canvas, wired to `c`'s field input
+/// and the camera.
+Pause_Ui& build_pause_screen(engine::Scene& s, Container& c, SoundController& sounds, InputDetect& input,
+                             CameraMove& cam);
+
+}  // namespace content

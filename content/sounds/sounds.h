@@ -1,0 +1,33 @@
+// Every sound of the game, made in code on first use: the clips the scene's sound controller,
+// music player, animals and dogs play.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "game/kinds.h"
+#include "platform/audio/audio.h"
+
+namespace content {
+
+struct GameSounds {
+    // Effects of the screens and the herding.
+    engine::ClipRef buttonClick, buttonStartDay, SoundOn, SoundOff, Buy, MoneyEnded, Fear, Merge;
+    /// Each kind's call, by kind; the ostrich has none (null).
+    std::array<engine::ClipRef, kKindCount> calls;
+    engine::ClipRef bark;
+    // Music and the stingers.
+    engine::ClipRef DayIsActive, NightIsActive, FinishDay, WolfSound;
+
+    /// Every clip above (the ostrich's missing call left out).
+    std::vector<engine::ClipRef> all() const;
+};
+
+/// The game's sounds, described on the first call; each is made when it is first played.
+const GameSounds& game_sounds();
+
+/// Makes every sound now on a thread of its own, so the first time one plays nothing waits for
+/// it (a window run calls this as it opens its sound device).
+void prepare_sounds_in_background();
+
+}  // namespace content

@@ -1,5 +1,0 @@
-#include "herd/animal_call.h"
-
-void AnimalCall::Play() {
-    ++plays;
-}
