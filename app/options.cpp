@@ -29,6 +29,7 @@ const char* usage() {
            "  --pref KEY=VALUE      store an integer setting before the game starts (repeatable)\n"
            "  --size WxH            window or screen size in pixels (default 1280x720)\n"
            "  --touch               handle input as touches instead of a mouse\n"
+           "  --from-loading        start the script or the picture on the loading screen\n"
            "  --quality N           graphics quality: 0 low, 1 medium, 2 high\n"
            "  --record-sound FILE   with --headless or --screenshot: write what was heard as a WAV file\n"
            "  --help                show this text\n";
@@ -51,6 +52,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.touch = true;
         } else if (a == "--fresh-data") {
             o.fresh_data = true;
+        } else if (a == "--from-loading") {
+            o.from_loading = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {

@@ -21,6 +21,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool touch = false;
+    /// Scripts and pictures start on the loading screen, not when the farm takes over.
+    bool from_loading = false;
     int quality = -1;  ///< -1: the saved setting
     /// Mix what the game played into this WAV file at the end (runs without a sound device).
     std::optional<std::string> record_sound;

@@ -22,6 +22,7 @@
 #include "platform/ui/ui.h"
 #include "ui/inventory_container.h"
 #include "ui/pause_ui.h"
+#include "ui/scene_transition.h"
 
 namespace app {
 
@@ -262,6 +263,10 @@ json snapshot(const engine::Scene& scene) {
                       {"sound", p->sound_bool},
                       {"music", p->musicd_bool},
                       {"graphic", p->graphic}};
+    if (const SceneTransition* t = scene.find_first<SceneTransition>())
+        s["loading"] = {{"bar", t->currentValue},
+                        {"progress", t->loadintSceneOperation ? t->loadintSceneOperation->progress() : 0.f},
+                        {"allowed", t->loadintSceneOperation && t->loadintSceneOperation->allowSceneActivation}};
     s["sun"] = sun_json(scene);
     s["audio"] = audio_json(scene);
     s["log"] = engine::Log::instance().last(40);

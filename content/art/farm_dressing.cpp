@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <future>
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -383,6 +382,8 @@ struct Registry {
     PerKind<std::vector<engine::MeshId>> part_meshes;
     AnimalModel dog;
     std::vector<engine::MeshId> dog_meshes;
+    /// How many of the pieces (`kPieces`) have been made.
+    std::size_t made = 0;
 };
 
 bool same_mesh(const MeshData& a, const MeshData& b) {
@@ -407,21 +408,19 @@ std::vector<engine::MeshId> register_parts(engine::RenderAssets& a, const Animal
     return ids;
 }
 
-std::unique_ptr<Registry> make_registry() {
-    auto r = std::make_unique<Registry>();
-    engine::RenderAssets& a = r->assets;
-    // The fonts' distance atlases take longest to make: they are made meanwhile, one thread each.
-    struct Loaded {
-        std::unique_ptr<engine::Font> font;
-        std::string error;
-    };
-    auto load = [](const char* file) {
-        Loaded l;
-        l.font = engine::Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 48.f, &l.error);
-        return l;
-    };
-    auto sans = std::async(std::launch::async, load, "DejaVuSans.ttf");
-    auto bold = std::async(std::launch::async, load, "DejaVuSans-Bold.ttf");
+// The registry is made a piece at a time: the loading screen's own look first (its font and the
+// screens' painted pieces), the rest as steps of the game scene's load. Everything runs on the
+// main thread.
+void load_font(Registry& r, const char* name, const char* file) {
+    std::string error;
+    if (auto font = engine::Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 48.f, &error))
+        r.assets.add_font(name, std::move(font));
+    else if (r.error.empty())
+        r.error = error;
+}
+
+void make_farm_models(Registry& r) {
+    engine::RenderAssets& a = r.assets;
     register_farm_art(a, ground_layout());
     engine::Material ground;
     ground.cast_shadows = false;
@@ -436,27 +435,66 @@ std::unique_ptr<Registry> make_registry() {
     a.add_mesh("game/shop_sign", build_shop_sign());
     a.add_mesh("game/farm_static", build_farm_static());
     a.add_mesh("game/pen_floor", build_pen_floor());
-
-    for (AnimalKind k : kAllKinds) {
-        r->models[kind_index(k)] = build_animal(k);
-        r->part_meshes[kind_index(k)] = register_parts(a, r->models[kind_index(k)]);
-    }
-    r->dog = build_dog();
-    r->dog_meshes = register_parts(a, r->dog);
-    register_screen_sprites(a);
-    for (auto [name, pending] : {std::pair{"sans", &sans}, std::pair{"bold", &bold}}) {
-        Loaded l = pending->get();
-        if (l.font)
-            a.add_font(name, std::move(l.font));
-        else if (r->error.empty())
-            r->error = l.error;
-    }
-    return r;
 }
 
-Registry& registry() {
-    static std::unique_ptr<Registry> r = make_registry();
+template <AnimalKind K>
+void make_animal(Registry& r) {
+    r.models[kind_index(K)] = build_animal(K);
+    r.part_meshes[kind_index(K)] = register_parts(r.assets, r.models[kind_index(K)]);
+}
+
+struct Piece {
+    const char* what;
+    void (*make)(Registry&);
+    /// Its usual cost, in hundredths of a second of a desktop's work (a font's distance atlas
+    /// takes longest).
+    float weight;
+};
+
+const Piece kPieces[] = {
+    {"the bold font", [](Registry& r) { load_font(r, "bold", "DejaVuSans-Bold.ttf"); }, 26.f},
+    {"the screens' pieces", [](Registry& r) { register_screen_sprites(r.assets); }, 2.f},
+    {"the plain font", [](Registry& r) { load_font(r, "sans", "DejaVuSans.ttf"); }, 26.f},
+    {"the farm's models", make_farm_models, 5.f},
+    {"the goose", make_animal<AnimalKind::Goose>, 0.1f},
+    {"the goat", make_animal<AnimalKind::Goat>, 0.1f},
+    {"the ostrich", make_animal<AnimalKind::Ostrich>, 0.1f},
+    {"the pig", make_animal<AnimalKind::Pig>, 0.1f},
+    {"the cow", make_animal<AnimalKind::Cow>, 0.1f},
+    {"the horse", make_animal<AnimalKind::Horse>, 0.1f},
+    {"the sheep", make_animal<AnimalKind::Sheep>, 0.1f},
+    {"the chicken", make_animal<AnimalKind::Chicken>, 0.1f},
+    {"the dog",
+     [](Registry& r) {
+         r.dog = build_dog();
+         r.dog_meshes = register_parts(r.assets, r.dog);
+     },
+     0.1f},
+};
+constexpr std::size_t kPieceCount = std::size(kPieces);
+/// The pieces the loading screen itself is drawn with.
+constexpr std::size_t kLoadingScreenPieces = 2;
+
+/// The registry with as many pieces as have been made (the loading screen's at least).
+Registry& registry_so_far() {
+    static std::unique_ptr<Registry> r = [] {
+        auto made = std::make_unique<Registry>();
+        for (; made->made < kLoadingScreenPieces; ++made->made) kPieces[made->made].make(*made);
+        return made;
+    }();
     return *r;
+}
+
+/// Makes the pieces up to (not including) `n`.
+void make_pieces(std::size_t n) {
+    Registry& r = registry_so_far();
+    for (; r.made < std::min(n, kPieceCount); ++r.made) kPieces[r.made].make(r);
+}
+
+/// The whole registry.
+Registry& registry() {
+    make_pieces(kPieceCount);
+    return registry_so_far();
 }
 
 // --- placing things -------------------------------------------------------------------------
@@ -726,8 +764,20 @@ engine::RenderAssets& game_assets() {
     return registry().assets;
 }
 
+const engine::RenderAssets& game_assets_so_far() {
+    return registry_so_far().assets;
+}
+
 const std::string& game_assets_error() {
-    return registry().error;
+    return registry_so_far().error;
+}
+
+std::vector<engine::LoadStep> game_art_steps() {
+    std::vector<engine::LoadStep> steps;
+    for (std::size_t i = registry_so_far().made; i < kPieceCount; ++i)
+        steps.push_back({std::string("the art: ") + kPieces[i].what, kPieces[i].weight,
+                         [i](engine::Scene&) { make_pieces(i + 1); }});
+    return steps;
 }
 
 void dress_animal(SceneObject& root, AnimalKind kind) {

@@ -13,14 +13,20 @@
 #include "platform/render/assets.h"
 #include "platform/render/scene_render.h"
 #include "platform/scene.h"
+#include "platform/scene_manager.h"
 
 namespace art {
 
 /// The art of the game, registered on first use and kept for the whole program: every mesh,
 /// material, sprite and font the game scene draws. Registering needs no GL.
 engine::RenderAssets& game_assets();
-/// Empty when everything could be made; otherwise why not (fonts missing, say).
+/// Empty when everything made so far could be made; otherwise why not (fonts missing, say).
 const std::string& game_assets_error();
+/// The art made so far, without making more: at least what the loading screen is drawn with.
+const engine::RenderAssets& game_assets_so_far();
+/// The pieces of the art still to make, each a step of the game scene's load weighing its usual
+/// cost in hundredths of a second; run in order.
+std::vector<engine::LoadStep> game_art_steps();
 
 /// Gives the built game scene its models, lights and scenery (nothing for a headless engine).
 /// Called once, at the end of the game scene's build.
