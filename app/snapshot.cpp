@@ -17,6 +17,7 @@
 #include "merge/merge_ui.h"
 #include "merge/object.h"
 #include "tutorials/bust_tutorial.h"
+#include "tutorials/merge_tutorial.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
@@ -236,6 +237,8 @@ json snapshot(const engine::Scene& scene) {
                              {"timer", f->timer},
                              {"eating", f->eatingAnimals.size()}});
     s["feeds"] = feeds;
+    if (const Merge_Tutorial* m = scene.find_first<Merge_Tutorial>())
+        s["merge_walkthrough"] = {{"shown", m->object().active_self()}, {"step", m->step()}};
     if (auto* bust = Bust_tutorial::_instance)
         s["booster_walkthrough"] = {{"shop_page", bust->shop_page()}, {"field_page", bust->field_page()}};
     // Which view each paddock's shop sign shows: "paddock", "animal", "max" or "none".
