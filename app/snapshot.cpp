@@ -18,6 +18,7 @@
 #include "merge/object.h"
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/merge_tutorial.h"
+#include "tutorials/tutorial.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
@@ -237,6 +238,8 @@ json snapshot(const engine::Scene& scene) {
                              {"timer", f->timer},
                              {"eating", f->eatingAnimals.size()}});
     s["feeds"] = feeds;
+    if (const Tutorial* t = scene.find_first<Tutorial>())
+        s["tutorial_pages"] = {{"open", t->is_open()}, {"page", t->pageIndex}, {"first_time", t->firstTime}};
     if (const Merge_Tutorial* m = scene.find_first<Merge_Tutorial>())
         s["merge_walkthrough"] = {{"shown", m->object().active_self()}, {"step", m->step()}};
     if (auto* bust = Bust_tutorial::_instance)

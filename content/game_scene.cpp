@@ -15,6 +15,7 @@
 #include "content/farm_layout.h"
 #include "content/scenes.h"
 #include "content/screens.h"
+#include "content/tutorial_pages.h"
 #include "content/ui_motion.h"
 #include "game/container.h"
 #include "game/display_shop_image.h"
@@ -185,7 +186,8 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
         if (c.Manager_ui) bust->startButton = c.Manager_ui->startDayButton;
     }
     if (c.Inventory_ui) c.Inventory_ui->Game_controller_ = &gc;
-    build_pause_screen(s, c, *b.sounds, input, *camera.object().get<CameraMove>());
+    Pause_Ui& pause = build_pause_screen(s, c, *b.sounds, input, *camera.object().get<CameraMove>());
+    build_tutorial_pages(s, pause, input, *camera.object().get<CameraMove>());
 
     // The manager screen's widgets slide in once the opening flight has shown the farm; the day's
     // widgets slide in when the day-start flight arrives.
