@@ -32,6 +32,7 @@ const char* usage() {
            "  --from-loading        start the script or the picture on the loading screen\n"
            "  --quality N           graphics quality: 0 low, 1 medium, 2 high\n"
            "  --record-sound FILE   with --headless or --screenshot: write what was heard as a WAV file\n"
+           "  --path-test           open the navigation test scene instead of the game\n"
            "  --help                show this text\n";
 }
 
@@ -50,6 +51,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.headless = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--path-test") {
+            o.path_test = true;
         } else if (a == "--fresh-data") {
             o.fresh_data = true;
         } else if (a == "--from-loading") {

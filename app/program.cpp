@@ -12,6 +12,7 @@
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "app/window_loop.h"
+#include "content/path_test_scene.h"
 #include "content/scenes.h"
 #include "platform/audio/mixer_audio.h"
 #include "platform/audio/offline_mix.h"
@@ -21,6 +22,9 @@
 #include "platform/log.h"
 #include "platform/prefs_sqlite.h"
 #include "platform/scene_manager.h"
+#include "platform/services/local_analytics.h"
+#include "platform/services/local_social.h"
+#include "platform/window.h"
 
 namespace app {
 
@@ -45,7 +49,9 @@ void wipe_data_folder(const std::filesystem::path& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind("prefs.db", 0) == 0 || name.rfind("SavedObjects", 0) == 0) std::filesystem::remove(entry.path(), ec);
+        if (name.rfind("prefs.db", 0) == 0 || name.rfind("SavedObjects", 0) == 0 ||
+            name == engine::LocalAnalytics::kFileName)
+            std::filesystem::remove(entry.path(), ec);
     }
 }
 
@@ -101,6 +107,16 @@ int run_program(int argc, char** argv) {
     // All of them in one write: a kill while they are stored leaves all or none.
     if (!o.prefs.empty()) prefs.set_ints(o.prefs);
 
+    // The outside services stay on this machine: starts are counted in the data folder, and a
+    // share goes onto the window's clipboard (a run without a window, or offscreen, has none).
+    engine::LocalAnalytics analytics(folders.folders.data);
+    engine::LocalSocial::Clipboard clipboard;
+    if (window && !o.screenshot)
+        clipboard = [w = window->window.get()](const std::string& text, std::string& why) {
+            return w->set_clipboard_text(text, why);
+        };
+    engine::LocalSocial social(std::move(clipboard));
+
     std::uint64_t seed = o.seed_given
                              ? o.seed
                              : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -115,6 +131,8 @@ int run_program(int argc, char** argv) {
     engine.touch_input = o.touch;
     engine.data_folder = folders.folders.data;
     engine.storage.cannot_save = opening.player_notice;
+    engine.analytics = &analytics;
+    engine.social = &social;
     // A window plays its sound; headless runs and pictures only record what would be heard.
     if (window && !o.screenshot) {
         std::string why;
@@ -128,7 +146,8 @@ int run_program(int argc, char** argv) {
 
     engine::SceneManager scenes(engine);
     content::register_scenes(scenes);
-    scenes.load(content::kLoadingScene);
+    content::register_path_test_scene(scenes);
+    scenes.load(o.path_test ? content::kPathTestScene : content::kLoadingScene);
     Runner runner(engine, scenes);
     int status = 0;
     try {
@@ -137,7 +156,7 @@ int run_program(int argc, char** argv) {
         } else {
             // A script counts its time from when the farm takes over from the loading screen,
             // unless it asks to see the loading screen itself.
-            if (!o.from_loading && !wait_for_scene(runner, content::kGameScene, "game", error)) {
+            if (o.starts_on_loading_screen() && !wait_for_scene(runner, content::kGameScene, "game", error)) {
                 say(error);
                 return 3;
             }

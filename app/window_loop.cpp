@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
+#include "platform/services/social.h"
 #include "platform/window.h"
 
 namespace app {
@@ -124,6 +125,11 @@ class EventPump {
                     eng.screen_height = std::max(1, int(e.size.y));
                     break;
                 }
+                case T::Hidden:
+                case T::Shown:
+                    // The game stands still while something else covers its window.
+                    if (engine::SocialService* social = runner.engine().social) social->game_shown(e.type == T::Shown);
+                    break;
                 case T::Quit:
                     quit = true;
                     break;
@@ -242,7 +248,7 @@ int run_game_window(GameWindow& gw, const Options& o, const std::vector<Scenario
         e.screen_height = o.height;
         int status = 0;
         std::string waited;
-        if (!o.from_loading && !wait_for_scene(runner, content::kGameScene, "game", waited)) {
+        if (o.starts_on_loading_screen() && !wait_for_scene(runner, content::kGameScene, "game", waited)) {
             say(waited);
             return 3;
         }
@@ -275,7 +281,7 @@ int run_game_window(GameWindow& gw, const Options& o, const std::vector<Scenario
         };
         try {
             std::string waited;
-            if (!o.from_loading && !wait_for_scene(runner, content::kGameScene, "game", waited)) {
+            if (o.starts_on_loading_screen() && !wait_for_scene(runner, content::kGameScene, "game", waited)) {
                 say(waited);
                 return 3;
             }

@@ -12,6 +12,7 @@
 #include "content/camera_rig.h"
 #include "content/economy.h"
 #include "content/farm.h"
+#include "content/game_services.h"
 #include "content/farm_layout.h"
 #include "content/scenes.h"
 #include "content/screens.h"
@@ -167,6 +168,7 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
     Container& c = *b.c;
     Game_controller& gc = *b.gc;
     build_screens(s, c, gc);
+    build_manager_share_button(s, c);
     build_save_notice(s);
     build_tap_ground(s);
     InputDetect& input = build_tap_marker(s, c, gc);

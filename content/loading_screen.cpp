@@ -1,5 +1,6 @@
 // The loading scene: the farm's name over a meadow green, the day's products in a row, and the
 // bar that follows the game scene's load.
+#include "content/game_services.h"
 #include "content/scenes.h"
 #include "content/ui_kit.h"
 #include "platform/ui/ui.h"
@@ -50,6 +51,8 @@ void build_loading_scene(engine::Scene& s) {
 
     auto& loader = s.create("SceneTransition").add<SceneTransition>();
     loader.slider = &slider;
+    // The outside services start with the program and stay for good.
+    build_services(s);
 }
 
 }  // namespace content

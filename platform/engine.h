@@ -17,6 +17,8 @@
 namespace engine {
 
 class SceneManager;
+class AnalyticsService;
+class SocialService;
 
 class Engine {
 public:
@@ -51,6 +53,10 @@ public:
 
     /// Loads scenes by build index; set by the program (tests may leave it empty).
     SceneManager* scenes = nullptr;
+
+    /// The outside services the game starts; set by the program (tests may leave them empty).
+    AnalyticsService* analytics = nullptr;
+    SocialService* social = nullptr;
 
 private:
     PreferenceStore* prefs_;

@@ -344,6 +344,63 @@ void Scene::flush_destroyed() {
     }
 }
 
+// ---- surviving scene loads -----------------------------------------------------------------
+
+void Scene::keep_across_loads(SceneObject& object) {
+    Transform* root = &object.transform_;
+    while (root->parent_) root = root->parent_;
+    root->owner_->kept_ = true;
+}
+
+void Scene::move_kept_objects(Scene& to) {
+    if (&to == this) return;
+    std::vector<SceneObject*> kept;
+    for (Transform* r : roots_)
+        if (r->owner_->kept_ && !r->owner_->destroy_pending_) kept.push_back(r->owner_);
+    for (SceneObject* o : kept) move_tree(*o, to);
+}
+
+void Scene::move_tree(SceneObject& root, Scene& to) {
+    std::vector<SceneObject*> tree{&root};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (Transform* c : tree[i]->transform_.children_) tree.push_back(c->owner_);
+
+    std::vector<Component*> moved;
+    for (SceneObject* o : tree) {
+        auto it = std::find_if(objects_.begin(), objects_.end(),
+                               [&](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
+        if (it == objects_.end()) continue;
+        to.objects_.push_back(std::move(*it));
+        objects_.erase(it);
+        o->scene_ = &to;
+        for (auto& c : o->components_) {
+            moved.push_back(c.get());
+            c->order_ = to.next_order_++;
+            if (c->live_ && !c->started_) to.starts_pending_ = true;
+        }
+    }
+    std::erase(roots_, &root.transform_);
+    to.roots_.push_back(&root.transform_);
+
+    auto is_moved = [&](const Component* c) { return std::find(moved.begin(), moved.end(), c) != moved.end(); };
+    std::erase_if(pending_create_, [&](Component* c) {
+        if (!is_moved(c)) return false;
+        to.pending_create_.push_back(c);
+        return true;
+    });
+    // A waiting sequence keeps the time it has left, counted on its new scene's clock.
+    std::erase_if(sequences_, [&](Sequence& s) {
+        if (!s.handle || !is_moved(s.owner)) return false;
+        auto& p = s.handle.promise();
+        p.wake_at = p.wake_at - clock_.time + to.clock_.time;
+        p.clock = &to.clock_.time;
+        to.sequences_.push_back(s);
+        return true;
+    });
+    order_dirty_ = true;
+    to.order_dirty_ = true;
+}
+
 void Scene::for_each_component(const std::function<void(Component&)>& fn) {
     // The live components in tree order are kept in a list that is rebuilt only after the tree
     // or a component's state has changed. Objects and components made during a pass wait for

@@ -207,6 +207,7 @@ private:
     bool active_ = true;
     bool built_ = false;  // its build has finished, so hooks may run
     bool destroy_pending_ = false;
+    bool kept_ = false;  // a root that survives scene loads
 };
 
 // ------------------------------------------------------------------------------------------
@@ -256,6 +257,15 @@ public:
 
     /// Destroys an object and its children at the end of the frame.
     void destroy(SceneObject& object);
+
+    /// Marks the tree `object` belongs to (its root and everything below it) to survive scene
+    /// loads: when the scene manager loads the next scene, it carries the tree over into its kept
+    /// scene, which is never unloaded. In a scene that no manager loads this changes nothing.
+    void keep_across_loads(SceneObject& object);
+    /// Moves every tree marked by `keep_across_loads` into `to`, with its components and their
+    /// timed sequences, keeping their state (created, started, enabled). Only plain components
+    /// travel well: colliders and navigation agents belong to this scene's engine systems.
+    void move_kept_objects(Scene& to);
 
     /// Advances the scene by one frame of `real_dt` seconds of real time.
     void frame(float real_dt);
@@ -318,6 +328,7 @@ private:
     };
 
     void create_tree(SceneObject& root);
+    void move_tree(SceneObject& root, Scene& to);
     void create_components(std::vector<Component*> list);
     void refresh_live(SceneObject& object);
     void set_live(Component& c, bool live);

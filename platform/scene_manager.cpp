@@ -19,11 +19,15 @@ float SceneLoad::progress() const {
     return total_ > 0.f ? kBuiltProgress * made_ / total_ : (next_ >= steps_.size() ? kBuiltProgress : 0.f);
 }
 
-SceneManager::SceneManager(Engine& engine) : engine_(&engine) { engine.scenes = this; }
+SceneManager::SceneManager(Engine& engine)
+    : engine_(&engine), kept_(std::make_unique<Scene>(engine, "kept")) {
+    engine.scenes = this;
+}
 
 SceneManager::~SceneManager() {
     loading_.reset();
     current_.reset();
+    kept_.reset();
     if (engine_->scenes == this) engine_->scenes = nullptr;
 }
 
@@ -75,6 +79,7 @@ void SceneManager::load_now(int build_index) {
     // A background load of another scene gives way; the old scene's components are destroyed
     // before the new one is built.
     loading_.reset();
+    if (current_) current_->move_kept_objects(*kept_);
     current_.reset();
     auto scene = std::make_unique<Scene>(*engine_, e.name);
     scene->begin_build();
@@ -83,7 +88,9 @@ void SceneManager::load_now(int build_index) {
 }
 
 void SceneManager::activate(std::unique_ptr<Scene> scene, int build_index) {
+    if (current_) current_->move_kept_objects(*kept_);
     current_.reset();
+    ++load_count_;
     current_ = std::move(scene);
     current_index_ = build_index;
     current_->finish_build();
@@ -109,6 +116,7 @@ void SceneManager::frame(float real_dt) {
     if (current_) {
         in_frame_ = true;
         try {
+            kept_->frame(real_dt);
             current_->frame(real_dt);
         } catch (...) {
             in_frame_ = false;

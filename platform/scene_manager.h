@@ -6,6 +6,10 @@
 // threads to spare), so that scene keeps drawing while the next is built; its progress counts
 // the steps' weights, and the new scene can be held back from taking over once it is built
 // ("held activation"). The new scene's components are created only when it takes over.
+//
+// Besides the loaded scene the manager keeps one scene that is never unloaded: objects marked to
+// survive scene loads (`Scene::keep_across_loads`) are carried into it when the next scene takes
+// over, and it runs its frame just before the loaded scene's.
 #pragma once
 
 #include <functional>
@@ -78,6 +82,10 @@ public:
     Engine& engine() const { return *engine_; }
     Scene* current() const { return current_.get(); }
     int current_index() const { return current_index_; }
+    /// The scene of the objects that survive scene loads.
+    Scene& kept() const { return *kept_; }
+    /// How many scenes have been loaded so far: it changes whenever `current()` is replaced.
+    long load_count() const { return load_count_; }
     bool has_scene(int build_index) const { return builders_.count(build_index) > 0; }
     /// The background load under way, if any.
     const std::shared_ptr<SceneLoad>& loading() const { return loading_; }
@@ -96,7 +104,9 @@ private:
     Engine* engine_;
     std::map<int, Entry> builders_;
     std::unique_ptr<Scene> current_;
+    std::unique_ptr<Scene> kept_;
     int current_index_ = -1;
+    long load_count_ = 0;
     int pending_ = -1;
     bool in_frame_ = false;
     std::shared_ptr<SceneLoad> loading_;

@@ -126,9 +126,25 @@ void Window::poll_events(std::vector<InputEvent>& out) {
                 ev.type = InputEvent::Type::Quit;
                 break;
             case SDL_WINDOWEVENT:
+                // Hidden means out of sight: a window that only loses the focus is still watched,
+                // and its game goes on.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    ev.type = InputEvent::Type::Hidden;
+                    break;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    ev.type = InputEvent::Type::Shown;
+                    break;
+                }
                 if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
                 ev.type = InputEvent::Type::Resize;
                 ev.size = {float(drawable_width()), float(drawable_height())};
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                ev.type = InputEvent::Type::Hidden;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                ev.type = InputEvent::Type::Shown;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
@@ -180,6 +196,18 @@ void Window::poll_events(std::vector<InputEvent>& out) {
 
 void Window::present() {
     SDL_GL_SwapWindow(window_);
+}
+
+bool Window::set_clipboard_text(const std::string& text, std::string& error) const {
+    if (offscreen_) {
+        error = "an offscreen run has no clipboard";
+        return false;
+    }
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -47,6 +47,8 @@ struct InputEvent {
         KeyDown,    ///< `key` (SDL key code), `repeat`
         KeyUp,      ///< `key`
         Resize,     ///< `size`: the new drawable size
+        Hidden,     ///< the window was minimised, lost the focus or the app went to the background
+        Shown,      ///< the window was restored, got the focus back or the app came to the front
         Quit,       ///< the player closed the window
     };
     Type type = Type::MouseMove;
@@ -84,6 +86,10 @@ class Window {
     const std::string& video_driver() const { return driver_; }
 
     SDL_Window* sdl_window() const { return window_; }
+
+    /// Puts `text` (UTF-8) on the system clipboard. False, with the reason in `error`, when the
+    /// platform refuses (an offscreen window has no clipboard).
+    bool set_clipboard_text(const std::string& text, std::string& error) const;
 
   private:
     Window() = default;

@@ -1,0 +1,41 @@
+#include "herd/ai_control.h"
+
+#include "game/container.h"
+#include "herd/player.h"
+#include "herd/random_point.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+engine::Ref<AiControl> AiControl::instance;
+
+void AiControl::on_start() {
+    instance = this;
+}
+
+void AiControl::GetAgents(Player& animal) {
+    _agents.push_back(animal._agent);
+}
+
+engine::Vec3 AiControl::GetRandomPoint() {
+    const auto* areas = container ? &container->RandomPoints : nullptr;
+    if (!areas || areas->empty()) return transform().position();
+    const auto& area = (*areas)[static_cast<std::size_t>(engine().random.range(0, static_cast<int>(areas->size())))];
+    return area ? area->GetRandomPoint() : transform().position();
+}
+
+void AiControl::ChechPath() {
+    engine::log_line("s");
+    if (!container || container->RandomPoints.empty()) {
+        engine::log_line("AiControl: the registry has no random-point areas to plan paths to");
+        path.assign(_agents.size(), engine::NavPath{});
+        return;
+    }
+    // One path per agent: a second check replaces the first one's paths instead of adding more.
+    path.clear();
+    for (const auto& agent : _agents) {
+        path.emplace_back();
+        if (agent) agent->calculate_path(GetRandomPoint(), path.back());
+    }
+}
+
+void AiControl::StartAgents() {}
