@@ -10,6 +10,7 @@
 #include "game/display_shop_image.h"
 #include "game/manager_panel.h"
 #include "herd/animal_paddock.h"
+#include "herd/dogs_patroling.h"
 #include "herd/door.h"
 #include "herd/feed_buster.h"
 #include "herd/player.h"
@@ -228,6 +229,16 @@ json snapshot(const engine::Scene& scene) {
     for (Player* a : scene.find_all<Player>(true))
         if (!a->object().destroy_pending()) animals.push_back(animal_json(*a));
     s["animals"] = animals;
+    // The guard dogs: where each stands and what it does ("walk", "stay" or "run").
+    json dogs = json::array();
+    for (const Dogs_Patroling* d : scene.find_all<Dogs_Patroling>(true)) {
+        static constexpr const char* kStates[] = {"walk", "stay", "run"};
+        dogs.push_back({{"name", d->object().name},
+                        {"position", vec3(d->transform().position())},
+                        {"state", kStates[static_cast<int>(d->state)]},
+                        {"enemy", vec3(d->enemyPos)}});
+    }
+    s["dogs"] = dogs;
     // The feed piles in the field: dropped ones count down and draw their kind.
     json feeds = json::array();
     for (Feed_buster* f : scene.find_all<Feed_buster>(true))
