@@ -133,8 +133,4 @@ void SceneManager::frame(float real_dt) {
     step_background_load();
 }
 
-void LoadSceneAtStart::on_start() {
-    if (engine().scenes) engine().scenes->load(scene);
-}
-
 }  // namespace engine

@@ -112,13 +112,4 @@ private:
     std::shared_ptr<SceneLoad> loading_;
 };
 
-/// Loads the scene with build index `scene` when it first runs (a loading scene that hands over
-/// at once).
-class LoadSceneAtStart : public Component {
-public:
-    int scene = 0;
-
-    void on_start() override;
-};
-
 }  // namespace engine
