@@ -51,7 +51,7 @@ engine::RenderFrame game_frame(const engine::Scene& scene, int width, int height
     o.screen = engine::Vec2(float(width), float(height));
     o.environment = sky(scene);
     o.interface = interface;
-    return engine::build_render_frame(scene, art::game_assets(), o);
+    return engine::build_render_frame(scene, art::game_assets_so_far(), o);
 }
 
 }  // namespace app

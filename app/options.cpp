@@ -29,6 +29,7 @@ const char* usage() {
            "  --pref KEY=VALUE      store an integer setting before the game starts (repeatable)\n"
            "  --size WxH            window or screen size in pixels (default 1280x720, at least 360x360)\n"
            "  --touch               handle input as touches instead of a mouse\n"
+           "  --from-loading        start the script or the picture on the loading screen\n"
            "  --quality N           graphics quality: 0 low, 1 medium, 2 high\n"
            "  --record-sound FILE   with --headless or --screenshot: write what was heard as a WAV file\n"
            "  --path-test           open the navigation test scene instead of the game\n"
@@ -54,6 +55,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.path_test = true;
         } else if (a == "--fresh-data") {
             o.fresh_data = true;
+        } else if (a == "--from-loading") {
+            o.from_loading = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {

@@ -26,11 +26,17 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool touch = false;
+    /// Scripts and pictures start on the loading screen, not when the farm takes over.
+    bool from_loading = false;
     int quality = -1;  ///< -1: the saved setting
     /// Mix what the game played into this WAV file at the end (runs without a sound device).
     std::optional<std::string> record_sound;
     bool path_test = false;  ///< start in the path test scene instead of the game
     bool help = false;
+
+    /// Scripts and pictures wait for the farm to take over from the loading screen (the path
+    /// test scene has none).
+    bool starts_on_loading_screen() const { return !from_loading && !path_test; }
 };
 
 /// Parses the arguments; on a mistake returns nothing and fills `error` with one line.

@@ -14,7 +14,6 @@
 #include "app/window_loop.h"
 #include "content/path_test_scene.h"
 #include "content/scenes.h"
-#include "content/sounds/sounds.h"
 #include "platform/audio/mixer_audio.h"
 #include "platform/audio/offline_mix.h"
 #include "platform/camera.h"
@@ -140,7 +139,6 @@ int run_program(int argc, char** argv) {
         if (auto device = engine::MixerAudio::open(why)) {
             engine::log_line("sound: " + device->describe());
             engine.set_audio(std::move(device));
-            content::prepare_sounds_in_background();
         } else {
             engine::Log::instance().warn("the game plays on without sound: " + why);
         }
@@ -153,13 +151,21 @@ int run_program(int argc, char** argv) {
     Runner runner(engine, scenes);
     int status = 0;
     try {
-        if (window)
+        if (window) {
             status = run_game_window(*window, o, script ? &*script : nullptr, runner);
-        else if (script)
-            status = play_scenario(runner, *script, *o.script, o.touch);
-        else
-            // Without a script the headless game plays its opening and stops.
-            for (int i = 0; i < 300; ++i) runner.frame();
+        } else {
+            // A script counts its time from when the farm takes over from the loading screen,
+            // unless it asks to see the loading screen itself.
+            if (o.starts_on_loading_screen() && !wait_for_scene(runner, content::kGameScene, "game", error)) {
+                say(error);
+                return 3;
+            }
+            if (script)
+                status = play_scenario(runner, *script, *o.script, o.touch);
+            else
+                // Without a script the headless game plays its opening and stops.
+                for (int i = 0; i < 300; ++i) runner.frame();
+        }
     } catch (const std::exception& e) {
         say(std::string("the game stopped on an internal error: ") + e.what());
         return 3;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -28,6 +29,10 @@ public:
     engine::Scene* scene() const { return scenes_->current(); }
     long frames() const { return frames_; }
 
+    /// Runs frames until the scene of `build_index` is on show, for at most `seconds` of them;
+    /// whether it came.
+    bool until_scene(int build_index, double seconds);
+
     /// Called after every frame (the window draws here).
     std::function<void()> after_frame;
 
@@ -37,5 +42,12 @@ private:
     std::vector<std::function<void(engine::InputState&)>> events_;
     long frames_ = 0;
 };
+
+/// How long a script or a picture waits for a scene to take over before giving up, seconds.
+inline constexpr double kSceneWait = 60.0;
+
+/// Runs frames until the scene of `build_index` (named `name` in the message) is on show; fills
+/// `error` when it does not come within `kSceneWait` seconds.
+bool wait_for_scene(Runner& runner, int build_index, const char* name, std::string& error);
 
 }  // namespace app

@@ -48,6 +48,7 @@ const std::map<std::string, CommandSpec>& commands() {
         {"screenshot", {1, 1, "screenshot FILE"}},
         {"herd", {2, 2, "herd KIND SECONDS"}},
         {"tap-object", {1, 1, "tap-object NAME"}},
+        {"wait-scene", {1, 1, "wait-scene loading|game"}},
     };
     return table;
 }
@@ -213,6 +214,11 @@ std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text,
         std::string why;
         if (!numeric_args_ok(l, why)) {
             error = "line " + std::to_string(l.number) + ": " + why + ", expected: " + spec.usage;
+            return std::nullopt;
+        }
+        if (l.command == "wait-scene" && l.args[0] != "loading" && l.args[0] != "game") {
+            error = "line " + std::to_string(l.number) + ": no scene is named \"" + l.args[0] +
+                    "\", expected: " + spec.usage;
             return std::nullopt;
         }
         if (l.command == "expect") {
@@ -422,6 +428,16 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         auto p = world_to_screen(o->transform().position());
         if (!p) return {2, "\"" + l.args[0] + "\" is not on the screen"};
         pointer_tap(*p);
+    } else if (c == "wait-scene") {
+        // Frames until the named scene is on show (the farm takes over from the loading screen
+        // once its bar has filled).
+        const std::string& name = l.args[0];
+        for (double t = 0.0; !runner_->scene() || runner_->scene()->name() != name; t += Runner::kFixedFrame) {
+            if (t >= kSceneWait)
+                return {2, "the " + name + " scene did not take over within " + std::to_string(int(kSceneWait)) +
+                               " seconds"};
+            frames(1);
+        }
     } else if (c == "herd") {
         return herd(l.args[0], arg(l, 1));
     } else if (c == "drag") {

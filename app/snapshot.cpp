@@ -10,6 +10,7 @@
 #include "game/display_shop_image.h"
 #include "game/manager_panel.h"
 #include "herd/animal_paddock.h"
+#include "herd/dogs_patroling.h"
 #include "herd/door.h"
 #include "herd/feed_buster.h"
 #include "herd/player.h"
@@ -17,11 +18,14 @@
 #include "merge/merge_ui.h"
 #include "merge/object.h"
 #include "tutorials/bust_tutorial.h"
+#include "tutorials/merge_tutorial.h"
+#include "tutorials/tutorial.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
 #include "ui/inventory_container.h"
 #include "ui/pause_ui.h"
+#include "ui/scene_transition.h"
 
 namespace app {
 
@@ -225,6 +229,16 @@ json snapshot(const engine::Scene& scene) {
     for (Player* a : scene.find_all<Player>(true))
         if (!a->object().destroy_pending()) animals.push_back(animal_json(*a));
     s["animals"] = animals;
+    // The guard dogs: where each stands and what it does ("walk", "stay" or "run").
+    json dogs = json::array();
+    for (const Dogs_Patroling* d : scene.find_all<Dogs_Patroling>(true)) {
+        static constexpr const char* kStates[] = {"walk", "stay", "run"};
+        dogs.push_back({{"name", d->object().name},
+                        {"position", vec3(d->transform().position())},
+                        {"state", kStates[static_cast<int>(d->state)]},
+                        {"enemy", vec3(d->enemyPos)}});
+    }
+    s["dogs"] = dogs;
     // The feed piles in the field: dropped ones count down and draw their kind.
     json feeds = json::array();
     for (Feed_buster* f : scene.find_all<Feed_buster>(true))
@@ -235,6 +249,10 @@ json snapshot(const engine::Scene& scene) {
                              {"timer", f->timer},
                              {"eating", f->eatingAnimals.size()}});
     s["feeds"] = feeds;
+    if (const Tutorial* t = scene.find_first<Tutorial>())
+        s["tutorial_pages"] = {{"open", t->is_open()}, {"page", t->pageIndex}, {"first_time", t->firstTime}};
+    if (const Merge_Tutorial* m = scene.find_first<Merge_Tutorial>())
+        s["merge_walkthrough"] = {{"shown", m->object().active_self()}, {"step", m->step()}};
     if (auto* bust = Bust_tutorial::_instance)
         s["booster_walkthrough"] = {{"shop_page", bust->shop_page()}, {"field_page", bust->field_page()}};
     // Which view each paddock's shop sign shows: "paddock", "animal", "max" or "none".
@@ -262,6 +280,10 @@ json snapshot(const engine::Scene& scene) {
                       {"sound", p->sound_bool},
                       {"music", p->musicd_bool},
                       {"graphic", p->graphic}};
+    if (const SceneTransition* t = scene.find_first<SceneTransition>())
+        s["loading"] = {{"bar", t->currentValue},
+                        {"progress", t->loadintSceneOperation ? t->loadintSceneOperation->progress() : 0.f},
+                        {"allowed", t->loadintSceneOperation && t->loadintSceneOperation->allowSceneActivation}};
     s["sun"] = sun_json(scene);
     s["audio"] = audio_json(scene);
     s["log"] = engine::Log::instance().last(40);

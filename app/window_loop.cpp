@@ -187,7 +187,7 @@ class Painter {
 
     void draw_to_window() {
         engine::Engine& e = runner_->engine();
-        window_->renderer->render(art::game_assets(), frame(), e.screen_width, e.screen_height);
+        window_->renderer->render(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height);
         window_->window->present();
     }
 
@@ -197,10 +197,10 @@ class Painter {
         engine::Engine& e = runner_->engine();
         engine::Bitmap image;
         if (window_->window->is_offscreen()) {
-            window_->renderer->render_to_image(art::game_assets(), frame(), e.screen_width, e.screen_height,
+            window_->renderer->render_to_image(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height,
                                                image);
         } else {
-            window_->renderer->render(art::game_assets(), frame(), e.screen_width, e.screen_height);
+            window_->renderer->render(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height);
             image = window_->renderer->read_window_pixels(e.screen_width, e.screen_height);
         }
         if (!engine::write_png(image, file, &error)) {
@@ -248,6 +248,11 @@ int run_game_window(GameWindow& gw, const Options& o, const std::vector<Scenario
         e.screen_width = o.width;
         e.screen_height = o.height;
         int status = 0;
+        std::string waited;
+        if (o.starts_on_loading_screen() && !wait_for_scene(runner, content::kGameScene, "game", waited)) {
+            say(waited);
+            return 3;
+        }
         if (script)
             status = play_scenario(runner, *script, *o.script, o.touch,
                                    [&painter](const std::string& file, std::string& why) {
@@ -276,6 +281,11 @@ int run_game_window(GameWindow& gw, const Options& o, const std::vector<Scenario
             if (pump.quit) throw WindowClosed{};
         };
         try {
+            std::string waited;
+            if (o.starts_on_loading_screen() && !wait_for_scene(runner, content::kGameScene, "game", waited)) {
+                say(waited);
+                return 3;
+            }
             return play_scenario(runner, *script, *o.script, o.touch,
                                  [&painter](const std::string& file, std::string& why) {
                                      return painter.picture(file, why);

@@ -17,12 +17,6 @@ void SoundController::on_create() {
     if (_audioSource) _audioSource->set_enabled(saved_on(engine().prefs(), "SoundOn"));
 }
 
-void SoundController::on_start() {
-    bool on = saved_on(engine().prefs(), "SoundOn");
-    for (auto& dog : dogs)
-        if (dog) dog->SoundIsOn = on;
-}
-
 void SoundController::SoundStatus(bool isOn) {
     if (_audioSource) {
         _audioSource->set_mute(!isOn);

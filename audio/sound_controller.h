@@ -37,9 +37,6 @@ public:
 
     /// Registers the instance and enables the output unless the saved setting is off.
     void on_create() override;
-    /// The dogs bark from the start when sound is on (the switch alone would leave them silent
-    /// until it was first pressed).
-    void on_start() override;
     void on_destroy() override {
         if (_instance == this) _instance = nullptr;
     }

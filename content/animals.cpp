@@ -10,6 +10,7 @@
 #include "content/scenes.h"
 #include "content/sounds/sounds.h"
 #include "herd/animation_animal.h"
+#include "herd/dogs_patroling.h"
 #include "herd/player.h"
 #include "platform/animator.h"
 #include "platform/audio/audio_source.h"
@@ -87,6 +88,37 @@ engine::Template make(const AnimalTuning& t) {
 }
 
 }  // namespace
+
+const engine::Template& dog_template() {
+    static const engine::Template tmpl = [] {
+        engine::Template t;
+        t.name = "Dog";
+        t.build = [](engine::SceneObject& root) {
+            root.tag = "Dog";
+            auto& agent = root.add<engine::NavAgent>();
+            agent.speed = Dogs_Patroling::kWalkSpeed;
+            agent.radius = 0.3f;
+            agent.height = 0.9f;
+            agent.acceleration = 6.f;
+            agent.angular_speed = 420.f;
+            // The dogs give way to nobody's herd: animals step round a running dog.
+            agent.avoidance = engine::NavAvoidance::Medium;
+            agent.priority = 30;
+            auto& animator = root.add<engine::Animator>();
+            root.add<Animation_animal>()._animator = &animator;
+            // The bark carries across the yard and fades over the field.
+            auto& bark = root.add<engine::AudioSource>();
+            bark.clip = game_sounds().bark;
+            bark.volume = 0.8f;
+            bark.spatial_blend = 0.7f;
+            bark.min_distance = 18.f;
+            bark.max_distance = 60.f;
+            root.add<Dogs_Patroling>();
+        };
+        return t;
+    }();
+    return tmpl;
+}
 
 const engine::Template& animal_template(AnimalKind kind) {
     static const std::array<engine::Template, 8> templates = [] {

@@ -9,10 +9,14 @@
 #include "game/container.h"
 #include "game/game_controller.h"
 #include "herd/animal_paddock.h"
+#include "herd/dogs_patroling.h"
 #include "herd/door.h"
+#include "herd/enemy_in_yard.h"
 #include "herd/gate_leaf_swing.h"
 #include "herd/paddock_counter_view.h"
 #include "herd/random_point.h"
+#include "herd/wall_fear.h"
+#include "content/scenes.h"
 #include "platform/animator.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_system.h"
@@ -112,7 +116,47 @@ engine::Animator& build_leaf(engine::Scene& s, engine::Transform& gate, const st
     return animator;
 }
 
+/// A trigger volume over a rectangle of the ground, out of the taps' rays.
+engine::SceneObject& trigger_strip(engine::Scene& s, const std::string& name, engine::Transform& parent,
+                                   const layout::Rect& area) {
+    auto& o = s.create(name, &parent);
+    o.set_layer(engine::kIgnoreRaycastLayer);
+    Vec2 mid = (area.min + area.max) * 0.5f, size = area.max - area.min;
+    o.transform().local_position = {mid.x, 0.f, mid.y};
+    auto& box = o.add<engine::BoxCollider>();
+    box.is_trigger = true;
+    box.center = {0.f, 1.f, 0.f};
+    box.size = {size.x, 2.f, size.y};
+    return o;
+}
+
 }  // namespace
+
+std::vector<Dogs_Patroling*> build_guard_dogs(engine::Scene& s, const engine::Template& dog) {
+    std::vector<Dogs_Patroling*> dogs;
+    engine::SceneObject* yard = s.find("Yard");
+    if (!yard) return dogs;
+    auto& points = s.create("DogPatrolPoints", &yard->transform());
+    std::vector<engine::Ref<engine::Transform>> patrol;
+    int i = 0;
+    for (Vec3 at : layout::kDogPatrol) {
+        auto& p = s.create("DogPatrolPoint" + std::to_string(i++), &points.transform());
+        p.transform().set_position(at);
+        patrol.emplace_back(p.transform());
+    }
+    auto* watch = yard->get<EnemyInYard>();
+    i = 0;
+    for (Vec3 home : layout::kDogHomes) {
+        float yaw = i == 0 ? 200.f : 160.f;
+        auto& o = s.instantiate(dog, home, engine::yaw_rotation(yaw));
+        o.name = "Dog" + std::to_string(++i);
+        auto* guard = o.get<Dogs_Patroling>();
+        guard->patroling_zone = patrol;
+        dogs.push_back(guard);
+        if (watch) watch->dogs.emplace_back(*guard);
+    }
+    return dogs;
+}
 
 engine::NavSettings farm_nav_settings() {
     engine::NavSettings n;
@@ -145,9 +189,18 @@ void build_field(engine::Scene& s, Container& c) {
     build_areas(s, areas.transform(), "FieldArea", layout::kFieldAreas, c.RandomPoints);
     build_pond(s, field.transform());
 
-    auto& yard = s.create("Yard", &field.transform());
-    Vec2 yard_mid = (layout::kYard.min + layout::kYard.max) * 0.5f;
-    yard.transform().local_position = {yard_mid.x, 0.f, yard_mid.y};
+    // The yard: an animal that strays in is chased out by the dogs (`build_guard_dogs`).
+    auto& yard = trigger_strip(s, "Yard", field.transform(), layout::kYard);
+    yard.add<EnemyInYard>();
+    // Fear walls where the field must not be left: along its edges and round the pond.
+    for (const layout::Wall& w : layout::kEdgeWalls) trigger_strip(s, w.name, field.transform(), w.area).add<Wall_fear>();
+    auto& pond_wall = s.create("FearWallPond", &field.transform());
+    pond_wall.set_layer(engine::kIgnoreRaycastLayer);
+    pond_wall.transform().local_position = layout::kPond.centre;
+    auto& ring = pond_wall.add<engine::SphereCollider>();
+    ring.is_trigger = true;
+    ring.radius = layout::kPond.radius + layout::kPondWallMargin;
+    pond_wall.add<Wall_fear>();
     for (const layout::Block& b : layout::kBuildings)
         blocker(s, b.name, &field.transform(), b.centre, b.size, b.yaw);
 

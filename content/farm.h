@@ -3,10 +3,13 @@
 
 #include "content/farm_layout.h"
 #include "platform/nav/nav_world.h"
+#include <vector>
+
 #include "platform/scene.h"
 
 class AnimalPaddock;
 class Container;
+class Dogs_Patroling;
 class Game_controller;
 
 namespace content {
@@ -22,6 +25,10 @@ engine::SceneObject& build_ground(engine::Scene& s, float half);
 /// The field: the scene's physics and navigation, the ground, the grazing areas, the pond, the
 /// farmhouse and its yard, and the parent of the animals, registered in `c`.
 void build_field(engine::Scene& s, Container& c);
+
+/// The guard dogs of the yard, made from `dog` at their homes with the yard's patrol points and
+/// put on the yard's list. Needs the yard of `build_field`.
+std::vector<Dogs_Patroling*> build_guard_dogs(engine::Scene& s, const engine::Template& dog);
 
 /// One paddock at its spot: fences, the two-leaf gate, the trigger volume over its inside, the
 /// inside areas and the count label.

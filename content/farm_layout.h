@@ -62,6 +62,46 @@ inline constexpr std::array<Block, 1> kBuildings = {{
     {"Farmhouse", {-18.5f, 0.f, 19.5f}, {7.f, 5.f, 5.5f}, 0.f},
 }};
 
+/// The guard dogs' patrol points: the open ground of the yard in front of the farmhouse and
+/// along its side, clear of the hay bales and the kennel.
+inline constexpr std::array<Vec3, 5> kDogPatrol = {{
+    {-19.5f, 0.f, 14.3f},
+    {-16.f, 0.f, 13.8f},
+    {-13.4f, 0.f, 15.2f},
+    {-13.3f, 0.f, 18.5f},
+    {-21.f, 0.f, 15.8f},
+}};
+/// Where the two dogs stand when the farm wakes: by the kennel and by the farmhouse door.
+inline constexpr std::array<Vec3, 2> kDogHomes = {{
+    {-14.2f, 0.f, 20.3f},
+    {-18.5f, 0.f, 14.6f},
+}};
+
+/// The lane past the farm, outside the field's fence on the left: from the barn beside the yard
+/// down to the edge of the world (x, z).
+inline constexpr std::array<Vec2, 4> kRoad = {{
+    {-29.f, 14.f}, {-28.2f, 2.f}, {-28.6f, -18.f}, {-31.f, -60.f},
+}};
+inline constexpr float kRoadWidth = 3.4f;
+
+/// A fear wall: a strip of ground where an animal turns back to the field.
+struct Wall {
+    const char* name;
+    Rect area;
+};
+/// How deep the fear walls reach into the field from its fence.
+inline constexpr float kWallDepth = 1.2f;
+/// The field's edges. The far edge runs behind the back row of paddocks and ends at the yard,
+/// which the dogs keep; the left edge runs along the road.
+inline constexpr std::array<Wall, 4> kEdgeWalls = {{
+    {"FearWallNear", {{-kFieldHalf, -kFieldHalf}, {kFieldHalf, -kFieldHalf + kWallDepth}}},
+    {"FearWallRight", {{kFieldHalf - kWallDepth, -kFieldHalf}, {kFieldHalf, kFieldHalf}}},
+    {"FearWallFar", {{kYard.max.x, kFieldHalf - kWallDepth}, {kFieldHalf, kFieldHalf}}},
+    {"FearWallRoad", {{-kFieldHalf, -kFieldHalf}, {-kFieldHalf + kWallDepth, kYard.min.y}}},
+}};
+/// How far round the pond's rim its fear wall reaches.
+inline constexpr float kPondWallMargin = 1.f;
+
 // ---- paddocks -------------------------------------------------------------------------------
 
 struct PaddockSpot {

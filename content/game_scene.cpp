@@ -16,6 +16,7 @@
 #include "content/farm_layout.h"
 #include "content/scenes.h"
 #include "content/screens.h"
+#include "content/tutorial_pages.h"
 #include "content/ui_motion.h"
 #include "game/container.h"
 #include "game/display_shop_image.h"
@@ -29,7 +30,10 @@
 #include "input/input_detect.h"
 #include "input/start_day_anim_panel.h"
 #include "platform/physics/collider.h"
+#include "platform/engine.h"
+#include "platform/nav/nav_system.h"
 #include "platform/scene_manager.h"
+#include "content/sounds/sounds.h"
 #include "platform/screen_size_floor.h"
 #include "platform/ui/one_hint_at_a_time.h"
 #include "platform/ui/ui.h"
@@ -141,7 +145,16 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
 
 }  // namespace
 
-void build_game_scene(engine::Scene& s) {
+namespace {
+
+// What the steps of the game scene's build hand on to each other.
+struct GameBuild {
+    Container* c = nullptr;
+    SoundController* sounds = nullptr;
+    Game_controller* gc = nullptr;
+};
+
+void build_registry(engine::Scene& s, GameBuild& b) {
     // The saved progress is created before everything that reads it (its creation order).
     s.create("Save").add<Save>();
     s.create("EventSystem").add<engine::ui::EventSystem>();
@@ -158,8 +171,14 @@ void build_game_scene(engine::Scene& s) {
     c.busters_price = &kBustersPrice;
     c._soundController = &sounds;
     for (AnimalKind k : kAllKinds) c.prefab_field(k) = &art::dressed_animal_template(k);
+    b.c = &c;
+    b.sounds = &sounds;
+}
 
+void build_farm(engine::Scene& s, GameBuild& b) {
+    Container& c = *b.c;
     build_field(s, c);
+    build_guard_dogs(s, art::dressed_dog_template());
 
     // The controller's object exists early so every part can refer to it; its components are
     // created when the whole build finishes.
@@ -168,7 +187,7 @@ void build_game_scene(engine::Scene& s) {
     gc.container = &c;
     gc.startLength = kDayStartLength;
     gc.stepPerAnimal = kDayStepPerAnimal;
-
+    b.gc = &gc;
 
     auto& shop_signs = s.create("ManagerPanel");
     auto& panel = shop_signs.add<Manager_panel>();
@@ -182,6 +201,26 @@ void build_game_scene(engine::Scene& s) {
         build_sign(s, spot, p, panel, gc);
         c.paddock_field(spot.kind) = &p;
     }
+}
+
+/// A purchase at a sign bounces the sign and pops in the paddock's fence and floor (those come
+/// with the farm's looks, so this runs again once they are made).
+void wire_feedback(engine::Scene& s) {
+    auto* fb = s.find_first<ActionFeedback>();
+    if (!fb) return;
+    for (AnimalKind k : kAllKinds) {
+        std::string kind(kind_name(k));
+        fb->signs[kind_index(k)] = s.find(kind + "Sign");
+        auto& parts = fb->paddock_parts[kind_index(k)];
+        parts.clear();
+        for (const char* part : {"Fence", "Floor"})
+            if (engine::SceneObject* o = s.find(kind + part)) parts.push_back(&o->transform());
+    }
+}
+
+void build_game_screens(engine::Scene& s, GameBuild& b) {
+    Container& c = *b.c;
+    Game_controller& gc = *b.gc;
     build_screens(s, c, gc);
     build_manager_share_button(s, c);
     // The booster shop and the reward panel open over every control of the manager screen.
@@ -206,10 +245,11 @@ void build_game_scene(engine::Scene& s) {
         if (c.Manager_ui) bust->startButton = c.Manager_ui->startDayButton;
     }
     if (c.Inventory_ui) c.Inventory_ui->Game_controller_ = &gc;
-    build_pause_screen(s, c, sounds, input, *camera.object().get<CameraMove>());
+    Pause_Ui& pause = build_pause_screen(s, c, *b.sounds, input, *camera.object().get<CameraMove>());
+    build_tutorial_pages(s, pause, input, *camera.object().get<CameraMove>());
     // No hint shows over the pause panel.
-    if (engine::SceneObject* pause = s.find("PausePanel"))
-        if (auto* hints = s.find_first<engine::ui::OneHintAtATime>()) hints->covers.push_back(pause);
+    if (engine::SceneObject* panel = s.find("PausePanel"))
+        if (auto* hints = s.find_first<engine::ui::OneHintAtATime>()) hints->covers.push_back(panel);
 
     // The manager screen's widgets slide in once the opening flight has shown the farm; the day's
     // widgets slide in when the day-start flight arrives.
@@ -223,30 +263,52 @@ void build_game_scene(engine::Scene& s) {
             c.Manager_ui->ShowUI.push_back(&add_slide(*o, "ShowUI", "HideUI", w.from));
     for (const Slide& w : {Slide{"DayHud", {0.f, 320.f}}, Slide{"BoosterInventory", {560.f, 0.f}}})
         if (engine::SceneObject* o = s.find(w.name)) camera.UiAnimation.push_back(&add_slide(*o, "ShowUi", "", w.from));
-
-    // Models, lights and scenery for everything built above.
-    art::dress_farm(s);
-    wire_sounds(s, sounds, c);
-
-    // A purchase at a sign bounces the sign and pops in the paddock's fence and floor.
-    if (ActionFeedback* fb = c.feedback.get())
-        for (AnimalKind k : kAllKinds) {
-            std::string kind(kind_name(k));
-            fb->signs[kind_index(k)] = s.find(kind + "Sign");
-            for (const char* part : {"Fence", "Floor"})
-                if (engine::SceneObject* o = s.find(kind + part)) fb->paddock_parts[kind_index(k)].push_back(&o->transform());
-        }
+    wire_sounds(s, *b.sounds, c);
+    wire_feedback(s);
 }
 
-void build_loading_scene(engine::Scene& s) {
-    // The loading screen hands over to the game scene at once; its progress bar comes later.
-    s.create("Loader").add<engine::LoadSceneAtStart>().scene = kGameScene;
-    build_services(s);
+void bake_navigation(engine::Scene& s) {
+    if (auto* surface = s.find_first<engine::NavSurface>()) surface->bake();
+}
+
+}  // namespace
+
+std::vector<engine::LoadStep> game_scene_steps(bool drawn, bool heard) {
+    auto b = std::make_shared<GameBuild>();
+    // Weights are the steps' usual costs in hundredths of a second of a desktop's work: the fonts,
+    // the music and the navigation mesh are most of it.
+    std::vector<engine::LoadStep> steps;
+    if (drawn)
+        for (engine::LoadStep& art : art::game_art_steps()) steps.push_back(std::move(art));
+    steps.push_back({"the registry and the sound", 0.1f, [b](engine::Scene& s) { build_registry(s, *b); }});
+    steps.push_back({"the field, the yard and the paddocks", 0.1f, [b](engine::Scene& s) { build_farm(s, *b); }});
+    steps.push_back({"the screens", 0.1f, [b](engine::Scene& s) { build_game_screens(s, *b); }});
+    // Models, lights and scenery for everything built above (only a run that draws has them).
+    if (drawn)
+        steps.push_back({"the farm's looks", 0.2f, [](engine::Scene& s) {
+                             art::dress_farm(s);
+                             wire_feedback(s);
+                         }});
+    // The sounds are made now rather than when each first plays, which would hold up that frame;
+    // a clip costs about a hundredth of a second for each second of sound.
+    if (heard)
+        for (const engine::ClipRef& clip : game_sounds().all())
+            steps.push_back({"the sound " + clip->name(), 0.1f + static_cast<float>(clip->seconds()),
+                             [clip](engine::Scene&) { clip->samples(); }});
+    steps.push_back({"the navigation mesh", 8.5f, bake_navigation});
+    return steps;
+}
+
+void build_game_scene(engine::Scene& s) {
+    const engine::Engine& e = s.engine();
+    for (const engine::LoadStep& step : game_scene_steps(!e.headless, &e.audio() != &e.null_audio())) step.run(s);
 }
 
 void register_scenes(engine::SceneManager& scenes) {
     scenes.register_scene(kLoadingScene, "loading", build_loading_scene);
-    scenes.register_scene(kGameScene, "game", build_game_scene);
+    engine::Engine* e = &scenes.engine();
+    scenes.register_scene_steps(kGameScene, "game",
+                                [e] { return game_scene_steps(!e->headless, &e->audio() != &e->null_audio()); });
 }
 
 }  // namespace content

@@ -272,6 +272,7 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
     drag_layer.get<engine::ui::UiRect>()->stretch();
     board.parentWhenMoving = &drag_layer.transform();
 
+    build_merge_tutorial(s, shade.transform(), c, panel);
     layout.arrange();
     shade.object().set_active(false);
     return panel;

@@ -25,4 +25,8 @@ const TypeOfObjects& merge_catalogue();
 MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container& c, Game_controller& gc,
                            SwitchButton& merge_switch);
 
+/// Builds the merge board's walkthrough (hidden) over the merge panel `panel`, wired to the board
+/// and the product buttons built before it, and registers it (`Container::Merge_tutorial`).
+void build_merge_tutorial(engine::Scene& s, engine::Transform& panel, Container& c, MergeUI& ui);
+
 }  // namespace content

@@ -905,11 +905,6 @@ void tutorial_screens(const Build& b) {
 
     second_day_panels(tutorials, igt, b);
 
-    // The merge board's own step-by-step tutorial starts from here after the first day.
-    auto& board_tutorial = ui_node(b.s, root.transform(), {.name = "MergeBoardTutorial"});
-    board_tutorial.set_active(false);
-    b.c.Merge_tutorial = &board_tutorial;
-
     booster_walkthrough(b, root.transform());
 }
 

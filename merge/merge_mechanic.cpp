@@ -1,6 +1,8 @@
 #include "merge/merge_mechanic.h"
 
+#include "game/game_controller.h"
 #include "merge/object.h"
+#include "tutorials/merge_tutorial.h"
 
 void MergeMechanic::on_create() {
     _objectType = DB;
@@ -16,7 +18,9 @@ void MergeMechanic::on_destroy() {
 
 bool MergeMechanic::MergeObjects(Object& obj_1, Object& obj_2) {
     if (obj_1.object().name != obj_2.object().name) return false;
-    // (The merge tutorial's step for two equal names comes with the tutorial itself.)
+    // Two equal objects have met: after the first day the walkthrough moves on, merged or not.
+    if (_gameController && _gameController->Day == 1 && Merge_Tutorial::_instanse)
+        Merge_Tutorial::_instanse->SwitchAnimation();
     if (!_objectType) return false;
     const TypeOfObjects& db = *_objectType;
     // Levels 1 to 3 of each kind, in the catalogue's order: the top level never merges.

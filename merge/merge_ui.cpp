@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "save/save.h"
 #include "tutorials/bust_tutorial.h"
+#include "tutorials/merge_tutorial.h"
 #include "ui/allert_show_button.h"
 
 namespace {
@@ -71,7 +72,9 @@ void MergeUI::DisplayRessources() {
 void MergeUI::CheckActiveRessources() {
     if (total_count() > 0) return;
     if (_container && _container->AlertImage) _container->AlertImage->ShowAlertImage(false);
-    // (The merge tutorial's next step comes with the tutorial itself.)
+    // Every product is on the board: the walkthrough moves on to the merge.
+    if (Merge_tutorial && Merge_tutorial->active_self() && Merge_Tutorial::_instanse)
+        Merge_Tutorial::_instanse->SwitchAnimation();
 }
 
 void MergeUI::ClickButton(int value) {
@@ -107,7 +110,8 @@ void MergeUI::CloseMergePanel() {
         _gameController->CheckSave();
         _gameController->SaveAll();
     }
-    // (Closing the merge tutorial comes with the tutorial itself.)
+    if (Merge_tutorial && Merge_tutorial->active_self() && Merge_Tutorial::_instanse)
+        Merge_Tutorial::_instanse->CloseTutorial();
 }
 
 void MergeUI::ClosePanel() {

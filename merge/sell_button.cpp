@@ -1,10 +1,14 @@
 #include "merge/sell_button.h"
 
+#include "game/game_controller.h"
 #include "merge/merge_time_animation.h"
+#include "tutorials/merge_tutorial.h"
 
 void SellButton::Selling(int value) {
     if (_Controller) _Controller->TurnOnParticle(value);
-    // (The merge tutorial's step for a sale comes with the tutorial itself.)
+    // A sale after the first day moves the walkthrough on.
+    if (_gameController && _gameController->Day == 1 && Merge_Tutorial::_instanse)
+        Merge_Tutorial::_instanse->SwitchAnimation();
 }
 
 void SellButton::ShowOffer(int price) {

@@ -1,10 +1,23 @@
 #include "platform/scene_manager.h"
 
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace engine {
+
+namespace {
+/// The share of the progress that building takes while activation is held back.
+constexpr float kBuiltProgress = 0.9f;
+}  // namespace
+
+float SceneLoad::progress() const {
+    if (done_) return 1.f;
+    return total_ > 0.f ? kBuiltProgress * made_ / total_ : (next_ >= steps_.size() ? kBuiltProgress : 0.f);
+}
 
 SceneManager::SceneManager(Engine& engine)
     : engine_(&engine), kept_(std::make_unique<Scene>(engine, "kept")) {
@@ -12,13 +25,21 @@ SceneManager::SceneManager(Engine& engine)
 }
 
 SceneManager::~SceneManager() {
+    loading_.reset();
     current_.reset();
     kept_.reset();
     if (engine_->scenes == this) engine_->scenes = nullptr;
 }
 
 void SceneManager::register_scene(int build_index, std::string name, Builder builder) {
-    builders_[build_index] = Entry{std::move(name), std::move(builder)};
+    std::string what = name;
+    register_scene_steps(build_index, std::move(name), [what, builder] {
+        return std::vector<LoadStep>{{what, 1.f, builder}};
+    });
+}
+
+void SceneManager::register_scene_steps(int build_index, std::string name, Steps steps) {
+    builders_[build_index] = Entry{std::move(name), std::move(steps)};
 }
 
 void SceneManager::load(int build_index) {
@@ -30,16 +51,64 @@ void SceneManager::load(int build_index) {
         load_now(build_index);
 }
 
+std::shared_ptr<SceneLoad> SceneManager::load_async(int build_index) {
+    if (!builders_.count(build_index))
+        throw std::out_of_range("no scene has build index " + std::to_string(build_index));
+    const Entry& e = builders_.at(build_index);
+    auto load = std::make_shared<SceneLoad>();
+    load->index_ = build_index;
+    load->steps_ = e.steps();
+    for (const LoadStep& s : load->steps_) load->total_ += std::max(0.f, s.weight);
+    load->scene_ = std::make_unique<Scene>(*engine_, e.name);
+    load->scene_->begin_build();
+    loading_ = load;
+    return load;
+}
+
+void SceneManager::run_step(const LoadStep& step, Scene& scene) {
+    auto start = std::chrono::steady_clock::now();
+    if (step.run) step.run(scene);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "loading %s: %s in %.1f ms", scene.name().c_str(), step.what.c_str(), ms);
+    log_line(line);
+}
+
 void SceneManager::load_now(int build_index) {
     const Entry& e = builders_.at(build_index);
+    // A background load of another scene gives way; the old scene's components are destroyed
+    // before the new one is built.
+    loading_.reset();
     if (current_) current_->move_kept_objects(*kept_);
-    current_.reset();  // the old scene's components are destroyed before the new one is built
+    current_.reset();
+    auto scene = std::make_unique<Scene>(*engine_, e.name);
+    scene->begin_build();
+    for (const LoadStep& step : e.steps()) run_step(step, *scene);
+    activate(std::move(scene), build_index);
+}
+
+void SceneManager::activate(std::unique_ptr<Scene> scene, int build_index) {
+    if (current_) current_->move_kept_objects(*kept_);
+    current_.reset();
     ++load_count_;
-    current_ = std::make_unique<Scene>(*engine_, e.name);
+    current_ = std::move(scene);
     current_index_ = build_index;
-    current_->begin_build();
-    e.builder(*current_);
     current_->finish_build();
+}
+
+void SceneManager::step_background_load() {
+    std::shared_ptr<SceneLoad> load = loading_;
+    if (!load) return;
+    if (load->next_ < load->steps_.size()) {
+        const LoadStep& step = load->steps_[load->next_++];
+        run_step(step, *load->scene_);
+        load->made_ += std::max(0.f, step.weight);
+        return;  // one step a frame: the scene on show keeps its pace
+    }
+    if (!load->allowSceneActivation) return;
+    loading_.reset();
+    load->done_ = true;
+    activate(std::move(load->scene_), load->index_);
 }
 
 void SceneManager::frame(float real_dt) {
@@ -59,11 +128,9 @@ void SceneManager::frame(float real_dt) {
         int index = pending_;
         pending_ = -1;
         load_now(index);
+        return;
     }
-}
-
-void LoadSceneAtStart::on_start() {
-    if (engine().scenes) engine().scenes->load(scene);
+    step_background_load();
 }
 
 }  // namespace engine

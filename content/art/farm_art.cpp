@@ -45,6 +45,8 @@ float smoothstep(float e0, float e1, float x) {
     return t * t * (3.f - 2.f * t);
 }
 
+}  // namespace
+
 float distance_to_path(const GroundPath& p, Vec2 q) {
     float best = 1e9f;
     for (std::size_t i = 0; i + 1 < p.points.size(); ++i) {
@@ -55,6 +57,8 @@ float distance_to_path(const GroundPath& p, Vec2 q) {
     }
     return best;
 }
+
+namespace {
 
 // Recolours whole faces of a faceted mesh by a function of the face's centre.
 void paint_faces(MeshData& m, const std::function<bool(Vec3, Vec4&)>& fn) {

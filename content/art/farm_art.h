@@ -27,6 +27,9 @@ struct GroundPath {
     float width = 2.5f;
 };
 
+/// How far a ground point (x, z) lies from a path's middle line.
+float distance_to_path(const GroundPath& path, Vec2 point);
+
 /// Layout of the ground mesh: its extent, the paths and the pond.
 struct GroundLayout {
     Vec2 size{140.f, 140.f};  ///< x and z extent, centred on the origin

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <future>
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,6 +22,8 @@
 #include "platform/screen_size_floor.h"
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
+#include "scenery/dealyed_activation.h"
+#include "scenery/tree_swinger.h"
 
 #ifndef PASTURINE_FONT_DIR
 #define PASTURINE_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -85,6 +86,8 @@ GroundLayout make_ground_layout() {
     float yw = std::min(y.max.x - y.min.x, y.max.y - y.min.y);
     l.paths.push_back({{Vec2(y.min.x + 2.5f, yc.y - 1.f), Vec2(y.max.x - 2.f, y.min.y + 2.f)}, yw * 0.45f});
     l.paths.push_back({{Vec2(yc.x, y.min.y + 1.f), Vec2(yc.x + 6.f, y.min.y - 6.f)}, 2.2f});
+    // The lane past the farm, from the barn along the field's left side.
+    l.paths.push_back({{layout::kRoad.begin(), layout::kRoad.end()}, layout::kRoadWidth});
     return l;
 }
 
@@ -384,6 +387,10 @@ struct Registry {
     PerKind<AnimalModel> models;
     /// Per kind, the mesh of each part; parts with equal meshes (the legs) share one.
     PerKind<std::vector<engine::MeshId>> part_meshes;
+    AnimalModel dog;
+    std::vector<engine::MeshId> dog_meshes;
+    /// How many of the pieces (`kPieces`) have been made.
+    std::size_t made = 0;
 };
 
 bool same_mesh(const MeshData& a, const MeshData& b) {
@@ -395,21 +402,32 @@ bool same_mesh(const MeshData& a, const MeshData& b) {
     return true;
 }
 
-std::unique_ptr<Registry> make_registry() {
-    auto r = std::make_unique<Registry>();
-    engine::RenderAssets& a = r->assets;
-    // The fonts' distance atlases take longest to make: they are made meanwhile, one thread each.
-    struct Loaded {
-        std::unique_ptr<engine::Font> font;
-        std::string error;
-    };
-    auto load = [](const char* file) {
-        Loaded l;
-        l.font = engine::Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 48.f, &l.error);
-        return l;
-    };
-    auto sans = std::async(std::launch::async, load, "DejaVuSans.ttf");
-    auto bold = std::async(std::launch::async, load, "DejaVuSans-Bold.ttf");
+/// Registers the mesh of each part of a model; parts with equal meshes (the legs) share one.
+std::vector<engine::MeshId> register_parts(engine::RenderAssets& a, const AnimalModel& m) {
+    std::vector<engine::MeshId> ids;
+    for (std::size_t i = 0; i < m.parts.size(); ++i) {
+        engine::MeshId id = 0;
+        for (std::size_t j = 0; j < i && !id; ++j)
+            if (same_mesh(m.parts[j].mesh, m.parts[i].mesh)) id = ids[j];
+        if (!id) id = a.add_mesh("art/" + m.name + "/" + m.parts[i].name, m.parts[i].mesh);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// The registry is made a piece at a time: the loading screen's own look first (its font and the
+// screens' painted pieces), the rest as steps of the game scene's load. Everything runs on the
+// main thread.
+void load_font(Registry& r, const char* name, const char* file) {
+    std::string error;
+    if (auto font = engine::Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 48.f, &error))
+        r.assets.add_font(name, std::move(font));
+    else if (r.error.empty())
+        r.error = error;
+}
+
+void make_farm_models(Registry& r) {
+    engine::RenderAssets& a = r.assets;
     register_farm_art(a, ground_layout());
     engine::Material ground;
     ground.cast_shadows = false;
@@ -424,34 +442,66 @@ std::unique_ptr<Registry> make_registry() {
     a.add_mesh("game/shop_sign", build_shop_sign());
     a.add_mesh("game/farm_static", build_farm_static());
     a.add_mesh("game/pen_floor", build_pen_floor());
-
-    for (AnimalKind k : kAllKinds) {
-        const AnimalModel& m = r->models[kind_index(k)] = build_animal(k);
-        auto& ids = r->part_meshes[kind_index(k)];
-        for (std::size_t i = 0; i < m.parts.size(); ++i) {
-            engine::MeshId id = 0;
-            for (std::size_t j = 0; j < i && !id; ++j)
-                if (same_mesh(m.parts[j].mesh, m.parts[i].mesh)) id = ids[j];
-            if (!id)
-                id = a.add_mesh("art/" + m.name + "/" + m.parts[i].name,
-                                m.parts[i].mesh);
-            ids.push_back(id);
-        }
-    }
-    register_screen_sprites(a);
-    for (auto [name, pending] : {std::pair{"sans", &sans}, std::pair{"bold", &bold}}) {
-        Loaded l = pending->get();
-        if (l.font)
-            a.add_font(name, std::move(l.font));
-        else if (r->error.empty())
-            r->error = l.error;
-    }
-    return r;
 }
 
-Registry& registry() {
-    static std::unique_ptr<Registry> r = make_registry();
+template <AnimalKind K>
+void make_animal(Registry& r) {
+    r.models[kind_index(K)] = build_animal(K);
+    r.part_meshes[kind_index(K)] = register_parts(r.assets, r.models[kind_index(K)]);
+}
+
+struct Piece {
+    const char* what;
+    void (*make)(Registry&);
+    /// Its usual cost, in hundredths of a second of a desktop's work (a font's distance atlas
+    /// takes longest).
+    float weight;
+};
+
+const Piece kPieces[] = {
+    {"the bold font", [](Registry& r) { load_font(r, "bold", "DejaVuSans-Bold.ttf"); }, 26.f},
+    {"the screens' pieces", [](Registry& r) { register_screen_sprites(r.assets); }, 2.f},
+    {"the plain font", [](Registry& r) { load_font(r, "sans", "DejaVuSans.ttf"); }, 26.f},
+    {"the farm's models", make_farm_models, 5.f},
+    {"the goose", make_animal<AnimalKind::Goose>, 0.1f},
+    {"the goat", make_animal<AnimalKind::Goat>, 0.1f},
+    {"the ostrich", make_animal<AnimalKind::Ostrich>, 0.1f},
+    {"the pig", make_animal<AnimalKind::Pig>, 0.1f},
+    {"the cow", make_animal<AnimalKind::Cow>, 0.1f},
+    {"the horse", make_animal<AnimalKind::Horse>, 0.1f},
+    {"the sheep", make_animal<AnimalKind::Sheep>, 0.1f},
+    {"the chicken", make_animal<AnimalKind::Chicken>, 0.1f},
+    {"the dog",
+     [](Registry& r) {
+         r.dog = build_dog();
+         r.dog_meshes = register_parts(r.assets, r.dog);
+     },
+     0.1f},
+};
+constexpr std::size_t kPieceCount = std::size(kPieces);
+/// The pieces the loading screen itself is drawn with.
+constexpr std::size_t kLoadingScreenPieces = 2;
+
+/// The registry with as many pieces as have been made (the loading screen's at least).
+Registry& registry_so_far() {
+    static std::unique_ptr<Registry> r = [] {
+        auto made = std::make_unique<Registry>();
+        for (; made->made < kLoadingScreenPieces; ++made->made) kPieces[made->made].make(*made);
+        return made;
+    }();
     return *r;
+}
+
+/// Makes the pieces up to (not including) `n`.
+void make_pieces(std::size_t n) {
+    Registry& r = registry_so_far();
+    for (; r.made < std::min(n, kPieceCount); ++r.made) kPieces[r.made].make(r);
+}
+
+/// The whole registry.
+Registry& registry() {
+    make_pieces(kPieceCount);
+    return registry_so_far();
 }
 
 // --- placing things -------------------------------------------------------------------------
@@ -601,8 +651,21 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
     auto clear = [&](Vec2 p, float margin) {
         if (std::max(std::abs(p.x), std::abs(p.y)) < field + margin) return false;
         if (p.x + p.y < -2.f * field + 2.f && std::max(p.x, p.y) < -field * 0.2f) return false;
+        // Nothing grows on the lane.
+        if (distance_to_path(ground_layout().paths.back(), p) < layout::kRoadWidth * 0.5f + margin * 0.5f)
+            return false;
         return true;
     };
+    // The trees sway in a light wind, each at its own pace and heading.
+    SceneObject& trees = s.create("Trees", &parent);
+    auto& wind = trees.add<TreeSwinger>();
+    wind.swingSpeedX = 1.1f;
+    wind.swingSpeedRandomnessX = 0.35f;
+    wind.swingMaxAngleX = 2.2f;
+    wind.swingMaxAngleRandomnessX = 0.9f;
+    wind.direction = 0.f;
+    wind.directionRandomness = 180.f;
+    wind.seed = 17;
     int planted = 0;
     for (int i = 0; i < 260 && planted < 95; ++i) {
         float a0 = hash1(float(i) * 3.1f) * 6.2831f;
@@ -610,7 +673,7 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
         Vec2 p(std::sin(a0) * r, std::cos(a0) * r);
         if (!clear(p, 4.f)) continue;
         ++planted;
-        prop(s, parent, "Tree" + std::to_string(planted), "art/tree_" + std::to_string(i % 4), m.flat,
+        prop(s, trees.transform(), "Tree" + std::to_string(planted), "art/tree_" + std::to_string(i % 4), m.flat,
              on_ground(p), hash1(float(i)) * 360.f, 0.9f + hash1(float(i) * 9.f) * 0.55f);
     }
     int n = 0;
@@ -629,6 +692,12 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
     }
     // Flowers dotted over the field, clear of the gates' aprons and the pond (animals walk
     // through them).
+    // They open as the farm wakes: hidden through the opening flight, out when the night's
+    // widgets slide in.
+    SceneObject& flowers = s.create("FieldFlowers", &parent);
+    auto& bloom = flowers.add<DealyedActivation>();
+    bloom.delay = 2.5f;
+    bloom.seed = 23;
     int f = 0;
     for (int i = 0; i < 120 && f < 26; ++i) {
         Vec2 p((hash1(float(i) * 2.3f + 5.f) - 0.5f) * 2.f * (field - 2.f),
@@ -643,7 +712,7 @@ void plant(engine::Scene& s, Transform& parent, const Materials& m) {
             p.x < layout::kYard.max.x + 1.f)
             continue;
         ++f;
-        prop(s, parent, "FieldFlowers" + std::to_string(f), "art/flowers_" + std::to_string(i % 3), m.prop,
+        prop(s, flowers.transform(), "FieldFlowers" + std::to_string(f), "art/flowers_" + std::to_string(i % 3), m.prop,
              on_ground(p), hash1(float(i) * 3.3f) * 360.f, 0.9f);
     }
     // Reeds and flowers round the pond.
@@ -698,15 +767,39 @@ engine::RenderAssets& game_assets() {
     return registry().assets;
 }
 
+const engine::RenderAssets& game_assets_so_far() {
+    return registry_so_far().assets;
+}
+
 const std::string& game_assets_error() {
-    return registry().error;
+    return registry_so_far().error;
+}
+
+std::vector<engine::LoadStep> game_art_steps() {
+    std::vector<engine::LoadStep> steps;
+    for (std::size_t i = registry_so_far().made; i < kPieceCount; ++i)
+        steps.push_back({std::string("the art: ") + kPieces[i].what, kPieces[i].weight,
+                         [i](engine::Scene&) { make_pieces(i + 1); }});
+    return steps;
 }
 
 void dress_animal(SceneObject& root, AnimalKind kind) {
-    engine::Scene& s = root.scene();
     Registry& r = registry();
-    const AnimalModel& model = r.models[kind_index(kind)];
-    const auto& meshes = r.part_meshes[kind_index(kind)];
+    // The small birds are drawn a little larger than life, so a child can pick them out from the
+    // day view.
+    float scale = kind == AnimalKind::Chicken ? 1.5f : kind == AnimalKind::Goose ? 1.2f : 1.f;
+    dress_model(root, r.models[kind_index(kind)], r.part_meshes[kind_index(kind)], scale);
+}
+
+void dress_dog(SceneObject& root) {
+    Registry& r = registry();
+    // A little larger than life, like the small birds, so the dogs read from the day view.
+    dress_model(root, r.dog, r.dog_meshes, 1.3f);
+}
+
+void dress_model(SceneObject& root, const AnimalModel& model, const std::vector<engine::MeshId>& meshes,
+                 float scale) {
+    engine::Scene& s = root.scene();
     Materials m = materials();
     // The motions follow the bools the animal's animation switch sets; none of them is idling.
     auto& look = root.add<engine::PartMotion>();
@@ -716,11 +809,7 @@ void dress_animal(SceneObject& root, AnimalKind kind) {
         return pose_animal(model, kMotions[motion], time);
     };
     SceneObject& body = s.create("Model", &root.transform());
-    // The small birds are drawn a little larger than life, so a child can pick them out from the
-    // day view.
-    body.transform().local_scale = Vec3(kind == AnimalKind::Chicken ? 1.5f
-                                        : kind == AnimalKind::Goose ? 1.2f
-                                                                    : 1.f);
+    body.transform().local_scale = Vec3(scale);
     auto pose = pose_animal(model, Motion::Idle, 0.f);
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         SceneObject& part = s.create(model.parts[i].name, &body.transform());
@@ -769,6 +858,20 @@ void dress_farm(engine::Scene& s) {
 void dress_feed(SceneObject& root) {
     SceneObject& pile = root.scene().create("Model", &root.transform());
     draw(pile, "art/feed_pile", materials().prop);
+}
+
+const engine::Template& dressed_dog_template() {
+    static const engine::Template t = [] {
+        const engine::Template& plain = content::dog_template();
+        engine::Template out;
+        out.name = plain.name;
+        out.build = [&plain](SceneObject& root) {
+            if (plain.build) plain.build(root);
+            if (!root.scene().engine().headless) dress_dog(root);
+        };
+        return out;
+    }();
+    return t;
 }
 
 const engine::Template& dressed_animal_template(AnimalKind kind) {

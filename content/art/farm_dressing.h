@@ -13,14 +13,20 @@
 #include "platform/render/assets.h"
 #include "platform/render/scene_render.h"
 #include "platform/scene.h"
+#include "platform/scene_manager.h"
 
 namespace art {
 
 /// The art of the game, registered on first use and kept for the whole program: every mesh,
 /// material, sprite and font the game scene draws. Registering needs no GL.
 engine::RenderAssets& game_assets();
-/// Empty when everything could be made; otherwise why not (fonts missing, say).
+/// Empty when everything made so far could be made; otherwise why not (fonts missing, say).
 const std::string& game_assets_error();
+/// The art made so far, without making more: at least what the loading screen is drawn with.
+const engine::RenderAssets& game_assets_so_far();
+/// The pieces of the art still to make, each a step of the game scene's load weighing its usual
+/// cost in hundredths of a second; run in order.
+std::vector<engine::LoadStep> game_art_steps();
 
 /// Gives the built game scene its models, lights and scenery (nothing for a headless engine).
 /// Called once, at the end of the game scene's build.
@@ -30,10 +36,19 @@ void dress_farm(engine::Scene& scene);
 /// rigid parts and the motions that follow its animation controller.
 const engine::Template& dressed_animal_template(AnimalKind kind);
 
+/// The guard dog's template with its model.
+const engine::Template& dressed_dog_template();
+
 /// Gives a feed pile its looks.
 void dress_feed(engine::SceneObject& root);
 
 /// Gives an animal of a kind its model and the motions that follow its animation controller.
 void dress_animal(engine::SceneObject& root, AnimalKind kind);
+/// The same for the guard dog.
+void dress_dog(engine::SceneObject& root);
+/// Gives `root` a model's rigid parts (drawn with `meshes`, `scale` times life size) and the
+/// motions that follow its animation controller.
+void dress_model(engine::SceneObject& root, const AnimalModel& model, const std::vector<engine::MeshId>& meshes,
+                 float scale);
 
 }  // namespace art

@@ -1,6 +1,5 @@
 #include "content/sounds/sounds.h"
 
-#include <future>
 
 #include "content/sounds/effects.h"
 #include "content/sounds/music.h"
@@ -67,14 +66,6 @@ std::vector<engine::ClipRef> GameSounds::all() const {
 const GameSounds& game_sounds() {
     static const GameSounds sounds = describe();
     return sounds;
-}
-
-void prepare_sounds_in_background() {
-    const GameSounds& sounds = game_sounds();
-    // Kept until the program ends, which waits for it.
-    static std::future<void> making = std::async(std::launch::async, [&sounds] {
-        for (const engine::ClipRef& c : sounds.all()) c->samples();
-    });
 }
 
 }  // namespace content

@@ -23,11 +23,8 @@ struct GameSounds {
     std::vector<engine::ClipRef> all() const;
 };
 
-/// The game's sounds, described on the first call; each is made when it is first played.
+/// The game's sounds, described on the first call; each is made when it is first played, or
+/// ahead of that by the game scene's load.
 const GameSounds& game_sounds();
-
-/// Makes every sound now on a thread of its own, so the first time one plays nothing waits for
-/// it (a window run calls this as it opens its sound device).
-void prepare_sounds_in_background();
 
 }  // namespace content

@@ -65,8 +65,13 @@ void NavSource::collect(NavGeometry& g) const {
     g.add_blocking_box(t.transform_point(center), glm::abs(h * t.lossy_scale()), yaw_of(t.rotation()));
 }
 
-void NavSurface::on_create() {
+void NavSurface::bake() {
     NavSystem::of(scene()).bake(scene(), settings);
+    baked_ = true;
+}
+
+void NavSurface::on_create() {
+    if (!baked_) bake();
 }
 
 }  // namespace engine

@@ -67,13 +67,21 @@ class NavSource : public Component {
     void collect(NavGeometry& geometry) const;
 };
 
-/// The bake hook: when its build is created, the scene's mesh is baked from its sources.
+/// The bake hook: when its build is created, the scene's mesh is baked from its sources, unless
+/// `bake` has baked it already (a scene loaded in steps bakes in a step of its own).
 class NavSurface : public Component {
   public:
     NavSettings settings;
 
+    /// Bakes the scene's mesh from the sources there are now.
+    void bake();
+    bool baked() const { return baked_; }
+
     int creation_order() const override { return INT_MIN / 2; }
     void on_create() override;
+
+  private:
+    bool baked_ = false;
 };
 
 }  // namespace engine

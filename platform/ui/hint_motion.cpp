@@ -14,27 +14,36 @@ void HintMotion::on_enable() {
         has_home_ = true;
     }
     time_ = 0.f;
+    // A hint that follows something stands by it from the frame it appears, not a frame late.
+    if (rect && (follow_widget || follow)) {
+        follow_target(*rect);
+        rect->anchored_position = home_;
+    }
+}
+
+void HintMotion::follow_target(UiRect& rect) {
+    if (UiRect* widget = follow_widget.get()) {
+        if (Canvas* canvas = rect.canvas()) {
+            Vec2 units = widget->screen_rect().center() / canvas->scale_factor();
+            home_ = units - canvas->size_in_units() * rect.anchor_min - Vec2(0.f, follow_below);
+        }
+    } else if (Transform* target = follow.get()) {
+        if (!camera_) camera_ = Camera::main_camera(scene());
+        Camera* camera = camera_.get();
+        Canvas* canvas = rect.canvas();
+        if (camera && canvas) {
+            if (auto p = camera->world_to_screen(target->position() + follow_offset)) {
+                Vec2 units = *p / canvas->scale_factor();
+                home_ = units - canvas->size_in_units() * rect.anchor_min - Vec2(0.f, follow_below);
+            }
+        }
+    }
 }
 
 void HintMotion::on_update() {
     auto* rect = object().get<UiRect>();
     if (!rect || !has_home_) return;
-    if (UiRect* widget = follow_widget.get()) {
-        if (Canvas* canvas = rect->canvas()) {
-            Vec2 units = widget->screen_rect().center() / canvas->scale_factor();
-            home_ = units - canvas->size_in_units() * rect->anchor_min - Vec2(0.f, follow_below);
-        }
-    } else if (Transform* target = follow.get()) {
-        if (!camera_) camera_ = Camera::main_camera(scene());
-        Camera* camera = camera_.get();
-        Canvas* canvas = rect->canvas();
-        if (camera && canvas) {
-            if (auto p = camera->world_to_screen(target->position() + follow_offset)) {
-                Vec2 units = *p / canvas->scale_factor();
-                home_ = units - canvas->size_in_units() * rect->anchor_min - Vec2(0.f, follow_below);
-            }
-        }
-    }
+    follow_target(*rect);
     time_ += clock().unscaled_delta;
     float phase = std::sin(time_ / std::max(period, 0.05f) * 6.2831853f);
     rect->anchored_position = home_ + amplitude * (amplitude.x != 0.f ? phase : std::abs(phase));

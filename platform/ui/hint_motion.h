@@ -28,6 +28,9 @@ class HintMotion : public Component {
     void on_update() override;
 
   private:
+    /// Moves `home_` to where the followed point or widget is now.
+    void follow_target(UiRect& rect);
+
     Vec2 home_{0.f};
     bool has_home_ = false;
     Ref<Camera> camera_;  // found once, not searched for every frame

@@ -206,7 +206,8 @@ TEST(RealStart, TheLoadingSceneStartsTheServicesAndTheNightsShareReachesTheClipb
     engine::SceneManager scenes(engine);
     content::register_scenes(scenes);
     scenes.load(content::kLoadingScene);
-    for (int i = 0; i < 5; ++i) scenes.frame(1.f / 60.f);
+    // The loading screen's bar fills for four seconds before the farm takes over.
+    for (int i = 0; i < 600 && scenes.current_index() != content::kGameScene; ++i) scenes.frame(1.f / 60.f);
     ASSERT_EQ(scenes.current_index(), content::kGameScene);
     EXPECT_EQ(analytics.starts, 1);
     EXPECT_EQ(social.activations(), 1);
