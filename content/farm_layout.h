@@ -249,7 +249,7 @@ inline constexpr Vec3 kOpeningCamera{-22.4f, 28.9f, -22.4f};
 inline constexpr Vec3 kDayCamera{-11.74f, 16.f, -14.99f};
 /// Where each looks: the night's overview at the middle of the paddocks' L, the day's view a
 /// little towards the right-hand column, so the gates spread evenly across the picture.
-inline constexpr Vec3 kOpeningLookAt{5.5f, 0.f, 1.5f};
+inline constexpr Vec3 kOpeningLookAt{7.f, 0.f, 1.f};
 inline constexpr Vec3 kDayLookAt{7.f, 0.f, -1.f};
 
 }  // namespace content::layout
