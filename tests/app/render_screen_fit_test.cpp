@@ -25,16 +25,26 @@ namespace {
 using namespace engine;
 namespace layout = content::layout;
 
+/// A fresh folder under the test run's temporary folder, removed with everything in it.
+struct OwnFolder {
+    OwnFolder() {
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "screen-fit-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~OwnFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
 class ScreenFit : public testing::TestWithParam<std::pair<int, int>> {
   protected:
     void SetUp() override {
         auto [w, h] = GetParam();
         // The merge board keeps its file in a folder of this test's own.
-        folder = std::filesystem::temp_directory_path() /
-                 ("pasturine-fit-" + std::to_string(getpid()) + "-" + std::to_string(w) + "x" + std::to_string(h));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        eng.data_folder = folder;
+        ASSERT_FALSE(folder.path.empty());
+        eng.data_folder = folder.path;
         eng.headless = false;  // the scene is dressed as it is drawn
         eng.screen_width = w;
         eng.screen_height = h;
@@ -42,10 +52,7 @@ class ScreenFit : public testing::TestWithParam<std::pair<int, int>> {
         content::register_scenes(scenes);
         scenes.load(content::kGameScene);
     }
-    void TearDown() override {
-        FileHandler::Bind({});
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { FileHandler::Bind({}); }
 
     /// Plays script lines through the real input path.
     void play(const std::string& script) {
@@ -116,7 +123,7 @@ class ScreenFit : public testing::TestWithParam<std::pair<int, int>> {
         }
     }
 
-    std::filesystem::path folder;
+    OwnFolder folder;
     MemoryPreferenceStore prefs;
     Engine eng{prefs, 7};
     SceneManager scenes{eng};
