@@ -64,15 +64,6 @@ constexpr float kGap = 30.f;
 
 // ---- the board object -------------------------------------------------------------------------
 
-engine::ui::ParticleEffect& effect(engine::Scene& s, engine::Transform& parent, const std::string& name,
-                                   const std::string& sprite) {
-    engine::SceneObject& o = s.create(name, &parent);
-    o.add<engine::ui::UiRect>().stretch();
-    auto& fx = o.add<engine::ui::ParticleEffect>();
-    fx.sprite = sprite;
-    return fx;
-}
-
 const engine::Template& board_object_template() {
     static const engine::Template tmpl{
         "BoardObject", [](engine::SceneObject& root) {
@@ -87,7 +78,7 @@ const engine::Template& board_object_template() {
             auto& obj = root.add<Object>();
 
             // The glow of a golden product comes first: it is the object's own particle effect.
-            auto& glow = effect(s, root.transform(), "Glow", "icon/star");
+            auto& glow = ui_particles(s, root.transform(), "Glow", "icon/star");
             glow.mode = engine::ui::ParticleEffect::Mode::Glow;
             glow.rate = 14.f;
             glow.particle_life = 1.2f;
@@ -100,7 +91,7 @@ const engine::Template& board_object_template() {
             glow.colour_start = {1.f, 0.97f, 0.6f, 1.f};
             glow.colour_end = {1.f, 0.8f, 0.25f, 0.f};
 
-            auto& burst = effect(s, root.transform(), "MergeBurst", "icon/star");
+            auto& burst = ui_particles(s, root.transform(), "MergeBurst", "icon/star");
             burst.count = 18;
             burst.particle_life = 0.7f;
             burst.size_start = 44.f;
@@ -246,7 +237,7 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
     sell._gameController = &gc;
     auto& gold = sell_face.object().add<MergeTimeAnimation>();
     gold._gameController = &gc;
-    auto& coins = effect(s, sell_face.transform(), "SellCoins", "icon_gold");
+    auto& coins = ui_particles(s, sell_face.transform(), "SellCoins", "icon_gold");
     coins.count = 14;
     coins.particle_life = 0.9f;
     coins.size_start = 56.f;

@@ -299,10 +299,7 @@ void action_feedback(const Build& b) {
     fb.sounds = b.c._soundController;
     if (SceneObject* bar = b.s.find("GoldBar")) fb.counter = bar->get<engine::ui::UiRect>();
     if (SceneObject* icon = b.s.find("GoldIcon")) {
-        auto& o = b.s.create("GoldCoins", &icon->transform());
-        o.add<engine::ui::UiRect>().stretch();
-        auto& coins = o.add<engine::ui::ParticleEffect>();
-        coins.sprite = "icon_gold";
+        auto& coins = ui_particles(b.s, icon->transform(), "GoldCoins", "icon_gold");
         coins.count = 10;
         coins.particle_life = 0.5f;
         coins.size_start = 52.f;

@@ -177,4 +177,13 @@ void ui_slider_look(engine::Scene& s, engine::ui::Slider& slider) {
     follow.full_width = size.x;
 }
 
+engine::ui::ParticleEffect& ui_particles(engine::Scene& s, engine::Transform& parent, const std::string& name,
+                                         const std::string& sprite) {
+    engine::SceneObject& o = s.create(name, &parent);
+    o.add<engine::ui::UiRect>().stretch();
+    auto& fx = o.add<engine::ui::ParticleEffect>();
+    fx.sprite = sprite;
+    return fx;
+}
+
 }  // namespace content

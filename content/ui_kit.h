@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/scene.h"
+#include "platform/ui/particle_effect.h"
 #include "platform/ui/ui.h"
 
 namespace content {
@@ -139,5 +140,10 @@ engine::ui::Canvas& ui_canvas(engine::Scene& s, const std::string& name, int sor
 /// Draws a slider as a track with a fill that follows the slider's value: "<name>Track" and
 /// "<name>Fill" under the slider's object, behind anything already there.
 void ui_slider_look(engine::Scene& s, engine::ui::Slider& slider);
+
+/// An interface particle effect of `sprite`s over the whole of `parent` (bursts, glows); its
+/// motion is set on the returned effect.
+engine::ui::ParticleEffect& ui_particles(engine::Scene& s, engine::Transform& parent, const std::string& name,
+                                         const std::string& sprite);
 
 }  // namespace content

@@ -12,8 +12,13 @@ void Save_notice::on_update() {
         e.prefs().flush();
         waiting = e.prefs().write_pending() || e.storage.any_pending();
     }
-    const std::string& text = e.storage.cannot_save.empty() ? std::string(kWriteFailed) : e.storage.cannot_save;
     bool show = waiting || !e.storage.cannot_save.empty();
-    if (message && message->text != text) message->text = text;
     if (panel && panel->active_self() != show) panel->set_active(show);
+    if (!show || !message) return;
+    // A run that cannot save at all says so; otherwise the waiting write is what to tell.
+    if (!e.storage.cannot_save.empty()) {
+        if (message->text != e.storage.cannot_save) message->text = e.storage.cannot_save;
+    } else if (message->text != kWriteFailed) {
+        message->text = kWriteFailed;
+    }
 }

@@ -21,6 +21,9 @@ SceneObject* OneHintAtATime::shown() const {
 
 void OneHintAtATime::on_late_update() {
     SceneObject* on = shown();
+    if (applied_once_ && applied_.get() == on) return;
+    applied_ = on;
+    applied_once_ = true;
     for (const auto* list : {&steps, &hints})
         for (const Ref<SceneObject>& h : *list) {
             if (!h) continue;

@@ -26,6 +26,11 @@ class OneHintAtATime : public Component {
 
     /// The hint drawn now, or null.
     SceneObject* shown() const;
+
+  private:
+    // What the pictures were last switched for; the hints' pictures are walked only when it changes.
+    Ref<SceneObject> applied_;
+    bool applied_once_ = false;
 };
 
 }  // namespace engine::ui
