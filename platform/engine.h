@@ -19,6 +19,7 @@ namespace engine {
 class SceneManager;
 class AnalyticsService;
 class SocialService;
+class NavBakeCache;
 
 class Engine {
 public:
@@ -57,6 +58,10 @@ public:
     /// The outside services the game starts; set by the program (tests may leave them empty).
     AnalyticsService* analytics = nullptr;
     SocialService* social = nullptr;
+
+    /// Baked navigation meshes to reuse instead of baking again; set by the program (null: every
+    /// bake is made afresh).
+    NavBakeCache* nav_bake_cache = nullptr;
 
 private:
     PreferenceStore* prefs_;
