@@ -93,7 +93,13 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, int build_index) {
     ++load_count_;
     current_ = std::move(scene);
     current_index_ = build_index;
+    // Taking over creates and enables every component of the build: part of the load's work.
+    auto start = std::chrono::steady_clock::now();
     current_->finish_build();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "loading %s: taking over in %.1f ms", current_->name().c_str(), ms);
+    log_line(line);
 }
 
 void SceneManager::step_background_load() {
