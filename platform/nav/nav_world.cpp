@@ -842,6 +842,12 @@ std::int64_t align4(std::int64_t x) {
     return (x + 3) & ~std::int64_t{3};
 }
 
+bool finite(std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 /// A layer of the tile cache as the bake makes it: header, then heights, areas and connections
 /// of every cell (kept uncompressed), every connection to a cell inside the layer.
 const char* check_layer(const std::uint8_t* data, std::size_t size, int tiles_x, int tiles_z) {
@@ -879,6 +885,13 @@ const char* check_tile(const std::uint8_t* data, std::size_t size, int max_polys
         h.detailMeshCount != h.polyCount || h.detailVertCount < 0 || h.detailTriCount < 0 || h.bvNodeCount < 0 ||
         h.offMeshConCount != 0 || h.offMeshBase != h.polyCount)
         return "a tile has wrong counts";
+    // The search tree quantises points inside the tile's box by this factor into 16 bits.
+    if (!finite({h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2], h.bvQuantFactor}) ||
+        h.bvQuantFactor <= 0.f)
+        return "a tile has a wrong box";
+    for (int k = 0; k < 3; ++k)
+        if (h.bmax[k] < h.bmin[k] || (h.bmax[k] - h.bmin[k]) * h.bvQuantFactor >= 65535.f)
+            return "a tile has a wrong box";
     const std::int64_t header_size = align4(sizeof(dtMeshHeader));
     const std::int64_t verts = align4(std::int64_t{12} * h.vertCount);
     const std::int64_t polys = align4(static_cast<std::int64_t>(sizeof(dtPoly)) * h.polyCount);
@@ -920,12 +933,6 @@ const char* check_tile(const std::uint8_t* data, std::size_t size, int max_polys
             return "a tile's search tree points outside it";
     }
     return nullptr;
-}
-
-bool finite(std::initializer_list<float> values) {
-    for (float v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
 }
 
 }  // namespace
