@@ -1020,7 +1020,7 @@ bool NavWorld::Impl::load(std::span<const std::uint8_t> data, std::string& error
     if (layout != saved_layout()) return fail("made by a build with other data structures");
     if (size != head.left()) return fail(size > head.left() ? "cut short" : "longer than it says");
     std::span<const std::uint8_t> payload = data.subspan(data.size() - head.left());
-    if (nav_data::digest(payload) != sum) return fail("damaged (its digest does not match)");
+    if (nav_data::digest(payload) != sum) return fail("damaged: its digest does not match");
 
     nav_data::Reader r(payload);
     NavSettings s;

@@ -172,7 +172,7 @@ class NavWorld {
     const NavSettings& settings() const;
 
     struct BakeStats {
-        double milliseconds = 0.0;
+        double milliseconds = 0.0;  ///< what the bake took (after `load`: what the load took)
         int tiles_x = 0, tiles_z = 0;
         int layers = 0;    ///< compressed tile layers in the cache
         int polygons = 0;  ///< polygons of the built mesh

@@ -260,7 +260,7 @@ TEST(NavBake, TheScenesBakeReusesWhatTheCacheKeepsAndBakesWhatItCannotUse) {
     build_field(third, 0.f);
     EXPECT_FALSE(logged_reuse());
     EXPECT_TRUE(Log::instance().contains(
-        "navigation mesh: the kept mesh was refused (damaged (its digest does not match)); baking it again"));
+        "navigation mesh: the kept mesh was refused (damaged: its digest does not match); baking it again"));
     EXPECT_TRUE(NavSystem::of(third).world.baked());
     EXPECT_EQ(cache.stores, 2);
     EXPECT_TRUE(cache.kept.begin()->second == good);
