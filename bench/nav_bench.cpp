@@ -1,12 +1,18 @@
 // Navigation costs on a farm-sized field: the bake, path queries, carving a gate, and the crowd
-// step with a full herd.
+// step with a full herd; and the game's own farm baked against its kept mesh read back.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include "content/scenes.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/nav/nav_system.h"
 #include "platform/nav/nav_world.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/scene_manager.h"
 
 using namespace engine;
 
@@ -154,6 +160,59 @@ void BM_CrowdStep(benchmark::State& state) {
         static_cast<double>(arrivals) / static_cast<double>(herd.size()) / (state.iterations() / 3600.0);
 }
 BENCHMARK(BM_CrowdStep)->Arg(80)->Arg(160)->Unit(benchmark::kMicrosecond);
+
+/// The game's farm as a headless start builds it: what its bake reads.
+struct GameFarm {
+    NavGeometry geometry;
+    NavSettings settings;
+};
+
+const GameFarm& game_farm() {
+    static const GameFarm farm = [] {
+        MemoryPreferenceStore prefs;
+        Engine engine(prefs, 7);
+        engine.headless = true;
+        SceneManager scenes(engine);
+        content::register_scenes(scenes);
+        scenes.load(content::kGameScene);
+        Scene& scene = *scenes.current();
+        GameFarm f;
+        f.geometry = NavSystem::collect(scene);
+        f.settings = scene.find_first<NavSurface>()->settings;
+        return f;
+    }();
+    return farm;
+}
+
+void BM_BakeGameFarm(benchmark::State& state) {
+    const GameFarm& farm = game_farm();
+    NavWorld w;
+    for (auto _ : state) {
+        w.bake(farm.geometry, farm.settings);
+        benchmark::DoNotOptimize(w.bake_stats().polygons);
+    }
+    state.counters["polygons"] = w.bake_stats().polygons;
+}
+BENCHMARK(BM_BakeGameFarm)->Unit(benchmark::kMillisecond);
+
+/// Reading the kept mesh back: the check of every byte, Detour's tiles and the crowd set up.
+void BM_LoadGameFarm(benchmark::State& state) {
+    const GameFarm& farm = game_farm();
+    std::vector<std::uint8_t> bytes;
+    NavWorld w;
+    w.bake(farm.geometry, farm.settings, &bytes);
+    for (auto _ : state) benchmark::DoNotOptimize(w.load(bytes));
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["polygons"] = w.bake_stats().polygons;
+}
+BENCHMARK(BM_LoadGameFarm)->Unit(benchmark::kMillisecond);
+
+/// The key of the farm's input, worked out at every start before the cache is asked.
+void BM_KeyGameFarm(benchmark::State& state) {
+    const GameFarm& farm = game_farm();
+    for (auto _ : state) benchmark::DoNotOptimize(nav_bake_key(farm.geometry, farm.settings));
+}
+BENCHMARK(BM_KeyGameFarm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,8 +1,14 @@
 #include "platform/nav/nav_system.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
 
+#include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_bake_cache.h"
 #include "platform/nav/nav_obstacle.h"
 
 namespace engine {
@@ -20,7 +26,29 @@ NavGeometry NavSystem::collect(const Scene& scene) {
 }
 
 bool NavSystem::bake(Scene& scene, const NavSettings& settings) {
-    return world.bake(collect(scene), settings);
+    NavGeometry geometry = collect(scene);
+    NavBakeCache* cache = scene.engine().nav_bake_cache;
+    if (!cache) return world.bake(geometry, settings);
+
+    auto t0 = std::chrono::steady_clock::now();
+    const std::uint64_t key = nav_bake_key(geometry, settings);
+    if (const std::vector<std::uint8_t>* stored = cache->find(key)) {
+        std::string why;
+        if (world.load(*stored, &why)) {
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            char line[96];
+            std::snprintf(line, sizeof line, "navigation mesh: reused (%.1f ms)", ms);
+            Log::instance().write(line);
+            return true;
+        }
+        // Never trusted as it is: the mesh is baked again and the good bytes replace the bad.
+        Log::instance().warn("navigation mesh: the kept mesh was refused (" + (why.empty() ? "nothing walkable" : why) +
+                             "); baking it again");
+    }
+    std::vector<std::uint8_t> baked;
+    bool ok = world.bake(geometry, settings, &baked);
+    if (ok && !baked.empty()) cache->store(key, baked);
+    return ok;
 }
 
 void NavSystem::add(NavAgent& agent) {

@@ -14,10 +14,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/nav/nav_bake_data.h"
 
 namespace engine {
 
@@ -183,6 +185,9 @@ struct NavWorld::Impl {
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
     Vec3 bmin{0.f}, bmax{0.f};
+    dtTileCacheParams cache_params{};
+    dtNavMeshParams mesh_params{};
+    bool pristine = false;  // the mesh is as baked or loaded: no obstacle has been carved into it
 
     std::unordered_map<std::uint32_t, Obstacle> obstacles;
     std::vector<dtObstacleRef> removed_obstacles;
@@ -206,6 +211,7 @@ struct NavWorld::Impl {
         query = nullptr;
         cache = nullptr;
         mesh = nullptr;
+        pristine = false;
         removed_obstacles.clear();
         for (auto& [id, o] : obstacles) {
             o.ref = 0;
@@ -213,8 +219,12 @@ struct NavWorld::Impl {
         }
     }
 
-    // ---- bake ----------------------------------------------------------------------------
-    bool bake(const NavGeometry& g, const NavSettings& s);
+    // ---- bake, save and load -------------------------------------------------------------
+    bool bake(const NavGeometry& g, const NavSettings& s, std::vector<std::uint8_t>* saved);
+    /// The crowd, the agents and the obstacles on a mesh just built or loaded.
+    bool finish(std::chrono::steady_clock::time_point t0);
+    bool save(std::vector<std::uint8_t>& out) const;
+    bool load(std::span<const std::uint8_t> data, std::string& error);
     int rasterize_tile(int tx, int ty, const rcConfig& cfg, const std::vector<float>& verts,
                        const std::vector<int>& tris, const std::vector<unsigned char>& areas,
                        const std::vector<Vec4>& tri_bounds, const NavGeometry& g, unsigned char** out,
@@ -301,7 +311,10 @@ struct NavWorld::Impl {
             rebuild_tiles();
             st = r();
         }
-        if (dtStatusSucceed(st)) ++pending_requests;
+        if (dtStatusSucceed(st)) {
+            ++pending_requests;
+            pristine = false;
+        }
         return st;
     }
 
@@ -541,7 +554,7 @@ struct NavWorld::Impl {
     }
 };
 
-bool NavWorld::Impl::bake(const NavGeometry& g, const NavSettings& s) {
+bool NavWorld::Impl::bake(const NavGeometry& g, const NavSettings& s, std::vector<std::uint8_t>* saved) {
     auto t0 = std::chrono::steady_clock::now();
     release();
     settings = s;
@@ -629,6 +642,7 @@ bool NavWorld::Impl::bake(const NavGeometry& g, const NavSettings& s) {
     tcp.maxSimplificationError = s.max_edge_error;
     tcp.maxTiles = tw * th * kLayersPerTile;
     tcp.maxObstacles = std::max(s.max_obstacles, 1);
+    cache_params = tcp;
     cache = dtAllocTileCache();
     if (!cache || dtStatusFailed(cache->init(&tcp, &alloc, &compressor, &process))) {
         Log::instance().warn("navigation: the tile cache could not be set up");
@@ -644,6 +658,7 @@ bool NavWorld::Impl::bake(const NavGeometry& g, const NavSettings& s) {
         std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tw * th * kLayersPerTile)))), 14);
     mp.maxTiles = 1 << tile_bits;
     mp.maxPolys = 1 << (22 - tile_bits);
+    mesh_params = mp;
     mesh = dtAllocNavMesh();
     query = dtAllocNavMeshQuery();
     if (!mesh || dtStatusFailed(mesh->init(&mp)) || !query ||
@@ -673,9 +688,14 @@ bool NavWorld::Impl::bake(const NavGeometry& g, const NavSettings& s) {
         if (const dtMeshTile* t = cmesh->getTile(i); t && t->header) stats.polygons += t->header->polyCount;
     stats.tiles_x = tw;
     stats.tiles_z = th;
+    pristine = true;
+    if (saved) save(*saved);
+    return finish(t0);
+}
 
+bool NavWorld::Impl::finish(std::chrono::steady_clock::time_point t0) {
     crowd = dtAllocCrowd();
-    if (!crowd || !crowd->init(std::max(s.max_agents, 1), s.max_agent_radius, mesh)) {
+    if (!crowd || !crowd->init(std::max(settings.max_agents, 1), settings.max_agent_radius, mesh)) {
         Log::instance().warn("navigation: the crowd could not be set up");
         release();
         return false;
@@ -786,6 +806,320 @@ int NavWorld::Impl::rasterize_tile(int tx, int ty, const rcConfig& cfg, const st
     return n;
 }
 
+// ---- the saved mesh -------------------------------------------------------------------------
+//
+// Little-endian fields: a header (magic, format, layout, payload size, payload digest), then the
+// payload: the settings, the bounds, the bake's figures, the tile cache's and the mesh's
+// parameters, the tile cache's layers and Detour's tiles, each with the reference it had. The
+// tiles themselves are Detour's own bytes, laid out for this machine; the layout value tells
+// when they were written by a build whose structures differ, and such bytes are refused.
+
+namespace {
+
+constexpr std::uint32_t kSavedMagic = 0x4D564E50;  // "PNVM"
+constexpr int kMaxSavedTiles = 1 << 16;
+
+/// The shapes of the structures the tiles are made of, as this build has them.
+std::uint64_t saved_layout() {
+    nav_data::Digest d;
+    const std::uint32_t probe = 0x01020304;
+    unsigned char first = 0;
+    std::memcpy(&first, &probe, 1);
+    d.u32(first);
+    for (std::size_t size : {sizeof(dtMeshHeader), sizeof(dtPoly), sizeof(dtLink), sizeof(dtPolyDetail),
+                             sizeof(dtBVNode), sizeof(dtOffMeshConnection), sizeof(dtTileCacheLayerHeader),
+                             sizeof(dtPolyRef), sizeof(float)})
+        d.u64(size);
+    d.u32(DT_NAVMESH_MAGIC);
+    d.u32(DT_NAVMESH_VERSION);
+    d.u32(DT_TILECACHE_MAGIC);
+    d.u32(DT_TILECACHE_VERSION);
+    d.u32(DT_VERTS_PER_POLYGON);
+    return d.value();
+}
+
+std::int64_t align4(std::int64_t x) {
+    return (x + 3) & ~std::int64_t{3};
+}
+
+bool finite(std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+/// A layer of the tile cache as the bake makes it: header, then heights, areas and connections
+/// of every cell (kept uncompressed), every connection to a cell inside the layer.
+const char* check_layer(const std::uint8_t* data, std::size_t size, int tiles_x, int tiles_z) {
+    dtTileCacheLayerHeader h;
+    const std::int64_t header_size = align4(sizeof h);
+    if (static_cast<std::int64_t>(size) < header_size) return "a layer is cut short";
+    std::memcpy(&h, data, sizeof h);
+    if (h.magic != DT_TILECACHE_MAGIC || h.version != DT_TILECACHE_VERSION) return "a layer has a wrong magic or version";
+    if (h.tx < 0 || h.tx >= tiles_x || h.ty < 0 || h.ty >= tiles_z || h.tlayer < 0 || h.tlayer >= kMaxLayersPerTile)
+        return "a layer lies outside the mesh";
+    const int w = h.width, hh = h.height;
+    if (w == 0 || hh == 0 || h.minx > h.maxx || h.maxx >= w || h.miny > h.maxy || h.maxy >= hh)
+        return "a layer has a wrong size";
+    const std::int64_t cells = static_cast<std::int64_t>(w) * hh;
+    if (static_cast<std::int64_t>(size) != header_size + cells * 3) return "a layer has a wrong size";
+    const std::uint8_t* cons = data + header_size + cells * 2;
+    const int dx[] = {-1, 0, 1, 0}, dy[] = {0, 1, 0, -1};  // Detour's order of the four sides
+    for (int y = 0; y < hh; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int dir = 0; dir < 4; ++dir)
+                if ((cons[x + y * w] & (1 << dir)) &&
+                    (x + dx[dir] < 0 || x + dx[dir] >= w || y + dy[dir] < 0 || y + dy[dir] >= hh))
+                    return "a layer connects to a cell outside it";
+    return nullptr;
+}
+
+/// A Detour tile as the tile cache builds it: no off-mesh links, a detail mesh for every polygon,
+/// and every index within its tile, so that no query can read outside the tile's bytes.
+const char* check_tile(const std::uint8_t* data, std::size_t size, int max_polys) {
+    dtMeshHeader h;
+    if (size < sizeof h) return "a tile is cut short";
+    std::memcpy(&h, data, sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "a tile has a wrong magic or version";
+    if (h.polyCount <= 0 || h.polyCount > max_polys || h.vertCount < 3 || h.maxLinkCount < 0 ||
+        h.detailMeshCount != h.polyCount || h.detailVertCount < 0 || h.detailTriCount < 0 || h.bvNodeCount < 0 ||
+        h.offMeshConCount != 0 || h.offMeshBase != h.polyCount)
+        return "a tile has wrong counts";
+    // The search tree quantises points inside the tile's box by this factor into 16 bits.
+    if (!finite({h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2], h.bvQuantFactor}) ||
+        h.bvQuantFactor <= 0.f)
+        return "a tile has a wrong box";
+    for (int k = 0; k < 3; ++k)
+        if (h.bmax[k] < h.bmin[k] || (h.bmax[k] - h.bmin[k]) * h.bvQuantFactor >= 65535.f)
+            return "a tile has a wrong box";
+    const std::int64_t header_size = align4(sizeof(dtMeshHeader));
+    const std::int64_t verts = align4(std::int64_t{12} * h.vertCount);
+    const std::int64_t polys = align4(static_cast<std::int64_t>(sizeof(dtPoly)) * h.polyCount);
+    const std::int64_t links = align4(static_cast<std::int64_t>(sizeof(dtLink)) * h.maxLinkCount);
+    const std::int64_t details = align4(static_cast<std::int64_t>(sizeof(dtPolyDetail)) * h.detailMeshCount);
+    const std::int64_t detail_verts = align4(std::int64_t{12} * h.detailVertCount);
+    const std::int64_t detail_tris = align4(std::int64_t{4} * h.detailTriCount);
+    const std::int64_t nodes = align4(static_cast<std::int64_t>(sizeof(dtBVNode)) * h.bvNodeCount);
+    if (static_cast<std::int64_t>(size) !=
+        header_size + verts + polys + links + details + detail_verts + detail_tris + nodes)
+        return "a tile has a wrong size";
+    const std::uint8_t* at = data + header_size + verts;
+    for (int i = 0; i < h.polyCount; ++i) {
+        dtPoly p;
+        std::memcpy(&p, at + i * sizeof(dtPoly), sizeof p);
+        if (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON || p.getType() != DT_POLYTYPE_GROUND)
+            return "a tile has a wrong polygon";
+        for (int k = 0; k < p.vertCount; ++k) {
+            if (p.verts[k] >= h.vertCount) return "a tile's polygon has a vertex outside it";
+            if (p.neis[k] && !(p.neis[k] & DT_EXT_LINK) && p.neis[k] - 1 >= h.polyCount)
+                return "a tile's polygon has a neighbour outside it";
+        }
+        dtPolyDetail pd;
+        std::memcpy(&pd, data + header_size + verts + polys + links + i * sizeof(dtPolyDetail), sizeof pd);
+        if (static_cast<std::int64_t>(pd.vertBase) + pd.vertCount > h.detailVertCount ||
+            static_cast<std::int64_t>(pd.triBase) + pd.triCount > h.detailTriCount)
+            return "a tile's detail mesh lies outside it";
+        const std::uint8_t* tris = data + header_size + verts + polys + links + details + detail_verts;
+        for (int t = 0; t < pd.triCount; ++t)
+            for (int k = 0; k < 3; ++k)
+                if (tris[(pd.triBase + static_cast<std::size_t>(t)) * 4 + k] >= p.vertCount + pd.vertCount)
+                    return "a tile's detail triangle has a vertex outside it";
+    }
+    const std::uint8_t* tree = data + header_size + verts + polys + links + details + detail_verts + detail_tris;
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        dtBVNode n;
+        std::memcpy(&n, tree + i * sizeof(dtBVNode), sizeof n);
+        if (n.i >= h.polyCount || (n.i < 0 && static_cast<std::int64_t>(i) - n.i > h.bvNodeCount))
+            return "a tile's search tree points outside it";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool NavWorld::Impl::save(std::vector<std::uint8_t>& bytes) const {
+    bytes.clear();
+    if (!mesh || !cache || !pristine) return false;
+    nav_data::Writer w;
+    const NavSettings& s = settings;
+    for (float f : {s.cell_size, s.cell_height, s.agent_radius, s.agent_height, s.agent_climb, s.max_slope}) w.f32(f);
+    w.i32(s.tile_size);
+    w.f32(s.max_edge_length);
+    w.f32(s.max_edge_error);
+    w.i32(s.max_obstacles);
+    w.i32(s.max_agents);
+    w.f32(s.max_agent_radius);
+    for (float f : {bmin.x, bmin.y, bmin.z, bmax.x, bmax.y, bmax.z}) w.f32(f);
+    for (int i : {stats.tiles_x, stats.tiles_z, stats.layers, stats.polygons}) w.i32(i);
+    const dtTileCacheParams& c = cache_params;
+    for (float f : {c.orig[0], c.orig[1], c.orig[2], c.cs, c.ch}) w.f32(f);
+    w.i32(c.width);
+    w.i32(c.height);
+    for (float f : {c.walkableHeight, c.walkableRadius, c.walkableClimb, c.maxSimplificationError}) w.f32(f);
+    w.i32(c.maxTiles);
+    w.i32(c.maxObstacles);
+    const dtNavMeshParams& m = mesh_params;
+    for (float f : {m.orig[0], m.orig[1], m.orig[2], m.tileWidth, m.tileHeight}) w.f32(f);
+    w.i32(m.maxTiles);
+    w.i32(m.maxPolys);
+
+    // In the order of their slots, which is the order the bake added them in: loaded in this
+    // order, every layer and tile gets its slot back and Detour links them as it did.
+    std::uint32_t layers = 0;
+    for (int i = 0; i < cache->getTileCount(); ++i)
+        if (cache->getTile(i)->header) ++layers;
+    w.u32(layers);
+    for (int i = 0; i < cache->getTileCount(); ++i) {
+        const dtCompressedTile* t = cache->getTile(i);
+        if (!t->header) continue;
+        w.u32(static_cast<std::uint32_t>(cache->getTileRef(t)));
+        w.u32(static_cast<std::uint32_t>(t->dataSize));
+        w.bytes(t->data, static_cast<std::size_t>(t->dataSize));
+    }
+    const dtNavMesh* cm = mesh;
+    std::uint32_t tiles = 0;
+    for (int i = 0; i < cm->getMaxTiles(); ++i)
+        if (cm->getTile(i)->header) ++tiles;
+    w.u32(tiles);
+    for (int i = 0; i < cm->getMaxTiles(); ++i) {
+        const dtMeshTile* t = cm->getTile(i);
+        if (!t->header) continue;
+        w.u32(static_cast<std::uint32_t>(cm->getTileRef(t)));
+        w.u32(static_cast<std::uint32_t>(t->dataSize));
+        w.bytes(t->data, static_cast<std::size_t>(t->dataSize));
+    }
+
+    nav_data::Writer head;
+    head.u32(kSavedMagic);
+    head.u32(kNavBakeFormat);
+    head.u64(saved_layout());
+    head.u64(w.out.size());
+    head.u64(nav_data::digest(w.out));
+    bytes = std::move(head.out);
+    bytes.insert(bytes.end(), w.out.begin(), w.out.end());
+    return true;
+}
+
+bool NavWorld::Impl::load(std::span<const std::uint8_t> data, std::string& error) {
+    auto t0 = std::chrono::steady_clock::now();
+    release();
+    stats = {};
+    auto fail = [&](const char* why) {
+        release();
+        stats = {};
+        error = why;
+        return false;
+    };
+
+    nav_data::Reader head(data);
+    const std::uint32_t magic = head.u32(), format = head.u32();
+    const std::uint64_t layout = head.u64(), size = head.u64(), sum = head.u64();
+    if (head.failed) return fail(data.empty() ? "no bytes" : "the header is cut short");
+    if (magic != kSavedMagic) return fail("not a navigation mesh");
+    if (format != kNavBakeFormat) return fail("made by another version");
+    if (layout != saved_layout()) return fail("made by a build with other data structures");
+    if (size != head.left()) return fail(size > head.left() ? "cut short" : "longer than it says");
+    std::span<const std::uint8_t> payload = data.subspan(data.size() - head.left());
+    if (nav_data::digest(payload) != sum) return fail("damaged: its digest does not match");
+
+    nav_data::Reader r(payload);
+    NavSettings s;
+    for (float* f : {&s.cell_size, &s.cell_height, &s.agent_radius, &s.agent_height, &s.agent_climb, &s.max_slope})
+        *f = r.f32();
+    s.tile_size = r.i32();
+    s.max_edge_length = r.f32();
+    s.max_edge_error = r.f32();
+    s.max_obstacles = r.i32();
+    s.max_agents = r.i32();
+    s.max_agent_radius = r.f32();
+    Vec3 lo, hi;
+    for (float* f : {&lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z}) *f = r.f32();
+    BakeStats st;
+    for (int* i : {&st.tiles_x, &st.tiles_z, &st.layers, &st.polygons}) *i = r.i32();
+    dtTileCacheParams c{};
+    for (float* f : {&c.orig[0], &c.orig[1], &c.orig[2], &c.cs, &c.ch}) *f = r.f32();
+    c.width = r.i32();
+    c.height = r.i32();
+    for (float* f : {&c.walkableHeight, &c.walkableRadius, &c.walkableClimb, &c.maxSimplificationError}) *f = r.f32();
+    c.maxTiles = r.i32();
+    c.maxObstacles = r.i32();
+    dtNavMeshParams m{};
+    for (float* f : {&m.orig[0], &m.orig[1], &m.orig[2], &m.tileWidth, &m.tileHeight}) *f = r.f32();
+    m.maxTiles = r.i32();
+    m.maxPolys = r.i32();
+    if (r.failed) return fail("cut short");
+    // Figures no bake makes would have Detour allocate without bound or index past its tables.
+    if (!finite({s.cell_size, s.cell_height, s.agent_radius, s.agent_height, s.agent_climb, s.max_agent_radius,
+                 lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, c.orig[0], c.orig[1], c.orig[2], c.cs, c.ch, m.orig[0],
+                 m.orig[1], m.orig[2], m.tileWidth, m.tileHeight}) ||
+        s.cell_size <= 0.f || s.cell_height <= 0.f || s.max_agent_radius <= 0.f || s.max_agents < 1 ||
+        s.max_agents > kMaxSavedTiles || s.max_obstacles < 1 || s.max_obstacles > kMaxSavedTiles ||
+        st.tiles_x < 1 || st.tiles_z < 1 || st.tiles_x > 1024 || st.tiles_z > 1024 || c.width < 1 ||
+        c.width > 255 || c.height < 1 || c.height > 255 || c.maxTiles < 1 || c.maxTiles > kMaxSavedTiles ||
+        c.maxObstacles < 1 || c.maxObstacles > kMaxSavedTiles || m.maxTiles < 1 || m.maxTiles > (1 << 14) ||
+        (m.maxTiles & (m.maxTiles - 1)) != 0 || m.maxPolys < 1 ||
+        static_cast<std::int64_t>(m.maxTiles) * m.maxPolys > (1 << 22) || m.tileWidth <= 0.f || m.tileHeight <= 0.f)
+        return fail("its figures are out of range");
+
+    settings = s;
+    bmin = lo;
+    bmax = hi;
+    cache_params = c;
+    mesh_params = m;
+    cache = dtAllocTileCache();
+    mesh = dtAllocNavMesh();
+    query = dtAllocNavMeshQuery();
+    if (!cache || dtStatusFailed(cache->init(&c, &alloc, &compressor, &process)) || !mesh ||
+        dtStatusFailed(mesh->init(&m)) || !query || dtStatusFailed(query->init(mesh, kQueryNodes)))
+        return fail("the mesh could not be set up");
+
+    const std::uint32_t layers = r.u32();
+    if (r.failed || layers != static_cast<std::uint32_t>(st.layers) || layers > static_cast<std::uint32_t>(c.maxTiles))
+        return fail("a wrong number of layers");
+    for (std::uint32_t i = 0; i < layers; ++i) {
+        const std::uint32_t ref = r.u32(), bytes = r.u32();
+        const std::uint8_t* at = r.take(bytes);
+        if (!at) return fail("cut short");
+        if (const char* why = check_layer(at, bytes, st.tiles_x, st.tiles_z)) return fail(why);
+        auto* copy = static_cast<unsigned char*>(dtAlloc(bytes, DT_ALLOC_PERM));
+        if (!copy) return fail("out of memory");
+        std::memcpy(copy, at, bytes);
+        dtCompressedTileRef got = 0;
+        if (dtStatusFailed(cache->addTile(copy, static_cast<int>(bytes), DT_COMPRESSEDTILE_FREE_DATA, &got))) {
+            dtFree(copy);
+            return fail("the tile cache refused a layer");
+        }
+        if (got != ref) return fail("a layer came back in another slot");
+    }
+
+    const std::uint32_t tiles = r.u32();
+    if (r.failed || tiles > static_cast<std::uint32_t>(m.maxTiles)) return fail("a wrong number of tiles");
+    int polygons = 0;
+    for (std::uint32_t i = 0; i < tiles; ++i) {
+        const std::uint32_t ref = r.u32(), bytes = r.u32();
+        const std::uint8_t* at = r.take(bytes);
+        if (!at) return fail("cut short");
+        if (const char* why = check_tile(at, bytes, m.maxPolys)) return fail(why);
+        auto* copy = static_cast<unsigned char*>(dtAlloc(bytes, DT_ALLOC_PERM));
+        if (!copy) return fail("out of memory");
+        std::memcpy(copy, at, bytes);
+        dtTileRef got = 0;
+        if (dtStatusFailed(mesh->addTile(copy, static_cast<int>(bytes), DT_TILE_FREE_DATA, ref, &got))) {
+            dtFree(copy);
+            return fail("Detour refused a tile");
+        }
+        if (got != ref) return fail("a tile came back in another slot");
+        const dtMeshHeader* h = mesh->getTileByRef(got)->header;
+        polygons += h->polyCount;
+    }
+    if (r.left() != 0) return fail("longer than its tiles");
+    if (polygons != st.polygons) return fail("a wrong number of polygons");
+
+    stats = st;
+    pristine = true;
+    return finish(t0);
+}
+
 // ---- public interface -----------------------------------------------------------------------
 
 NavWorld::NavWorld() : impl_(std::make_unique<Impl>()) {
@@ -793,8 +1127,18 @@ NavWorld::NavWorld() : impl_(std::make_unique<Impl>()) {
 }
 NavWorld::~NavWorld() = default;
 
-bool NavWorld::bake(const NavGeometry& geometry, const NavSettings& settings) {
-    return impl_->bake(geometry, settings);
+bool NavWorld::bake(const NavGeometry& geometry, const NavSettings& settings, std::vector<std::uint8_t>* saved) {
+    if (saved) saved->clear();
+    return impl_->bake(geometry, settings, saved);
+}
+bool NavWorld::save(std::vector<std::uint8_t>& out) const {
+    return impl_->save(out);
+}
+bool NavWorld::load(std::span<const std::uint8_t> data, std::string* error) {
+    std::string why;
+    bool ok = impl_->load(data, why);
+    if (error) *error = why;
+    return ok;
 }
 bool NavWorld::baked() const {
     return impl_->mesh != nullptr;

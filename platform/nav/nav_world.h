@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -104,6 +106,17 @@ struct NavGeometry {
     void add_blocking_area(std::vector<Vec2> outline, float min_y, float max_y);
 };
 
+/// The number of the saved mesh's format and of the bake's output. Raise it whenever the bake
+/// makes something else from the same input, or the saved layout changes: meshes kept under the
+/// old keys are then never found again, and old bytes are refused.
+inline constexpr std::uint32_t kNavBakeFormat = 1;
+
+/// The key a baked mesh is kept under: a digest of the format number, Detour's data versions,
+/// every setting and every vertex, index, box and area of the geometry, in that order (the
+/// README lists it field by field). Floats enter as their exact bits, so the key is the same on
+/// every compiler and machine, and any change of the input gives another key.
+std::uint64_t nav_bake_key(const NavGeometry& geometry, const NavSettings& settings);
+
 /// How carefully an agent steers around the others.
 enum class NavAvoidance { None, Low, Medium, Good, High };
 
@@ -141,13 +154,25 @@ class NavWorld {
 
     // --- the mesh ---------------------------------------------------------------------------
     /// Builds the mesh (replacing any earlier one). Obstacles and agents survive a rebake: they
-    /// are carved and placed again. Returns false when nothing walkable came out.
-    bool bake(const NavGeometry& geometry, const NavSettings& settings = {});
+    /// are carved and placed again. Returns false when nothing walkable came out. With `saved`,
+    /// the mesh as baked (before any obstacle is carved) is written there, as `save` would.
+    bool bake(const NavGeometry& geometry, const NavSettings& settings = {},
+              std::vector<std::uint8_t>* saved = nullptr);
+    /// Writes the mesh as it was baked or loaded, for `load`: the settings, the bounds, the tile
+    /// cache's layers and Detour's tiles. Only while no obstacle has been carved into it (the
+    /// carved tiles are not what the bake made); false, with `out` empty, then or without a mesh.
+    bool save(std::vector<std::uint8_t>& out) const;
+    /// Replaces the mesh with one `save` wrote; the world then answers exactly as after the bake
+    /// that made it, and obstacles and agents are carved and placed again as after a bake. The
+    /// bytes are checked strictly (magic, format, layout, sizes, digest, every tile): on any
+    /// fault the world is left without a mesh, `error` (when given) says why, and it returns
+    /// false. Also false when the mesh has nothing walkable, as `bake` is.
+    bool load(std::span<const std::uint8_t> data, std::string* error = nullptr);
     bool baked() const;
     const NavSettings& settings() const;
 
     struct BakeStats {
-        double milliseconds = 0.0;
+        double milliseconds = 0.0;  ///< what the bake took (after `load`: what the load took)
         int tiles_x = 0, tiles_z = 0;
         int layers = 0;    ///< compressed tile layers in the cache
         int polygons = 0;  ///< polygons of the built mesh
