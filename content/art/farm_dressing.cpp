@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -486,6 +488,7 @@ std::unique_ptr<Registry> registry_from_pack() {
         engine::log_line("the art is made from code: no asset pack to load it from");
         return nullptr;
     }
+    auto start = std::chrono::steady_clock::now();
     std::string why;
     auto loaded = std::make_unique<Registry>();
     auto bytes = pack->chunk(content::kArtChunk, &why);
@@ -494,6 +497,10 @@ std::unique_ptr<Registry> registry_from_pack() {
         return nullptr;
     }
     loaded->made = kPieceCount;
+    char line[96];
+    std::snprintf(line, sizeof line, "the art loaded from the asset pack in %.1f ms",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    engine::log_line(line);
     return loaded;
 }
 

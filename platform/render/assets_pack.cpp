@@ -1,6 +1,8 @@
 #include "platform/render/assets_pack.h"
 
 #include <cstddef>
+#include <cstring>
+#include <unordered_map>
 
 #include "platform/asset_pack.h"
 
@@ -85,6 +87,85 @@ Sprite sprite(ByteReader& r) {
     return s;
 }
 
+// Texture pixels are kept in the smallest of three forms, all quick to unpack: as they are; as
+// the alpha plane alone for an image that is white throughout (the fonts' distance atlases); as
+// runs of fully transparent pixels between runs of pixels kept as they are (a sprite sheet is
+// mostly the empty space between its pictures).
+enum class PixelForm : std::uint8_t { Raw = 0, Alpha = 1, ClearRuns = 2 };
+
+void put_pixels(ByteWriter& w, const std::vector<std::uint8_t>& px) {
+    const std::size_t n = px.size() / 4;
+    auto word = [&](std::size_t i) {
+        std::uint32_t v;
+        std::memcpy(&v, px.data() + i * 4, 4);
+        return v;
+    };
+    bool white = true;
+    for (std::size_t i = 0; i < n && white; ++i) white = (word(i) & 0x00FFFFFFu) == 0x00FFFFFFu;
+    if (white) {
+        w.u8(std::uint8_t(PixelForm::Alpha));
+        std::vector<std::uint8_t> alpha(n);
+        for (std::size_t i = 0; i < n; ++i) alpha[i] = px[i * 4 + 3];
+        w.array(alpha);
+        return;
+    }
+    ByteWriter runs;
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t clear = 0, lit = 0;
+        while (i + clear < n && word(i + clear) == 0) ++clear;
+        // A gap of a few clear pixels is cheaper kept than ended.
+        auto literal_end = [&](std::size_t k) {
+            std::size_t zeros = 0;
+            while (k + zeros < n && word(k + zeros) == 0 && zeros < 3) ++zeros;
+            return zeros >= 3 || k + zeros >= n;
+        };
+        while (i + clear + lit < n && !(word(i + clear + lit) == 0 && literal_end(i + clear + lit))) ++lit;
+        runs.u32(std::uint32_t(clear));
+        runs.u32(std::uint32_t(lit));
+        runs.raw(px.data() + (i + clear) * 4, lit * 4);
+        i += clear + lit;
+    }
+    if (runs.bytes().size() < px.size()) {
+        w.u8(std::uint8_t(PixelForm::ClearRuns));
+        w.str(runs.bytes());
+        return;
+    }
+    w.u8(std::uint8_t(PixelForm::Raw));
+    w.array(px);
+}
+
+/// The pixels of a `width` x `height` image; false when they are damaged.
+bool read_pixels(ByteReader& r, std::size_t width, std::size_t height, std::vector<std::uint8_t>& px) {
+    const std::size_t n = width * height;
+    switch (PixelForm(r.u8())) {
+        case PixelForm::Raw:
+            px = r.array<std::uint8_t>();
+            return !r.failed() && px.size() == n * 4;
+        case PixelForm::Alpha: {
+            std::vector<std::uint8_t> alpha = r.array<std::uint8_t>();
+            if (r.failed() || alpha.size() != n) return false;
+            px.assign(n * 4, 255);
+            for (std::size_t i = 0; i < n; ++i) px[i * 4 + 3] = alpha[i];
+            return true;
+        }
+        case PixelForm::ClearRuns: {
+            ByteReader runs(r.str_view());
+            px.assign(n * 4, 0);
+            std::size_t i = 0;
+            while (!r.failed() && runs.remaining() > 0) {
+                std::size_t clear = runs.u32(), lit = runs.u32();
+                if (runs.failed() || clear > n - i || lit > n - i - clear) return false;
+                i += clear;
+                if (!runs.raw(px.data() + i * 4, lit * 4)) return false;
+                i += lit;
+            }
+            return !r.failed() && runs.done() && i == n;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string write_render_assets(const RenderAssets& a) {
@@ -112,7 +193,7 @@ std::string write_render_assets(const RenderAssets& a) {
         w.boolean(t.smooth);
         w.u32(std::uint32_t(t.image.width));
         w.u32(std::uint32_t(t.image.height));
-        w.array(t.image.pixels);
+        put_pixels(w, t.image.pixels);
     }
     names = a.sprite_names();
     w.u32(std::uint32_t(names.size()));
@@ -168,18 +249,26 @@ bool read_render_assets(std::string_view bytes, RenderAssets& a, std::string* wh
         Material m = material(r);
         if (!r.failed() && a.add_material(name, m) != i + 1) return fail("names a material twice: " + name);
     }
+    // A font's atlas is drawn from its texture alone: its pixels wait here until the font is
+    // registered, so the loaded art holds them once (a font made from data keeps no copy).
+    std::unordered_map<std::string, std::pair<Bitmap, bool>> atlases;
     for (std::uint32_t i = 0, n = r.count(16); i < n && !r.failed(); ++i) {
         std::string name = r.str();
         bool smooth = r.boolean();
         std::uint32_t width = r.u32(), height = r.u32();
+        if (r.failed()) break;
+        if (width > 16384 || height > 16384) return fail("has a texture of an impossible size: " + name);
         Bitmap image;
-        image.pixels = r.array<std::uint8_t>();
         image.width = int(width);
         image.height = int(height);
-        if (r.failed()) break;
-        if (width > 16384 || height > 16384 || image.pixels.size() != std::size_t(width) * height * 4)
-            return fail("has a texture whose size does not match its pixels: " + name);
-        if (a.add_texture(name, std::move(image), smooth) != i + 1) return fail("names a texture twice: " + name);
+        if (!read_pixels(r, width, height, image.pixels)) {
+            if (r.failed()) break;
+            return fail("has a texture whose pixels are damaged: " + name);
+        }
+        bool atlas = name.rfind("font:", 0) == 0;
+        if (atlas) atlases[name] = {std::move(image), smooth};
+        if (a.add_texture(name, atlas ? Bitmap() : std::move(image), smooth) != i + 1)
+            return fail("names a texture twice: " + name);
     }
     for (std::uint32_t i = 0, n = r.count(4); i < n && !r.failed(); ++i) {
         std::string name = r.str();
@@ -209,14 +298,17 @@ bool read_render_assets(std::string_view bytes, RenderAssets& a, std::string* wh
             d.kerning.emplace_back(key, kern);
         }
         if (r.failed()) break;
-        const TextureInfo* atlas = a.texture(texture);
-        if (!atlas || d.base_size <= 0.f) return fail("has a font without its atlas: " + name);
-        d.atlas = atlas->image;
-        // Registering the font registers its atlas again under the same name: the id stays.
+        auto atlas = atlases.find("font:" + name);
+        if (atlas == atlases.end() || d.base_size <= 0.f) return fail("has a font without its atlas: " + name);
+        // Registering the font registers its (empty) atlas under the texture's name, keeping the
+        // id; the pixels then go into that texture.
         if (a.add_font(name, Font::from_data(std::move(d))) != i + 1 || a.font_texture(i + 1) != texture)
             return fail("has a font out of place: " + name);
+        a.add_texture(atlas->first, std::move(atlas->second.first), atlas->second.second);
+        atlases.erase(atlas);
     }
     if (!r.done()) return fail("is truncated or damaged");
+    if (!atlases.empty()) return fail("has an atlas without its font: " + atlases.begin()->first);
     return true;
 }
 

@@ -48,7 +48,8 @@ class Font {
     static std::unique_ptr<Font> load(const std::string& path, float base_size, std::string* error);
 
     /// A font made from data kept earlier (`data()` of a loaded font); it lays out exactly as that
-    /// font did, with no TrueType file.
+    /// font did, with no TrueType file. Its atlas may be left empty when the texture it is drawn
+    /// with already holds it.
     static std::unique_ptr<Font> from_data(FontData data);
     /// The font as data: its atlas, glyphs, metrics and the kerning of every pair of its glyphs
     /// (asking the TrueType file for each pair, so this takes a while for a loaded font).
