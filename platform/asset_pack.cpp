@@ -148,7 +148,8 @@ std::unique_ptr<AssetPack> AssetPack::open(const std::filesystem::path& path, st
         return nullptr;
     };
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return refuse("no such file");
+    if (!std::filesystem::is_regular_file(path, ec))
+        return refuse(std::filesystem::exists(path, ec) ? "not a regular file" : "no such file");
     std::uint64_t size = std::filesystem::file_size(path, ec);
     if (ec) return refuse("cannot read its size (" + ec.message() + ")");
 
