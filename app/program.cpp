@@ -12,6 +12,7 @@
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "app/window_loop.h"
+#include "content/game_pack.h"
 #include "content/path_test_scene.h"
 #include "content/scenes.h"
 #include "platform/audio/mixer_audio.h"
@@ -133,6 +134,8 @@ int run_program(int argc, char** argv) {
     engine.storage.cannot_save = opening.player_notice;
     engine.analytics = &analytics;
     engine.social = &social;
+    // The navigation meshes baked when the game was built, headless or not (they need no art).
+    engine.nav_bake_cache = &content::pack_nav_bakes();
     // A window plays its sound; headless runs and pictures only record what would be heard.
     if (window && !o.screenshot) {
         std::string why;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,14 +13,17 @@
 #include "content/art/sprites.h"
 #include "content/art/sun_clips.h"
 #include "content/farm_layout.h"
+#include "content/game_pack.h"
 #include "content/scenes.h"
 #include "game/daylight.h"
 #include "game/lamp_glow.h"
 #include "game/sun.h"
 #include "herd/gate_leaf_swing.h"
 #include "input/scare_effects.h"
+#include "platform/asset_pack.h"
 #include "platform/engine.h"
 #include "platform/part_motion.h"
+#include "platform/render/assets_pack.h"
 #include "platform/screen_size_floor.h"
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
@@ -381,15 +386,9 @@ void register_screen_sprites(engine::RenderAssets& a) {
 
 // --- the whole registry ---------------------------------------------------------------------
 
-struct Registry {
-    engine::RenderAssets assets;
+struct Registry : GameArt {
     std::string error;
-    PerKind<AnimalModel> models;
-    /// Per kind, the mesh of each part; parts with equal meshes (the legs) share one.
-    PerKind<std::vector<engine::MeshId>> part_meshes;
-    AnimalModel dog;
-    std::vector<engine::MeshId> dog_meshes;
-    /// How many of the pieces (`kPieces`) have been made.
+    /// How many of the pieces (`kPieces`) have been made (all of them when loaded from the pack).
     std::size_t made = 0;
 };
 
@@ -482,14 +481,75 @@ constexpr std::size_t kPieceCount = std::size(kPieces);
 /// The pieces the loading screen itself is drawn with.
 constexpr std::size_t kLoadingScreenPieces = 2;
 
+/// The art of the run's asset pack, whole; null (and one line in the log why) when there is none.
+std::unique_ptr<Registry> registry_from_pack() {
+    engine::AssetPack* pack = content::game_pack();
+    if (!pack) {
+        engine::log_line("the art is made from code: no asset pack to load it from");
+        return nullptr;
+    }
+    auto start = std::chrono::steady_clock::now();
+    std::string why;
+    auto loaded = std::make_unique<Registry>();
+    auto bytes = pack->chunk(content::kArtChunk, &why);
+    if (!bytes || !read_game_art(*bytes, *loaded, &why)) {
+        engine::log_line("the art is made from code: " + why);
+        return nullptr;
+    }
+    loaded->made = kPieceCount;
+    char line[96];
+    std::snprintf(line, sizeof line, "the art loaded from the asset pack in %.1f ms",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    engine::log_line(line);
+    return loaded;
+}
+
 /// The registry with as many pieces as have been made (the loading screen's at least).
 Registry& registry_so_far() {
     static std::unique_ptr<Registry> r = [] {
+        if (auto loaded = registry_from_pack()) return loaded;
         auto made = std::make_unique<Registry>();
         for (; made->made < kLoadingScreenPieces; ++made->made) kPieces[made->made].make(*made);
         return made;
     }();
     return *r;
+}
+
+void write_model(engine::ByteWriter& w, const AnimalModel& m, const std::vector<engine::MeshId>& meshes) {
+    w.str(m.name);
+    w.u32(std::uint32_t(m.parts.size()));
+    for (const AnimalPart& p : m.parts) {
+        w.str(p.name);
+        for (int i = 0; i < 3; ++i) w.f32(p.pivot[i]);
+    }
+    w.f32(m.height);
+    w.f32(m.length);
+    w.f32(m.graze_pitch);
+    w.f32(m.tail_swing);
+    w.f32(m.tail_rate);
+    w.array(meshes);
+}
+
+bool read_model(engine::ByteReader& r, const engine::RenderAssets& a, AnimalModel& m,
+                std::vector<engine::MeshId>& meshes) {
+    m.name = r.str();
+    for (std::uint32_t i = 0, n = r.count(16); i < n && !r.failed(); ++i) {
+        AnimalPart p;
+        p.name = r.str();
+        for (int k = 0; k < 3; ++k) p.pivot[k] = r.f32();
+        m.parts.push_back(std::move(p));
+    }
+    m.height = r.f32();
+    m.length = r.f32();
+    m.graze_pitch = r.f32();
+    m.tail_swing = r.f32();
+    m.tail_rate = r.f32();
+    meshes = r.array<engine::MeshId>();
+    if (r.failed()) return false;
+    if (meshes.size() != m.parts.size()) return false;
+    for (engine::MeshId id : meshes)
+        if (!a.mesh(id)) return false;
+    return true;
 }
 
 /// Makes the pieces up to (not including) `n`.
@@ -762,6 +822,39 @@ engine::Template make_dressed(AnimalKind kind) {
 }  // namespace
 
 // ----------------------------------------------------------------------------------------------
+
+std::unique_ptr<GameArt> make_game_art(std::string* error) {
+    auto r = std::make_unique<Registry>();
+    for (; r->made < kPieceCount; ++r->made) kPieces[r->made].make(*r);
+    if (error) *error = r->error;
+    auto art = std::make_unique<GameArt>();
+    *art = std::move(static_cast<GameArt&>(*r));
+    return art;
+}
+
+std::string write_game_art(const GameArt& art) {
+    engine::ByteWriter w;
+    w.str(engine::write_render_assets(art.assets));
+    for (AnimalKind k : kAllKinds) write_model(w, art.models[kind_index(k)], art.part_meshes[kind_index(k)]);
+    write_model(w, art.dog, art.dog_meshes);
+    return w.take();
+}
+
+bool read_game_art(std::string_view bytes, GameArt& art, std::string* why_not) {
+    engine::ByteReader r(bytes);
+    std::string_view assets = r.str_view();
+    if (r.failed()) {
+        if (why_not) *why_not = "the art chunk is truncated";
+        return false;
+    }
+    if (!engine::read_render_assets(assets, art.assets, why_not)) return false;
+    bool ok = true;
+    for (AnimalKind k : kAllKinds)
+        ok = ok && read_model(r, art.assets, art.models[kind_index(k)], art.part_meshes[kind_index(k)]);
+    ok = ok && read_model(r, art.assets, art.dog, art.dog_meshes) && r.done();
+    if (!ok && why_not) *why_not = "the animals' models in the art chunk are damaged";
+    return ok;
+}
 
 engine::RenderAssets& game_assets() {
     return registry().assets;

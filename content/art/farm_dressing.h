@@ -6,7 +6,10 @@
 // Only a run that draws is dressed: a headless engine keeps the bare scene (no art is made).
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/art/farm_art.h"
 #include "game/kinds.h"
@@ -17,7 +20,28 @@
 
 namespace art {
 
-/// The art of the game, registered on first use and kept for the whole program: every mesh,
+/// The whole of the game's art: the renderer's registry and the models of the animals and the dog
+/// (a model's parts are drawn with the registry's meshes of `part_meshes`).
+struct GameArt {
+    engine::RenderAssets assets;
+    PerKind<AnimalModel> models;
+    /// Per kind, the mesh of each part; parts with equal meshes (the legs) share one.
+    PerKind<std::vector<engine::MeshId>> part_meshes;
+    AnimalModel dog;
+    std::vector<engine::MeshId> dog_meshes;
+};
+
+/// Makes all of the art from code, as a start without an asset pack does (about half a second).
+/// `error` gets why something could not be made (fonts missing, say), else stays empty.
+std::unique_ptr<GameArt> make_game_art(std::string* error);
+/// The art as the asset pack's art chunk. A loaded model keeps its parts' names and pivots, and
+/// its parts' meshes only in the registry.
+std::string write_game_art(const GameArt& art);
+/// Reads what `write_game_art` wrote into `art`, which must be empty; false (with `why_not`) when
+/// the bytes are damaged, and `art` is then to be thrown away.
+bool read_game_art(std::string_view bytes, GameArt& art, std::string* why_not);
+
+/// The art of the game, loaded from the asset pack or else made, on first use and kept for the whole program: every mesh,
 /// material, sprite and font the game scene draws. Registering needs no GL.
 engine::RenderAssets& game_assets();
 /// Empty when everything made so far could be made; otherwise why not (fonts missing, say).

@@ -92,7 +92,19 @@ class RenderAssets {
     }
     std::uint64_t texture_version(TextureId id) const;
 
+    /// The names in id order (the name of id n at n - 1), for writing the registry out.
+    std::vector<std::string> mesh_names() const { return in_order(mesh_names_); }
+    std::vector<std::string> material_names() const { return in_order(material_names_); }
+    std::vector<std::string> texture_names() const { return in_order(texture_names_); }
+    std::vector<std::string> sprite_names() const { return in_order(sprite_names_); }
+    std::vector<std::string> font_names() const { return in_order(font_names_); }
+
   private:
+    static std::vector<std::string> in_order(const std::unordered_map<std::string, std::uint32_t>& names) {
+        std::vector<std::string> out(names.size());
+        for (const auto& [name, id] : names) out[id - 1] = name;
+        return out;
+    }
     template <class M>
     static std::uint32_t find(const M& names, const std::string& name) {
         auto it = names.find(name);

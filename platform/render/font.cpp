@@ -139,7 +139,44 @@ const Glyph& Font::glyph(char32_t cp) const {
     return none;
 }
 
+std::unique_ptr<Font> Font::from_data(FontData d) {
+    std::unique_ptr<Font> f(new Font());
+    f->atlas_ = std::move(d.atlas);
+    f->spread_ = d.spread;
+    f->base_size_ = d.base_size;
+    f->ascent_ = d.ascent;
+    f->descent_ = d.descent;
+    f->line_gap_ = d.line_gap;
+    f->glyphs_.reserve(d.glyphs.size());
+    for (const auto& [cp, g] : d.glyphs) f->glyphs_[cp] = g;
+    f->kerning_.reserve(d.kerning.size());
+    for (const auto& [key, k] : d.kerning) f->kerning_[key] = k;
+    return f;
+}
+
+FontData Font::data() const {
+    FontData d;
+    d.atlas = atlas_;
+    d.spread = spread_;
+    d.base_size = base_size_;
+    d.ascent = ascent_;
+    d.descent = descent_;
+    d.line_gap = line_gap_;
+    d.glyphs.assign(glyphs_.begin(), glyphs_.end());
+    std::sort(d.glyphs.begin(), d.glyphs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Text only ever kerns glyphs of the atlas (a code point without a glyph draws as '?', but
+    // is kerned as itself, which no text of the game has).
+    for (const auto& [a, ga] : d.glyphs)
+        for (const auto& [b, gb] : d.glyphs)
+            if (float k = kerning(a, b); k != 0.f) d.kerning.emplace_back(FontData::pair_key(a, b), k);
+    return d;
+}
+
 float Font::kerning(char32_t a, char32_t b) const {
+    if (!info_) {
+        auto it = kerning_.find(FontData::pair_key(a, b));
+        return it == kerning_.end() ? 0.f : it->second;
+    }
     return float(stbtt_GetCodepointKernAdvance(&info_->info, int(a), int(b))) * scale_;
 }
 

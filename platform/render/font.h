@@ -2,10 +2,12 @@
 // font crisply at any size, with outlines and soft shadows, in the interface and in the world.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -27,11 +29,31 @@ struct GlyphQuad {
     Vec2 uv0{0.f}, uv1{0.f};  ///< uv at `lo`-x/`hi`-y corner (top-left) and `hi`-x/`lo`-y corner
 };
 
+/// Everything a font draws and lays out with, without its TrueType file: what the asset pack
+/// keeps. The kerning holds every pair of the atlas's glyphs whose kerning is not zero.
+struct FontData {
+    Bitmap atlas;
+    float spread = 1.f;
+    float base_size = 1.f;
+    float ascent = 0.f, descent = 0.f, line_gap = 0.f;
+    std::vector<std::pair<char32_t, Glyph>> glyphs;              ///< by code point, ascending
+    std::vector<std::pair<std::uint64_t, float>> kerning;        ///< key: first << 32 | second
+    static std::uint64_t pair_key(char32_t a, char32_t b) { return std::uint64_t(a) << 32 | b; }
+};
+
 class Font {
   public:
     /// Builds the atlas of a TrueType file for Latin, Latin-1 and Cyrillic letters. `base_size` is
     /// the pixel height glyphs are rasterised at. Returns null and fills `error` on failure.
     static std::unique_ptr<Font> load(const std::string& path, float base_size, std::string* error);
+
+    /// A font made from data kept earlier (`data()` of a loaded font); it lays out exactly as that
+    /// font did, with no TrueType file. Its atlas may be left empty when the texture it is drawn
+    /// with already holds it.
+    static std::unique_ptr<Font> from_data(FontData data);
+    /// The font as data: its atlas, glyphs, metrics and the kerning of every pair of its glyphs
+    /// (asking the TrueType file for each pair, so this takes a while for a loaded font).
+    FontData data() const;
 
     /// The distance atlas: white, with the distance in alpha (0.5 on the glyph's edge).
     const Bitmap& atlas() const { return atlas_; }
@@ -67,6 +89,8 @@ class Font {
     float ascent_ = 0.f, descent_ = 0.f, line_gap_ = 0.f;
     float scale_ = 1.f;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    /// For a font made from data: the kerning of its glyph pairs (pair_key), none for zero.
+    std::unordered_map<std::uint64_t, float> kerning_;
     std::vector<unsigned char> ttf_;
     struct Info;
     std::unique_ptr<Info> info_;

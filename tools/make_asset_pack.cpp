@@ -1,0 +1,76 @@
+// Makes the game's asset pack: the art made from code, as a start without a pack would make it,
+// and the navigation meshes the game's scenes bake, recorded while they are built. The build runs
+// it; the game loads the pack at start instead of making all of it again.
+//
+//     make_asset_pack OUT.pack
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "content/art/farm_dressing.h"
+#include "content/game_pack.h"
+#include "content/path_test_scene.h"
+#include "content/scenes.h"
+#include "platform/asset_pack.h"
+#include "platform/engine.h"
+#include "platform/nav_bake_store.h"
+#include "platform/prefs.h"
+#include "platform/scene_manager.h"
+
+namespace {
+
+/// Builds a scene on an engine that records every navigation mesh it bakes into `bakes`. The bake
+/// reads only the scene's colliders and settings, which a headless engine builds alike.
+void record_bakes(int build_index, engine::NavBakeStore& bakes) {
+    engine::MemoryPreferenceStore prefs;
+    engine::Engine e(prefs, 7);
+    e.headless = true;
+    e.nav_bake_cache = &bakes;
+    engine::SceneManager scenes(e);
+    e.scenes = &scenes;
+    content::register_scenes(scenes);
+    content::register_path_test_scene(scenes);
+    scenes.load(build_index);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: make_asset_pack OUT.pack\n", stderr);
+        return 2;
+    }
+    try {
+        auto start = std::chrono::steady_clock::now();
+        std::string error;
+        auto art = art::make_game_art(&error);
+        // A pack without its fonts would carry a game without texts into every start; the build
+        // stops instead and says why.
+        if (!error.empty()) {
+            std::fprintf(stderr, "make_asset_pack: the art could not be made: %s\n", error.c_str());
+            return 1;
+        }
+        engine::NavBakeStore bakes(true);
+        record_bakes(content::kGameScene, bakes);
+        record_bakes(content::kPathTestScene, bakes);
+
+        engine::AssetPackWriter pack(content::asset_pack_key());
+        pack.add(content::kArtChunk, art::write_game_art(*art));
+        pack.add(content::kNavChunk, bakes.write());
+        std::string bytes = pack.bytes();
+        pack.write(argv[1]);
+        std::printf("make_asset_pack: %s (key %s): %zu meshes, %zu textures, %zu navigation meshes, %.1f MiB in %.2f s\n",
+                    argv[1], content::asset_pack_key().c_str(), art->assets.mesh_count(),
+                    art->assets.texture_count(), bakes.size(), double(bytes.size()) / (1024.0 * 1024.0),
+                    seconds_since(start));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_asset_pack: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
