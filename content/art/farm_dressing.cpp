@@ -48,11 +48,10 @@ const Vec4 kSignBoard = rgb(214, 162, 104);  // a lighter wood, so the painted p
 const Vec4 kSignText = rgb(255, 250, 236);
 const Vec4 kSignOutline = rgb(90, 56, 30);
 
-// Material names of the dressing: the ground takes shadows but casts none, and small props and
-// an animal's limbs and head are too small for their shadows to be worth a draw of their own.
+// Material names of the dressing: the ground takes shadows but casts none, and small props are
+// too small for their shadows to be worth a draw of their own.
 constexpr const char* kMatGround = "game/ground";
 constexpr const char* kMatProp = "game/prop";
-constexpr const char* kMatLimbs = "game/limbs";
 
 float hash1(float x) {
     float h = std::sin(x * 91.7f) * 43758.5453f;
@@ -385,34 +384,20 @@ struct Registry {
     engine::RenderAssets assets;
     std::string error;
     PerKind<AnimalModel> models;
-    /// Per kind, the mesh of each part; parts with equal meshes (the legs) share one.
-    PerKind<std::vector<engine::MeshId>> part_meshes;
+    /// Per kind, the mesh of its rigid parts.
+    PerKind<engine::MeshId> meshes;
     AnimalModel dog;
-    std::vector<engine::MeshId> dog_meshes;
+    engine::MeshId dog_mesh = 0;
     /// How many of the pieces (`kPieces`) have been made.
     std::size_t made = 0;
 };
 
-bool same_mesh(const MeshData& a, const MeshData& b) {
-    if (a.indices != b.indices || a.vertices.size() != b.vertices.size()) return false;
-    for (std::size_t i = 0; i < a.vertices.size(); ++i) {
-        const engine::Vertex &u = a.vertices[i], &v = b.vertices[i];
-        if (u.position != v.position || u.normal != v.normal || u.colour != v.colour) return false;
-    }
-    return true;
-}
-
-/// Registers the mesh of each part of a model; parts with equal meshes (the legs) share one.
-std::vector<engine::MeshId> register_parts(engine::RenderAssets& a, const AnimalModel& m) {
-    std::vector<engine::MeshId> ids;
-    for (std::size_t i = 0; i < m.parts.size(); ++i) {
-        engine::MeshId id = 0;
-        for (std::size_t j = 0; j < i && !id; ++j)
-            if (same_mesh(m.parts[j].mesh, m.parts[i].mesh)) id = ids[j];
-        if (!id) id = a.add_mesh("art/" + m.name + "/" + m.parts[i].name, m.parts[i].mesh);
-        ids.push_back(id);
-    }
-    return ids;
+/// Registers a model as one mesh of rigid parts, so an animal is one draw. Only the body casts a
+/// shadow: legs, tails and heads would add shadow triangles but no shape a player sees.
+engine::MeshId register_parts(engine::RenderAssets& a, const AnimalModel& m) {
+    MeshData all;
+    for (const AnimalPart& part : m.parts) all.append_part(part.mesh, part.name == "body");
+    return a.add_mesh("art/" + m.name + "/parts", std::move(all));
 }
 
 // The registry is made a piece at a time: the loading screen's own look first (its font and the
@@ -435,10 +420,6 @@ void make_farm_models(Registry& r) {
     engine::Material prop;
     prop.cast_shadows = false;
     a.add_material(kMatProp, prop);
-    engine::Material legs;
-    legs.rim = 0.35f;
-    legs.cast_shadows = false;
-    a.add_material(kMatLimbs, legs);
     a.add_mesh("game/shop_sign", build_shop_sign());
     a.add_mesh("game/farm_static", build_farm_static());
     a.add_mesh("game/pen_floor", build_pen_floor());
@@ -447,7 +428,7 @@ void make_farm_models(Registry& r) {
 template <AnimalKind K>
 void make_animal(Registry& r) {
     r.models[kind_index(K)] = build_animal(K);
-    r.part_meshes[kind_index(K)] = register_parts(r.assets, r.models[kind_index(K)]);
+    r.meshes[kind_index(K)] = register_parts(r.assets, r.models[kind_index(K)]);
 }
 
 struct Piece {
@@ -474,7 +455,7 @@ const Piece kPieces[] = {
     {"the dog",
      [](Registry& r) {
          r.dog = build_dog();
-         r.dog_meshes = register_parts(r.assets, r.dog);
+         r.dog_mesh = register_parts(r.assets, r.dog);
      },
      0.1f},
 };
@@ -507,12 +488,12 @@ Registry& registry() {
 // --- placing things -------------------------------------------------------------------------
 
 struct Materials {
-    engine::MaterialId flat, animal, legs, water, glow, ground, prop;
+    engine::MaterialId flat, animal, water, glow, ground, prop;
 };
 
 Materials materials() {
     engine::RenderAssets& a = game_assets();
-    return {a.find_material(kMatFlat),  a.find_material(kMatAnimal), a.find_material(kMatLimbs),
+    return {a.find_material(kMatFlat),  a.find_material(kMatAnimal),
             a.find_material(kMatWater), a.find_material(kMatGlow),   a.find_material(kMatGround),
             a.find_material(kMatProp)};
 }
@@ -788,17 +769,16 @@ void dress_animal(SceneObject& root, AnimalKind kind) {
     // The small birds are drawn a little larger than life, so a child can pick them out from the
     // day view.
     float scale = kind == AnimalKind::Chicken ? 1.5f : kind == AnimalKind::Goose ? 1.2f : 1.f;
-    dress_model(root, r.models[kind_index(kind)], r.part_meshes[kind_index(kind)], scale);
+    dress_model(root, r.models[kind_index(kind)], r.meshes[kind_index(kind)], scale);
 }
 
 void dress_dog(SceneObject& root) {
     Registry& r = registry();
     // A little larger than life, like the small birds, so the dogs read from the day view.
-    dress_model(root, r.dog, r.dog_meshes, 1.3f);
+    dress_model(root, r.dog, r.dog_mesh, 1.3f);
 }
 
-void dress_model(SceneObject& root, const AnimalModel& model, const std::vector<engine::MeshId>& meshes,
-                 float scale) {
+void dress_model(SceneObject& root, const AnimalModel& model, engine::MeshId mesh, float scale) {
     engine::Scene& s = root.scene();
     Materials m = materials();
     // The motions follow the bools the animal's animation switch sets; none of them is idling.
@@ -810,16 +790,16 @@ void dress_model(SceneObject& root, const AnimalModel& model, const std::vector<
     };
     SceneObject& body = s.create("Model", &root.transform());
     body.transform().local_scale = Vec3(scale);
+    // One draw for the whole animal: the mesh's parts follow the part objects the motions move.
+    auto& drawn = body.add<engine::MeshRenderer>();
+    drawn.mesh = mesh;
+    drawn.material = m.animal;
     auto pose = pose_animal(model, Motion::Idle, 0.f);
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         SceneObject& part = s.create(model.parts[i].name, &body.transform());
         part.transform().local_position = Vec3(pose[i][3]);
-        auto& pr = part.add<engine::MeshRenderer>();
-        pr.mesh = meshes[i];
-        const std::string& n = model.parts[i].name;
-        // Only the body casts a shadow: legs, tails and heads add draws but no shape a player sees.
-        pr.material = n == "body" ? m.animal : m.legs;
         look.parts.push_back(&part.transform());
+        drawn.parts.push_back(&part.transform());
     }
 }
 

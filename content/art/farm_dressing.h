@@ -46,9 +46,8 @@ void dress_feed(engine::SceneObject& root);
 void dress_animal(engine::SceneObject& root, AnimalKind kind);
 /// The same for the guard dog.
 void dress_dog(engine::SceneObject& root);
-/// Gives `root` a model's rigid parts (drawn with `meshes`, `scale` times life size) and the
-/// motions that follow its animation controller.
-void dress_model(engine::SceneObject& root, const AnimalModel& model, const std::vector<engine::MeshId>& meshes,
-                 float scale);
+/// Gives `root` a model's rigid parts (drawn as one `mesh` of parts, `scale` times life size)
+/// and the motions that follow its animation controller.
+void dress_model(engine::SceneObject& root, const AnimalModel& model, engine::MeshId mesh, float scale);
 
 }  // namespace art
