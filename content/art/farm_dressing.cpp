@@ -357,9 +357,9 @@ Bitmap paint_merge() {
     return img;
 }
 
-void register_screen_sprites(engine::RenderAssets& a) {
+engine::SpriteSheet register_screen_sprites(engine::RenderAssets& a) {
     // Painted into the art's own sheet: one texture for the whole interface.
-    register_sprites(a, {{"tap_ring", paint_tap_ring()},
+    engine::SpriteSheet sheet = register_sprites(a, {{"tap_ring", paint_tap_ring()},
                          {"icon_finger", paint_finger()},
                          {"icon_gift", paint_gift()},
                          {"icon_merge", paint_merge()}});
@@ -376,12 +376,16 @@ void register_screen_sprites(engine::RenderAssets& a) {
         for (int level = 1; level <= 4; ++level)
             alias(("product_" + std::string(kind_name(k)) + "_" + std::to_string(level)).c_str(),
                   product_sprite(index_of(k), level));
+    return sheet;
 }
 
 // --- the whole registry ---------------------------------------------------------------------
 
 struct Registry {
     engine::RenderAssets assets;
+    /// The interface's sprite sheet; the fonts' atlases move into it as they are made, so
+    /// pictures and texts draw from one texture.
+    engine::SpriteSheet sheet;
     std::string error;
     PerKind<AnimalModel> models;
     /// Per kind, the mesh of its rigid parts.
@@ -406,7 +410,7 @@ engine::MeshId register_parts(engine::RenderAssets& a, const AnimalModel& m) {
 void load_font(Registry& r, const char* name, const char* file) {
     std::string error;
     if (auto font = engine::Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 48.f, &error))
-        r.assets.add_font(name, std::move(font));
+        r.sheet.add_font(r.assets, r.assets.add_font(name, std::move(font)));
     else if (r.error.empty())
         r.error = error;
 }
@@ -441,7 +445,13 @@ struct Piece {
 
 const Piece kPieces[] = {
     {"the bold font", [](Registry& r) { load_font(r, "bold", "DejaVuSans-Bold.ttf"); }, 26.f},
-    {"the screens' pieces", [](Registry& r) { register_screen_sprites(r.assets); }, 2.f},
+    {"the screens' pieces",
+     [](Registry& r) {
+         r.sheet = register_screen_sprites(r.assets);
+         // The font made before the sheet moves in now.
+         r.sheet.add_font(r.assets, r.assets.find_font("bold"));
+     },
+     2.f},
     {"the plain font", [](Registry& r) { load_font(r, "sans", "DejaVuSans.ttf"); }, 26.f},
     {"the farm's models", make_farm_models, 5.f},
     {"the goose", make_animal<AnimalKind::Goose>, 0.1f},

@@ -887,7 +887,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                       {c - rx * h - ry * h, c + rx * h - ry * h, c + rx * h + ry * h, c - rx * h + ry * h},
                       Vec2(0.f), Vec2(1.f), p.colour,
                       Vec4(particle_mode(p.shape), 0.f, 0.f, p.additive ? 1.f : 0.f));
-            items.push_back({glm::length(c - cam.position), s.white, first, 1});
+            // Particles are shaped in the shader and read no texture: they join any run.
+            items.push_back({glm::length(c - cam.position), 0, first, 1});
         }
         if (!items.empty()) {
             // Labels drawn over the scene come last; within each group, back to front.
@@ -908,10 +909,13 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                 std::size_t at = sorted.size() / 4;
                 sorted.insert(sorted.end(), s.quads.begin() + long(it.first * 4),
                               s.quads.begin() + long((it.first + it.count) * 4));
-                if (!runs.empty() && runs.back().texture == it.texture && runs.back().on_top == it.on_top)
+                if (!runs.empty() && runs.back().on_top == it.on_top &&
+                    (runs.back().texture == it.texture || !it.texture || !runs.back().texture)) {
                     runs.back().count += it.count;
-                else
+                    if (!runs.back().texture) runs.back().texture = it.texture;
+                } else {
                     runs.push_back({it.texture, at, it.count, it.on_top});
+                }
             }
             s.quads.swap(sorted);
             s.upload_quads();
@@ -936,7 +940,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                     if (over) glDisable(GL_DEPTH_TEST); else glEnable(GL_DEPTH_TEST);
                     glUniform1i(s.quad.loc("u_fog_on"), over ? 0 : 1);
                 }
-                glBindTexture(GL_TEXTURE_2D, r.texture);
+                glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : s.white);
                 glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT, (void*)(r.first * 6 * 4));
                 ++stats.draw_calls;
                 stats.triangles += long(r.count * 2);
@@ -985,6 +989,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
         std::vector<Run> runs;
         s.quads.clear();
         std::vector<GlyphQuad> glyphs;
+        const Sprite* white_patch = assets.sprite(assets.find_sprite(kWhiteSprite));
+        int open_masks = 0;
         auto add_run = [&](GLuint tex, int level, int op, std::size_t first) {
             std::size_t count = s.quads.size() / 4 - first;
             if (!count) return;
@@ -1058,8 +1064,12 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                 continue;
             }
             const Sprite* sp = assets.sprite(it.sprite);
-            GLuint tex = sp ? s.texture_of(sp->texture) : s.white;
-            Vec2 uv0 = sp ? sp->uv0 : Vec2(0.f), uv1 = sp ? sp->uv1 : Vec2(1.f);
+            // A plain rectangle draws with the sheet's white patch, from the texture of the
+            // pictures round it.
+            const Sprite* plain = sp ? nullptr : white_patch;
+            GLuint tex = sp ? s.texture_of(sp->texture) : plain ? s.texture_of(plain->texture) : s.white;
+            Vec2 uv0 = sp ? sp->uv0 : plain ? plain->uv0 : Vec2(0.f);
+            Vec2 uv1 = sp ? sp->uv1 : plain ? plain->uv1 : Vec2(1.f);
             Vec4 params(0.f, it.grey, 0.f, 0.f);
             if (sp && it.nine_slice && sp->size.x > 0.f && sp->size.y > 0.f) {
                 // Borders: left, bottom, right, top in artwork pixels.
@@ -1088,7 +1098,13 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                 rect(it.position, it.position + it.size, uv0, uv1, it.colour, params, Vec4(0.f));
             }
             if (op == 0 && it.outside_mask) op = 2;
-            add_run(tex, op == 0 || op == 2 ? it.mask_level : std::max(it.mask_level, 1), op, first);
+            int level = op == 0 || op == 2 ? it.mask_level : std::max(it.mask_level, 1);
+            // While no mask is open the stencil is clear, so drawing outside a mask is drawing
+            // anywhere: such a picture joins the run of its neighbours.
+            if (op == 2 && open_masks == 0) op = level = 0;
+            add_run(tex, level, op, first);
+            if (op == 1) ++open_masks;
+            if (op == -1) open_masks = std::max(0, open_masks - 1);
         }
         if (!runs.empty()) {
             s.upload_quads();
