@@ -175,6 +175,7 @@ TextureId SpriteSheet::build(RenderAssets& assets, const std::string& texture_na
 bool SpriteSheet::add_font(RenderAssets& assets, FontId id) {
     const Font* font = assets.font(id);
     if (!packer_ || !font) return false;
+    if (assets.font_texture(id) == texture_) return true;  // moved in already
     // The block starts on a multiple of 32 texels and keeps an empty margin of at least 16 past
     // the last glyph, so the first five mipmap levels inside it are the atlas's own: text
     // filters exactly as it did from its own texture.
