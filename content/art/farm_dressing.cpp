@@ -53,11 +53,10 @@ const Vec4 kSignBoard = rgb(214, 162, 104);  // a lighter wood, so the painted p
 const Vec4 kSignText = rgb(255, 250, 236);
 const Vec4 kSignOutline = rgb(90, 56, 30);
 
-// Material names of the dressing: the ground takes shadows but casts none, and small props and
-// an animal's limbs and head are too small for their shadows to be worth a draw of their own.
+// Material names of the dressing: the ground takes shadows but casts none, and small props are
+// too small for their shadows to be worth a draw of their own.
 constexpr const char* kMatGround = "game/ground";
 constexpr const char* kMatProp = "game/prop";
-constexpr const char* kMatLimbs = "game/limbs";
 
 float hash1(float x) {
     float h = std::sin(x * 91.7f) * 43758.5453f;
@@ -363,9 +362,9 @@ Bitmap paint_merge() {
     return img;
 }
 
-void register_screen_sprites(engine::RenderAssets& a) {
+engine::SpriteSheet register_screen_sprites(engine::RenderAssets& a) {
     // Painted into the art's own sheet: one texture for the whole interface.
-    register_sprites(a, {{"tap_ring", paint_tap_ring()},
+    engine::SpriteSheet sheet = register_sprites(a, {{"tap_ring", paint_tap_ring()},
                          {"icon_finger", paint_finger()},
                          {"icon_gift", paint_gift()},
                          {"icon_merge", paint_merge()}});
@@ -382,36 +381,26 @@ void register_screen_sprites(engine::RenderAssets& a) {
         for (int level = 1; level <= 4; ++level)
             alias(("product_" + std::string(kind_name(k)) + "_" + std::to_string(level)).c_str(),
                   product_sprite(index_of(k), level));
+    return sheet;
 }
 
 // --- the whole registry ---------------------------------------------------------------------
 
 struct Registry : GameArt {
+    /// The interface's sprite sheet while the art is made; the fonts' atlases move into it as
+    /// they are made, so pictures and texts draw from one texture.
+    engine::SpriteSheet sheet;
     std::string error;
     /// How many of the pieces (`kPieces`) have been made (all of them when loaded from the pack).
     std::size_t made = 0;
 };
 
-bool same_mesh(const MeshData& a, const MeshData& b) {
-    if (a.indices != b.indices || a.vertices.size() != b.vertices.size()) return false;
-    for (std::size_t i = 0; i < a.vertices.size(); ++i) {
-        const engine::Vertex &u = a.vertices[i], &v = b.vertices[i];
-        if (u.position != v.position || u.normal != v.normal || u.colour != v.colour) return false;
-    }
-    return true;
-}
-
-/// Registers the mesh of each part of a model; parts with equal meshes (the legs) share one.
-std::vector<engine::MeshId> register_parts(engine::RenderAssets& a, const AnimalModel& m) {
-    std::vector<engine::MeshId> ids;
-    for (std::size_t i = 0; i < m.parts.size(); ++i) {
-        engine::MeshId id = 0;
-        for (std::size_t j = 0; j < i && !id; ++j)
-            if (same_mesh(m.parts[j].mesh, m.parts[i].mesh)) id = ids[j];
-        if (!id) id = a.add_mesh("art/" + m.name + "/" + m.parts[i].name, m.parts[i].mesh);
-        ids.push_back(id);
-    }
-    return ids;
+/// Registers a model as one mesh of rigid parts, so an animal is one draw. Only the body casts a
+/// shadow: legs, tails and heads would add shadow triangles but no shape a player sees.
+engine::MeshId register_parts(engine::RenderAssets& a, const AnimalModel& m) {
+    MeshData all;
+    for (const AnimalPart& part : m.parts) all.append_part(part.mesh, part.name == "body");
+    return a.add_mesh("art/" + m.name + "/parts", std::move(all));
 }
 
 // The registry is made a piece at a time: the loading screen's own look first (its font and the
@@ -420,7 +409,7 @@ std::vector<engine::MeshId> register_parts(engine::RenderAssets& a, const Animal
 void load_font(Registry& r, const char* name, const char* file) {
     std::string error;
     if (auto font = engine::Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 48.f, &error))
-        r.assets.add_font(name, std::move(font));
+        r.sheet.add_font(r.assets, r.assets.add_font(name, std::move(font)));
     else if (r.error.empty())
         r.error = error;
 }
@@ -434,10 +423,6 @@ void make_farm_models(Registry& r) {
     engine::Material prop;
     prop.cast_shadows = false;
     a.add_material(kMatProp, prop);
-    engine::Material legs;
-    legs.rim = 0.35f;
-    legs.cast_shadows = false;
-    a.add_material(kMatLimbs, legs);
     a.add_mesh("game/shop_sign", build_shop_sign());
     a.add_mesh("game/farm_static", build_farm_static());
     a.add_mesh("game/pen_floor", build_pen_floor());
@@ -446,7 +431,7 @@ void make_farm_models(Registry& r) {
 template <AnimalKind K>
 void make_animal(Registry& r) {
     r.models[kind_index(K)] = build_animal(K);
-    r.part_meshes[kind_index(K)] = register_parts(r.assets, r.models[kind_index(K)]);
+    r.meshes[kind_index(K)] = register_parts(r.assets, r.models[kind_index(K)]);
 }
 
 struct Piece {
@@ -459,7 +444,13 @@ struct Piece {
 
 const Piece kPieces[] = {
     {"the bold font", [](Registry& r) { load_font(r, "bold", "DejaVuSans-Bold.ttf"); }, 26.f},
-    {"the screens' pieces", [](Registry& r) { register_screen_sprites(r.assets); }, 2.f},
+    {"the screens' pieces",
+     [](Registry& r) {
+         r.sheet = register_screen_sprites(r.assets);
+         // The font made before the sheet moves in now.
+         r.sheet.add_font(r.assets, r.assets.find_font("bold"));
+     },
+     2.f},
     {"the plain font", [](Registry& r) { load_font(r, "sans", "DejaVuSans.ttf"); }, 26.f},
     {"the farm's models", make_farm_models, 5.f},
     {"the goose", make_animal<AnimalKind::Goose>, 0.1f},
@@ -473,7 +464,7 @@ const Piece kPieces[] = {
     {"the dog",
      [](Registry& r) {
          r.dog = build_dog();
-         r.dog_meshes = register_parts(r.assets, r.dog);
+         r.dog_mesh = register_parts(r.assets, r.dog);
      },
      0.1f},
 };
@@ -515,7 +506,7 @@ Registry& registry_so_far() {
     return *r;
 }
 
-void write_model(engine::ByteWriter& w, const AnimalModel& m, const std::vector<engine::MeshId>& meshes) {
+void write_model(engine::ByteWriter& w, const AnimalModel& m, engine::MeshId mesh) {
     w.str(m.name);
     w.u32(std::uint32_t(m.parts.size()));
     for (const AnimalPart& p : m.parts) {
@@ -527,11 +518,10 @@ void write_model(engine::ByteWriter& w, const AnimalModel& m, const std::vector<
     w.f32(m.graze_pitch);
     w.f32(m.tail_swing);
     w.f32(m.tail_rate);
-    w.array(meshes);
+    w.u32(mesh);
 }
 
-bool read_model(engine::ByteReader& r, const engine::RenderAssets& a, AnimalModel& m,
-                std::vector<engine::MeshId>& meshes) {
+bool read_model(engine::ByteReader& r, const engine::RenderAssets& a, AnimalModel& m, engine::MeshId& mesh) {
     m.name = r.str();
     for (std::uint32_t i = 0, n = r.count(16); i < n && !r.failed(); ++i) {
         AnimalPart p;
@@ -544,12 +534,11 @@ bool read_model(engine::ByteReader& r, const engine::RenderAssets& a, AnimalMode
     m.graze_pitch = r.f32();
     m.tail_swing = r.f32();
     m.tail_rate = r.f32();
-    meshes = r.array<engine::MeshId>();
+    mesh = r.u32();
     if (r.failed()) return false;
-    if (meshes.size() != m.parts.size()) return false;
-    for (engine::MeshId id : meshes)
-        if (!a.mesh(id)) return false;
-    return true;
+    // The model's mesh is one of rigid parts, one part for each of the model's.
+    const MeshData* data = a.mesh(mesh);
+    return data && data->part_count == m.parts.size();
 }
 
 /// Makes the pieces up to (not including) `n`.
@@ -567,12 +556,12 @@ Registry& registry() {
 // --- placing things -------------------------------------------------------------------------
 
 struct Materials {
-    engine::MaterialId flat, animal, legs, water, glow, ground, prop;
+    engine::MaterialId flat, animal, water, glow, ground, prop;
 };
 
 Materials materials() {
     engine::RenderAssets& a = game_assets();
-    return {a.find_material(kMatFlat),  a.find_material(kMatAnimal), a.find_material(kMatLimbs),
+    return {a.find_material(kMatFlat),  a.find_material(kMatAnimal),
             a.find_material(kMatWater), a.find_material(kMatGlow),   a.find_material(kMatGround),
             a.find_material(kMatProp)};
 }
@@ -835,8 +824,8 @@ std::unique_ptr<GameArt> make_game_art(std::string* error) {
 std::string write_game_art(const GameArt& art) {
     engine::ByteWriter w;
     w.str(engine::write_render_assets(art.assets));
-    for (AnimalKind k : kAllKinds) write_model(w, art.models[kind_index(k)], art.part_meshes[kind_index(k)]);
-    write_model(w, art.dog, art.dog_meshes);
+    for (AnimalKind k : kAllKinds) write_model(w, art.models[kind_index(k)], art.meshes[kind_index(k)]);
+    write_model(w, art.dog, art.dog_mesh);
     return w.take();
 }
 
@@ -850,8 +839,8 @@ bool read_game_art(std::string_view bytes, GameArt& art, std::string* why_not) {
     if (!engine::read_render_assets(assets, art.assets, why_not)) return false;
     bool ok = true;
     for (AnimalKind k : kAllKinds)
-        ok = ok && read_model(r, art.assets, art.models[kind_index(k)], art.part_meshes[kind_index(k)]);
-    ok = ok && read_model(r, art.assets, art.dog, art.dog_meshes) && r.done();
+        ok = ok && read_model(r, art.assets, art.models[kind_index(k)], art.meshes[kind_index(k)]);
+    ok = ok && read_model(r, art.assets, art.dog, art.dog_mesh) && r.done();
     if (!ok && why_not) *why_not = "the animals' models in the art chunk are damaged";
     return ok;
 }
@@ -881,17 +870,16 @@ void dress_animal(SceneObject& root, AnimalKind kind) {
     // The small birds are drawn a little larger than life, so a child can pick them out from the
     // day view.
     float scale = kind == AnimalKind::Chicken ? 1.5f : kind == AnimalKind::Goose ? 1.2f : 1.f;
-    dress_model(root, r.models[kind_index(kind)], r.part_meshes[kind_index(kind)], scale);
+    dress_model(root, r.models[kind_index(kind)], r.meshes[kind_index(kind)], scale);
 }
 
 void dress_dog(SceneObject& root) {
     Registry& r = registry();
     // A little larger than life, like the small birds, so the dogs read from the day view.
-    dress_model(root, r.dog, r.dog_meshes, 1.3f);
+    dress_model(root, r.dog, r.dog_mesh, 1.3f);
 }
 
-void dress_model(SceneObject& root, const AnimalModel& model, const std::vector<engine::MeshId>& meshes,
-                 float scale) {
+void dress_model(SceneObject& root, const AnimalModel& model, engine::MeshId mesh, float scale) {
     engine::Scene& s = root.scene();
     Materials m = materials();
     // The motions follow the bools the animal's animation switch sets; none of them is idling.
@@ -903,16 +891,16 @@ void dress_model(SceneObject& root, const AnimalModel& model, const std::vector<
     };
     SceneObject& body = s.create("Model", &root.transform());
     body.transform().local_scale = Vec3(scale);
+    // One draw for the whole animal: the mesh's parts follow the part objects the motions move.
+    auto& drawn = body.add<engine::MeshRenderer>();
+    drawn.mesh = mesh;
+    drawn.material = m.animal;
     auto pose = pose_animal(model, Motion::Idle, 0.f);
     for (std::size_t i = 0; i < model.parts.size(); ++i) {
         SceneObject& part = s.create(model.parts[i].name, &body.transform());
         part.transform().local_position = Vec3(pose[i][3]);
-        auto& pr = part.add<engine::MeshRenderer>();
-        pr.mesh = meshes[i];
-        const std::string& n = model.parts[i].name;
-        // Only the body casts a shadow: legs, tails and heads add draws but no shape a player sees.
-        pr.material = n == "body" ? m.animal : m.legs;
         look.parts.push_back(&part.transform());
+        drawn.parts.push_back(&part.transform());
     }
 }
 

@@ -21,14 +21,14 @@
 namespace art {
 
 /// The whole of the game's art: the renderer's registry and the models of the animals and the dog
-/// (a model's parts are drawn with the registry's meshes of `part_meshes`).
+/// (each model is drawn as one mesh of rigid parts, `meshes` and `dog_mesh`).
 struct GameArt {
     engine::RenderAssets assets;
     PerKind<AnimalModel> models;
-    /// Per kind, the mesh of each part; parts with equal meshes (the legs) share one.
-    PerKind<std::vector<engine::MeshId>> part_meshes;
+    /// Per kind, the mesh of its rigid parts.
+    PerKind<engine::MeshId> meshes;
     AnimalModel dog;
-    std::vector<engine::MeshId> dog_meshes;
+    engine::MeshId dog_mesh = 0;
 };
 
 /// Makes all of the art from code, as a start without an asset pack does (about half a second).
@@ -70,9 +70,8 @@ void dress_feed(engine::SceneObject& root);
 void dress_animal(engine::SceneObject& root, AnimalKind kind);
 /// The same for the guard dog.
 void dress_dog(engine::SceneObject& root);
-/// Gives `root` a model's rigid parts (drawn with `meshes`, `scale` times life size) and the
-/// motions that follow its animation controller.
-void dress_model(engine::SceneObject& root, const AnimalModel& model, const std::vector<engine::MeshId>& meshes,
-                 float scale);
+/// Gives `root` a model's rigid parts (drawn as one `mesh` of parts, `scale` times life size)
+/// and the motions that follow its animation controller.
+void dress_model(engine::SceneObject& root, const AnimalModel& model, engine::MeshId mesh, float scale);
 
 }  // namespace art

@@ -447,7 +447,7 @@ Bitmap paint_product(int kind, int level, int size) {
     return img;
 }
 
-void register_sprites(engine::RenderAssets& assets, std::vector<ExtraSprite> extra) {
+engine::SpriteSheet register_sprites(engine::RenderAssets& assets, std::vector<ExtraSprite> extra) {
     engine::SpriteSheet sheet;
     sheet.add("ui/panel", panel(rgb(255, 244, 222), rgb(178, 122, 74)), Vec4(34.f, 36.f, 34.f, 32.f));
     sheet.add("ui/panel_dark",
@@ -497,6 +497,7 @@ void register_sprites(engine::RenderAssets& assets, std::vector<ExtraSprite> ext
         for (int l = 1; l <= 4; ++l) sheet.add(product_sprite(k, l), paint_product(k, l, kProductSpriteSize));
     for (ExtraSprite& e : extra) sheet.add(e.name, std::move(e.image));
     sheet.build(assets, "sprites");
+    return sheet;
 }
 
 }  // namespace art

@@ -26,7 +26,8 @@ struct ExtraSprite {
 
 /// Paints every sprite and registers them (sprite names "ui/...", "icon/...", "product/..."),
 /// with `extra` pictures packed into the same sheet (one texture keeps the interface in few draws).
-void register_sprites(engine::RenderAssets& assets, std::vector<ExtraSprite> extra = {});
+/// Returns the sheet, whose free space the fonts' atlases can move into.
+engine::SpriteSheet register_sprites(engine::RenderAssets& assets, std::vector<ExtraSprite> extra = {});
 
 /// Paints one product picture of `size` pixels (for tests and previews).
 engine::Bitmap paint_product(int kind, int level, int size);

@@ -94,6 +94,38 @@ TextureId RenderAssets::font_texture(FontId id) const {
     return id && id <= fonts_.size() ? fonts_[id - 1].texture : 0;
 }
 
+void RenderAssets::move_font(FontId id, TextureId texture, Vec2 at) {
+    const TextureInfo* info = this->texture(texture);
+    if (!id || id > fonts_.size() || !info) return;
+    FontEntry& f = fonts_[id - 1];
+    f.font->relocate(at, Vec2(float(info->image.width), float(info->image.height)));
+    if (f.texture != texture) {
+        if (Bitmap* own = change_texture(f.texture)) *own = Bitmap(1, 1);
+        f.texture = texture;
+    }
+}
+
+void RenderAssets::set_font_texture(FontId id, TextureId texture) {
+    if (id && id <= fonts_.size() && this->texture(texture)) fonts_[id - 1].texture = texture;
+}
+
+Bitmap* RenderAssets::change_texture(TextureId id) {
+    if (!id || id > textures_.size()) return nullptr;
+    textures_[id - 1].version = next_version_++;
+    return &textures_[id - 1].info.image;
+}
+
+struct SpriteSheet::Packer {
+    stbrp_context context;
+    std::vector<stbrp_node> nodes;
+    int side = 0;
+};
+
+SpriteSheet::SpriteSheet() = default;
+SpriteSheet::SpriteSheet(SpriteSheet&&) noexcept = default;
+SpriteSheet& SpriteSheet::operator=(SpriteSheet&&) noexcept = default;
+SpriteSheet::~SpriteSheet() = default;
+
 void SpriteSheet::add(const std::string& name, Bitmap image, Vec4 border) {
     entries_.push_back({name, std::move(image), border});
 }
@@ -101,7 +133,9 @@ void SpriteSheet::add(const std::string& name, Bitmap image, Vec4 border) {
 TextureId SpriteSheet::build(RenderAssets& assets, const std::string& texture_name) {
     // A margin of repeated edge pixels keeps filtering from pulling in the neighbours.
     const int pad = 4;
+    add(kWhiteSprite, Bitmap(8, 8, Vec4(1.f)));
     std::vector<stbrp_rect> rects(entries_.size());
+    packer_ = std::make_unique<Packer>();
     int side = 256;
     for (;; side *= 2) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -110,11 +144,11 @@ TextureId SpriteSheet::build(RenderAssets& assets, const std::string& texture_na
             rects[i].w = entries_[i].image.width + 2 * pad;
             rects[i].h = entries_[i].image.height + 2 * pad;
         }
-        stbrp_context ctx;
-        std::vector<stbrp_node> nodes(std::size_t(side) * 2);
-        stbrp_init_target(&ctx, side, side, nodes.data(), int(nodes.size()));
-        if (stbrp_pack_rects(&ctx, rects.data(), int(rects.size())) || side >= 8192) break;
+        packer_->nodes.assign(std::size_t(side) * 2, stbrp_node{});
+        stbrp_init_target(&packer_->context, side, side, packer_->nodes.data(), int(packer_->nodes.size()));
+        if (stbrp_pack_rects(&packer_->context, rects.data(), int(rects.size())) || side >= 8192) break;
     }
+    packer_->side = side;
     Bitmap sheet(side, side, Vec4(0.f));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Bitmap& img = entries_[i].image;
@@ -132,12 +166,39 @@ TextureId SpriteSheet::build(RenderAssets& assets, const std::string& texture_na
         s.texture = tex;
         s.uv0 = Vec2(float(rects[i].x + pad), float(rects[i].y + pad)) / float(side);
         s.uv1 = Vec2(float(rects[i].x + pad + img.width), float(rects[i].y + pad + img.height)) / float(side);
+        if (entries_[i].name == kWhiteSprite) s.uv0 = s.uv1 = (s.uv0 + s.uv1) * 0.5f;  // white at any filter
         s.size = Vec2(float(img.width), float(img.height));
         s.border = entries_[i].border;
         assets.add_sprite(entries_[i].name, s);
     }
     entries_.clear();
+    texture_ = tex;
     return tex;
+}
+
+bool SpriteSheet::add_font(RenderAssets& assets, FontId id) {
+    const Font* font = assets.font(id);
+    if (!packer_ || !font) return false;
+    if (assets.font_texture(id) == texture_) return true;  // moved in already
+    // The block starts on a multiple of 32 texels and keeps an empty margin of at least 16 past
+    // the last glyph, so the first five mipmap levels inside it are the atlas's own: text
+    // filters exactly as it did from its own texture.
+    const int align = 32;
+    const Bitmap& atlas = font->atlas();
+    auto block = [&](float used, int side) { return std::min(side, (int(used) + 16 + align - 1) / align * align); };
+    int w = block(font->used_size().x, atlas.width), h = block(font->used_size().y, atlas.height);
+    stbrp_rect r{};
+    r.w = w + align - 1;
+    r.h = h + align - 1;
+    if (!stbrp_pack_rects(&packer_->context, &r, 1) || !r.was_packed) return false;
+    int x0 = (r.x + align - 1) / align * align, y0 = (r.y + align - 1) / align * align;
+    Bitmap* sheet = assets.change_texture(texture_);
+    if (!sheet) return false;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(atlas.pixels.begin() + long(y) * atlas.width * 4, std::size_t(w) * 4,
+                    sheet->pixels.begin() + (long(y0 + y) * sheet->width + x0) * 4);
+    assets.move_font(id, texture_, Vec2(float(x0), float(y0)));
+    return true;
 }
 
 }  // namespace engine

@@ -65,6 +65,14 @@ class RenderAssets {
     SpriteId add_image_sprite(const std::string& name, Bitmap image, Vec4 border = Vec4(0.f),
                               bool smooth = true);
     FontId add_font(const std::string& name, std::unique_ptr<Font> font);
+    /// Draws a font from `texture`, where a copy of its atlas's used part now stands at texel
+    /// `at`; the font's own texture is emptied.
+    void move_font(FontId id, TextureId texture, Vec2 at);
+    /// Points a font at the texture that holds its glyphs, as they are (a font read back from
+    /// the asset pack, whose glyphs were moved when it was made).
+    void set_font_texture(FontId id, TextureId texture);
+    /// The image of a texture, to change in place; the renderer uploads it again.
+    Bitmap* change_texture(TextureId id);
 
     /// Ids by name; 0 when nothing of that name is registered.
     MeshId find_mesh(const std::string& name) const { return find(mesh_names_, name); }
@@ -132,14 +140,28 @@ class RenderAssets {
     std::uint64_t next_version_ = 1;
 };
 
-/// Packs many small images into one texture so the interface draws them in few calls.
+/// The sprite of a white patch in a sheet: plain rectangles of the interface draw with it, from
+/// the same texture as the pictures round them.
+inline constexpr const char* kWhiteSprite = "white";
+
+/// Packs many small images into one texture so the interface draws them in few calls; fonts'
+/// atlases can move into the space left, so text draws from it too.
 class SpriteSheet {
   public:
+    SpriteSheet();
+    SpriteSheet(SpriteSheet&&) noexcept;
+    SpriteSheet& operator=(SpriteSheet&&) noexcept;
+    ~SpriteSheet();
+
     /// Queues an image under a sprite name, with nine-slice borders in its pixels.
     void add(const std::string& name, Bitmap image, Vec4 border = Vec4(0.f));
-    /// Packs everything queued into the texture `texture_name` and registers every sprite.
-    /// Returns the texture's id.
+    /// Packs everything queued, and a white patch (`kWhiteSprite`), into the texture
+    /// `texture_name` and registers every sprite. Returns the texture's id.
     TextureId build(RenderAssets& assets, const std::string& texture_name);
+    /// Moves the used part of a font's atlas into the built sheet's free space (its glyphs keep
+    /// their pixels, filtering margins and mipmaps). False when there is no room: the font keeps
+    /// its own texture.
+    bool add_font(RenderAssets& assets, FontId font);
 
   private:
     struct Entry {
@@ -147,7 +169,10 @@ class SpriteSheet {
         Bitmap image;
         Vec4 border;
     };
+    struct Packer;
     std::vector<Entry> entries_;
+    std::unique_ptr<Packer> packer_;  // the free space of the built sheet
+    TextureId texture_ = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,10 @@ namespace engine {
 static_assert(sizeof(Vertex) == 40 && offsetof(Vertex, normal) == 12 && offsetof(Vertex, colour) == 24,
               "Vertex changed: update the pack's writer and reader");
 static_assert(std::is_trivially_copyable_v<Vertex>);
+static_assert(sizeof(VertexPart) == 4 && std::is_trivially_copyable_v<VertexPart>,
+              "VertexPart changed: update the pack's writer and reader");
+static_assert(sizeof(MeshData) == 3 * sizeof(std::vector<Vertex>) + 8,
+              "MeshData changed: update the pack's writer and reader");
 static_assert(sizeof(Material) == 40, "Material changed: update the pack's writer and reader");
 static_assert(sizeof(Sprite) == 44, "Sprite changed: update the pack's writer and reader");
 static_assert(sizeof(Glyph) == 36 && std::is_trivially_copyable_v<Glyph>,
@@ -178,6 +182,8 @@ std::string write_render_assets(const RenderAssets& a) {
         w.str(names[i]);
         w.array(m.vertices);
         w.array(m.indices);
+        w.array(m.parts);
+        w.u32(m.part_count);
     }
     names = a.material_names();
     w.u32(std::uint32_t(names.size()));
@@ -240,8 +246,15 @@ bool read_render_assets(std::string_view bytes, RenderAssets& a, std::string* wh
         MeshData m;
         m.vertices = r.array<Vertex>();
         m.indices = r.array<std::uint32_t>();
+        m.parts = r.array<VertexPart>();
+        m.part_count = r.u32();
         for (std::uint32_t index : m.indices)
             if (index >= m.vertices.size()) return fail("has a mesh that points past its vertices: " + name);
+        // A mesh of parts names a part for every vertex, and only parts its draws carry.
+        if (!m.parts.empty() && m.parts.size() != m.vertices.size())
+            return fail("has a mesh whose parts do not match its vertices: " + name);
+        for (const VertexPart& p : m.parts)
+            if (p.index >= m.part_count) return fail("has a mesh with a part past its count: " + name);
         if (!r.failed() && a.add_mesh(name, std::move(m)) != i + 1) return fail("names a mesh twice: " + name);
     }
     for (std::uint32_t i = 0, n = r.count(4); i < n && !r.failed(); ++i) {
@@ -302,9 +315,13 @@ bool read_render_assets(std::string_view bytes, RenderAssets& a, std::string* wh
         if (atlas == atlases.end() || d.base_size <= 0.f) return fail("has a font without its atlas: " + name);
         // Registering the font registers its (empty) atlas under the texture's name, keeping the
         // id; the pixels then go into that texture.
-        if (a.add_font(name, Font::from_data(std::move(d))) != i + 1 || a.font_texture(i + 1) != texture)
-            return fail("has a font out of place: " + name);
+        if (a.add_font(name, Font::from_data(std::move(d))) != i + 1) return fail("has a font out of place: " + name);
         a.add_texture(atlas->first, std::move(atlas->second.first), atlas->second.second);
+        // A font whose atlas moved into the sprite sheet draws from there (its glyphs say where).
+        if (texture != a.font_texture(i + 1)) {
+            if (!a.texture(texture)) return fail("has a font on a missing texture: " + name);
+            a.set_font_texture(i + 1, texture);
+        }
         atlases.erase(atlas);
     }
     if (!r.done()) return fail("is truncated or damaged");

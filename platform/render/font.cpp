@@ -125,9 +125,18 @@ std::unique_ptr<Font> Font::load(const std::string& path, float base_size, std::
         g.uv0 = Vec2(float(x0), float(y0)) / float(side);
         g.uv1 = Vec2(float(x0 + r.w), float(y0 + r.h)) / float(side);
         f->glyphs_[r.cp] = g;
+        f->used_ = glm::max(f->used_, Vec2(float(rects[i].x + rects[i].w), float(rects[i].y + rects[i].h)));
         if (r.sdf) stbtt_FreeSDF(r.sdf, nullptr);
     }
     return f;
+}
+
+void Font::relocate(Vec2 at, Vec2 texture_size) {
+    Vec2 side(float(atlas_.width), float(atlas_.height));
+    for (auto& [cp, g] : glyphs_) {
+        g.uv0 = (g.uv0 * side + at) / texture_size;
+        g.uv1 = (g.uv1 * side + at) / texture_size;
+    }
 }
 
 const Glyph& Font::glyph(char32_t cp) const {

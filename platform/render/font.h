@@ -77,6 +77,13 @@ class Font {
     /// The glyph of a code point, or of '?' when the atlas lacks it.
     const Glyph& glyph(char32_t codepoint) const;
 
+    /// Width and height (atlas pixels, from its top-left corner) of the part of the atlas the
+    /// glyphs use.
+    Vec2 used_size() const { return used_; }
+    /// Points the glyphs at a copy of the atlas's top-left part standing at texel `at` of a
+    /// texture of `texture_size` texels (another texture now holds the pixels).
+    void relocate(Vec2 at, Vec2 texture_size);
+
     ~Font();
 
   private:
@@ -84,6 +91,7 @@ class Font {
     float kerning(char32_t a, char32_t b) const;
 
     Bitmap atlas_;
+    Vec2 used_{0.f};
     float spread_ = 1.f;
     float base_size_ = 1.f;
     float ascent_ = 0.f, descent_ = 0.f, line_gap_ = 0.f;

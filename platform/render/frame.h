@@ -57,6 +57,10 @@ struct MeshDraw {
     MaterialId material = 0;
     Mat4 model{1.f};  ///< local to world
     Vec4 tint{1.f};   ///< multiplies the material's colour for this one draw
+    /// A mesh of rigid parts: where this draw's part matrices (part to model, the mesh's
+    /// `part_count` of them) start in `RenderFrame::part_matrices`. -1: the parts stand as
+    /// modelled.
+    int first_part = -1;
 };
 
 /// A sprite in the world, facing the camera or standing with its own rotation.
@@ -154,6 +158,7 @@ struct RenderFrame {
     Environment environment;
     std::vector<PointLight> lights;
     std::vector<MeshDraw> meshes;
+    std::vector<Mat4> part_matrices;  ///< the parts of the mesh draws of rigid parts
     std::vector<SpriteDraw> sprites;
     std::vector<TextDraw> texts;
     std::vector<Particle> particles;

@@ -34,6 +34,7 @@ Bounds MeshData::bounds() const {
 
 std::uint32_t MeshData::add_vertex(Vec3 position, Vec3 normal, Vec4 colour) {
     vertices.push_back({position, normal, colour});
+    if (!parts.empty()) parts.push_back({});
     return static_cast<std::uint32_t>(vertices.size() - 1);
 }
 
@@ -61,8 +62,28 @@ void MeshData::append(const MeshData& other, const Mat4& transform) {
     std::uint32_t base = static_cast<std::uint32_t>(vertices.size());
     for (const Vertex& v : other.vertices)
         vertices.push_back({xform_point(transform, v.position), xform_normal(transform, v.normal), v.colour});
+    // Parts stay attached to their vertices whichever side has them.
+    if (!parts.empty() || !other.parts.empty()) {
+        parts.resize(base);
+        if (other.parts.size() == other.vertices.size())
+            parts.insert(parts.end(), other.parts.begin(), other.parts.end());
+        else
+            parts.resize(vertices.size());
+        part_count = std::max(part_count, other.part_count);
+    }
     for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3)
         add_triangle(base + other.indices[i], base + other.indices[i + 1], base + other.indices[i + 2]);
+}
+
+void MeshData::append_part(const MeshData& part, bool cast_shadow) {
+    std::uint32_t base = static_cast<std::uint32_t>(vertices.size());
+    std::uint16_t index = static_cast<std::uint16_t>(part_count);
+    vertices.insert(vertices.end(), part.vertices.begin(), part.vertices.end());
+    parts.resize(base);
+    parts.resize(vertices.size(), VertexPart{index, std::uint16_t(cast_shadow ? 0 : 1)});
+    // The part's triangles are already turned the right way.
+    for (std::uint32_t i : part.indices) indices.push_back(base + i);
+    part_count = index + 1u;
 }
 
 void MeshData::tint(Vec4 colour) {

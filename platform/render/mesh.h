@@ -28,6 +28,13 @@ struct Vertex {
     Vec4 colour{1.f};
 };
 
+/// The rigid part a vertex of a mesh of parts moves with. A draw of such a mesh carries one
+/// matrix per part (part to model), so a whole animal, legs and all, is one draw.
+struct VertexPart {
+    std::uint16_t index = 0;      ///< the part, 0 .. part_count - 1
+    std::uint16_t no_shadow = 0;  ///< 1: the part's triangles are left out of the sun's shadow map
+};
+
 struct Bounds {
     Vec3 min{0.f};
     Vec3 max{0.f};
@@ -38,6 +45,10 @@ struct Bounds {
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;  ///< three per triangle
+    /// A mesh of rigid parts: one entry per vertex. Empty for a mesh of one piece, which draws
+    /// with its model matrix alone.
+    std::vector<VertexPart> parts;
+    std::uint32_t part_count = 0;  ///< parts a draw of this mesh carries matrices for
 
     std::size_t triangle_count() const { return indices.size() / 3; }
     bool empty() const { return indices.empty(); }
@@ -52,6 +63,9 @@ struct MeshData {
     void add_face(std::initializer_list<Vec3> corners, Vec3 outward, Vec4 colour);
     /// Appends another mesh, its positions and normals moved by `transform`.
     void append(const MeshData& other, const Mat4& transform = Mat4(1.f));
+    /// Appends `part` as the next rigid part (its vertices in the part's own frame). A part that
+    /// does not `cast_shadow` stays out of the shadow map though its material casts.
+    void append_part(const MeshData& part, bool cast_shadow = true);
     /// Multiplies every vertex colour by `colour`.
     void tint(Vec4 colour);
 };

@@ -70,10 +70,15 @@ bool link(Program& p, const std::string& header, const char* vs, const char* fs,
 }
 
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, part_vbo = 0;
     GLsizei index_count = 0;
+    long shadow_triangles = 0;  // triangles that reach the shadow map
+    int part_count = 0;         // rigid parts (0: one piece)
     std::uint64_t version = 0;
 };
+
+// Part matrices of a frame stand in a float texture of this many texels a row (four a matrix).
+constexpr int kPartTextureWidth = 1024;
 
 struct GpuTexture {
     GLuint id = 0;
@@ -221,6 +226,8 @@ struct Renderer::State {
     std::vector<GpuTexture> textures;
     GLuint white = 0;
     GLuint instance_vbo = 0;
+    GLuint part_texture = 0;
+    int part_texture_rows = 0;
     GLuint quad_vao = 0, quad_vbo = 0, quad_ibo = 0;
     GLsizei quad_ibo_quads = 0;
     GLuint sky_vao = 0, sky_vbo = 0;
@@ -231,6 +238,7 @@ struct Renderer::State {
 
     // Per-frame scratch, kept to avoid reallocating.
     std::vector<Instance> instances;
+    std::vector<Mat4> part_matrices;
     std::vector<QuadVertex> quads;
 
     ~State() {
@@ -238,7 +246,9 @@ struct Renderer::State {
             if (m.vao) glDeleteVertexArrays(1, &m.vao);
             if (m.vbo) glDeleteBuffers(1, &m.vbo);
             if (m.ibo) glDeleteBuffers(1, &m.ibo);
+            if (m.part_vbo) glDeleteBuffers(1, &m.part_vbo);
         }
+        if (part_texture) glDeleteTextures(1, &part_texture);
         for (auto& t : textures)
             if (t.id) glDeleteTextures(1, &t.id);
         GLuint bufs[] = {instance_vbo, quad_vbo, quad_ibo, sky_vbo};
@@ -262,6 +272,7 @@ struct Renderer::State {
     void ensure_shadow_map(int size);
     void ensure_quad_indices(std::size_t quads);
     void upload_quads();
+    void upload_part_matrices();
 };
 
 void Renderer::State::sync(const RenderAssets& assets) {
@@ -286,6 +297,21 @@ void Renderer::State::sync(const RenderAssets& assets) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, colour));
+        bool parted = data.part_count > 0 && data.parts.size() == data.vertices.size();
+        if (parted) {
+            if (!g.part_vbo) glGenBuffers(1, &g.part_vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, g.part_vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.parts.size() * sizeof(VertexPart)), data.parts.data(),
+                         GL_STATIC_DRAW);
+            glEnableVertexAttribArray(8);
+            glVertexAttribPointer(8, 2, GL_UNSIGNED_SHORT, GL_FALSE, sizeof(VertexPart), nullptr);
+        } else {
+            glDisableVertexAttribArray(8);
+        }
+        g.part_count = parted ? int(data.part_count) : 0;
+        g.shadow_triangles = 0;
+        for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3)
+            if (!parted || !data.parts[data.indices[i]].no_shadow) ++g.shadow_triangles;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
@@ -370,6 +396,30 @@ void Renderer::State::ensure_quad_indices(std::size_t n) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     quad_ibo_quads = GLsizei(cap);
+}
+
+void Renderer::State::upload_part_matrices() {
+    if (part_matrices.empty()) return;
+    constexpr std::size_t per_row = kPartTextureWidth / 4;
+    int rows = int((part_matrices.size() + per_row - 1) / per_row);
+    part_matrices.resize(std::size_t(rows) * per_row, Mat4(1.f));
+    if (!part_texture) {
+        glGenTextures(1, &part_texture);
+        glBindTexture(GL_TEXTURE_2D, part_texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, part_texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (rows > part_texture_rows) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPartTextureWidth, rows, 0, GL_RGBA, GL_FLOAT,
+                     part_matrices.data());
+        part_texture_rows = rows;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPartTextureWidth, rows, GL_RGBA, GL_FLOAT, part_matrices.data());
+    }
 }
 
 void Renderer::State::upload_quads() {
@@ -517,7 +567,8 @@ struct Batch {
     const Material* mat;
     std::size_t first;
     std::size_t count;
-    float distance;  // for sorting transparent batches
+    float distance;      // for sorting transparent batches
+    int part_base = -1;  // first part matrix of the batch's first instance; -1: one-piece draws
 };
 
 // Four corners of a quad in the quad vertex format.
@@ -566,14 +617,24 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
     Vec3 to_sun = -glm::normalize(env.sun_direction);
 
     // --- batches: equal mesh and material become one instanced call ---------------------------
+    // A draw of a mesh of rigid parts with its matrices at hand moves its parts; one without
+    // them (or with too few) draws the parts as modelled, in batches of their own.
+    auto moves_parts = [&](const MeshDraw& d) {
+        if (d.first_part < 0 || d.mesh == 0 || d.mesh > s.meshes.size()) return false;
+        int n = s.meshes[d.mesh - 1].part_count;
+        return n > 0 && std::size_t(d.first_part) + std::size_t(n) <= frame.part_matrices.size();
+    };
     std::vector<std::size_t> order(frame.meshes.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const MeshDraw& x = frame.meshes[a];
         const MeshDraw& y = frame.meshes[b];
-        return x.material != y.material ? x.material < y.material : x.mesh < y.mesh;
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        return moves_parts(x) < moves_parts(y);
     });
     s.instances.clear();
+    s.part_matrices.clear();
     std::vector<Batch> batches;
     for (std::size_t i : order) {
         const MeshDraw& d = frame.meshes[i];
@@ -581,16 +642,31 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
         if (!mat || d.mesh == 0 || d.mesh > s.meshes.size() || s.meshes[d.mesh - 1].index_count == 0)
             continue;
         ++stats.mesh_draws;
-        if (batches.empty() || batches.back().mesh != d.mesh || batches.back().material != d.material)
-            batches.push_back({d.mesh, d.material, mat, s.instances.size(), 0, 0.f});
+        bool parted = moves_parts(d);
+        if (batches.empty() || batches.back().mesh != d.mesh || batches.back().material != d.material ||
+            (batches.back().part_base >= 0) != parted)
+            batches.push_back({d.mesh, d.material, mat, s.instances.size(), 0, 0.f,
+                               parted ? int(s.part_matrices.size()) : -1});
         Batch& b = batches.back();
         s.instances.push_back({d.model, d.tint});
+        if (parted) {
+            auto from = frame.part_matrices.begin() + d.first_part;
+            s.part_matrices.insert(s.part_matrices.end(), from, from + s.meshes[d.mesh - 1].part_count);
+        }
         ++b.count;
         b.distance = std::max(b.distance, glm::length(Vec3(d.model[3]) - cam.position));
     }
     glBindBuffer(GL_ARRAY_BUFFER, s.instance_vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instances.size() * sizeof(Instance)), s.instances.data(),
                  GL_STREAM_DRAW);
+    s.upload_part_matrices();
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, s.part_texture);
+    glActiveTexture(GL_TEXTURE0);
+    auto set_parts = [&](Program& p, const Batch& b) {
+        glUniform1i(p.loc("u_parts"), b.part_base >= 0 ? s.meshes[b.mesh - 1].part_count : 0);
+        glUniform1i(p.loc("u_part_base"), std::max(b.part_base, 0));
+    };
 
     // --- shadow map -----------------------------------------------------------------------------
     Mat4 light_vp(1.f);
@@ -613,14 +689,17 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
         glPolygonOffset(1.5f, 2.f);
         glUseProgram(s.shadow.id);
         set_mat4(s.shadow, "u_light_view_proj", light_vp);
+        glUniform1i(s.shadow.loc("u_part_matrices"), 2);
         for (const Batch& b : batches) {
             if (!b.mat->cast_shadows || b.mat->transparent) continue;
             const GpuMesh& g = s.meshes[b.mesh - 1];
+            if (g.shadow_triangles == 0) continue;
+            set_parts(s.shadow, b);
             glBindVertexArray(g.vao);
             point_instances(s.instance_vbo, b.first);
             glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
             ++stats.draw_calls;
-            stats.shadow_triangles += long(g.index_count / 3) * long(b.count);
+            stats.shadow_triangles += g.shadow_triangles * long(b.count);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -671,6 +750,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
     glUniform2f(mp.loc("u_fog_range"), env.fog_start, std::max(env.fog_end, env.fog_start + 0.01f));
     glUniform1i(mp.loc("u_shadows"), shadows ? 1 : 0);
     glUniform1i(mp.loc("u_shadow_map"), 1);
+    glUniform1i(mp.loc("u_part_matrices"), 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow_tex : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -712,6 +792,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
         glUniform1f(mp.loc("u_shininess"), m.shininess);
         glUniform1f(mp.loc("u_rim"), m.rim);
         glUniform1i(mp.loc("u_shadows"), shadows && m.receive_shadows ? 1 : 0);
+        set_parts(mp, b);
         const GpuMesh& g = s.meshes[b.mesh - 1];
         glBindVertexArray(g.vao);
         point_instances(s.instance_vbo, b.first);
@@ -806,7 +887,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                       {c - rx * h - ry * h, c + rx * h - ry * h, c + rx * h + ry * h, c - rx * h + ry * h},
                       Vec2(0.f), Vec2(1.f), p.colour,
                       Vec4(particle_mode(p.shape), 0.f, 0.f, p.additive ? 1.f : 0.f));
-            items.push_back({glm::length(c - cam.position), s.white, first, 1});
+            // Particles are shaped in the shader and read no texture: they join any run.
+            items.push_back({glm::length(c - cam.position), 0, first, 1});
         }
         if (!items.empty()) {
             // Labels drawn over the scene come last; within each group, back to front.
@@ -827,10 +909,13 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                 std::size_t at = sorted.size() / 4;
                 sorted.insert(sorted.end(), s.quads.begin() + long(it.first * 4),
                               s.quads.begin() + long((it.first + it.count) * 4));
-                if (!runs.empty() && runs.back().texture == it.texture && runs.back().on_top == it.on_top)
+                if (!runs.empty() && runs.back().on_top == it.on_top &&
+                    (runs.back().texture == it.texture || !it.texture || !runs.back().texture)) {
                     runs.back().count += it.count;
-                else
+                    if (!runs.back().texture) runs.back().texture = it.texture;
+                } else {
                     runs.push_back({it.texture, at, it.count, it.on_top});
+                }
             }
             s.quads.swap(sorted);
             s.upload_quads();
@@ -855,7 +940,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                     if (over) glDisable(GL_DEPTH_TEST); else glEnable(GL_DEPTH_TEST);
                     glUniform1i(s.quad.loc("u_fog_on"), over ? 0 : 1);
                 }
-                glBindTexture(GL_TEXTURE_2D, r.texture);
+                glBindTexture(GL_TEXTURE_2D, r.texture ? r.texture : s.white);
                 glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT, (void*)(r.first * 6 * 4));
                 ++stats.draw_calls;
                 stats.triangles += long(r.count * 2);
@@ -904,6 +989,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
         std::vector<Run> runs;
         s.quads.clear();
         std::vector<GlyphQuad> glyphs;
+        const Sprite* white_patch = assets.sprite(assets.find_sprite(kWhiteSprite));
+        int open_masks = 0;
         auto add_run = [&](GLuint tex, int level, int op, std::size_t first) {
             std::size_t count = s.quads.size() / 4 - first;
             if (!count) return;
@@ -977,8 +1064,12 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                 continue;
             }
             const Sprite* sp = assets.sprite(it.sprite);
-            GLuint tex = sp ? s.texture_of(sp->texture) : s.white;
-            Vec2 uv0 = sp ? sp->uv0 : Vec2(0.f), uv1 = sp ? sp->uv1 : Vec2(1.f);
+            // A plain rectangle draws with the sheet's white patch, from the texture of the
+            // pictures round it.
+            const Sprite* plain = sp ? nullptr : white_patch;
+            GLuint tex = sp ? s.texture_of(sp->texture) : plain ? s.texture_of(plain->texture) : s.white;
+            Vec2 uv0 = sp ? sp->uv0 : plain ? plain->uv0 : Vec2(0.f);
+            Vec2 uv1 = sp ? sp->uv1 : plain ? plain->uv1 : Vec2(1.f);
             Vec4 params(0.f, it.grey, 0.f, 0.f);
             if (sp && it.nine_slice && sp->size.x > 0.f && sp->size.y > 0.f) {
                 // Borders: left, bottom, right, top in artwork pixels.
@@ -1007,7 +1098,13 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
                 rect(it.position, it.position + it.size, uv0, uv1, it.colour, params, Vec4(0.f));
             }
             if (op == 0 && it.outside_mask) op = 2;
-            add_run(tex, op == 0 || op == 2 ? it.mask_level : std::max(it.mask_level, 1), op, first);
+            int level = op == 0 || op == 2 ? it.mask_level : std::max(it.mask_level, 1);
+            // While no mask is open the stencil is clear, so drawing outside a mask is drawing
+            // anywhere: such a picture joins the run of its neighbours.
+            if (op == 2 && open_masks == 0) op = level = 0;
+            add_run(tex, level, op, first);
+            if (op == 1) ++open_masks;
+            if (op == -1) open_masks = std::max(0, open_masks - 1);
         }
         if (!runs.empty()) {
             s.upload_quads();

@@ -34,6 +34,28 @@ bool looks_disabled(const ui::Graphic& g) {
 
 }  // namespace
 
+MeshDraw mesh_draw_of(const MeshRenderer& r, RenderFrame& frame) {
+    MeshDraw d{r.mesh, r.material, r.transform().world_matrix(), r.tint};
+    if (r.parts.empty()) return d;
+    d.first_part = int(frame.part_matrices.size());
+    Mat4 to_model(1.f);
+    bool inverted = false;
+    for (const Ref<Transform>& part : r.parts) {
+        const Transform* t = part.get();
+        if (!t) {
+            frame.part_matrices.push_back(Mat4(1.f));
+        } else if (t->parent() == &r.transform()) {
+            // The usual case: the parts hang right under the renderer's object.
+            frame.part_matrices.push_back(t->local_matrix());
+        } else {
+            if (!inverted) to_model = glm::inverse(d.model);
+            inverted = true;
+            frame.part_matrices.push_back(to_model * t->world_matrix());
+        }
+    }
+    return d;
+}
+
 RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
                                const SceneRenderOptions& options) {
     RenderFrame f;
@@ -51,7 +73,7 @@ RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
     }
     for (MeshRenderer* r : scene.find_all<MeshRenderer>(false)) {
         if (!r->is_active_and_enabled() || !r->mesh) continue;
-        f.meshes.push_back({r->mesh, r->material, r->transform().world_matrix(), r->tint});
+        f.meshes.push_back(mesh_draw_of(*r, f));
     }
     bool have_sun = false;
     for (Light* l : scene.find_all<Light>(false)) {

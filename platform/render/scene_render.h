@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/camera.h"
 #include "platform/render/assets.h"
@@ -20,7 +21,15 @@ class MeshRenderer : public Component {
     MeshId mesh = 0;
     MaterialId material = 0;
     Vec4 tint{1.f};  ///< multiplies the material colour of this one object
+    /// A mesh of rigid parts: the transforms that move its parts, in the order of their indices
+    /// (each part is drawn at its transform's pose relative to this object). Empty: the mesh is
+    /// drawn as modelled.
+    std::vector<Ref<Transform>> parts;
 };
+
+/// The draw of a mesh renderer; the matrices of its parts (if it has any) go to
+/// `frame.part_matrices`.
+MeshDraw mesh_draw_of(const MeshRenderer& renderer, RenderFrame& frame);
 
 /// A light on a scene object. A directional light shines along its object's +z (the sun); a
 /// point light shines from its object's position (a yard lamp).

@@ -66,7 +66,7 @@ TEST_F(ArtPack, TheLoadedArtDrawsTheFarmAsTheMadeArt) {
     ASSERT_TRUE(loaded) << why;
     expect_same_names(made->assets, loaded->assets);
     EXPECT_EQ(art::write_game_art(*loaded), art::write_game_art(*made)) << "nothing is lost on the way";
-    for (AnimalKind k : kAllKinds) EXPECT_EQ(loaded->part_meshes[kind_index(k)], made->part_meshes[kind_index(k)]);
+    for (AnimalKind k : kAllKinds) EXPECT_EQ(loaded->meshes[kind_index(k)], made->meshes[kind_index(k)]);
 
     WindowOptions wo;
     wo.offscreen = true;

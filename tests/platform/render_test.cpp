@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include "content/art/farm_art.h"
@@ -169,6 +171,163 @@ TEST_F(RenderTest, AnInvertedMaskTestDrawsOnlyOutsideTheMask) {
     EXPECT_EQ(classify(img, 40, 30, 120, 90).white, 0) << "cut away inside the mask";
     EXPECT_EQ(classify(img, 0, 0, 40, 120).white, 40 * 120) << "drawn outside it";
     EXPECT_EQ(classify(img, 120, 0, 160, 120).white, 40 * 120);
+}
+
+// Pixels where two pictures of one size differ by more than `tolerance` in any channel.
+int differing_pixels(const Bitmap& a, const Bitmap& b, int tolerance) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < a.pixels.size(); i += 4)
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int(a.pixels[i + std::size_t(k)]) - int(b.pixels[i + std::size_t(k)])) > tolerance) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+// A mesh of rigid parts, walked from a scene whose part objects stand in three different poses,
+// draws as one instanced call and looks just like its parts drawn one by one: every instance
+// finds its own matrices, and only the part that casts a shadow casts one.
+TEST_F(RenderTest, PartedMeshLooksLikeItsPartsDrawnOneByOne) {
+    MemoryPreferenceStore prefs;
+    Engine eng(prefs);
+    Scene scene(eng);
+    Material casts, no_shadow;
+    no_shadow.cast_shadows = false;
+    MaterialId flat = assets.add_material("flat", casts);
+    MaterialId flat_no_shadow = assets.add_material("flat, no shadow", no_shadow);
+    MeshData ground;
+    add_box(ground, Mat4(1.f), Vec3(40.f, 0.2f, 40.f), rgb(110, 180, 70));
+    MeshId ground_mesh = assets.add_mesh("ground", ground);
+
+    art::AnimalModel model = art::build_animal(AnimalKind::Pig);
+    MeshData all;
+    std::vector<MeshId> one_by_one;
+    for (const art::AnimalPart& part : model.parts) {
+        all.append_part(part.mesh, part.name == "body");
+        one_by_one.push_back(assets.add_mesh("pig/" + part.name, part.mesh));
+    }
+    ASSERT_EQ(all.part_count, model.parts.size());
+    MeshId pig = assets.add_mesh("pig", all);
+
+    SceneObject& cam = scene.create("camera");
+    Vec3 eye(2.5f, 3.f, 6.f);
+    cam.transform().set_position(eye);
+    cam.transform().set_rotation(look_rotation(Vec3(0.f, 0.5f, 0.f) - eye));
+    cam.add<Camera>();
+    SceneObject& sun = scene.create("sun");
+    sun.transform().set_rotation(look_rotation(Vec3(0.5f, -1.f, 0.3f)));
+    sun.add<Light>().type = Light::Type::Directional;
+    SceneObject& g = scene.create("ground");
+    g.transform().set_position(Vec3(0.f, -0.1f, 0.f));
+    auto& gr = g.add<MeshRenderer>();
+    gr.mesh = ground_mesh;
+    gr.material = flat;
+    const art::Motion motions[] = {art::Motion::Idle, art::Motion::Walk, art::Motion::Eat};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& root = scene.create("pig");
+        root.transform().set_position(Vec3(float(i) * 1.6f - 1.6f, 0.f, float(i % 2)));
+        root.transform().set_rotation(yaw_rotation(float(i) * 50.f));
+        SceneObject& body = scene.create("Model", &root.transform());
+        body.transform().local_scale = Vec3(1.f + 0.2f * float(i));
+        auto& r = body.add<MeshRenderer>();
+        r.mesh = pig;
+        r.material = flat;
+        auto pose = art::pose_animal(model, motions[i], 0.7f);
+        for (std::size_t k = 0; k < model.parts.size(); ++k) {
+            SceneObject& part = scene.create(model.parts[k].name, &body.transform());
+            part.transform().local_position = Vec3(pose[k][3]);
+            part.transform().local_rotation = glm::quat_cast(glm::mat3(pose[k]));
+            r.parts.push_back(&part.transform());
+        }
+    }
+    SceneRenderOptions opt;
+    opt.screen = Vec2(200.f, 150.f);
+    RenderFrame whole = build_render_frame(scene, assets, opt);
+    ASSERT_EQ(whole.meshes.size(), 4u);
+    ASSERT_EQ(whole.part_matrices.size(), 3 * model.parts.size());
+
+    RenderFrame parts = whole;
+    parts.meshes.clear();
+    parts.part_matrices.clear();
+    long body_triangles = 0;
+    for (const MeshDraw& d : whole.meshes) {
+        if (d.mesh != pig) {
+            parts.meshes.push_back(d);
+            continue;
+        }
+        for (std::size_t k = 0; k < model.parts.size(); ++k) {
+            bool body = model.parts[k].name == "body";
+            if (body) body_triangles = long(model.parts[k].mesh.triangle_count());
+            parts.meshes.push_back({one_by_one[k], body ? flat : flat_no_shadow,
+                                    d.model * whole.part_matrices[std::size_t(d.first_part) + k], d.tint});
+        }
+    }
+    renderer->set_quality(quality_preset(2));
+    Bitmap a, b;
+    RenderStats sa = renderer->render_to_image(assets, whole, 200, 150, a);
+    RenderStats sb = renderer->render_to_image(assets, parts, 200, 150, b);
+    EXPECT_EQ(sa.mesh_batches, 2);  // the ground and the three pigs
+    EXPECT_EQ(sa.triangles, sb.triangles);
+    EXPECT_EQ(sa.shadow_triangles, long(ground.triangle_count()) + 3 * body_triangles);
+    EXPECT_EQ(sa.shadow_triangles, sb.shadow_triangles);
+    EXPECT_GT(classify(a, 0, 0, 200, 150).pink, 600) << "the pigs are drawn";
+    // The matrices multiply in another order on the graphics card: edges may round apart.
+    EXPECT_LE(differing_pixels(a, b, 24), 20);
+}
+
+// A font moved into a sprite sheet draws its text exactly as from its own atlas, and the
+// interface's pictures, plain rectangles and texts then share one call.
+TEST_F(RenderTest, FontInTheSpriteSheetDrawsTheSameText) {
+    std::string error;
+    auto loaded = Font::load(std::string(PASTURINE_FONT_DIR) + "/DejaVuSans-Bold.ttf", 48.f, &error);
+    ASSERT_TRUE(loaded) << error;
+    FontId font = assets.add_font("bold", std::move(loaded));
+    SpriteSheet small;
+    small.add("small", Bitmap(40, 40));
+    small.build(assets, "small");
+    EXPECT_FALSE(small.add_font(assets, font)) << "no room: the font keeps its own atlas";
+    EXPECT_NE(assets.font_texture(font), assets.find_texture("small"));
+    SpriteSheet sheet;
+    sheet.add("dot", Bitmap(40, 40, Vec4(0.9f, 0.2f, 0.3f, 1.f)));
+    sheet.add("bar", Bitmap(1100, 24, Vec4(0.2f, 0.3f, 0.9f, 1.f)));  // a sheet of 2048 texels
+    sheet.build(assets, "sheet");
+
+    RenderFrame frame;
+    UiItem dot;
+    dot.sprite = assets.find_sprite("dot");
+    dot.position = Vec2(8.f, 8.f);
+    dot.size = Vec2(40.f);
+    UiItem plain;
+    plain.position = Vec2(60.f, 8.f);
+    plain.size = Vec2(60.f, 30.f);
+    plain.colour = Vec4(1.f, 1.f, 0.f, 1.f);
+    frame.ui = {dot, plain};
+    for (float size : {13.f, 22.f, 40.f}) {
+        UiItem text;
+        text.kind = UiItem::Kind::Text;
+        text.font = font;
+        text.text = "Gold 1250 Ёж";
+        text.font_size = size;
+        text.position = Vec2(130.f, size * 2.f);
+        text.size = Vec2(300.f, size * 1.5f);
+        text.outline = size > 20.f ? 2.f : 0.f;
+        text.outline_colour = Vec4(0.f, 0.f, 0.f, 1.f);
+        frame.ui.push_back(text);
+    }
+    Bitmap before, after;
+    RenderStats s0 = renderer->render_to_image(assets, frame, 440, 160, before);
+    ASSERT_TRUE(sheet.add_font(assets, font));
+    EXPECT_EQ(assets.font_texture(font), assets.find_texture("sheet"));
+    RenderStats s1 = renderer->render_to_image(assets, frame, 440, 160, after);
+    EXPECT_EQ(s0.ui_draw_calls, 2);  // the sheet, then the font's own atlas
+    EXPECT_EQ(s1.ui_draw_calls, 1);
+    EXPECT_EQ(differing_pixels(before, after, 2), 0);
+    // The plain rectangle takes its colour from the sheet's white patch.
+    Vec4 c = after.at(90, 160 - 23) * 255.f;
+    EXPECT_GT(c.x, 250.f);
+    EXPECT_GT(c.y, 250.f);
+    EXPECT_LT(c.z, 5.f);
 }
 
 // Every animal is made of rigid parts a motion can turn, and stands on the ground.
