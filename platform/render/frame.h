@@ -154,6 +154,9 @@ struct UiItem {
 
 /// Everything the renderer draws in one frame.
 struct RenderFrame {
+    /// Whether there is a world to see: false for a screen of the interface alone (a scene
+    /// without a camera), which is drawn over the fog colour without any of the world's passes.
+    bool world = true;
     CameraView camera;
     Environment environment;
     std::vector<PointLight> lights;

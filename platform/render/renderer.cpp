@@ -599,11 +599,31 @@ float particle_mode(ParticleShape s) {
 
 RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
                            unsigned output) {
-    State& s = *s_;
     RenderStats stats;
     if (width <= 0 || height <= 0) return stats;
-    s.sync(assets);
+    s_->sync(assets);
+    if (frame.world) {
+        draw_world(assets, frame, width, height, output, stats);
+    } else {
+        // A screen of the interface alone (the loading screen) needs no world buffers, no
+        // shadow map and none of the world's shaders: the output is cleared and drawn over.
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const Vec3 fog = frame.environment.fog_colour;
+        glClearColor(fog.x, fog.y, fog.z, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    draw_interface(assets, frame, width, height, output, stats);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    return stats;
+}
 
+void Renderer::draw_world(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
+                          unsigned output, RenderStats& stats) {
+    State& s = *s_;
     const QualitySettings& q = quality_;
     const Environment& env = frame.environment;
     const CameraView& cam = frame.camera;
@@ -970,8 +990,11 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
     }
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
+}
 
-    // --- interface ------------------------------------------------------------------------------
+void Renderer::draw_interface(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
+                              unsigned output, RenderStats& stats) {
+    State& s = *s_;
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -1140,9 +1163,6 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
             glUniform1i(s.quad.loc("u_mask_pass"), 0);
         }
     }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    return stats;
 }
 
 }  // namespace engine

@@ -51,6 +51,12 @@ class Renderer {
     Renderer();
     RenderStats draw(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
                      unsigned output_framebuffer);
+    /// The shadow map, the world at the quality's scale and its resolve onto `output`.
+    void draw_world(const RenderAssets& assets, const RenderFrame& frame, int width, int height, unsigned output,
+                    RenderStats& stats);
+    /// The interface at full resolution over whatever `output` holds.
+    void draw_interface(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
+                        unsigned output, RenderStats& stats);
 
     std::unique_ptr<State> s_;
     QualitySettings quality_;

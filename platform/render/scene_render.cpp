@@ -62,7 +62,9 @@ RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
     f.environment = options.environment;
     // Billboards shift along the camera's own right and up.
     Vec3 cam_right = kRight, cam_up = kUp;
-    if (Camera* cam = Camera::main_camera(scene)) {
+    Camera* cam = Camera::main_camera(scene);
+    f.world = cam != nullptr;
+    if (cam) {
         cam_right = cam->transform().rotation() * kRight;
         cam_up = cam->transform().rotation() * kUp;
         f.camera.position = cam->transform().position();
