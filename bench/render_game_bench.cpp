@@ -139,8 +139,9 @@ void BM_Walk(benchmark::State& state) {
 
 }  // namespace
 
-// The walk alone while the game plays: 0 the night's manager view, 1 the day view.
-BENCHMARK(BM_Walk)->ArgNames({"view"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+// The walk alone while the game plays fifteen seconds (so the day does not run out): 0 the night's
+// manager view, 1 the day view.
+BENCHMARK(BM_Walk)->ArgNames({"view"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(900);
 
 // Views: 0 the night's manager view, 1 the day view. Presets in order Low, Medium, High (Low
 // first: the others are reported against it), then the day view at High without the interface.

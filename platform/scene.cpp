@@ -3,6 +3,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -10,9 +14,34 @@ namespace engine {
 
 // ---- Transform ---------------------------------------------------------------------------
 
+namespace {
+
+/// `a * b` as the maths library makes it, column by column with the terms summed in the same
+/// order, but four rows at a time: the same single-precision operations, so the same bits, in a
+/// fraction of the time (every moving part of every animal needs two of these a frame).
+Mat4 multiply(const Mat4& a, const Mat4& b) {
+#if defined(__SSE__)
+    const __m128 a0 = _mm_loadu_ps(&a[0][0]), a1 = _mm_loadu_ps(&a[1][0]), a2 = _mm_loadu_ps(&a[2][0]),
+                 a3 = _mm_loadu_ps(&a[3][0]);
+    Mat4 r;
+    for (int c = 0; c < 4; ++c) {
+        __m128 sum = _mm_mul_ps(a0, _mm_set1_ps(b[c][0]));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_set1_ps(b[c][1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(b[c][2])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(b[c][3])));
+        _mm_storeu_ps(&r[c][0], sum);
+    }
+    return r;
+#else
+    return a * b;
+#endif
+}
+
+}  // namespace
+
 Mat4 Transform::local_matrix() const {
     Mat4 m = glm::translate(Mat4(1.f), local_position);
-    m *= glm::mat4_cast(local_rotation);
+    m = multiply(m, glm::mat4_cast(local_rotation));
     m = glm::scale(m, local_scale);
     return m;
 }
@@ -37,7 +66,7 @@ const Mat4& Transform::world_matrix() const {
         same_bits(made_position_, local_position) && same_bits(made_rotation_, local_rotation) &&
         same_bits(made_scale_, local_scale))
         return world_;
-    world_ = parent_world ? *parent_world * local_matrix() : local_matrix();
+    world_ = parent_world ? multiply(*parent_world, local_matrix()) : local_matrix();
     made_position_ = local_position;
     made_rotation_ = local_rotation;
     made_scale_ = local_scale;

@@ -131,8 +131,14 @@ TEST_F(SceneTest, TransformsComposeWorldPoses) {
 
 namespace {
 
-/// The world matrix composed afresh up the chain, the way the kept one must come out.
-Mat4 composed(const Transform& t) { return t.parent() ? composed(*t.parent()) * t.local_matrix() : t.local_matrix(); }
+/// The world matrix composed afresh up the chain with the maths library's own products, the way
+/// the kept one must come out.
+Mat4 composed(const Transform& t) {
+    Mat4 local = glm::translate(Mat4(1.f), t.local_position);
+    local *= glm::mat4_cast(t.local_rotation);
+    local = glm::scale(local, t.local_scale);
+    return t.parent() ? composed(*t.parent()) * local : local;
+}
 
 bool same_bits(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
 
