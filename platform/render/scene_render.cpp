@@ -66,6 +66,12 @@ struct UiEntry {
     NamedId sprite;
 };
 
+/// A mask open during the interface walk: the element whose subtree it covers and its shape.
+struct OpenMask {
+    const Transform* owner;
+    UiItem shape;
+};
+
 struct SpriteEntry {
     const SpriteRenderer* renderer = nullptr;
     NamedId sprite;
@@ -95,6 +101,7 @@ struct WalkLists {
     std::vector<ui::Placement> placements;
     std::vector<float> canvas_scale;
     std::vector<Vec2> canvas_size;
+    std::vector<OpenMask> masks;
 
     NamedId regular_font, bold_font, rounded_sprite;
 };
@@ -344,11 +351,8 @@ void append_interface_from(WalkLists& w, const RenderAssets& assets, const Scene
         }
     }
 
-    struct OpenMask {
-        const Transform* owner;
-        UiItem shape;
-    };
-    std::vector<OpenMask> masks;
+    std::vector<OpenMask>& masks = w.masks;
+    masks.clear();
     auto close_mask = [&]() {
         UiItem end = masks.back().shape;
         end.kind = UiItem::Kind::MaskEnd;
