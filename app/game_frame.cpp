@@ -1,6 +1,7 @@
 #include "app/game_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "content/art/farm_dressing.h"
 #include "game/daylight.h"
@@ -14,9 +15,23 @@ using engine::Vec3;
 
 /// Sky, ambient light and air for the sun's share of daylight: the engine's day sky in full
 /// day, a blue night, and warm horizons at dawn, at dusk and while the sun is low.
+/// The scene's daylight, looked up again only when the scene's structure has changed.
+const Daylight* daylight_of(const engine::Scene& scene) {
+    struct Found {
+        std::uint64_t structure = 0;
+        const Daylight* daylight = nullptr;
+    };
+    Found& found = scene.kept_data<Found>();
+    if (found.structure != scene.structure_version()) {
+        found.structure = scene.structure_version();
+        found.daylight = scene.find_first<Daylight>();
+    }
+    return found.daylight;
+}
+
 engine::Environment sky(const engine::Scene& scene) {
     float d = 1.f, low_sun = 0.f;
-    if (const Daylight* day = scene.find_first<Daylight>()) {
+    if (const Daylight* day = daylight_of(scene)) {
         d = std::clamp(day->daylight, 0.f, 1.f);
         low_sun = day->warmth();
     }

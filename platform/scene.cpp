@@ -1,6 +1,11 @@
 #include "platform/scene.h"
 
+#include <cstring>
 #include <stdexcept>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -9,15 +14,66 @@ namespace engine {
 
 // ---- Transform ---------------------------------------------------------------------------
 
+namespace {
+
+/// `a * b` as the maths library makes it, column by column with the terms summed in the same
+/// order, but four rows at a time: the same single-precision operations, so the same bits, in a
+/// fraction of the time (every moving part of every animal needs two of these a frame).
+Mat4 multiply(const Mat4& a, const Mat4& b) {
+#if defined(__SSE__)
+    const __m128 a0 = _mm_loadu_ps(&a[0][0]), a1 = _mm_loadu_ps(&a[1][0]), a2 = _mm_loadu_ps(&a[2][0]),
+                 a3 = _mm_loadu_ps(&a[3][0]);
+    Mat4 r;
+    for (int c = 0; c < 4; ++c) {
+        __m128 sum = _mm_mul_ps(a0, _mm_set1_ps(b[c][0]));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_set1_ps(b[c][1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(b[c][2])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(b[c][3])));
+        _mm_storeu_ps(&r[c][0], sum);
+    }
+    return r;
+#else
+    return a * b;
+#endif
+}
+
+}  // namespace
+
 Mat4 Transform::local_matrix() const {
     Mat4 m = glm::translate(Mat4(1.f), local_position);
-    m *= glm::mat4_cast(local_rotation);
+    m = multiply(m, glm::mat4_cast(local_rotation));
     m = glm::scale(m, local_scale);
     return m;
 }
 
-Mat4 Transform::world_matrix() const {
-    return parent_ ? parent_->world_matrix() * local_matrix() : local_matrix();
+namespace {
+std::uint64_t g_world_versions = 0;
+std::uint64_t g_structure_versions = 0;
+
+template <class T>
+bool same_bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const Mat4& Transform::world_matrix() const {
+    // The parent first: its number tells whether what this one was made from still holds. Bits
+    // rather than values are compared, so a -0 that became 0 (or a NaN) makes the matrix again
+    // exactly as composing the chain would.
+    const Mat4* parent_world = parent_ ? &parent_->world_matrix() : nullptr;
+    const std::uint64_t parent_version = parent_ ? parent_->world_version_ : 0;
+    if (world_version_ != 0 && made_parent_ == parent_ && made_parent_version_ == parent_version &&
+        same_bits(made_position_, local_position) && same_bits(made_rotation_, local_rotation) &&
+        same_bits(made_scale_, local_scale))
+        return world_;
+    world_ = parent_world ? multiply(*parent_world, local_matrix()) : local_matrix();
+    made_position_ = local_position;
+    made_rotation_ = local_rotation;
+    made_scale_ = local_scale;
+    made_parent_ = parent_;
+    made_parent_version_ = parent_version;
+    world_version_ = ++g_world_versions;
+    return world_;
 }
 
 // World poses compose position, rotation and scale up the chain directly: no matrices, which
@@ -154,7 +210,10 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
 
 // ---- Scene -------------------------------------------------------------------------------
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), structure_version_(++g_structure_versions) {}
+
+void Scene::structure_changed() { structure_version_ = ++g_structure_versions; }
 
 Scene::~Scene() {
     for (Sequence& s : sequences_)
@@ -180,6 +239,7 @@ Scene::~Scene() {
 }
 
 SceneObject& Scene::create(std::string name, Transform* parent) {
+    structure_changed();
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
     if (parent) {
@@ -235,6 +295,7 @@ void Scene::create_components(std::vector<Component*> list) {
 }
 
 void Scene::on_component_added(Component& c) {
+    structure_changed();
     c.order_ = next_order_++;
     if (build_depth_ > 0 || !c.object().built_) {
         pending_create_.push_back(&c);
@@ -250,6 +311,7 @@ void Scene::collect_components(SceneObject& o, std::vector<Component*>& out, boo
 }
 
 void Scene::on_active_changed(SceneObject& object, bool was_active) {
+    structure_changed();
     if (build_depth_ > 0 || !object.built_) return;
     bool now = object.active_in_hierarchy();
     if (now == was_active) return;
@@ -267,6 +329,7 @@ void Scene::on_active_changed(SceneObject& object, bool was_active) {
 }
 
 void Scene::on_enabled_changed(Component& c, bool was_live) {
+    structure_changed();
     if (build_depth_ > 0 || !c.object().built_) return;
     if (!c.created_) {
         create_components({&c});
@@ -287,6 +350,7 @@ void Scene::set_live(Component& c, bool live) {
 }
 
 void Scene::on_transform_parent_changed(Transform& t, Transform* old_parent) {
+    structure_changed();
     order_dirty_ = true;
     bool was_root = old_parent == nullptr;
     bool is_root = t.parent() == nullptr;
@@ -301,6 +365,7 @@ void Scene::on_transform_parent_changed(Transform& t, Transform* old_parent) {
 
 void Scene::destroy(SceneObject& object) {
     if (object.destroy_pending_) return;
+    structure_changed();  // marked objects no longer count as active
     std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -312,6 +377,7 @@ void Scene::destroy(SceneObject& object) {
 }
 
 void Scene::destroy_now(SceneObject& object) {
+    structure_changed();
     order_dirty_ = true;
     // Children first, so a parent's hooks still see a consistent tree above them.
     while (!object.transform_.children_.empty()) destroy_now(object.transform_.children_.back()->object());
@@ -399,6 +465,8 @@ void Scene::move_tree(SceneObject& root, Scene& to) {
     });
     order_dirty_ = true;
     to.order_dirty_ = true;
+    structure_changed();
+    to.structure_changed();
 }
 
 void Scene::for_each_component(const std::function<void(Component&)>& fn) {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,7 +68,17 @@ public:
     Vec3 up() const { return rotation() * kUp; }
 
     Mat4 local_matrix() const;
-    Mat4 world_matrix() const;
+    /// Local to world. Kept between calls and made again only when this transform's local pose,
+    /// its parent or the parent's world matrix has changed, so reading it every frame for every
+    /// drawn object costs a few comparisons up the parent chain (the result is the same, bit for
+    /// bit, as composing the chain afresh).
+    const Mat4& world_matrix() const;
+    /// Changes whenever `world_matrix()` gives a different matrix (one counter for all
+    /// transforms, so a transform that replaces another never repeats its number).
+    std::uint64_t world_version() const {
+        world_matrix();
+        return world_version_;
+    }
     Vec3 transform_point(Vec3 local) const;
 
     Transform* parent() const { return parent_; }
@@ -87,6 +98,15 @@ private:
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The world matrix as last made, and what it was made from. The local pose is public and
+    // written directly everywhere, so it is compared with copies rather than tracked by setters.
+    mutable Mat4 world_{1.f};
+    mutable Vec3 made_position_{0.f};
+    mutable Quat made_rotation_ = identity_rotation();
+    mutable Vec3 made_scale_{1.f};
+    mutable const Transform* made_parent_ = nullptr;
+    mutable std::uint64_t made_parent_version_ = 0;
+    mutable std::uint64_t world_version_ = 0;  // 0: never made
 };
 
 // ------------------------------------------------------------------------------------------
@@ -295,6 +315,22 @@ public:
     }
     const std::vector<Transform*>& roots() const { return roots_; }
 
+    /// Changes whenever the scene's structure changes in a way that changes what `find_all`
+    /// and `is_active_and_enabled` say: objects made, destroyed (or marked for it), moved to
+    /// another parent, scene or place among their siblings, shown or hidden, components added,
+    /// enabled or disabled. Numbers come from one counter for all scenes, so a scene never
+    /// repeats another's. Facilities that keep lists of components between frames rebuild them
+    /// when it changes.
+    std::uint64_t structure_version() const { return structure_version_; }
+    /// Something derived from this scene that a facility keeps between frames (the drawing
+    /// walk's lists), made on first use and freed with the scene; one per type.
+    template <class T>
+    T& kept_data() const {
+        std::shared_ptr<void>& slot = kept_data_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     /// Adds an engine system; the scene owns it.
     template <class T, class... Args>
     T& add_system(Args&&... args) {
@@ -312,7 +348,11 @@ public:
     }
 
     // --- used by SceneObject and Component --------------------------------------------------
-    void on_order_changed() { order_dirty_ = true; }
+    void on_order_changed() {
+        order_dirty_ = true;
+        structure_changed();
+    }
+    void structure_changed();
     void on_component_added(Component& c);
     void on_active_changed(SceneObject& object, bool was_active);
     void on_enabled_changed(Component& c, bool was_live);
@@ -355,6 +395,8 @@ private:
     std::vector<Component*> live_order_;  // live components in tree order (see for_each_component)
     bool order_dirty_ = true;
     bool starts_pending_ = false;  // some live component has not had its first run yet
+    std::uint64_t structure_version_;
+    mutable std::unordered_map<std::type_index, std::shared_ptr<void>> kept_data_;
 };
 
 // ------------------------------------------------------------------------------------------

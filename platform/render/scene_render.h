@@ -59,11 +59,19 @@ struct SceneRenderOptions {
     std::string bold_font = "bold";
     std::string rounded_sprite = "ui/rounded";  ///< nine-slice used for plain panels with a corner radius
     bool interface = true;                      ///< include the canvases' draw list
+    /// Draw from the lists of components kept since the last walk of this scene while its
+    /// structure has not changed (false collects them afresh, as after any change).
+    bool reuse_lists = true;
 };
 
 /// Builds the frame of a scene as seen from its main camera: every active, enabled mesh renderer,
 /// light, sprite renderer, world text and particle system, and (when asked) the interface of its
 /// canvases in draw order with their masks. Without a main camera the camera stays at its defaults.
+///
+/// Which components take part is kept with the scene and collected again only when its
+/// `structure_version` moves (or a canvas's sort order, or the assets, change); each walk reads
+/// the poses, colours, texts and pictures of those components afresh, so a kept walk gives the
+/// same frame as one that collects everything anew.
 RenderFrame build_render_frame(const Scene& scene, const RenderAssets& assets,
                                const SceneRenderOptions& options);
 

@@ -26,25 +26,7 @@ Vec2 Canvas::size_in_units() const {
 
 Canvas* UiRect::canvas() const { return object().get_in_parent<Canvas>(); }
 
-namespace {
-
-struct Placed {
-    Rect rect;          // canvas units
-    float scale = 1.f;  // what the element's own offsets and sizes are multiplied by
-};
-
-Placed place_of(const UiRect& r) {
-    Placed parent;
-    const Transform* pt = r.transform().parent();
-    const UiRect* pr = pt ? pt->object().get<UiRect>() : nullptr;
-    const Canvas* c = r.canvas();
-    const Vec2 canvas_size = c ? c->size_in_units() : Vec2(0.f);
-    if (pr && !r.object().get<Canvas>()) {
-        parent = place_of(*pr);
-    } else {
-        parent.rect = {0.f, 0.f, canvas_size.x, canvas_size.y};
-        if (r.object().get<Canvas>()) return parent;
-    }
+Placement place_in(const UiRect& r, const Placement& parent, Vec2 canvas_size) {
     const Rect& p = parent.rect;
     float ax0 = p.x + p.w * r.anchor_min.x, ay0 = p.y + p.h * r.anchor_min.y;
     float ax1 = p.x + p.w * r.anchor_max.x, ay1 = p.y + p.h * r.anchor_max.y;
@@ -73,6 +55,23 @@ Placed place_of(const UiRect& r) {
         out.y = inside(out.y, out.h, canvas_size.y);
     }
     return {out, s};
+}
+
+namespace {
+
+Placement place_of(const UiRect& r) {
+    Placement parent;
+    const Transform* pt = r.transform().parent();
+    const UiRect* pr = pt ? pt->object().get<UiRect>() : nullptr;
+    const Canvas* c = r.canvas();
+    const Vec2 canvas_size = c ? c->size_in_units() : Vec2(0.f);
+    if (pr && !r.object().get<Canvas>()) {
+        parent = place_of(*pr);
+    } else {
+        parent.rect = {0.f, 0.f, canvas_size.x, canvas_size.y};
+        if (r.object().get<Canvas>()) return parent;
+    }
+    return place_in(r, parent, canvas_size);
 }
 
 }  // namespace

@@ -94,6 +94,19 @@ public:
     UiRect& stretch(float left = 0.f, float bottom = 0.f, float right = 0.f, float top = 0.f);
 };
 
+/// Where an element stands: its rectangle in canvas units and what its own offsets and sizes are
+/// multiplied by (its `layout_scale`).
+struct Placement {
+    Rect rect;
+    float scale = 1.f;
+};
+/// One step of the layout: where `r` stands inside its parent's placement on a canvas of
+/// `canvas_size` units. An element below no other rectangle is placed inside
+/// `{{0, 0, canvas_size}, 1}`, and a canvas's own rectangle is exactly that; `canvas_rect` and
+/// `layout_scale` are this step applied from the canvas down, so a walk over many elements can
+/// place each ancestor once and get the same numbers.
+Placement place_in(const UiRect& r, const Placement& parent, Vec2 canvas_size);
+
 /// Something drawn: an image or a text.
 class Graphic : public Component {
 public:

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,4 +127,92 @@ TEST_F(SceneTest, TransformsComposeWorldPoses) {
     child.transform().set_parent(nullptr);
     EXPECT_NEAR(glm::length(child.transform().position()), 0.f, 1e-5f);
     EXPECT_EQ(scene.roots().size(), 2u);
+}
+
+namespace {
+
+/// The world matrix composed afresh up the chain with the maths library's own products, the way
+/// the kept one must come out.
+Mat4 composed(const Transform& t) {
+    Mat4 local = glm::translate(Mat4(1.f), t.local_position);
+    local *= glm::mat4_cast(t.local_rotation);
+    local = glm::scale(local, t.local_scale);
+    return t.parent() ? composed(*t.parent()) * local : local;
+}
+
+bool same_bits(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
+
+}  // namespace
+
+TEST_F(SceneTest, KeptWorldMatricesFollowEveryChangeUpTheChain) {
+    SceneObject& root = scene.create("root");
+    SceneObject& mid = scene.create("mid", &root.transform());
+    SceneObject& leaf = scene.create("leaf", &mid.transform());
+    SceneObject& other = scene.create("other");
+    root.transform().local_position = {3.f, 0.5f, -2.f};
+    mid.transform().local_rotation = yaw_rotation(30.f);
+    leaf.transform().local_position = {0.f, 1.f, 2.f};
+    Transform& t = leaf.transform();
+    std::uint64_t version = t.world_version();
+    ASSERT_TRUE(same_bits(t.world_matrix(), composed(t)));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool moves;  // whether the leaf's world matrix changes
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, false},
+        {"the leaf's own position", [&] { t.local_position.x += 0.25f; }, true},
+        {"the leaf's scale", [&] { t.local_scale = {2.f, 1.f, 0.5f}; }, true},
+        {"the grandparent's rotation", [&] { root.transform().local_rotation = angle_axis(20.f, kRight); }, true},
+        {"the parent's scale", [&] { mid.transform().local_scale = Vec3(1.5f); }, true},
+        {"a coordinate set to zero", [&] { t.local_position.y = 0.f; }, true},
+        {"the zero turned negative", [&] { t.local_position.y = -0.f; }, true},
+        {"a new parent", [&] { t.set_parent(&other.transform(), false); }, true},
+        {"the old parent moves", [&] { mid.transform().local_position.z += 4.f; }, false},
+        {"the new parent moves", [&] { other.transform().local_position.y -= 1.f; }, true},
+        {"out to the root", [&] { t.set_parent(nullptr, false); }, true},
+        {"the same pose written again", [&] { t.local_rotation = Quat(t.local_rotation); }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_TRUE(same_bits(t.world_matrix(), composed(t)));
+        EXPECT_EQ(t.world_version() != version, s.moves);
+        version = t.world_version();
+    }
+}
+
+TEST_F(SceneTest, StructureVersionMovesWithWhatTheSceneHolds) {
+    SceneObject& a = scene.create("a");
+    SceneObject& b = scene.create("b");
+    Probe& probe = a.add<Probe>("p");
+    std::uint64_t v = scene.structure_version();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const std::vector<Step> steps = {
+        {"a pose", [&] { a.transform().local_position.x = 3.f; }, false},
+        {"a name", [&] { a.name = "renamed"; }, false},
+        {"hidden", [&] { a.set_active(false); }, true},
+        {"hidden again", [&] { a.set_active(false); }, false},
+        {"shown", [&] { a.set_active(true); }, true},
+        {"disabled", [&] { probe.set_enabled(false); }, true},
+        {"enabled", [&] { probe.set_enabled(true); }, true},
+        {"a component", [&] { b.add<Probe>("q"); }, true},
+        {"an object", [&] { scene.create("c", &b.transform()); }, true},
+        {"a parent", [&] { a.transform().set_parent(&b.transform()); }, true},
+        {"a sibling place", [&] { a.transform().set_sibling_index(0); }, true},
+        {"marked for destruction", [&] { scene.destroy(b); }, true},
+        {"destroyed", [&] { scene.flush_end_of_frame(); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(scene.structure_version() != v, s.moves);
+        v = scene.structure_version();
+    }
 }
