@@ -32,9 +32,15 @@ void expect_same(const RenderFrame& kept, const RenderFrame& fresh) {
     ASSERT_EQ(kept.meshes.size(), fresh.meshes.size());
     for (std::size_t i = 0; i < kept.meshes.size(); ++i) {
         const MeshDraw &a = kept.meshes[i], &b = fresh.meshes[i];
-        ASSERT_TRUE(a.mesh == b.mesh && a.material == b.material && bits(a.model, b.model) && bits(a.tint, b.tint))
+        ASSERT_TRUE(a.mesh == b.mesh && a.material == b.material && bits(a.model, b.model) && bits(a.tint, b.tint) &&
+                    a.first_part == b.first_part)
             << "mesh draw " << i;
     }
+    // The animals' parts move every frame: their matrices come fresh from the kept lists too.
+    ASSERT_EQ(kept.part_matrices.size(), fresh.part_matrices.size());
+    for (std::size_t i = 0; i < kept.part_matrices.size(); ++i)
+        ASSERT_TRUE(bits(kept.part_matrices[i], fresh.part_matrices[i])) << "part matrix " << i;
+    EXPECT_EQ(kept.world, fresh.world);
     ASSERT_EQ(kept.lights.size(), fresh.lights.size());
     for (std::size_t i = 0; i < kept.lights.size(); ++i)
         EXPECT_TRUE(bits(kept.lights[i].position, fresh.lights[i].position)) << "light " << i;
