@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // The implementation stays private to this file so another part of the program may include
 // its own copy of the same single-file library without clashing symbols.
@@ -77,6 +78,49 @@ void Bitmap::blit(const Bitmap& src, int x0, int y0) {
             std::copy(s, s + 4, &pixels[(std::size_t(ty) * std::size_t(width) + std::size_t(tx)) * 4]);
         }
     }
+}
+
+Bitmap premultiplied(const Bitmap& image) {
+    Bitmap out;
+    out.width = image.width;
+    out.height = image.height;
+    out.pixels.resize(image.pixels.size());
+    const std::uint8_t* in = image.pixels.data();
+    std::uint8_t* to = out.pixels.data();
+    // Most texels of the game's sheets are either clear or opaque: those need no arithmetic.
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        const unsigned a = in[i + 3];
+        if (a == 255) {
+            std::memcpy(to + i, in + i, 4);
+        } else if (a == 0) {
+            std::memset(to + i, 0, 4);
+        } else {
+            for (std::size_t k = 0; k < 3; ++k) to[i + k] = std::uint8_t((in[i + k] * a + 127) / 255);
+            to[i + 3] = std::uint8_t(a);
+        }
+    }
+    return out;
+}
+
+Bitmap half_size(const Bitmap& image) {
+    Bitmap out;
+    out.width = std::max(1, image.width / 2);
+    out.height = std::max(1, image.height / 2);
+    out.pixels.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
+    if (image.empty()) return out;
+    const std::size_t row = std::size_t(image.width) * 4;
+    for (int y = 0; y < out.height; ++y) {
+        const std::uint8_t* r0 = image.pixels.data() + std::size_t(std::min(2 * y, image.height - 1)) * row;
+        const std::uint8_t* r1 = image.pixels.data() + std::size_t(std::min(2 * y + 1, image.height - 1)) * row;
+        std::uint8_t* to = out.pixels.data() + std::size_t(y) * std::size_t(out.width) * 4;
+        for (int x = 0; x < out.width; ++x) {
+            const std::size_t a = std::size_t(std::min(2 * x, image.width - 1)) * 4;
+            const std::size_t b = std::size_t(std::min(2 * x + 1, image.width - 1)) * 4;
+            for (std::size_t k = 0; k < 4; ++k)
+                to[std::size_t(x) * 4 + k] = std::uint8_t((r0[a + k] + r0[b + k] + r1[a + k] + r1[b + k] + 2) / 4);
+        }
+    }
+    return out;
 }
 
 bool write_png(const Bitmap& image, const std::string& path, std::string* error) {

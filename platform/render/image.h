@@ -31,6 +31,14 @@ struct Bitmap {
     void blit(const Bitmap& src, int x, int y);
 };
 
+/// The image with its colours multiplied by their alpha (rounded), as textures are kept so that
+/// filtering and mipmaps keep edges clean.
+Bitmap premultiplied(const Bitmap& image);
+/// The next smaller level of a mipmap chain: half the size on each side (at least 1), each pixel
+/// the rounded mean of the two-by-two block it covers (an odd edge repeats its last row or column).
+/// Meant for premultiplied images.
+Bitmap half_size(const Bitmap& image);
+
 /// Writes `image` as a PNG file. Returns false (and fills `error`) when the file cannot be written.
 bool write_png(const Bitmap& image, const std::string& path, std::string* error = nullptr);
 

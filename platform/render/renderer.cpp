@@ -333,20 +333,23 @@ void Renderer::State::sync(const RenderAssets& assets) {
         const TextureInfo& info = *assets.texture(id);
         if (!g.id) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
-        // Stored premultiplied so that filtering and mipmaps keep edges clean.
-        std::vector<std::uint8_t> px = info.image.pixels;
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-            unsigned a = px[i + 3];
-            for (int k = 0; k < 3; ++k)
-                px[i + std::size_t(k)] = std::uint8_t((px[i + std::size_t(k)] * a + 127) / 255);
-        }
+        // Stored premultiplied so that filtering and mipmaps keep edges clean. The mipmaps are
+        // made here rather than by the GL: a software GL compiles a shader of its own for that
+        // at the first texture, which would hold up the first frame far longer than the sums.
+        Bitmap level = premultiplied(info.image);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.image.width, info.image.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, px.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         if (info.smooth) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            int n = 0;
+            while (level.width > 1 || level.height > 1) {
+                level = half_size(level);
+                glTexImage2D(GL_TEXTURE_2D, ++n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             level.pixels.data());
+            }
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, n);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         } else {
