@@ -188,6 +188,7 @@ class Painter {
     void draw_to_window() {
         engine::Engine& e = runner_->engine();
         window_->renderer->render(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height);
+        art::release_drawn_art();
         window_->window->present();
     }
 
@@ -196,13 +197,18 @@ class Painter {
     bool picture(const std::string& file, std::string& error) {
         engine::Engine& e = runner_->engine();
         engine::Bitmap image;
-        if (window_->window->is_offscreen()) {
+        // An offscreen surface of the picture's size is drawn and read like a window: a buffer of
+        // its own would cost as much memory again as the picture.
+        const bool surface_fits = window_->window->drawable_width() == e.screen_width &&
+                                  window_->window->drawable_height() == e.screen_height;
+        if (window_->window->is_offscreen() && !surface_fits) {
             window_->renderer->render_to_image(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height,
                                                image);
         } else {
             window_->renderer->render(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height);
             image = window_->renderer->read_window_pixels(e.screen_width, e.screen_height);
         }
+        art::release_drawn_art();
         if (!engine::write_png(image, file, &error)) {
             if (error.empty()) error = "cannot write " + file;
             return false;

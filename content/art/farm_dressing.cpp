@@ -853,6 +853,11 @@ const engine::RenderAssets& game_assets_so_far() {
     return registry_so_far().assets;
 }
 
+void release_drawn_art() {
+    Registry& r = registry_so_far();
+    if (r.made == kPieceCount && !r.assets.cpu_data_released()) r.assets.release_cpu_data();
+}
+
 const std::string& game_assets_error() {
     return registry_so_far().error;
 }

@@ -46,6 +46,9 @@ bool read_game_art(std::string_view bytes, GameArt& art, std::string* why_not);
 engine::RenderAssets& game_assets();
 /// Empty when everything made so far could be made; otherwise why not (fonts missing, say).
 const std::string& game_assets_error();
+/// Drops the CPU's copies of the art's pixels and vertices once the whole art is made and has
+/// been drawn (the renderer holds its own); until then, or once done, it does nothing.
+void release_drawn_art();
 /// The art made so far, without making more: at least what the loading screen is drawn with.
 const engine::RenderAssets& game_assets_so_far();
 /// The pieces of the art still to make, each a step of the game scene's load weighing its usual

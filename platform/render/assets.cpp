@@ -33,12 +33,12 @@ MaterialId RenderAssets::add_material(const std::string& name, const Material& m
     return id;
 }
 
-TextureId RenderAssets::add_texture(const std::string& name, Bitmap image, bool smooth) {
+TextureId RenderAssets::add_texture(const std::string& name, Bitmap image, bool smooth, bool premultiplied) {
     if (TextureId id = find_texture(name)) {
-        textures_[id - 1] = {{std::move(image), smooth}, next_version_++};
+        textures_[id - 1] = {{std::move(image), smooth, premultiplied}, next_version_++};
         return id;
     }
-    textures_.push_back({{std::move(image), smooth}, next_version_++});
+    textures_.push_back({{std::move(image), smooth, premultiplied}, next_version_++});
     TextureId id = TextureId(textures_.size());
     texture_names_[name] = id;
     return id;
@@ -103,6 +103,20 @@ void RenderAssets::move_font(FontId id, TextureId texture, Vec2 at) {
         if (Bitmap* own = change_texture(f.texture)) *own = Bitmap(1, 1);
         f.texture = texture;
     }
+}
+
+void RenderAssets::release_cpu_data() {
+    for (TextureEntry& t : textures_) {
+        t.info.image.pixels.clear();
+        t.info.image.pixels.shrink_to_fit();
+    }
+    for (MeshEntry& m : meshes_) {
+        // The renderer keeps its own count of indices; the CPU copy goes whole.
+        m.data.vertices = {};
+        m.data.indices = {};
+        m.data.parts = {};
+    }
+    released_ = true;
 }
 
 void RenderAssets::set_font_texture(FontId id, TextureId texture) {

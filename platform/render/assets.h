@@ -52,6 +52,9 @@ struct Sprite {
 struct TextureInfo {
     Bitmap image;
     bool smooth = true;  ///< linear filtering with mipmaps; false keeps pixels sharp
+    /// The colours are already multiplied by their alpha, as the renderer keeps textures (art
+    /// read back from the asset pack); otherwise the renderer does it as it uploads them.
+    bool premultiplied = false;
 };
 
 class RenderAssets {
@@ -59,7 +62,7 @@ class RenderAssets {
     /// Adds a mesh, or replaces the data of the mesh of that name (its id stays).
     MeshId add_mesh(const std::string& name, MeshData data);
     MaterialId add_material(const std::string& name, const Material& material);
-    TextureId add_texture(const std::string& name, Bitmap image, bool smooth = true);
+    TextureId add_texture(const std::string& name, Bitmap image, bool smooth = true, bool premultiplied = false);
     SpriteId add_sprite(const std::string& name, const Sprite& sprite);
     /// A texture holding one image and a sprite covering all of it (same name for both).
     SpriteId add_image_sprite(const std::string& name, Bitmap image, Vec4 border = Vec4(0.f),
@@ -91,6 +94,13 @@ class RenderAssets {
     const Font* font(FontId id) const;
     /// The texture that holds a font's atlas.
     TextureId font_texture(FontId id) const;
+
+    /// Drops the pixels of every texture and the vertices of every mesh, keeping their sizes, names
+    /// and change numbers: once a renderer holds its own copies, the CPU's are dead weight. Call it
+    /// only when nothing will read them again and no other renderer will need to upload them.
+    void release_cpu_data();
+    /// Whether `release_cpu_data` has run.
+    bool cpu_data_released() const { return released_; }
 
     /// Counts, and change numbers the renderer compares to know what to upload again.
     std::size_t mesh_count() const { return meshes_.size(); }
@@ -138,6 +148,7 @@ class RenderAssets {
     std::unordered_map<std::string, std::uint32_t> mesh_names_, material_names_, texture_names_,
         sprite_names_, font_names_;
     std::uint64_t next_version_ = 1;
+    bool released_ = false;
 };
 
 /// The sprite of a white patch in a sheet: plain rectangles of the interface draw with it, from

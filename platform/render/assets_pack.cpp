@@ -199,7 +199,8 @@ std::string write_render_assets(const RenderAssets& a) {
         w.boolean(t.smooth);
         w.u32(std::uint32_t(t.image.width));
         w.u32(std::uint32_t(t.image.height));
-        put_pixels(w, t.image.pixels);
+        // Kept as the renderer uploads them: the premultiplying is done once, here.
+        put_pixels(w, t.premultiplied ? t.image.pixels : premultiplied(t.image).pixels);
     }
     names = a.sprite_names();
     w.u32(std::uint32_t(names.size()));
@@ -280,7 +281,7 @@ bool read_render_assets(std::string_view bytes, RenderAssets& a, std::string* wh
         }
         bool atlas = name.rfind("font:", 0) == 0;
         if (atlas) atlases[name] = {std::move(image), smooth};
-        if (a.add_texture(name, atlas ? Bitmap() : std::move(image), smooth) != i + 1)
+        if (a.add_texture(name, atlas ? Bitmap() : std::move(image), smooth, true) != i + 1)
             return fail("names a texture twice: " + name);
     }
     for (std::uint32_t i = 0, n = r.count(4); i < n && !r.failed(); ++i) {
@@ -316,7 +317,7 @@ bool read_render_assets(std::string_view bytes, RenderAssets& a, std::string* wh
         // Registering the font registers its (empty) atlas under the texture's name, keeping the
         // id; the pixels then go into that texture.
         if (a.add_font(name, Font::from_data(std::move(d))) != i + 1) return fail("has a font out of place: " + name);
-        a.add_texture(atlas->first, std::move(atlas->second.first), atlas->second.second);
+        a.add_texture(atlas->first, std::move(atlas->second.first), atlas->second.second, true);
         // A font whose atlas moved into the sprite sheet draws from there (its glyphs say where).
         if (texture != a.font_texture(i + 1)) {
             if (!a.texture(texture)) return fail("has a font on a missing texture: " + name);

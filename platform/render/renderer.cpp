@@ -221,6 +221,9 @@ Mat4 CameraView::projection(float aspect) const {
 // ----------------------------------------------------------------------------------------------
 struct Renderer::State {
     bool gles = false;
+    /// Textures get their whole mipmap chain's storage at once (OpenGL 4.2, ES 3.0, or the
+    /// extension): specifying levels one by one makes a GL allocate and copy the base twice.
+    bool texture_storage = false;
     Program mesh, shadow, sky, quad;
     std::vector<GpuMesh> meshes;
     std::vector<GpuTexture> textures;
@@ -331,25 +334,46 @@ void Renderer::State::sync(const RenderAssets& assets) {
         std::uint64_t v = assets.texture_version(id);
         if (g.version == v) continue;
         const TextureInfo& info = *assets.texture(id);
+        // Immutable storage cannot be specified again: a changed texture gets a new name.
+        if (g.id && texture_storage) {
+            glDeleteTextures(1, &g.id);
+            g.id = 0;
+        }
         if (!g.id) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
         // Stored premultiplied so that filtering and mipmaps keep edges clean. The mipmaps are
         // made here rather than by the GL: a software GL compiles a shader of its own for that
         // at the first texture, which would hold up the first frame far longer than the sums.
-        Bitmap level = premultiplied(info.image);
+        Bitmap converted;
+        if (!info.premultiplied) converted = premultiplied(info.image);
+        const Bitmap& base = info.premultiplied ? info.image : converted;
+        const int w = std::max(1, base.width), h = std::max(1, base.height);
+        int levels = 1;
+        if (info.smooth)
+            while ((w >> levels) > 0 || (h >> levels) > 0) ++levels;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.pixels.data());
+        auto upload = [&](int level, const Bitmap& image) {
+            if (image.pixels.size() < std::size_t(std::max(1, image.width)) * std::size_t(std::max(1, image.height)) * 4)
+                return;  // an empty image: its texels stay undefined, as nothing draws from it
+            if (texture_storage)
+                glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                image.pixels.data());
+            else
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, image.pixels.data());
+        };
+        if (texture_storage) glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h);
+        upload(0, base);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         if (info.smooth) {
-            int n = 0;
-            while (level.width > 1 || level.height > 1) {
-                level = half_size(level);
-                glTexImage2D(GL_TEXTURE_2D, ++n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             level.pixels.data());
+            Bitmap level;
+            const Bitmap* above = &base;
+            for (int n = 1; n < levels; ++n, above = &level) {
+                level = half_size(*above);
+                upload(n, level);
             }
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, n);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         } else {
@@ -451,6 +475,7 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
     std::unique_ptr<Renderer> r(new Renderer());
     State& s = *r->s_;
     s.gles = gles;
+    s.texture_storage = gles || version >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
     std::string header =
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     if (!link(s.mesh, header, kMeshVertex, kMeshFragment, error) ||
