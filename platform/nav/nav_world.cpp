@@ -19,7 +19,7 @@
 #include <unordered_map>
 
 #include "platform/log.h"
-#include "platform/nav/nav_bake_data.h"
+#include "platform/bytes.h"
 
 namespace engine {
 
@@ -821,7 +821,7 @@ constexpr int kMaxSavedTiles = 1 << 16;
 
 /// The shapes of the structures the tiles are made of, as this build has them.
 std::uint64_t saved_layout() {
-    nav_data::Digest d;
+    ByteWriter d;
     const std::uint32_t probe = 0x01020304;
     unsigned char first = 0;
     std::memcpy(&first, &probe, 1);
@@ -835,7 +835,7 @@ std::uint64_t saved_layout() {
     d.u32(DT_TILECACHE_MAGIC);
     d.u32(DT_TILECACHE_VERSION);
     d.u32(DT_VERTS_PER_POLYGON);
-    return d.value();
+    return hash_bytes(d.bytes().data(), d.bytes().size());
 }
 
 std::int64_t align4(std::int64_t x) {
@@ -940,7 +940,7 @@ const char* check_tile(const std::uint8_t* data, std::size_t size, int max_polys
 bool NavWorld::Impl::save(std::vector<std::uint8_t>& bytes) const {
     bytes.clear();
     if (!mesh || !cache || !pristine) return false;
-    nav_data::Writer w;
+    ByteWriter w;
     const NavSettings& s = settings;
     for (float f : {s.cell_size, s.cell_height, s.agent_radius, s.agent_height, s.agent_climb, s.max_slope}) w.f32(f);
     w.i32(s.tile_size);
@@ -974,7 +974,7 @@ bool NavWorld::Impl::save(std::vector<std::uint8_t>& bytes) const {
         if (!t->header) continue;
         w.u32(static_cast<std::uint32_t>(cache->getTileRef(t)));
         w.u32(static_cast<std::uint32_t>(t->dataSize));
-        w.bytes(t->data, static_cast<std::size_t>(t->dataSize));
+        w.raw(t->data, static_cast<std::size_t>(t->dataSize));
     }
     const dtNavMesh* cm = mesh;
     std::uint32_t tiles = 0;
@@ -986,17 +986,18 @@ bool NavWorld::Impl::save(std::vector<std::uint8_t>& bytes) const {
         if (!t->header) continue;
         w.u32(static_cast<std::uint32_t>(cm->getTileRef(t)));
         w.u32(static_cast<std::uint32_t>(t->dataSize));
-        w.bytes(t->data, static_cast<std::size_t>(t->dataSize));
+        w.raw(t->data, static_cast<std::size_t>(t->dataSize));
     }
 
-    nav_data::Writer head;
+    const std::string& payload = w.bytes();
+    ByteWriter head;
     head.u32(kSavedMagic);
     head.u32(kNavBakeFormat);
     head.u64(saved_layout());
-    head.u64(w.out.size());
-    head.u64(nav_data::digest(w.out));
-    bytes = std::move(head.out);
-    bytes.insert(bytes.end(), w.out.begin(), w.out.end());
+    head.u64(payload.size());
+    head.u64(hash_bytes(payload.data(), payload.size()));
+    bytes.assign(head.bytes().begin(), head.bytes().end());
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
     return true;
 }
 
@@ -1011,18 +1012,18 @@ bool NavWorld::Impl::load(std::span<const std::uint8_t> data, std::string& error
         return false;
     };
 
-    nav_data::Reader head(data);
+    ByteReader head(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     const std::uint32_t magic = head.u32(), format = head.u32();
     const std::uint64_t layout = head.u64(), size = head.u64(), sum = head.u64();
-    if (head.failed) return fail(data.empty() ? "no bytes" : "the header is cut short");
+    if (head.failed()) return fail(data.empty() ? "no bytes" : "the header is cut short");
     if (magic != kSavedMagic) return fail("not a navigation mesh");
     if (format != kNavBakeFormat) return fail("made by another version");
     if (layout != saved_layout()) return fail("made by a build with other data structures");
-    if (size != head.left()) return fail(size > head.left() ? "cut short" : "longer than it says");
-    std::span<const std::uint8_t> payload = data.subspan(data.size() - head.left());
-    if (nav_data::digest(payload) != sum) return fail("damaged: its digest does not match");
+    if (size != head.remaining()) return fail(size > head.remaining() ? "cut short" : "longer than it says");
+    std::span<const std::uint8_t> payload = data.subspan(data.size() - head.remaining());
+    if (hash_bytes(payload.data(), payload.size()) != sum) return fail("damaged: its digest does not match");
 
-    nav_data::Reader r(payload);
+    ByteReader r(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
     NavSettings s;
     for (float* f : {&s.cell_size, &s.cell_height, &s.agent_radius, &s.agent_height, &s.agent_climb, &s.max_slope})
         *f = r.f32();
@@ -1047,7 +1048,7 @@ bool NavWorld::Impl::load(std::span<const std::uint8_t> data, std::string& error
     for (float* f : {&m.orig[0], &m.orig[1], &m.orig[2], &m.tileWidth, &m.tileHeight}) *f = r.f32();
     m.maxTiles = r.i32();
     m.maxPolys = r.i32();
-    if (r.failed) return fail("cut short");
+    if (r.failed()) return fail("cut short");
     // Figures no bake makes would have Detour allocate without bound or index past its tables.
     if (!finite({s.cell_size, s.cell_height, s.agent_radius, s.agent_height, s.agent_climb, s.max_agent_radius,
                  lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, c.orig[0], c.orig[1], c.orig[2], c.cs, c.ch, m.orig[0],
@@ -1074,11 +1075,11 @@ bool NavWorld::Impl::load(std::span<const std::uint8_t> data, std::string& error
         return fail("the mesh could not be set up");
 
     const std::uint32_t layers = r.u32();
-    if (r.failed || layers != static_cast<std::uint32_t>(st.layers) || layers > static_cast<std::uint32_t>(c.maxTiles))
+    if (r.failed() || layers != static_cast<std::uint32_t>(st.layers) || layers > static_cast<std::uint32_t>(c.maxTiles))
         return fail("a wrong number of layers");
     for (std::uint32_t i = 0; i < layers; ++i) {
         const std::uint32_t ref = r.u32(), bytes = r.u32();
-        const std::uint8_t* at = r.take(bytes);
+        const unsigned char* at = r.take(bytes);
         if (!at) return fail("cut short");
         if (const char* why = check_layer(at, bytes, st.tiles_x, st.tiles_z)) return fail(why);
         auto* copy = static_cast<unsigned char*>(dtAlloc(bytes, DT_ALLOC_PERM));
@@ -1093,11 +1094,11 @@ bool NavWorld::Impl::load(std::span<const std::uint8_t> data, std::string& error
     }
 
     const std::uint32_t tiles = r.u32();
-    if (r.failed || tiles > static_cast<std::uint32_t>(m.maxTiles)) return fail("a wrong number of tiles");
+    if (r.failed() || tiles > static_cast<std::uint32_t>(m.maxTiles)) return fail("a wrong number of tiles");
     int polygons = 0;
     for (std::uint32_t i = 0; i < tiles; ++i) {
         const std::uint32_t ref = r.u32(), bytes = r.u32();
-        const std::uint8_t* at = r.take(bytes);
+        const unsigned char* at = r.take(bytes);
         if (!at) return fail("cut short");
         if (const char* why = check_tile(at, bytes, m.maxPolys)) return fail(why);
         auto* copy = static_cast<unsigned char*>(dtAlloc(bytes, DT_ALLOC_PERM));
@@ -1112,7 +1113,7 @@ bool NavWorld::Impl::load(std::span<const std::uint8_t> data, std::string& error
         const dtMeshHeader* h = mesh->getTileByRef(got)->header;
         polygons += h->polyCount;
     }
-    if (r.left() != 0) return fail("longer than its tiles");
+    if (r.remaining() != 0) return fail("longer than its tiles");
     if (polygons != st.polygons) return fail("a wrong number of polygons");
 
     stats = st;

@@ -109,7 +109,7 @@ struct NavGeometry {
 /// The number of the saved mesh's format and of the bake's output. Raise it whenever the bake
 /// makes something else from the same input, or the saved layout changes: meshes kept under the
 /// old keys are then never found again, and old bytes are refused.
-inline constexpr std::uint32_t kNavBakeFormat = 1;
+inline constexpr std::uint32_t kNavBakeFormat = 2;
 
 /// The key a baked mesh is kept under: a digest of the format number, Detour's data versions,
 /// every setting and every vertex, index, box and area of the geometry, in that order (the

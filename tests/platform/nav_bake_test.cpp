@@ -9,7 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/nav/nav_bake_data.h"
+#include "platform/bytes.h"
 #include "platform/nav/nav_system.h"
 #include "platform/scene.h"
 #include "support/nav_compare.h"
@@ -40,7 +40,7 @@ std::vector<std::uint8_t> baked_bytes(const NavGeometry& g, const NavSettings& s
 /// The payload digest sits after the magic, the format, the layout and the size.
 void fix_digest(std::vector<std::uint8_t>& bytes) {
     constexpr std::size_t kHeader = 32;
-    std::uint64_t d = nav_data::digest(std::span(bytes).subspan(kHeader));
+    std::uint64_t d = hash_bytes(bytes.data() + kHeader, bytes.size() - kHeader);
     for (int i = 0; i < 8; ++i) bytes[24 + i] = static_cast<std::uint8_t>(d >> (8 * i));
 }
 
@@ -202,7 +202,7 @@ TEST(NavBake, TheKeyFollowsEveryInputOfTheBake) {
     // (and changes, rightly, with the format number: then this value is written anew).
     NavGeometry tiny;
     tiny.add_ground_triangles({{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {0.f, 0.f, 1.f}}, {0, 1, 2});
-    EXPECT_EQ(nav_bake_key(tiny, {}), 0x1a9b17f385bc5a74u) << std::hex << nav_bake_key(tiny, {});
+    EXPECT_EQ(nav_bake_key(tiny, {}), 0x5d3bec9bd11baba7u) << std::hex << nav_bake_key(tiny, {});
 }
 
 namespace {
