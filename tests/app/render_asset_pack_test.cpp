@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/offscreen_gl.h"
 #include "app/game_frame.h"
 #include "app/staged_game.h"
 #include "content/art/farm_dressing.h"
@@ -68,12 +69,8 @@ TEST_F(ArtPack, TheLoadedArtDrawsTheFarmAsTheMadeArt) {
     EXPECT_EQ(art::write_game_art(*loaded), art::write_game_art(*made)) << "nothing is lost on the way";
     for (AnimalKind k : kAllKinds) EXPECT_EQ(loaded->meshes[kind_index(k)], made->meshes[kind_index(k)]);
 
-    WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = 64;
-    wo.height = 64;
     std::string error;
-    auto window = Window::open(wo, &error);
+    auto window = test_support::open_offscreen_window(&error);
     if (!window) GTEST_SKIP() << "no GL context: " << error;
     constexpr int W = 320, H = 180;
     for (bool day : {false, true}) {

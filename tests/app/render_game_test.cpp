@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/offscreen_gl.h"
 #include "app/game_frame.h"
 #include "app/runner.h"
 #include "content/art/farm_dressing.h"
@@ -41,12 +42,8 @@ Counts classify(const Bitmap& img, int y0, int y1) {
 }
 
 TEST(GameRender, TheDressedFarmShowsSkyGrassAndItsAnimals) {
-    WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = 64;
-    wo.height = 64;
     std::string error;
-    auto window = Window::open(wo, &error);
+    auto window = test_support::open_offscreen_window(&error);
     if (!window) GTEST_SKIP() << "no GL context: " << error;
     auto renderer = Renderer::create(&error);
     ASSERT_TRUE(renderer) << error;

@@ -8,6 +8,7 @@
 #include <vector>
 #include <memory>
 
+#include "support/offscreen_gl.h"
 #include "content/art/farm_art.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -24,12 +25,8 @@ using namespace engine;
 class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        WindowOptions wo;
-        wo.offscreen = true;
-        wo.width = 64;
-        wo.height = 64;
         std::string error;
-        window = Window::open(wo, &error);
+        window = test_support::open_offscreen_window(&error);
         if (!window) GTEST_SKIP() << "no GL context: " << error;
         renderer = Renderer::create(&error);
         ASSERT_TRUE(renderer) << error;
