@@ -224,7 +224,8 @@ struct Renderer::State {
     /// Textures get their whole mipmap chain's storage at once (OpenGL 4.2, ES 3.0, or the
     /// extension): specifying levels one by one makes a GL allocate and copy the base twice.
     bool texture_storage = false;
-    Program mesh, shadow, sky, quad;
+    /// The world's meshes and the shadow map, each for meshes of one piece and for meshes of parts.
+    Program mesh, mesh_parts, shadow, shadow_parts, sky, quad;
     std::vector<GpuMesh> meshes;
     std::vector<GpuTexture> textures;
     GLuint white = 0;
@@ -478,8 +479,11 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
     s.texture_storage = gles || version >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
     std::string header =
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const std::string parts = header + "#define PARTS 1\n";
     if (!link(s.mesh, header, kMeshVertex, kMeshFragment, error) ||
+        !link(s.mesh_parts, parts, kMeshVertex, kMeshFragment, error) ||
         !link(s.shadow, header, kShadowVertex, kShadowFragment, error) ||
+        !link(s.shadow_parts, parts, kShadowVertex, kShadowFragment, error) ||
         !link(s.sky, header, kSkyVertex, kSkyFragment, error) ||
         !link(s.quad, header, kQuadVertex, kQuadFragment, error))
         return nullptr;
@@ -711,9 +715,16 @@ void Renderer::draw_world(const RenderAssets& assets, const RenderFrame& frame, 
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, s.part_texture);
     glActiveTexture(GL_TEXTURE0);
-    auto set_parts = [&](Program& p, const Batch& b) {
-        glUniform1i(p.loc("u_parts"), b.part_base >= 0 ? s.meshes[b.mesh - 1].part_count : 0);
-        glUniform1i(p.loc("u_part_base"), std::max(b.part_base, 0));
+    // A batch of a mesh of parts draws with the program that reads the parts' matrices; the
+    // others with the one that does not. Returns the program in use.
+    auto use_for = [&](Program& plain, Program& parted, const Batch& b) -> Program& {
+        Program& p = b.part_base >= 0 ? parted : plain;
+        glUseProgram(p.id);
+        if (b.part_base >= 0) {
+            glUniform1i(p.loc("u_parts"), s.meshes[b.mesh - 1].part_count);
+            glUniform1i(p.loc("u_part_base"), b.part_base);
+        }
+        return p;
     };
 
     // --- shadow map -----------------------------------------------------------------------------
@@ -735,14 +746,16 @@ void Renderer::draw_world(const RenderAssets& assets, const RenderFrame& frame, 
         glDisable(GL_CULL_FACE);  // thin parts (leaves, rails) cast from both sides
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.f);
-        glUseProgram(s.shadow.id);
-        set_mat4(s.shadow, "u_light_view_proj", light_vp);
-        glUniform1i(s.shadow.loc("u_part_matrices"), 2);
+        for (Program* p : {&s.shadow, &s.shadow_parts}) {
+            glUseProgram(p->id);
+            set_mat4(*p, "u_light_view_proj", light_vp);
+        }
+        glUniform1i(s.shadow_parts.loc("u_part_matrices"), 2);
         for (const Batch& b : batches) {
             if (!b.mat->cast_shadows || b.mat->transparent) continue;
             const GpuMesh& g = s.meshes[b.mesh - 1];
             if (g.shadow_triangles == 0) continue;
-            set_parts(s.shadow, b);
+            use_for(s.shadow, s.shadow_parts, b);
             glBindVertexArray(g.vao);
             point_instances(s.instance_vbo, b.first);
             glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
@@ -785,29 +798,7 @@ void Renderer::draw_world(const RenderAssets& assets, const RenderFrame& frame, 
     // Meshes.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glUseProgram(s.mesh.id);
-    Program& mp = s.mesh;
-    set_mat4(mp, "u_view_proj", view_proj);
-    set_vec3(mp, "u_camera_pos", cam.position);
-    set_vec3(mp, "u_to_sun", to_sun);
-    set_vec3(mp, "u_sun_colour", env.sun_colour * env.sun_intensity);
     auto lin = [](Vec3 c) { return glm::pow(glm::max(c, Vec3(0.f)), Vec3(2.2f)); };
-    set_vec3(mp, "u_ambient_sky", lin(env.ambient_sky) * env.ambient_intensity * 2.f);
-    set_vec3(mp, "u_ambient_ground", lin(env.ambient_ground) * env.ambient_intensity * 2.f);
-    set_vec3(mp, "u_fog_colour", env.fog_colour);
-    glUniform2f(mp.loc("u_fog_range"), env.fog_start, std::max(env.fog_end, env.fog_start + 0.01f));
-    glUniform1i(mp.loc("u_shadows"), shadows ? 1 : 0);
-    glUniform1i(mp.loc("u_shadow_map"), 1);
-    glUniform1i(mp.loc("u_part_matrices"), 2);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow_tex : 0);
-    glActiveTexture(GL_TEXTURE0);
-    set_mat4(mp, "u_light_view_proj", light_vp);
-    glUniform1f(mp.loc("u_shadow_texel"), shadows ? 1.f / float(s.shadow_size) : 0.f);
-    glUniform1i(mp.loc("u_shadow_taps"), std::clamp(q.shadow_taps, 1, 16));
-    glUniform1f(mp.loc("u_shadow_strength"), std::clamp(env.shadow_strength, 0.f, 1.f));
-    set_vec3(mp, "u_shadow_centre", shadow_centre);
-    glUniform1f(mp.loc("u_shadow_radius"), shadow_radius);
     // The nearest lamps matter most; eight are enough for a farmyard.
     std::vector<const PointLight*> lamps;
     for (const PointLight& l : frame.lights)
@@ -822,11 +813,37 @@ void Renderer::draw_world(const RenderAssets& assets, const RenderFrame& frame, 
         lpr[i] = Vec4(lamps[i]->position, lamps[i]->range);
         lc[i] = lin(lamps[i]->colour) * lamps[i]->intensity;
     }
-    glUniform1i(mp.loc("u_light_count"), int(lamps.size()));
-    glUniform4fv(mp.loc("u_light_pos_range"), 8, glm::value_ptr(lpr[0]));
-    glUniform3fv(mp.loc("u_light_colour"), 8, glm::value_ptr(lc[0]));
+    // The frame's uniforms go to both mesh programs.
+    for (Program* program : {&s.mesh, &s.mesh_parts}) {
+        Program& mp = *program;
+        glUseProgram(mp.id);
+        set_mat4(mp, "u_view_proj", view_proj);
+        set_vec3(mp, "u_camera_pos", cam.position);
+        set_vec3(mp, "u_to_sun", to_sun);
+        set_vec3(mp, "u_sun_colour", env.sun_colour * env.sun_intensity);
+        set_vec3(mp, "u_ambient_sky", lin(env.ambient_sky) * env.ambient_intensity * 2.f);
+        set_vec3(mp, "u_ambient_ground", lin(env.ambient_ground) * env.ambient_intensity * 2.f);
+        set_vec3(mp, "u_fog_colour", env.fog_colour);
+        glUniform2f(mp.loc("u_fog_range"), env.fog_start, std::max(env.fog_end, env.fog_start + 0.01f));
+        glUniform1i(mp.loc("u_shadows"), shadows ? 1 : 0);
+        glUniform1i(mp.loc("u_shadow_map"), 1);
+        if (program == &s.mesh_parts) glUniform1i(mp.loc("u_part_matrices"), 2);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow_tex : 0);
+        glActiveTexture(GL_TEXTURE0);
+        set_mat4(mp, "u_light_view_proj", light_vp);
+        glUniform1f(mp.loc("u_shadow_texel"), shadows ? 1.f / float(s.shadow_size) : 0.f);
+        glUniform1i(mp.loc("u_shadow_taps"), std::clamp(q.shadow_taps, 1, 16));
+        glUniform1f(mp.loc("u_shadow_strength"), std::clamp(env.shadow_strength, 0.f, 1.f));
+        set_vec3(mp, "u_shadow_centre", shadow_centre);
+        glUniform1f(mp.loc("u_shadow_radius"), shadow_radius);
+        glUniform1i(mp.loc("u_light_count"), int(lamps.size()));
+        glUniform4fv(mp.loc("u_light_pos_range"), 8, glm::value_ptr(lpr[0]));
+        glUniform3fv(mp.loc("u_light_colour"), 8, glm::value_ptr(lc[0]));
+    }
 
     auto draw_batch = [&](const Batch& b) {
+        Program& mp = use_for(s.mesh, s.mesh_parts, b);
         const Material& m = *b.mat;
         if (m.double_sided)
             glDisable(GL_CULL_FACE);
@@ -840,7 +857,6 @@ void Renderer::draw_world(const RenderAssets& assets, const RenderFrame& frame, 
         glUniform1f(mp.loc("u_shininess"), m.shininess);
         glUniform1f(mp.loc("u_rim"), m.rim);
         glUniform1i(mp.loc("u_shadows"), shadows && m.receive_shadows ? 1 : 0);
-        set_parts(mp, b);
         const GpuMesh& g = s.meshes[b.mesh - 1];
         glBindVertexArray(g.vao);
         point_instances(s.instance_vbo, b.first);
