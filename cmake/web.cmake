@@ -1,6 +1,6 @@
 # The browser build's libraries (included by CMakeLists.txt when compiling to WebAssembly).
 #
-# The header-only libraries come from the machine's own include folder, but only they: each is
+# The header-only libraries come from the machine's own include folder, and only those: each is
 # linked into a folder of its own, so that nothing else there (the machine's C library, or the
 # desktop's SDL2 and OpenGL headers) can stand in for the WebAssembly compiler's own headers.
 set(PASTURINE_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
@@ -14,6 +14,12 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${PASTURINE_HOST_HEADERS})
 set(STB_INCLUDE_DIR ${PASTURINE_HOST_HEADERS}/stb)
+
+# The code catches what it throws (unreadable files and JSON, a store that fails): emscripten
+# compiles throws but drops every catch unless told otherwise.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
 set(PLATFORM_LIBRARIES nlohmann_json::nlohmann_json)
 set(RENDER_LIBRARIES "")
 
