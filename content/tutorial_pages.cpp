@@ -22,7 +22,7 @@ struct Page {
     Vec4 tint = Vec4(1.f);
 };
 
-constexpr Page kPages[] = {
+const Page kPages[] = {
     {"HERDING",
      "Tap the ground just behind an animal: it runs away from your tap. Steer every animal home into its own "
      "paddock.",

@@ -54,7 +54,7 @@ class Dogs_Patroling : public engine::Component {
     float TimeBetweenPatrol = 0.f;
 
   private:
-    float runTime = 0.f;  // declared with the dog, never used
+    [[maybe_unused]] float runTime = 0.f;  // declared with the dog, never used
 
   public:
     void on_start() override;

@@ -65,7 +65,7 @@ class Player : public engine::Component {
     bool canFear = false;
 
   private:
-    engine::Vec3 tg{0.f};  // declared with the animal, never used
+    [[maybe_unused]] engine::Vec3 tg{0.f};  // declared with the animal, never used
 
   public:
     /// Its home spot: where it stood when it last planned its way out.
@@ -77,8 +77,8 @@ class Player : public engine::Component {
     std::unique_ptr<RunState> _RunState;
 
   private:
-    State* _RotateToEatState = nullptr;  // declared with the animal, never set or used
-    State* _FearingState = nullptr;
+    [[maybe_unused]] State* _RotateToEatState = nullptr;  // declared with the animal, never set or used
+    [[maybe_unused]] State* _FearingState = nullptr;
 
   public:
     /// The planned way out.
@@ -87,8 +87,8 @@ class Player : public engine::Component {
     Ref<engine::AudioSource> _audio;
 
   private:
-    engine::Vec3 startDestination{0.f};  // declared with the animal, never used
-    bool _check = false;
+    [[maybe_unused]] engine::Vec3 startDestination{0.f};  // declared with the animal, never used
+    [[maybe_unused]] bool _check = false;
 
   public:
     /// Target of the last planned way out.

@@ -15,7 +15,15 @@ static_assert(sizeof(Vertex) == 40 && offsetof(Vertex, normal) == 12 && offsetof
 static_assert(std::is_trivially_copyable_v<Vertex>);
 static_assert(sizeof(VertexPart) == 4 && std::is_trivially_copyable_v<VertexPart>,
               "VertexPart changed: update the pack's writer and reader");
-static_assert(sizeof(MeshData) == 3 * sizeof(std::vector<Vertex>) + 8,
+// MeshData's fields as the writer and the reader know them, laid out by the compiler at hand
+// (a vector is 24 bytes on the desktop and 12 in WebAssembly).
+struct MeshDataFields {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<VertexPart> parts;
+    std::uint32_t part_count;
+};
+static_assert(sizeof(MeshData) == sizeof(MeshDataFields),
               "MeshData changed: update the pack's writer and reader");
 static_assert(sizeof(Material) == 40, "Material changed: update the pack's writer and reader");
 static_assert(sizeof(Sprite) == 44, "Sprite changed: update the pack's writer and reader");

@@ -1,0 +1,48 @@
+# The browser build's libraries (included by CMakeLists.txt when compiling to WebAssembly).
+#
+# The header-only libraries come from the machine's own include folder, and only those: each is
+# linked into a folder of its own, so that nothing else there (the machine's C library, or the
+# desktop's SDL2 and OpenGL headers) can stand in for the WebAssembly compiler's own headers.
+set(PASTURINE_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${PASTURINE_HOST_HEADERS})
+foreach(dir nlohmann glm stb)
+  if(NOT IS_DIRECTORY /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: scripts/install-deps --web installs it")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${PASTURINE_HOST_HEADERS}/${dir} SYMBOLIC)
+endforeach()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${PASTURINE_HOST_HEADERS})
+set(STB_INCLUDE_DIR ${PASTURINE_HOST_HEADERS}/stb)
+
+# The code catches what it throws (unreadable files and JSON, a store that fails): emscripten
+# compiles throws but drops every catch unless told otherwise.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+set(PLATFORM_LIBRARIES nlohmann_json::nlohmann_json)
+set(RENDER_LIBRARIES "")
+
+# The sources the browser build leaves out, by what they need. Each leaves an engine interface
+# without its implementation in the browser build until a backend of the browser's own takes its
+# place.
+set(PASTURINE_DESKTOP_ONLY_SOURCES
+  # SDL2: the window, its GL context, input events, the clipboard
+  platform/window.cpp app/window_loop.cpp
+  # SDL2_mixer: the sound device
+  platform/audio/mixer_audio.cpp
+  # SQLite: the preference store
+  platform/prefs_sqlite.cpp
+  # Bullet: the collision world
+  platform/physics/collision_world.cpp
+  # Recast/Detour: the navigation mesh, its bake and the crowd, and the bake's key (which names
+  # Detour's data versions)
+  platform/nav/nav_world.cpp platform/nav/nav_bake_key.cpp
+  # OpenGL through epoxy: the renderer (with the quality presets)
+  platform/render/renderer.cpp
+  # zlib: PNG pictures
+  platform/render/png.cpp
+  # The scenario scripts read their numbers with std::from_chars for double, which the WebAssembly
+  # compiler's C++ library does not have yet
+  app/scenario.cpp)
+list(TRANSFORM PASTURINE_DESKTOP_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
