@@ -27,7 +27,8 @@ set(RENDER_LIBRARIES "")
 # without its implementation in the browser build until a backend of the browser's own takes its
 # place.
 set(PASTURINE_DESKTOP_ONLY_SOURCES
-  # SDL2: the window, its GL context, input events, the clipboard
+  # SDL2: the window, its GL context, input events and the clipboard (the browser's window is
+  # platform/web/window_web.cpp), and the window's frame loop
   platform/window.cpp app/window_loop.cpp
   # SDL2_mixer: the sound device
   platform/audio/mixer_audio.cpp
@@ -38,11 +39,13 @@ set(PASTURINE_DESKTOP_ONLY_SOURCES
   # Recast/Detour: the navigation mesh, its bake and the crowd, and the bake's key (which names
   # Detour's data versions)
   platform/nav/nav_world.cpp platform/nav/nav_bake_key.cpp
-  # OpenGL through epoxy: the renderer (with the quality presets)
-  platform/render/renderer.cpp
   # zlib: PNG pictures
   platform/render/png.cpp
   # The scenario scripts read their numbers with std::from_chars for double, which the WebAssembly
   # compiler's C++ library does not have yet
   app/scenario.cpp)
 list(TRANSFORM PASTURINE_DESKTOP_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+
+# The browser's own backends behind the engine's interfaces.
+set(PASTURINE_WEB_SOURCES platform/web/window_web.cpp)
+list(TRANSFORM PASTURINE_WEB_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)

@@ -1,8 +1,5 @@
 #include "platform/render/renderer.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +9,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/gl.h"
 
 namespace engine {
 
@@ -175,48 +174,6 @@ Mat4 light_matrix(const Environment& env, const CameraView& cam, float aspect, f
 }
 
 }  // namespace
-
-// ----------------------------------------------------------------------------------------------
-QualitySettings quality_preset(int index) {
-    QualitySettings q;
-    q.preset = std::clamp(index, 0, 2);
-    switch (q.preset) {
-        case 0:
-            q.shadows = false;
-            q.shadow_map_size = 0;
-            q.shadow_taps = 0;
-            q.msaa_samples = 0;
-            q.render_scale = 0.75f;
-            q.particle_density = 0.4f;
-            break;
-        case 1:
-            q.shadows = true;
-            q.shadow_map_size = 1024;
-            q.shadow_taps = 8;
-            q.msaa_samples = 2;
-            q.render_scale = 1.f;
-            q.particle_density = 0.7f;
-            break;
-        default:
-            q.shadows = true;
-            q.shadow_map_size = 2048;
-            q.shadow_taps = 16;
-            q.msaa_samples = 4;
-            q.render_scale = 1.f;
-            q.particle_density = 1.f;
-            break;
-    }
-    return q;
-}
-
-Mat4 CameraView::view() const {
-    Mat4 world = glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation);
-    return glm::inverse(world);
-}
-
-Mat4 CameraView::projection(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fov_y), std::max(aspect, 1e-4f), near_plane, far_plane);
-}
 
 // ----------------------------------------------------------------------------------------------
 struct Renderer::State {
@@ -462,13 +419,13 @@ Renderer::Renderer() : s_(std::make_unique<State>()), quality_(quality_preset(2)
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::create(std::string* error) {
-    // Without a current context the GL loader has nothing to ask.
-    if (!SDL_GL_GetCurrentContext()) {
+    const gl::ContextInfo context = gl::current_context();
+    if (!context.current) {
         if (error) *error = "no current GL context";
         return nullptr;
     }
-    bool gles = !epoxy_is_desktop_gl();
-    int version = epoxy_gl_version();
+    const bool gles = context.gles;
+    const int version = context.version;
     if ((gles && version < 30) || (!gles && version < 33)) {
         if (error) *error = "the GL context is too old (need OpenGL 3.3 or OpenGL ES 3.0)";
         return nullptr;
@@ -476,7 +433,7 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
     std::unique_ptr<Renderer> r(new Renderer());
     State& s = *r->s_;
     s.gles = gles;
-    s.texture_storage = gles || version >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+    s.texture_storage = context.texture_storage;
     std::string header =
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     const std::string parts = header + "#define PARTS 1\n";

@@ -1,0 +1,152 @@
+// Checks the browser build's window and renderer in a real browser: serves the render page
+// (build/web/render_page, made by `cmake --build --preset web`) from a temporary copy on
+// 127.0.0.1, opens it in headless Chromium as a phone held upright (390x844, touch), waits for
+// frames, saves a screenshot, taps the canvas and checks that the page saw the touch.
+//
+//   node web/test-render-page.mjs [BUILD_DIR] [--keep]
+//
+// Prints what the page reported and where the screenshot is; exits non-zero on any failure.
+// The temporary folder is removed at the end unless --keep is given (the screenshot is in it).
+
+import { createServer } from 'node:http';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve, sep, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const keep = args.includes('--keep');
+const buildDir = resolve(args.find((a) => !a.startsWith('--')) ?? join(here, '..', 'build', 'web'));
+const pageDir = join(buildDir, 'render_page');
+const browserPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+function fail(message) {
+  throw new Error(message);
+}
+
+async function main() {
+  for (const f of ['index.html', 'render_page.js', 'render_page.wasm'])
+    if (!existsSync(join(pageDir, f))) fail(`${join(pageDir, f)} is missing: build it with cmake --build --preset web`);
+  if (!existsSync(browserPath)) fail(`${browserPath} is missing: scripts/install-deps --web installs Chromium`);
+
+  const work = mkdtempSync(join(tmpdir(), 'render-page-'));
+  const site = join(work, 'site');
+  cpSync(pageDir, site, { recursive: true });
+
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    const file = normalize(join(site, path === '/' ? 'index.html' : path));
+    if (!file.startsWith(site + sep) || !existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+    res.end(readFileSync(file));
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+
+  const browser = await puppeteer.launch({
+    executablePath: browserPath,
+    headless: true,
+    userDataDir: join(work, 'profile'),
+    args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+      '--no-first-run', '--no-default-browser-check'],
+  });
+  try {
+    const page = await browser.newPage();
+    const log = [];
+    page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+    page.on('requestfailed', (r) => log.push(`error: ${r.url()} failed`));
+    page.on('response', (r) => { if (r.status() >= 400) log.push(`error: ${r.url()} answered ${r.status()}`); });
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await page.goto(url, { waitUntil: 'load' });
+
+    const state = () => page.evaluate(() => window.renderPage ?? null);
+    const waitFor = async (what, test, seconds) => {
+      const end = Date.now() + seconds * 1000;
+      for (;;) {
+        const s = await state();
+        if (s?.error) fail(`the page reports: ${s.error}`);
+        if (s && test(s)) return s;
+        if (Date.now() > end) fail(`${what} did not happen within ${seconds} s; the page reported ${JSON.stringify(s)}`);
+        await new Promise((ok) => setTimeout(ok, 100));
+      }
+    };
+
+    const first = await waitFor('ten frames', (s) => s.frames >= 10, 30);
+    console.log(`renderer: ${first.renderer}`);
+    console.log(`drawing buffer: ${first.width}x${first.height} (viewport 390x844 at pixel ratio 2)`);
+    if (first.width !== 780 || first.height !== 1688) fail('the drawing buffer does not follow the canvas at the pixel ratio');
+    if (first.meshDraws !== 2 || first.drawCalls < 3) fail(`the frame drew too little: ${JSON.stringify(first)}`);
+
+    // The picture the page shows, read back as pixels by the page itself (no PNG decoder here).
+    const shot = async () => {
+      const png = await page.screenshot();
+      const colour = await page.evaluate(async (data) => {
+        const img = new Image();
+        img.src = `data:image/png;base64,${data}`;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext('2d', { willReadFrequently: true });
+        g.drawImage(img, 0, 0);
+        const at = (x, y) => Array.from(g.getImageData(Math.floor(x * img.width), Math.floor(y * img.height), 1, 1).data);
+        return { bar: at(0.5, 0.02), box: at(0.5, 0.5) };
+      }, Buffer.from(png).toString('base64'));
+      return { png, colour };
+    };
+    const reddish = ([r, g, b]) => r > 150 && g < 120 && b < 120;
+    const bluish = ([r, g, b]) => b > 150 && r < 120;
+
+    const screenshot = join(work, 'render-page.png');
+    // The bar turns blue with the first touch: take the picture before it.
+    const beforeShot = await shot();
+    writeFileSync(screenshot, beforeShot.png);
+    console.log(`before the tap: top bar rgba(${beforeShot.colour.bar.join(', ')}), ` +
+      `middle rgba(${beforeShot.colour.box.join(', ')})`);
+    if (!reddish(beforeShot.colour.bar)) fail('the interface bar is not drawn in red');
+
+    const before = await state();
+    await page.touchscreen.tap(195, 600);
+    const after = await waitFor('a touch', (s) => s.touchDown > before.touchDown && s.touchUp > before.touchUp, 10);
+    console.log(`after the tap: ${after.touchDown} touch down, ${after.touchUp} touch up, finger ${after.lastFinger}, ` +
+      `at ${after.lastTouchX},${after.lastTouchY} px; mouse events ${after.mouseDown + after.mouseUp}`);
+    // The tap was at CSS (195, 600) from the top: (390, 1688 - 1200) in the game's pixels.
+    if (Math.abs(after.lastTouchX - 390) > 2 || Math.abs(after.lastTouchY - 488) > 2)
+      fail('the touch is not where the tap was');
+    if (after.mouseDown !== 0 || after.mouseUp !== 0) fail('the tap also came through as mouse presses');
+    await waitFor('a frame after the tap', (s) => s.frames >= after.frames + 2, 10);
+    const afterShot = await shot();
+    writeFileSync(join(work, 'render-page-touched.png'), afterShot.png);
+    console.log(`after the tap: top bar rgba(${afterShot.colour.bar.join(', ')})`);
+    if (!bluish(afterShot.colour.bar)) fail('the frames after the tap do not show it');
+
+    await page.keyboard.press('Escape');
+    await waitFor('Esc', (s) => s.escape >= 1, 10);
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const turned = await waitFor('a resize', (s) => s.width === 1688 && s.height === 780, 10);
+    console.log(`turned to landscape: ${turned.width}x${turned.height}, ${turned.resize} resize event(s), ` +
+      `${turned.frames} frames in all`);
+    if (turned.resize < 1) fail('the page was turned without a resize event');
+    if (log.some((l) => l.startsWith('error') || l.startsWith('page error'))) fail(`the page logged errors:\n${log.join('\n')}`);
+    console.log(`page log:\n  ${log.join('\n  ')}`);
+    console.log(`screenshot: ${screenshot}`);
+    console.log('render page: passed');
+  } finally {
+    await browser.close();
+    server.close();
+    if (!keep) rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(`render page: FAILED: ${e.message}`);
+  process.exit(1);
+});
