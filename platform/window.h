@@ -7,6 +7,10 @@
 //
 // Without a display the window refuses to open and says so in `error`; `--headless` or
 // `--screenshot` (which renders offscreen through SDL's offscreen video driver) still work.
+//
+// The browser build has its own implementation of this interface (platform/web/window_web.cpp):
+// a WebGL2 context on the page's canvas, whose drawing buffer follows the canvas's size at the
+// device's pixel ratio, and the page's events in the same InputEvents. It has no clipboard.
 #pragma once
 
 #include <memory>
@@ -46,7 +50,7 @@ struct InputEvent {
         TouchDown,  ///< `finger`, `position`
         TouchMove,  ///< `finger`, `position`
         TouchUp,    ///< `finger`, `position`
-        KeyDown,    ///< `key` (SDL key code), `repeat`
+        KeyDown,    ///< `key` (SDL key code, which the browser's window uses too), `repeat`
         KeyUp,      ///< `key`
         Resize,     ///< `size`: the new drawable size
         Hidden,     ///< the window was minimised, lost the focus or the app went to the background
@@ -84,10 +88,10 @@ class Window {
     bool is_gles() const { return gles_; }
     /// Whether the window is offscreen (no display).
     bool is_offscreen() const { return offscreen_; }
-    /// The SDL video driver in use ("x11", "wayland", "offscreen").
+    /// The SDL video driver in use ("x11", "wayland", "offscreen"); "webgl2" in the browser.
     const std::string& video_driver() const { return driver_; }
 
-    SDL_Window* sdl_window() const { return window_; }
+    SDL_Window* sdl_window() const { return window_; }  ///< null in the browser
 
     /// Puts `text` (UTF-8) on the system clipboard. False, with the reason in `error`, when the
     /// platform refuses (an offscreen window has no clipboard).

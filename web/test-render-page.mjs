@@ -137,7 +137,7 @@ async function main() {
     if (turned.resize < 1) fail('the page was turned without a resize event');
     if (log.some((l) => l.startsWith('error') || l.startsWith('page error'))) fail(`the page logged errors:\n${log.join('\n')}`);
     console.log(`page log:\n  ${log.join('\n  ')}`);
-    console.log(`screenshot: ${screenshot}`);
+    console.log(`screenshot: ${screenshot}${keep ? '' : ' (removed with its folder; --keep keeps it)'}`);
     console.log('render page: passed');
   } finally {
     await browser.close();

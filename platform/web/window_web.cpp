@@ -89,7 +89,8 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
         // The page numbers the buttons primary, middle, secondary; the game primary, secondary, middle.
         int b = e->button == 0 ? 0 : e->button == 2 ? 1 : e->button == 1 ? 2 : -1;
         if (b < 0) return EM_FALSE;
-        ev.type = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+        ev.type =
+            type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
         ev.button = b;
     }
     page.queue.push_back(ev);
@@ -206,7 +207,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
 
 Window::~Window() {
     listen(false);
-    if (context_) emscripten_webgl_destroy_context(reinterpret_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+    if (context_)
+        emscripten_webgl_destroy_context(reinterpret_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
     page = Page{};
 }
 

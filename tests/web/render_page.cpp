@@ -45,9 +45,9 @@ EM_JS(void, publish_error, (const char* text), { window.renderPage = {error : UT
 
 EM_JS(void, publish, (const int* v, int n, const char* renderer), {
     const names = [
-        "frames", "width", "height", "touchDown", "touchMove", "touchUp", "mouseDown", "mouseUp", "mouseMove",
-        "scroll", "keyDown", "escape", "resize", "hidden", "shown", "lastFinger", "lastTouchX", "lastTouchY",
-        "drawCalls", "meshDraws", "uiDrawCalls"
+        "frames",  "width",      "height",     "touchDown",  "touchMove", "touchUp",   "mouseDown",
+        "mouseUp", "mouseMove",  "scroll",     "keyDown",    "escape",    "resize",    "hidden",
+        "shown",   "lastFinger", "lastTouchX", "lastTouchY", "drawCalls", "meshDraws", "uiDrawCalls"
     ];
     const state = {renderer : UTF8ToString(renderer)};
     for (let i = 0; i < n; ++i) state[names[i]] = HEAP32[(v >> 2) + i];
@@ -57,21 +57,42 @@ EM_JS(void, publish, (const int* v, int n, const char* renderer), {
 void count(const engine::InputEvent& e, Counts& c) {
     using T = engine::InputEvent::Type;
     switch (e.type) {
-        case T::TouchDown: ++c.touch_down; break;
-        case T::TouchMove: ++c.touch_move; break;
-        case T::TouchUp: ++c.touch_up; break;
-        case T::MouseDown: ++c.mouse_down; break;
-        case T::MouseUp: ++c.mouse_up; break;
-        case T::MouseMove: ++c.mouse_move; break;
-        case T::Scroll: ++c.scroll; break;
+        case T::TouchDown:
+            ++c.touch_down;
+            break;
+        case T::TouchMove:
+            ++c.touch_move;
+            break;
+        case T::TouchUp:
+            ++c.touch_up;
+            break;
+        case T::MouseDown:
+            ++c.mouse_down;
+            break;
+        case T::MouseUp:
+            ++c.mouse_up;
+            break;
+        case T::MouseMove:
+            ++c.mouse_move;
+            break;
+        case T::Scroll:
+            ++c.scroll;
+            break;
         case T::KeyDown:
             ++c.key_down;
             if (e.key == 27) ++c.escape;
             break;
-        case T::Resize: ++c.resize; break;
-        case T::Hidden: ++c.hidden; break;
-        case T::Shown: ++c.shown; break;
-        default: break;
+        case T::Resize:
+            ++c.resize;
+            break;
+        case T::Hidden:
+            ++c.hidden;
+            break;
+        case T::Shown:
+            ++c.shown;
+            break;
+        default:
+            break;
     }
     if (e.type == T::TouchDown || e.type == T::TouchMove || e.type == T::TouchUp) {
         c.last_finger = e.finger;
@@ -102,7 +123,8 @@ engine::RenderFrame build_frame(const Page& p, int width, int height) {
     engine::UiItem bar;
     bar.position = {0.f, float(height) - float(height) * 0.08f};
     bar.size = {float(width), float(height) * 0.08f};
-    bar.colour = p.counts.touch_down > 0 ? engine::Vec4(0.2f, 0.4f, 0.9f, 1.f) : engine::Vec4(0.85f, 0.25f, 0.2f, 1.f);
+    bar.colour =
+        p.counts.touch_down > 0 ? engine::Vec4(0.2f, 0.4f, 0.9f, 1.f) : engine::Vec4(0.85f, 0.25f, 0.2f, 1.f);
     frame.ui.push_back(bar);
     engine::UiItem badge;
     float side = float(std::min(width, height)) * 0.25f;
@@ -125,10 +147,26 @@ void frame_step() {
     ++p.counts.frames;
 
     const Counts& c = p.counts;
-    const int values[] = {c.frames,      w,           h,           c.touch_down, c.touch_move, c.touch_up,
-                          c.mouse_down,  c.mouse_up,  c.mouse_move, c.scroll,    c.key_down,   c.escape,
-                          c.resize,      c.hidden,    c.shown,     int(c.last_finger),
-                          int(c.last_touch.x), int(c.last_touch.y), p.stats.draw_calls, p.stats.mesh_draws,
+    const int values[] = {c.frames,
+                          w,
+                          h,
+                          c.touch_down,
+                          c.touch_move,
+                          c.touch_up,
+                          c.mouse_down,
+                          c.mouse_up,
+                          c.mouse_move,
+                          c.scroll,
+                          c.key_down,
+                          c.escape,
+                          c.resize,
+                          c.hidden,
+                          c.shown,
+                          int(c.last_finger),
+                          int(c.last_touch.x),
+                          int(c.last_touch.y),
+                          p.stats.draw_calls,
+                          p.stats.mesh_draws,
                           p.stats.ui_draw_calls};
     static const std::string described = p.renderer->describe();
     publish(values, int(sizeof values / sizeof values[0]), described.c_str());
@@ -143,8 +181,10 @@ engine::Bitmap badge_picture() {
             float dx = float(x) + 0.5f - n * 0.5f, dy = float(y) + 0.5f - n * 0.5f;
             bool inside = dx * dx + dy * dy < float(n * n) * 0.25f;
             bool light = ((x / 8) + (y / 8)) % 2 == 0;
-            image.set(x, y, inside ? (light ? engine::Vec4(1.f, 0.85f, 0.2f, 1.f) : engine::Vec4(0.95f, 0.5f, 0.1f, 1.f))
-                                   : engine::Vec4(0.f));
+            image.set(
+                x, y,
+                inside ? (light ? engine::Vec4(1.f, 0.85f, 0.2f, 1.f) : engine::Vec4(0.95f, 0.5f, 0.1f, 1.f))
+                       : engine::Vec4(0.f));
         }
     return image;
 }
@@ -169,8 +209,8 @@ int main() {
     paint.rim = 0.3f;
     page->paint = page->assets.add_material("paint", paint);
     page->badge = page->assets.add_image_sprite("badge", badge_picture());
-    std::printf("render page: %s, %dx%d\n", page->renderer->describe().c_str(), page->window->drawable_width(),
-                page->window->drawable_height());
+    std::printf("render page: %s, %dx%d\n", page->renderer->describe().c_str(),
+                page->window->drawable_width(), page->window->drawable_height());
     emscripten_set_main_loop(frame_step, 0, 0);
     return 0;
 }
