@@ -130,6 +130,25 @@ async function main() {
 
     await page.keyboard.press('Escape');
     await waitFor('Esc', (s) => s.escape >= 1, 10);
+    await page.mouse.click(100, 100, { button: 'right' });
+    await page.mouse.wheel({ deltaY: -100 });
+    const pointed = await waitFor('a mouse press and a wheel notch', (s) => s.mouseUp >= 1 && s.scroll >= 1, 10);
+    console.log(`mouse: ${pointed.mouseDown} down, ${pointed.mouseUp} up, button ${pointed.lastButton}, ` +
+      `wheel ${pointed.scroll} event(s), last ${pointed.lastScroll / 100} step(s)`);
+    // A wheel turned away from the player (negative deltaY) scrolls positive; how many pixels a
+    // notch is varies with the browser and the pixel ratio.
+    if (pointed.lastButton !== 1 || !(pointed.lastScroll > 0)) fail('the mouse button or the wheel came through wrong');
+
+    // The page sent to the background and back (as a phone's app switcher does).
+    const cover = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await cover(true);
+    await cover(false);
+    const shownAgain = await waitFor('the page hidden and shown', (s) => s.hidden >= 1 && s.shown >= 1, 10);
+    console.log(`page hidden ${shownAgain.hidden}, shown ${shownAgain.shown}`);
     await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     const turned = await waitFor('a resize', (s) => s.width === 1688 && s.height === 780, 10);
     console.log(`turned to landscape: ${turned.width}x${turned.height}, ${turned.resize} resize event(s), ` +

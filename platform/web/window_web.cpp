@@ -4,7 +4,8 @@
 // The browser hands events to callbacks between frames; they wait in the window's queue until
 // the frame loop drains it. A page has one canvas, "#canvas", and so at most one window.
 // The canvas's drawing buffer follows its size on the page at the device's pixel density: each
-// drain compares the two and, when they differ, resizes the buffer and reports a Resize.
+// drain, and each pointer event before its place is measured, compares the two and, when they
+// differ, resizes the buffer and reports a Resize.
 
 #include <emscripten/html5.h>
 
@@ -61,10 +62,21 @@ bool follow_page_size() {
     return true;
 }
 
+/// Follows the page's size before anything is measured against it: a Resize is queued ahead of
+/// the events in the new size.
+void sync_size() {
+    if (!follow_page_size()) return;
+    InputEvent ev;
+    ev.type = InputEvent::Type::Resize;
+    ev.size = {float(page.width), float(page.height)};
+    page.queue.push_back(ev);
+}
+
 EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
     InputEvent::Type kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? InputEvent::Type::TouchDown
                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? InputEvent::Type::TouchMove
                                                                  : InputEvent::Type::TouchUp;  // end, cancel
+    sync_size();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -81,6 +93,7 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
 }
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
+    sync_size();
     InputEvent ev;
     ev.position = to_pixels(double(e->targetX), double(e->targetY));
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
@@ -227,12 +240,7 @@ Vec2 Window::to_pixels(float x, float y) const {
 void Window::poll_events(std::vector<InputEvent>& out) {
     // The page's layout (a rotated phone, a resized browser window, a zoom) may have changed the
     // canvas's size since the last frame.
-    if (follow_page_size()) {
-        InputEvent ev;
-        ev.type = InputEvent::Type::Resize;
-        ev.size = {float(page.width), float(page.height)};
-        page.queue.push_back(ev);
-    }
+    sync_size();
     out.insert(out.end(), page.queue.begin(), page.queue.end());
     page.queue.clear();
 }

@@ -6,6 +6,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ struct Counts {
     int mouse_down = 0, mouse_up = 0, mouse_move = 0, scroll = 0;
     int key_down = 0, escape = 0, resize = 0, hidden = 0, shown = 0;
     long last_finger = -1;
+    int last_button = -1;
+    float last_scroll = 0.f;
     engine::Vec2 last_touch{-1.f};
 };
 
@@ -45,9 +48,10 @@ EM_JS(void, publish_error, (const char* text), { window.renderPage = {error : UT
 
 EM_JS(void, publish, (const int* v, int n, const char* renderer), {
     const names = [
-        "frames",  "width",      "height",     "touchDown",  "touchMove", "touchUp",   "mouseDown",
-        "mouseUp", "mouseMove",  "scroll",     "keyDown",    "escape",    "resize",    "hidden",
-        "shown",   "lastFinger", "lastTouchX", "lastTouchY", "drawCalls", "meshDraws", "uiDrawCalls"
+        "frames",    "width",     "height",      "touchDown",  "touchMove",  "touchUp",
+        "mouseDown", "mouseUp",   "mouseMove",   "scroll",     "keyDown",    "escape",
+        "resize",    "hidden",    "shown",       "lastFinger", "lastTouchX", "lastTouchY",
+        "drawCalls", "meshDraws", "uiDrawCalls", "lastButton", "lastScroll"
     ];
     const state = {renderer : UTF8ToString(renderer)};
     for (let i = 0; i < n; ++i) state[names[i]] = HEAP32[(v >> 2) + i];
@@ -68,6 +72,7 @@ void count(const engine::InputEvent& e, Counts& c) {
             break;
         case T::MouseDown:
             ++c.mouse_down;
+            c.last_button = e.button;
             break;
         case T::MouseUp:
             ++c.mouse_up;
@@ -77,6 +82,7 @@ void count(const engine::InputEvent& e, Counts& c) {
             break;
         case T::Scroll:
             ++c.scroll;
+            c.last_scroll = e.scroll;
             break;
         case T::KeyDown:
             ++c.key_down;
@@ -167,7 +173,9 @@ void frame_step() {
                           int(c.last_touch.y),
                           p.stats.draw_calls,
                           p.stats.mesh_draws,
-                          p.stats.ui_draw_calls};
+                          p.stats.ui_draw_calls,
+                          c.last_button,
+                          int(std::lround(c.last_scroll * 100.f))};
     static const std::string described = p.renderer->describe();
     publish(values, int(sizeof values / sizeof values[0]), described.c_str());
 }
