@@ -154,7 +154,9 @@ async function main() {
     console.log(`turned to landscape: ${turned.width}x${turned.height}, ${turned.resize} resize event(s), ` +
       `${turned.frames} frames in all`);
     if (turned.resize < 1) fail('the page was turned without a resize event');
-    if (log.some((l) => l.startsWith('error') || l.startsWith('page error'))) fail(`the page logged errors:\n${log.join('\n')}`);
+    // The browser reports a GL call that fails as a console warning naming WebGL or the GL error.
+    if (log.some((l) => l.startsWith('error') || l.startsWith('page error') || /^warn.*(WebGL|GL_INVALID|GL ERROR)/.test(l)))
+      fail(`the page logged errors:\n${log.join('\n')}`);
     console.log(`page log:\n  ${log.join('\n  ')}`);
     console.log(`screenshot: ${screenshot}${keep ? '' : ' (removed with its folder; --keep keeps it)'}`);
     console.log('render page: passed');
