@@ -30,6 +30,7 @@ TEST(NumberText, BothReadersAgreeOnEveryKindOfToken) {
         {"1e+5", NumberText::number, 1e5},
         {"007", NumberText::number, 7.},
         {"-0", NumberText::number, -0.},
+        {"0e-999", NumberText::number, 0.},
         {"4e-320", NumberText::number, 4e-320},  // subnormal, still a number
         {"inf", NumberText::number, inf},
         {"-Infinity", NumberText::number, -inf},
