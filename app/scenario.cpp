@@ -1,6 +1,5 @@
 #include "app/scenario.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cmath>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/number_text.h"
 #include "app/snapshot.h"
 #include "platform/camera.h"
 #include "platform/files.h"
@@ -60,11 +60,6 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-bool number(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
 /// What a numeric argument stands for, and the values it may take.
 struct NumberRule {
     double min, max;
@@ -108,13 +103,12 @@ bool numeric_args_ok(const ScenarioLine& l, std::string& error) {
     for (const auto& [i, rule] : it->second) {
         const std::string& text = l.args[static_cast<std::size_t>(i)];
         double d = 0;
-        auto r = std::from_chars(text.data(), text.data() + text.size(), d);
-        bool complete = r.ptr == text.data() + text.size();
-        if (!complete || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) || std::isnan(d)) {
+        NumberText read = read_number(text, d);
+        if (read == NumberText::not_a_number) {
             error = "\"" + text + "\" is not a number";
             return false;
         }
-        if (r.ec == std::errc::result_out_of_range || !(d >= rule->min && d <= rule->max)) {
+        if (read == NumberText::out_of_range || !(d >= rule->min && d <= rule->max)) {
             error = "\"" + text + "\" is out of range (" + rule->range + ")";
             return false;
         }
@@ -128,7 +122,7 @@ bool numeric_args_ok(const ScenarioLine& l, std::string& error) {
 
 double arg(const ScenarioLine& l, int i) {
     double d = 0;
-    number(l.args[static_cast<std::size_t>(i)], d);
+    read_number(l.args[static_cast<std::size_t>(i)], d);
     return d;
 }
 

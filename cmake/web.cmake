@@ -34,16 +34,13 @@ set(PASTURINE_DESKTOP_ONLY_SOURCES
   platform/audio/mixer_audio.cpp
   # SQLite: the preference store
   platform/prefs_sqlite.cpp
-  # Bullet: the collision world
+  # Bullet: the collision world (the shapes' makers are plain data, in a file of their own)
   platform/physics/collision_world.cpp
   # Recast/Detour: the navigation mesh, its bake and the crowd, and the bake's key (which names
-  # Detour's data versions)
+  # Detour's data versions); the bake's input and the paths are plain data, kept apart
   platform/nav/nav_world.cpp platform/nav/nav_bake_key.cpp
   # zlib: PNG pictures
-  platform/render/png.cpp
-  # The scenario scripts read their numbers with std::from_chars for double, which the WebAssembly
-  # compiler's C++ library does not have yet
-  app/scenario.cpp)
+  platform/render/png.cpp)
 list(TRANSFORM PASTURINE_DESKTOP_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 
 # The browser's own backends behind the engine's interfaces.

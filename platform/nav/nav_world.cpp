@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/nav/nav_footprint.h"
 #include "platform/bytes.h"
 
 namespace engine {
@@ -85,64 +86,7 @@ struct LayerSetDeleter {
     void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
 };
 
-/// Corners of a box's footprint turned by `yaw` (+z towards +x), widened by `grow`.
-std::vector<float> footprint(const NavGeometry::Box& b, float grow) {
-    float s = std::sin(radians(b.yaw_degrees)), c = std::cos(radians(b.yaw_degrees));
-    Vec3 fwd(s, 0.f, c), right(c, 0.f, -s);
-    float hx = b.half_extents.x + grow, hz = b.half_extents.z + grow;
-    std::vector<float> out;
-    const float sx[] = {-1.f, 1.f, 1.f, -1.f}, sz[] = {-1.f, -1.f, 1.f, 1.f};
-    for (int i = 0; i < 4; ++i) {
-        Vec3 p = b.center + right * (sx[i] * hx) + fwd * (sz[i] * hz);
-        out.insert(out.end(), {p.x, p.y, p.z});
-    }
-    return out;
-}
-
 }  // namespace
-
-// ---- NavPath and NavGeometry ----------------------------------------------------------------
-
-float NavPath::length() const {
-    float sum = 0.f;
-    for (std::size_t i = 1; i < corners.size(); ++i) sum += glm::distance(corners[i - 1], corners[i]);
-    return sum;
-}
-
-void NavPath::clear() {
-    status = NavPathStatus::Invalid;
-    corners.clear();
-    polys_.clear();
-    mesh_version_ = 0;
-    world_ = nullptr;
-}
-
-void NavGeometry::add_ground_triangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices) {
-    int base = static_cast<int>(ground.vertices.size());
-    ground.vertices.insert(ground.vertices.end(), vertices.begin(), vertices.end());
-    for (int i : indices) ground.indices.push_back(base + i);
-}
-
-void NavGeometry::add_ground_rect(Vec3 center, Vec2 size, float yaw_degrees) {
-    auto corners = footprint({center, Vec3(size.x * 0.5f, 0.f, size.y * 0.5f), yaw_degrees}, 0.f);
-    std::vector<Vec3> v;
-    for (int i = 0; i < 4; ++i) v.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
-    add_ground_triangles(v, {0, 1, 2, 0, 2, 3});
-}
-
-void NavGeometry::add_solid_triangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices) {
-    int base = static_cast<int>(solids.vertices.size());
-    solids.vertices.insert(solids.vertices.end(), vertices.begin(), vertices.end());
-    for (int i : indices) solids.indices.push_back(base + i);
-}
-
-void NavGeometry::add_blocking_box(Vec3 center, Vec3 half_extents, float yaw_degrees) {
-    blocking_boxes.push_back({center, half_extents, yaw_degrees});
-}
-
-void NavGeometry::add_blocking_area(std::vector<Vec2> outline, float min_y, float max_y) {
-    blocking_areas.push_back({std::move(outline), min_y, max_y});
-}
 
 // ---- the world ------------------------------------------------------------------------------
 
@@ -762,7 +706,7 @@ int NavWorld::Impl::rasterize_tile(int tx, int ty, const rcConfig& cfg, const st
     // Blockers are cut out before the erosion, so the agent radius is kept clear around them.
     // Footprints grow by half a cell so thin fences leave no gaps between cells.
     for (const NavGeometry::Box& b : g.blocking_boxes) {
-        auto poly = footprint(b, cfg.cs * 0.5f);
+        auto poly = box_footprint(b, cfg.cs * 0.5f);
         float lo = b.center.y - b.half_extents.y - settings.agent_climb, hi = b.center.y + b.half_extents.y;
         rcMarkConvexPolyArea(&ctx, poly.data(), 4, lo, hi, RC_NULL_AREA, *chf);
     }
