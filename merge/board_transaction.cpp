@@ -75,7 +75,8 @@ std::string BoardTransaction::Recover(engine::Engine& engine) {
             } catch (const std::exception& e) {
                 // The board is in place for this run; the stored one is not yet, so the mark stays
                 // and the next start finishes the move again.
-                engine.log().warn(std::string("merge board: ") + e.what() + "; the next start finishes the save");
+                engine.log().warn(std::string("merge board: ") + e.what() +
+                                  "; the next start finishes the save");
                 return source;
             }
         } else {

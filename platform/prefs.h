@@ -109,7 +109,8 @@ struct PreferenceStoreOpening {
     /// Empty when progress is saved; otherwise a short line for the player saying this run cannot save.
     std::string player_notice;
     std::filesystem::path file;  ///< the database file (the desktop store only)
-    std::filesystem::path moved_to;  ///< where an unreadable file was put (`set_aside` only, the desktop store)
+    /// Where an unreadable file was put (`set_aside` only; in the browser, the key it was kept under).
+    std::filesystem::path moved_to;
     /// Whether progress reaches the disk in this run.
     bool persistent() const {
         return status == PreferenceStoreStatus::opened || status == PreferenceStoreStatus::set_aside;

@@ -36,10 +36,11 @@ const site = path.join(temp, 'site');
 const profile = path.join(temp, 'profile');
 fs.mkdirSync(site);
 fs.mkdirSync(profile);
-for (const ext of ['.js', '.wasm']) fs.copyFileSync(path.join(buildDir, program + ext), path.join(site, program + ext));
+for (const ext of ['.js', '.wasm'])
+  fs.copyFileSync(path.join(buildDir, program + ext), path.join(site, program + ext));
 fs.writeFileSync(path.join(site, 'index.html'),
-  `<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,"><title>storage test</title></head>` +
-  `<body><script src="${program}.js"></script></body></html>\n`);
+  '<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,">' +
+  `<title>storage test</title></head><body><script src="${program}.js"></script></body></html>\n`);
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const server = http.createServer((request, response) => {
@@ -75,7 +76,8 @@ try {
     console.log(`storage test: ${expectedPhase} load`);
     for (const check of result.checks)
       console.log(`  ${check.ok ? 'ok  ' : 'FAIL'} ${check.name}${check.detail ? ` (${check.detail})` : ''}`);
-    if (result.phase !== expectedPhase) fail(`expected the ${expectedPhase} load, the page ran its ${result.phase} load`);
+    if (result.phase !== expectedPhase)
+      fail(`expected the ${expectedPhase} load, the page ran its ${result.phase} load`);
     if (!result.ok) fail(`a check of the ${expectedPhase} load failed`);
   };
   await visit('first', () => page.goto(url, { waitUntil: 'load' }));

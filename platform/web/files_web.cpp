@@ -22,7 +22,7 @@ constexpr int kFormat = 1;
 struct Kept {
     fs::path folder;
     std::string key;
-    std::string stored;  // the text last stored (or read), so an unchanged folder is not written again
+    std::string stored;   // the text last stored (or read), so an unchanged folder is not written again
     std::string refusal;  // why the folder may not be stored (an unreadable one that could not be kept)
 };
 std::optional<Kept> kept;
@@ -73,8 +73,8 @@ std::string timestamp() {
 std::string encode_folder(const fs::path& folder) {
     nlohmann::json files = nlohmann::json::object();
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         files[it->path().lexically_relative(folder).generic_string()] = bytes_to_text(read_file(it->path()));
     }
@@ -91,7 +91,8 @@ void decode_into(const std::string& text, const fs::path& folder) {
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("not JSON: ") + e.what());
     }
-    if (!doc.is_object() || doc.value("format", 0) != kFormat || !doc.contains("files") || !doc["files"].is_object())
+    if (!doc.is_object() || doc.value("format", 0) != kFormat || !doc.contains("files") ||
+        !doc["files"].is_object())
         throw std::runtime_error("not a stored folder of this build's format");
     std::vector<std::pair<fs::path, std::string>> files;
     for (const auto& [name, content] : doc["files"].items()) {
@@ -133,15 +134,18 @@ std::string web::keep_files_in_storage(const fs::path& folder, const std::string
     } catch (const std::exception& e) {
         // Never written over: the unreadable value is kept under a key of its own first.
         std::string aside = key + ".unreadable-" + timestamp();
+        for (int n = 2; web::storage_get(aside); ++n)
+            aside = key + ".unreadable-" + timestamp() + "-" + std::to_string(n);
         std::string error = web::storage_set(aside, *text);
-        std::string message = "files: the browser's stored data folder (" + key + ") is unreadable (" + e.what() +
-                              (error.empty() ? "); it was kept as " + aside
-                                             : "); it could not be kept aside (" + error + ") and stays where it is") +
-                              " and the folder starts empty";
+        std::string message =
+            "files: the browser's stored data folder (" + key + ") is unreadable (" + e.what() +
+            (error.empty() ? "); it was kept as " + aside
+                           : "); it could not be kept aside (" + error + ") and stays where it is") +
+            " and the folder starts empty";
         // Nothing may replace it then: every store of the folder fails, as on a read-only disk.
         if (!error.empty())
-            kept->refusal = "cannot keep the files of " + folder.string() + " in the browser's storage: " + key +
-                            " holds files this build cannot read";
+            kept->refusal = "cannot keep the files of " + folder.string() +
+                            " in the browser's storage: " + key + " holds files this build cannot read";
         Log::instance().warn(message);
         return message;
     }

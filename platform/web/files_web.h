@@ -17,6 +17,7 @@ namespace engine::web {
 /// Call it once at start, before anything reads the folder. Returns an empty text, or a warning (also
 /// logged) when the stored files could not be read: they are then kept under another key and the
 /// folder starts empty.
-std::string keep_files_in_storage(const std::filesystem::path& folder, const std::string& key = "pasturine.files");
+std::string keep_files_in_storage(const std::filesystem::path& folder,
+                                  const std::string& key = "pasturine.files");
 
 }  // namespace engine::web

@@ -25,8 +25,8 @@ std::string timestamp() {
     return text;
 }
 
-PreferenceStoreOpening in_memory(PreferenceStoreOpening opening, PreferenceStoreStatus status, std::string message,
-                                 std::string notice) {
+PreferenceStoreOpening in_memory(PreferenceStoreOpening opening, PreferenceStoreStatus status,
+                                 std::string message, std::string notice) {
     opening.store = std::make_unique<MemoryPreferenceStore>();
     opening.status = status;
     opening.message = std::move(message);
@@ -54,10 +54,12 @@ std::map<std::string, int> WebPreferenceStore::decode(const std::string& text) {
         !doc.contains("values") || !doc["values"].is_object())
         throw std::runtime_error("not a preference map");
     if (doc["format"].get<long long>() != kFormat)
-        throw std::runtime_error("a map of format " + doc["format"].dump() + ", which this build cannot read");
+        throw std::runtime_error("a map of format " + doc["format"].dump() +
+                                 ", which this build cannot read");
     std::map<std::string, int> values;
     for (const auto& [key, value] : doc["values"].items()) {
-        if (!value.is_number_integer()) throw std::runtime_error("the value of \"" + key + "\" is not an integer");
+        if (!value.is_number_integer())
+            throw std::runtime_error("the value of \"" + key + "\" is not an integer");
         long long v = value.get<long long>();
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
             throw std::runtime_error("the value of \"" + key + "\" is out of range");
@@ -101,7 +103,8 @@ bool WebPreferenceStore::write() {
     std::string error = web::storage_set(key_, encode(values_));
     if (error.empty()) {
         pending_ = false;
-        if (failing_) Log::instance().warn("preferences: the browser's storage (" + key_ + ") is written again");
+        if (failing_)
+            Log::instance().warn("preferences: the browser's storage (" + key_ + ") is written again");
         failing_ = false;
         return true;
     }
@@ -138,18 +141,27 @@ PreferenceStoreOpening open_web_preference_store(const WebPreferenceStoreOptions
                 aside = options.key + ".unreadable-" + timestamp() + "-" + std::to_string(n);
             std::string error = web::storage_set(aside, *text);
             if (!error.empty())
-                return finish(in_memory(std::move(opening), PreferenceStoreStatus::failed,
-                                        "preferences: the browser's storage (" + options.key + ") is unreadable (" +
-                                            e.what() + ") and could not be kept aside (" + error +
-                                            "); this run starts with default settings and saves nothing",
-                                        "Progress cannot be saved here: the save file is damaged and cannot be replaced"));
+                return finish(in_memory(
+                    std::move(opening), PreferenceStoreStatus::failed,
+                    "preferences: the browser's storage (" + options.key + ") is unreadable (" + e.what() +
+                        ") and could not be kept aside (" + error +
+                        "); this run starts with default settings and saves nothing",
+                    "Progress cannot be saved here: the save file is damaged and cannot be replaced"));
             opening.status = PreferenceStoreStatus::set_aside;
             opening.moved_to = aside;
-            opening.message = "preferences: the browser's storage (" + options.key + ") is unreadable (" + e.what() +
-                              "); it was kept as " + aside + " and a new store starts with default settings";
+            opening.message = "preferences: the browser's storage (" + options.key + ") is unreadable (" +
+                              e.what() + "); it was kept as " + aside +
+                              " and a new store starts with default settings";
         }
     }
-    opening.store.reset(new WebPreferenceStore(options.key, std::move(values)));
+    auto* store = new WebPreferenceStore(options.key, std::move(values));
+    opening.store.reset(store);
+    if (opening.status == PreferenceStoreStatus::set_aside) {
+        // The new map takes the old one's place at once, as a new file does on the desktop; if the
+        // browser refuses, it waits like any other write.
+        store->pending_ = true;
+        store->write();
+    }
     return finish(std::move(opening));
 }
 

@@ -82,7 +82,7 @@ std::string board_text(int sales) {
     std::string items;
     for (int i = 0; i < sales; ++i)
         items += (i ? ",{\"type\":3,\"cell\":" : "{\"type\":3,\"cell\":") + std::to_string(i) + "}";
-    return "{\"Items\":[" + items + "],\"note\":\"gr\xc3\xbc" "n\"}\n";
+    return "{\"Items\":[" + items + "],\"note\":\"gr\u00fcn\"}\n";
 }
 
 std::string every_byte() {
@@ -113,7 +113,8 @@ void first_visit(engine::PreferenceStore& store, Checks& checks) {
     engine::persist_files();
     store.set_int("MergeBoardPending", 0);
     checks.add("a batch reads back",
-               store.get_int("Gold") == 120 && store.get_int("Chicken_res") == 3 && store.has_key("MergeBoardPending"),
+               store.get_int("Gold") == 120 && store.get_int("Chicken_res") == 3 &&
+                   store.has_key("MergeBoardPending"),
                show(store.all()));
 
     store.set_ints({{"Gold", 150}, {"Chicken_res", 0}});
@@ -136,16 +137,17 @@ void first_visit(engine::PreferenceStore& store, Checks& checks) {
     } catch (const engine::FileError& e) {
         file_error = e.what();
     }
-    checks.add("a file store refused by the full quota throws", !file_error.empty(),
-               file_error.empty() ? "stored " + std::to_string(fillers) + " fillers, then the folder" : file_error);
+    checks.add(
+        "a file store refused by the full quota throws", !file_error.empty(),
+        file_error.empty() ? "stored " + std::to_string(fillers) + " fillers, then the folder" : file_error);
     store.set_ints({{"Gold", 175}, {"Duck_res", 4}});
-    checks.add("a batch refused by the full quota waits", store.write_pending() && store.get_int("Gold") == 175,
-               show(store.all()));
+    checks.add("a batch refused by the full quota waits",
+               store.write_pending() && store.get_int("Gold") == 175, show(store.all()));
     checks.add("a retry while the quota is full still waits", !store.flush() && store.write_pending());
     {
         engine::PreferenceStoreOpening stored = engine::open_web_preference_store({kPrefsKey});
-        checks.add("the refused batch left the stored map as it was", stored.store->get_int("Gold") == 150 &&
-                                                                          !stored.store->has_key("Duck_res"),
+        checks.add("the refused batch left the stored map as it was",
+                   stored.store->get_int("Gold") == 150 && !stored.store->has_key("Duck_res"),
                    show(stored.store->all()));
     }
     empty_filler();
@@ -178,7 +180,8 @@ void after_reload(engine::PreferenceStore& store, Checks& checks) {
                    aside && aside->find("lots") != std::string::npos,
                opening.message);
     opening.store->set_int("Gold", 5);
-    checks.add("the new map replaces it", engine::open_web_preference_store({bad}).store->get_int("Gold") == 5);
+    checks.add("the new map replaces it",
+               engine::open_web_preference_store({bad}).store->get_int("Gold") == 5);
 }
 
 }  // namespace
@@ -190,7 +193,8 @@ int main() {
         std::string files_warning = engine::web::keep_files_in_storage(kData, kFilesKey);
         checks.add("the stored files are readable", files_warning.empty(), files_warning);
         engine::PreferenceStoreOpening opening = engine::open_web_preference_store({kPrefsKey});
-        checks.add("the store opens", opening.status == engine::PreferenceStoreStatus::opened && opening.persistent(),
+        checks.add("the store opens",
+                   opening.status == engine::PreferenceStoreStatus::opened && opening.persistent(),
                    opening.message);
         const bool reload = opening.store->has_key("Gold");
         result["phase"] = reload ? "reload" : "first";
