@@ -44,5 +44,3 @@ set(PASTURINE_DESKTOP_ONLY_SOURCES
 list(TRANSFORM PASTURINE_DESKTOP_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 
 # The browser's own backends behind the engine's interfaces.
-set(PASTURINE_WEB_SOURCES platform/web/window_web.cpp)
-list(TRANSFORM PASTURINE_WEB_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)

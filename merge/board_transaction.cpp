@@ -20,6 +20,8 @@ bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int g
         board.CollectEntries();
         log.write(target);
         FileHandler::WriteFile(pending, JsonHelper::ToJson(board.entries, true));
+        // The mark below says the pending board exists: it must not last where the board does not.
+        engine::persist_files();
     } catch (const std::exception& e) {
         log.warn(std::string("merge board: the board could not be saved (") + e.what() +
                  "); it is kept open");
@@ -42,6 +44,8 @@ bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int g
 
     try {
         engine::move_file_atomic(pending, FileHandler::GetPath(CreateObject::filename));
+        // Clearing the mark before the move lasts would leave the old board with the new gold.
+        engine::persist_files();
     } catch (const std::exception& e) {
         // The action has happened; the next start moves the pending board into place.
         log.warn(std::string("merge board: ") + e.what() + "; the next start finishes the save");
@@ -65,6 +69,15 @@ std::string BoardTransaction::Recover(engine::Engine& engine) {
                 engine.log().warn(std::string("merge board: ") + e.what() + "; the board is read from " +
                                   pending);
                 return kPendingFile;  // the mark stays, so the next start tries again
+            }
+            try {
+                engine::persist_files();
+            } catch (const std::exception& e) {
+                // The board is in place for this run; the stored one is not yet, so the mark stays
+                // and the next start finishes the move again.
+                engine.log().warn(std::string("merge board: ") + e.what() +
+                                  "; the next start finishes the save");
+                return source;
             }
         } else {
             std::error_code ec;

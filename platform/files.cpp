@@ -194,4 +194,9 @@ void move_file_atomic(const fs::path& from, const fs::path& to) {
     sync_folder(folder_of(to));
 }
 
+#ifndef __EMSCRIPTEN__
+// The browser's own is in platform/web/files_web.cpp.
+void persist_files() {}
+#endif
+
 }  // namespace engine

@@ -91,4 +91,13 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view conte
 ///   `to`   the name it takes; a file there is replaced
 void move_file_atomic(const std::filesystem::path& from, const std::filesystem::path& to);
 
+/// Makes the files written so far in the data folder as lasting as the preference store's next
+/// write, so that a batch of the store never reaches the disk ahead of a file it depends on (the
+/// merge board's pending file before the mark that says its action happened). On the desktop every
+/// file write above is on the disk when it returns, and this does nothing. In the browser the data
+/// folder lives in the page's memory, and this stores its files in the page's storage in one step
+/// (platform/web/files_web.h). Throws `FileError` when they cannot be stored (the site's quota is
+/// full, say); the stored files are then as they were.
+void persist_files();
+
 }  // namespace engine

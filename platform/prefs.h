@@ -2,6 +2,7 @@
 // Saved progress, settings and tutorial flags live here.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +89,32 @@ private:
     int writes_ = 0;
     bool failing_ = false;
     bool pending_ = false;
+};
+
+/// How a preference store's opening went (`open_preference_store` on the desktop,
+/// `open_web_preference_store` in the browser).
+enum class PreferenceStoreStatus {
+    opened,     ///< the file was opened (or created); progress is saved as usual
+    set_aside,  ///< the file was not a readable database; it was renamed and a new one started
+    in_use,     ///< another running game holds the file; this run starts from a copy of it and saves nothing
+    read_only,  ///< the file (or its folder) cannot be written; this run starts from it and saves nothing
+    failed,     ///< the file could not be opened or created; this run keeps its values in memory only
+};
+
+/// The store the game should use, and what the person running it should be told.
+struct PreferenceStoreOpening {
+    std::unique_ptr<PreferenceStore> store;  ///< never null: the saving store, or a memory one as fallback
+    PreferenceStoreStatus status = PreferenceStoreStatus::opened;
+    std::string message;         ///< empty when `opened`; otherwise one line naming the file and the reason
+    /// Empty when progress is saved; otherwise a short line for the player saying this run cannot save.
+    std::string player_notice;
+    std::filesystem::path file;  ///< the database file (the desktop store only)
+    /// Where an unreadable file was put (`set_aside` only; in the browser, the key it was kept under).
+    std::filesystem::path moved_to;
+    /// Whether progress reaches the disk in this run.
+    bool persistent() const {
+        return status == PreferenceStoreStatus::opened || status == PreferenceStoreStatus::set_aside;
+    }
 };
 
 }  // namespace engine

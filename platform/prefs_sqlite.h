@@ -13,7 +13,6 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "platform/prefs.h"
@@ -22,15 +21,6 @@ struct sqlite3;
 
 namespace engine {
 
-/// How `open_preference_store` went.
-enum class PreferenceStoreStatus {
-    opened,     ///< the file was opened (or created); progress is saved as usual
-    set_aside,  ///< the file was not a readable database; it was renamed and a new one started
-    in_use,     ///< another running game holds the file; this run starts from a copy of it and saves nothing
-    read_only,  ///< the file (or its folder) cannot be written; this run starts from it and saves nothing
-    failed,     ///< the file could not be opened or created; this run keeps its values in memory only
-};
-
 /// Tuning of `open_preference_store`; the defaults suit the game.
 struct PreferenceStoreOptions {
     std::string file_name = "prefs.db";  ///< the database's name inside the data folder
@@ -38,21 +28,6 @@ struct PreferenceStoreOptions {
     /// Fault injection for the crash tests: the process kills itself just before its n-th commit
     /// (counted from 1), so the file holds exactly the n - 1 commits before it. 0 never.
     int kill_before_commit = 0;
-};
-
-/// The store the game should use, and what the person running it should be told.
-struct PreferenceStoreOpening {
-    std::unique_ptr<PreferenceStore> store;  ///< never null: an SQLite store, or a memory one as fallback
-    PreferenceStoreStatus status = PreferenceStoreStatus::opened;
-    std::string message;         ///< empty when `opened`; otherwise one line naming the file and the reason
-    /// Empty when progress is saved; otherwise a short line for the player saying this run cannot save.
-    std::string player_notice;
-    std::filesystem::path file;  ///< the database file
-    std::filesystem::path moved_to;  ///< where an unreadable file was put (`set_aside` only)
-    /// Whether progress reaches the disk in this run.
-    bool persistent() const {
-        return status == PreferenceStoreStatus::opened || status == PreferenceStoreStatus::set_aside;
-    }
 };
 
 /// Opens the preference store in `data_folder`, which must exist.
