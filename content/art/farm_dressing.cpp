@@ -451,7 +451,13 @@ const Piece kPieces[] = {
          r.sheet.add_font(r.assets, r.assets.find_font("bold"));
      },
      2.f},
-    {"the plain font", [](Registry& r) { load_font(r, "sans", "DejaVuSans.ttf"); }, 26.f},
+    {"the plain font",
+     [](Registry& r) {
+         load_font(r, "sans", "DejaVuSans.ttf");
+         // The last picture is in: the sheet is cut to what it holds.
+         r.sheet.trim(r.assets);
+     },
+     26.f},
     {"the farm's models", make_farm_models, 5.f},
     {"the goose", make_animal<AnimalKind::Goose>, 0.1f},
     {"the goat", make_animal<AnimalKind::Goat>, 0.1f},

@@ -119,6 +119,23 @@ void RenderAssets::release_cpu_data() {
     released_ = true;
 }
 
+void RenderAssets::crop_texture_rows(TextureId id, int rows) {
+    Bitmap* image = change_texture(id);
+    if (!image || rows <= 0 || rows >= image->height) return;
+    const float k = float(image->height) / float(rows);
+    image->pixels.resize(std::size_t(image->width) * std::size_t(rows) * 4);
+    image->pixels.shrink_to_fit();
+    image->height = rows;
+    // Whatever reads the texture keeps its texels: its v coordinates stretch with the crop.
+    for (Sprite& sprite : sprites_)
+        if (sprite.texture == id) {
+            sprite.uv0.y *= k;
+            sprite.uv1.y *= k;
+        }
+    for (FontEntry& f : fonts_)
+        if (f.texture == id) f.font->scale_uv(Vec2(1.f, k));
+}
+
 void RenderAssets::set_font_texture(FontId id, TextureId texture) {
     if (id && id <= fonts_.size() && this->texture(texture)) fonts_[id - 1].texture = texture;
 }
@@ -163,6 +180,8 @@ TextureId SpriteSheet::build(RenderAssets& assets, const std::string& texture_na
         if (stbrp_pack_rects(&packer_->context, rects.data(), int(rects.size())) || side >= 8192) break;
     }
     packer_->side = side;
+    used_rows_ = 0;
+    for (const stbrp_rect& r : rects) used_rows_ = std::max(used_rows_, r.y + r.h);
     Bitmap sheet(side, side, Vec4(0.f));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Bitmap& img = entries_[i].image;
@@ -212,7 +231,16 @@ bool SpriteSheet::add_font(RenderAssets& assets, FontId id) {
         std::copy_n(atlas.pixels.begin() + long(y) * atlas.width * 4, std::size_t(w) * 4,
                     sheet->pixels.begin() + (long(y0 + y) * sheet->width + x0) * 4);
     assets.move_font(id, texture_, Vec2(float(x0), float(y0)));
+    used_rows_ = std::max(used_rows_, y0 + h);
     return true;
+}
+
+void SpriteSheet::trim(RenderAssets& assets) {
+    if (!packer_) return;
+    // Rows in blocks of 32, so the fonts' blocks keep their first mipmap levels to themselves.
+    const int rows = std::min(packer_->side, (used_rows_ + 31) / 32 * 32);
+    packer_.reset();
+    if (rows > 0 && rows < assets.texture(texture_)->image.height) assets.crop_texture_rows(texture_, rows);
 }
 
 }  // namespace engine

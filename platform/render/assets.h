@@ -71,6 +71,9 @@ class RenderAssets {
     /// Draws a font from `texture`, where a copy of its atlas's used part now stands at texel
     /// `at`; the font's own texture is emptied.
     void move_font(FontId id, TextureId texture, Vec2 at);
+    /// Keeps only the first `rows` rows of a texture's image, and stretches the v coordinates of
+    /// every sprite and font glyph on it so each still reads the same texels.
+    void crop_texture_rows(TextureId id, int rows);
     /// Points a font at the texture that holds its glyphs, as they are (a font read back from
     /// the asset pack, whose glyphs were moved when it was made).
     void set_font_texture(FontId id, TextureId texture);
@@ -173,6 +176,9 @@ class SpriteSheet {
     /// their pixels, filtering margins and mipmaps). False when there is no room: the font keeps
     /// its own texture.
     bool add_font(RenderAssets& assets, FontId font);
+    /// Crops the sheet below the last row anything stands in, once nothing more will be added:
+    /// a texture as large as what it shows. Nothing can be added after it.
+    void trim(RenderAssets& assets);
 
   private:
     struct Entry {
@@ -184,6 +190,7 @@ class SpriteSheet {
     std::vector<Entry> entries_;
     std::unique_ptr<Packer> packer_;  // the free space of the built sheet
     TextureId texture_ = 0;
+    int used_rows_ = 0;  // rows down to the bottom of the lowest thing placed
 };
 
 }  // namespace engine

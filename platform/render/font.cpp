@@ -139,6 +139,13 @@ void Font::relocate(Vec2 at, Vec2 texture_size) {
     }
 }
 
+void Font::scale_uv(Vec2 k) {
+    for (auto& [cp, g] : glyphs_) {
+        g.uv0 *= k;
+        g.uv1 *= k;
+    }
+}
+
 const Glyph& Font::glyph(char32_t cp) const {
     auto it = glyphs_.find(cp);
     if (it != glyphs_.end()) return it->second;

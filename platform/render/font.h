@@ -83,6 +83,8 @@ class Font {
     /// Points the glyphs at a copy of the atlas's top-left part standing at texel `at` of a
     /// texture of `texture_size` texels (another texture now holds the pixels).
     void relocate(Vec2 at, Vec2 texture_size);
+    /// Multiplies the glyphs' texture coordinates by `k` (the texture they stand in was cropped).
+    void scale_uv(Vec2 k);
 
     ~Font();
 
