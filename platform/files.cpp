@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 namespace engine {
@@ -198,5 +199,17 @@ void move_file_atomic(const fs::path& from, const fs::path& to) {
 // The browser's own is in platform/web/files_web.cpp.
 void persist_files() {}
 #endif
+
+std::string unreadable_aside_name(const std::string& base, const std::function<bool(const std::string&)>& taken) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string first = base + ".unreadable-" + stamp;
+    std::string name = first;
+    for (int n = 2; taken(name); ++n) name = first + "-" + std::to_string(n);
+    return name;
+}
 
 }  // namespace engine

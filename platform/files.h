@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -90,6 +91,13 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view conte
 ///   `from` the file to move
 ///   `to`   the name it takes; a file there is replaced
 void move_file_atomic(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// The name under which something unreadable is kept aside instead of being written over:
+/// "<base>.unreadable-<local time as YYYYMMDD-HHMMSS>", with "-2", "-3", ... added for as long as
+/// `taken` says the name is in use (a file of that name, a stored value under that key).
+///   `base`  the file's path or the value's key
+///   `taken` whether a name is in use already
+std::string unreadable_aside_name(const std::string& base, const std::function<bool(const std::string&)>& taken);
 
 /// Makes the files written so far in the data folder as lasting as the preference store's next
 /// write, so that a batch of the store never reaches the disk ahead of a file it depends on (the

@@ -6,9 +6,9 @@
 #include <stdlib.h>
 
 #include <climits>
-#include <ctime>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -150,23 +150,14 @@ Attempt try_open(const fs::path& file, int busy_timeout_ms) {
     return a;
 }
 
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 /// Renames `file` and the journal files that belong with it to a free "<name>.unreadable-<time>"
 /// name. Returns the new path of the main file, or an error text.
 std::string set_aside(const fs::path& file, fs::path& moved_to) {
     std::error_code ec;
-    std::string base = file.string() + ".unreadable-" + timestamp();
-    fs::path target = base;
-    for (int n = 2; fs::exists(target, ec) || fs::exists(target.string() + "-wal", ec); ++n)
-        target = base + "-" + std::to_string(n);
+    // A name is free only when no journal of an earlier database kept under it is left either.
+    fs::path target = unreadable_aside_name(file.string(), [&ec](const std::string& name) {
+        return fs::exists(name, ec) || fs::exists(name + "-wal", ec);
+    });
     // The journals go with it: a leftover log next to a fresh database would be replayed into it.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         fs::path companion = file.string() + suffix;

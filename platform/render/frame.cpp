@@ -7,35 +7,11 @@
 namespace engine {
 
 QualitySettings quality_preset(int index) {
-    QualitySettings q;
-    q.preset = std::clamp(index, 0, 2);
-    switch (q.preset) {
-        case 0:
-            q.shadows = false;
-            q.shadow_map_size = 0;
-            q.shadow_taps = 0;
-            q.msaa_samples = 0;
-            q.render_scale = 0.75f;
-            q.particle_density = 0.4f;
-            break;
-        case 1:
-            q.shadows = true;
-            q.shadow_map_size = 1024;
-            q.shadow_taps = 8;
-            q.msaa_samples = 2;
-            q.render_scale = 1.f;
-            q.particle_density = 0.7f;
-            break;
-        default:
-            q.shadows = true;
-            q.shadow_map_size = 2048;
-            q.shadow_taps = 16;
-            q.msaa_samples = 4;
-            q.render_scale = 1.f;
-            q.particle_density = 1.f;
-            break;
-    }
-    return q;
+    // Preset, shadows, shadow map texels, taps, MSAA samples, render scale, particle density.
+    static constexpr QualitySettings kPresets[] = {{0, false, 0, 0, 0, 0.75f, 0.4f},
+                                                   {1, true, 1024, 8, 2, 1.f, 0.7f},
+                                                   {2, true, 2048, 16, 4, 1.f, 1.f}};
+    return kPresets[std::clamp(index, 0, 2)];
 }
 
 Mat4 CameraView::view() const {

@@ -15,15 +15,8 @@ namespace {
 
 /// Renames an unreadable file to a free "<name>.unreadable-<time>"; the new name, or none.
 fs::path set_aside(const fs::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::error_code ec;
-    std::string base = file.string() + ".unreadable-" + stamp;
-    fs::path target = base;
-    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::path target = unreadable_aside_name(file.string(), [&ec](const std::string& name) { return fs::exists(name, ec); });
     fs::rename(file, target, ec);
     return ec ? fs::path() : target;
 }

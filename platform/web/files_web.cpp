@@ -1,6 +1,5 @@
 #include "platform/web/files_web.h"
 
-#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -58,15 +57,6 @@ std::string text_to_bytes(const std::string& text) {
         }
     }
     return bytes;
-}
-
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 /// Every regular file under `folder`, by its path inside it, as the stored text.
@@ -133,9 +123,8 @@ std::string web::keep_files_in_storage(const fs::path& folder, const std::string
         return "";
     } catch (const std::exception& e) {
         // Never written over: the unreadable value is kept under a key of its own first.
-        std::string aside = key + ".unreadable-" + timestamp();
-        for (int n = 2; web::storage_get(aside); ++n)
-            aside = key + ".unreadable-" + timestamp() + "-" + std::to_string(n);
+        std::string aside =
+            unreadable_aside_name(key, [](const std::string& name) { return web::storage_get(name).has_value(); });
         std::string error = web::storage_set(aside, *text);
         std::string message =
             "files: the browser's stored data folder (" + key + ") is unreadable (" + e.what() +

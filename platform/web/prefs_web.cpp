@@ -1,11 +1,11 @@
 #include "platform/web/prefs_web.h"
 
-#include <ctime>
 #include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/web/web_storage.h"
 
@@ -15,15 +15,6 @@ namespace {
 
 // The stored text carries a format number, so a later build can tell its own maps from this one's.
 constexpr int kFormat = 1;
-
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
 
 PreferenceStoreOpening in_memory(PreferenceStoreOpening opening, PreferenceStoreStatus status,
                                  std::string message, std::string notice) {
@@ -136,9 +127,8 @@ PreferenceStoreOpening open_web_preference_store(const WebPreferenceStoreOptions
             values = WebPreferenceStore::decode(*text);
         } catch (const std::exception& e) {
             // Never written over: the unreadable map is kept under a key of its own first.
-            std::string aside = options.key + ".unreadable-" + timestamp();
-            for (int n = 2; web::storage_get(aside); ++n)
-                aside = options.key + ".unreadable-" + timestamp() + "-" + std::to_string(n);
+            std::string aside = unreadable_aside_name(
+                options.key, [](const std::string& name) { return web::storage_get(name).has_value(); });
             std::string error = web::storage_set(aside, *text);
             if (!error.empty())
                 return finish(in_memory(
