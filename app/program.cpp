@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,20 +10,16 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/scenario.h"
+#include "app/session.h"
 #include "app/window_loop.h"
-#include "content/game_pack.h"
-#include "content/path_test_scene.h"
 #include "content/scenes.h"
 #include "platform/audio/mixer_audio.h"
 #include "platform/audio/offline_mix.h"
-#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs_sqlite.h"
-#include "platform/scene_manager.h"
 #include "platform/services/local_analytics.h"
-#include "platform/services/local_social.h"
 #include "platform/window.h"
 
 namespace app {
@@ -103,55 +98,28 @@ int run_program(int argc, char** argv) {
     engine::PreferenceStoreOptions store_options;
     // Fault injection for the crash tests: die just before the n-th commit of the store.
     if (const char* n = std::getenv("PASTURINE_KILL_BEFORE_COMMIT")) store_options.kill_before_commit = std::atoi(n);
-    engine::PreferenceStoreOpening opening = engine::open_preference_store(folders.folders.data, store_options);
-    engine::PreferenceStore& prefs = *opening.store;
-    // All of them in one write: a kill while they are stored leaves all or none.
-    if (!o.prefs.empty()) prefs.set_ints(o.prefs);
 
-    // The outside services stay on this machine: starts are counted in the data folder, and a
-    // share goes onto the window's clipboard (a run without a window, or offscreen, has none).
-    engine::LocalAnalytics analytics(folders.folders.data);
+    // A share goes onto the window's clipboard (a run without a window, or offscreen, has none).
     engine::LocalSocial::Clipboard clipboard;
     if (window && !o.screenshot)
         clipboard = [w = window->window.get()](const std::string& text, std::string& why) {
             return w->set_clipboard_text(text, why);
         };
-    engine::LocalSocial social(std::move(clipboard));
-
-    std::uint64_t seed = o.seed_given
-                             ? o.seed
-                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    engine::Engine engine(prefs, seed);
-    engine.headless = o.headless;
-    engine.screen_width = o.width;
-    engine.screen_height = o.height;
-    if (o.quality >= 0) {
-        engine.quality = o.quality;
-        engine.quality_from_command_line = true;
-    }
-    engine.touch_input = o.touch;
-    engine.data_folder = folders.folders.data;
-    engine.storage.cannot_save = opening.player_notice;
-    engine.analytics = &analytics;
-    engine.social = &social;
-    // The navigation meshes baked when the game was built, headless or not (they need no art).
-    engine.nav_bake_cache = &content::pack_nav_bakes();
     // A window plays its sound; headless runs and pictures only record what would be heard.
+    std::unique_ptr<engine::AudioDevice> sound;
     if (window && !o.screenshot) {
         std::string why;
         if (auto device = engine::MixerAudio::open(why)) {
             engine::log_line("sound: " + device->describe());
-            engine.set_audio(std::move(device));
+            sound = std::move(device);
         } else {
             engine::Log::instance().warn("the game plays on without sound: " + why);
         }
     }
-
-    engine::SceneManager scenes(engine);
-    content::register_scenes(scenes);
-    content::register_path_test_scene(scenes);
-    scenes.load(o.path_test ? content::kPathTestScene : content::kLoadingScene);
-    Runner runner(engine, scenes);
+    Session session(o, engine::open_preference_store(folders.folders.data, store_options), folders.folders.data,
+                    std::move(clipboard), std::move(sound));
+    engine::Engine& engine = session.engine();
+    Runner& runner = session.runner();
     int status = 0;
     try {
         if (window) {

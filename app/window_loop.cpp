@@ -1,25 +1,16 @@
 #include "app/window_loop.h"
 
-#include <SDL2/SDL_keycode.h>
-
 #include <chrono>
 #include <cstdio>
-#include <deque>
-#include <map>
-#include <set>
 
-#include "app/game_frame.h"
+#include "app/event_pump.h"
+#include "app/painter.h"
 #include "app/scenario.h"
 #include "content/art/farm_dressing.h"
 #include "content/scenes.h"
-#include "input/camera_move.h"
-#include "input/input_detect.h"
-#include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
-#include "platform/services/social.h"
 #include "platform/window.h"
 
 namespace app {
@@ -36,191 +27,6 @@ constexpr int kScreenshotFrames = 240;
 
 /// The player closed the window while a script was playing.
 struct WindowClosed {};
-
-/// Turns the window's events into input changes for the next frame. A press and its release
-/// never land in the same frame: the release waits a frame, so a quick click or tap is still
-/// seen going down.
-class EventPump {
-  public:
-    bool quit = false;
-
-    /// The field and the camera follow the device the player last used: a finger on a touch
-    /// screen, or the mouse.
-    static void use_touch(Runner& runner, bool touch) {
-        engine::Engine& eng = runner.engine();
-        if (eng.touch_input == touch) return;
-        eng.touch_input = touch;
-        if (engine::Scene* scene = runner.scene()) {
-            for (InputDetect* input : scene->find_all<InputDetect>()) input->isMobileInput = touch;
-            for (CameraMove* move : scene->find_all<CameraMove>()) move->isMobileInput = touch;
-        }
-    }
-
-    void poll(engine::Window& window) {
-        std::vector<engine::InputEvent> events;
-        window.poll_events(events);
-        pending_.insert(pending_.end(), events.begin(), events.end());
-    }
-
-    /// Queues this frame's share of the pending events into the runner.
-    void feed(Runner& runner) {
-        using T = engine::InputEvent::Type;
-        std::set<int> pressed, touched;
-        while (!pending_.empty()) {
-            const engine::InputEvent e = pending_.front();
-            if (e.type == T::MouseUp && pressed.count(e.button)) break;
-            if (e.type == T::TouchUp && fingers_.count(e.finger) && touched.count(fingers_[e.finger])) break;
-            pending_.pop_front();
-            switch (e.type) {
-                case T::MouseMove:
-                    runner.queue([p = e.position](engine::InputState& in) { in.mouse_move(p); });
-                    break;
-                case T::MouseDown:
-                case T::MouseUp: {
-                    auto b = static_cast<engine::MouseButton>(e.button);
-                    bool down = e.type == T::MouseDown;
-                    if (down) use_touch(runner, false);
-                    if (down) pressed.insert(e.button);
-                    runner.queue([b, down, p = e.position](engine::InputState& in) {
-                        in.mouse_move(p);
-                        if (down)
-                            in.mouse_press(b);
-                        else
-                            in.mouse_release(b);
-                    });
-                    break;
-                }
-                case T::Scroll:
-                    runner.queue([s = e.scroll](engine::InputState& in) { in.mouse_scroll(s); });
-                    break;
-                case T::TouchDown: {
-                    use_touch(runner, true);
-                    int id = finger_id(e.finger);
-                    touched.insert(id);
-                    runner.queue([id, p = e.position](engine::InputState& in) { in.touch_down(id, p); });
-                    break;
-                }
-                case T::TouchMove:
-                    if (fingers_.count(e.finger))
-                        runner.queue([id = fingers_[e.finger], p = e.position](engine::InputState& in) {
-                            in.touch_move(id, p);
-                        });
-                    break;
-                case T::TouchUp:
-                    if (fingers_.count(e.finger)) {
-                        int id = fingers_[e.finger];
-                        fingers_.erase(e.finger);
-                        runner.queue([id, p = e.position](engine::InputState& in) {
-                            in.touch_move(id, p);
-                            in.touch_up(id);
-                        });
-                    }
-                    break;
-                case T::KeyDown:
-                    if (e.key == SDLK_ESCAPE && !e.repeat) escape(runner);
-                    break;
-                case T::Resize: {
-                    engine::Engine& eng = runner.engine();
-                    eng.screen_width = std::max(1, int(e.size.x));
-                    eng.screen_height = std::max(1, int(e.size.y));
-                    break;
-                }
-                case T::Hidden:
-                case T::Shown:
-                    // The game stands still while something else covers its window.
-                    if (engine::SocialService* social = runner.engine().social) social->game_shown(e.type == T::Shown);
-                    break;
-                case T::Quit:
-                    quit = true;
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-
-    /// Drops whatever the player did (a script is playing).
-    void discard() {
-        for (const auto& e : pending_)
-            if (e.type == engine::InputEvent::Type::Quit) quit = true;
-        pending_.clear();
-    }
-
-  private:
-    // Esc: the game hears it, and the pause screen answers it.
-    void escape(Runner& runner) {
-        runner.queue([](engine::InputState& in) { in.key_escape(); });
-    }
-
-    // Fingers get small ids, reused once lifted, as the game's input expects.
-    int finger_id(long finger) {
-        if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
-        int id = 0;
-        for (bool used = true; used; ++id) {
-            used = false;
-            for (const auto& [f, i] : fingers_) used = used || i == id;
-            if (!used) break;
-        }
-        fingers_[finger] = id;
-        return id;
-    }
-
-    std::deque<engine::InputEvent> pending_;
-    std::map<long, int> fingers_;
-};
-
-/// Draws the running scene.
-class Painter {
-  public:
-    Painter(GameWindow& window, const Options& options, Runner& runner)
-        : window_(&window), options_(&options), runner_(&runner) {}
-
-    engine::RenderFrame frame() {
-        engine::Engine& e = runner_->engine();
-        engine::Scene* scene = runner_->scene();
-        // The level in use: the command line's, else the one the game chose (its saved setting,
-        // or the player's choice on the pause screen).
-        window_->renderer->set_quality(engine::quality_preset(e.quality));
-        if (!scene) return {};
-        return game_frame(*scene, e.screen_width, e.screen_height);
-    }
-
-    void draw_to_window() {
-        engine::Engine& e = runner_->engine();
-        window_->renderer->render(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height);
-        art::release_drawn_art();
-        window_->window->present();
-    }
-
-    /// Saves the current frame: in a window, the very pixels drawn into it; offscreen, a picture
-    /// of the screen size.
-    bool picture(const std::string& file, std::string& error) {
-        engine::Engine& e = runner_->engine();
-        engine::Bitmap image;
-        // An offscreen surface of the picture's size is drawn and read like a window: a buffer of
-        // its own would cost as much memory again as the picture.
-        const bool surface_fits = window_->window->drawable_width() == e.screen_width &&
-                                  window_->window->drawable_height() == e.screen_height;
-        if (window_->window->is_offscreen() && !surface_fits) {
-            window_->renderer->render_to_image(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height,
-                                               image);
-        } else {
-            window_->renderer->render(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height);
-            image = window_->renderer->read_window_pixels(e.screen_width, e.screen_height);
-        }
-        art::release_drawn_art();
-        if (!engine::write_png(image, file, &error)) {
-            if (error.empty()) error = "cannot write " + file;
-            return false;
-        }
-        return true;
-    }
-
-  private:
-    GameWindow* window_;
-    const Options* options_;
-    Runner* runner_;
-};
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+static_assert(engine::kKeyEscape == SDLK_ESCAPE, "InputEvent::key carries SDL key codes");
+
 namespace engine {
 
 namespace {

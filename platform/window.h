@@ -39,6 +39,9 @@ struct WindowOptions {
     bool prefer_gles = false;
 };
 
+/// The key code of Esc in InputEvent::key (SDL's, which the browser's window uses too).
+inline constexpr int kKeyEscape = 27;
+
 /// One event of the platform, already in the game's screen pixels (origin bottom-left, y up,
 /// drawable pixels: on a high-density display a point is several pixels).
 struct InputEvent {

@@ -22,7 +22,6 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 /// SDL's key codes, which InputEvent::key carries: ASCII for the keys that type a character
 /// (letters lower case), and these for the rest the game reads.
-constexpr int kKeyEscape = 27;
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyTab = 9;
 constexpr int kKeyReturn = 13;

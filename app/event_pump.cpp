@@ -1,0 +1,127 @@
+#include "app/event_pump.h"
+
+#include <algorithm>
+#include <set>
+
+#include "input/camera_move.h"
+#include "input/input_detect.h"
+#include "platform/engine.h"
+#include "platform/services/social.h"
+
+namespace app {
+
+void EventPump::use_touch(Runner& runner, bool touch) {
+    engine::Engine& eng = runner.engine();
+    if (eng.touch_input == touch) return;
+    eng.touch_input = touch;
+    if (engine::Scene* scene = runner.scene()) {
+        for (InputDetect* input : scene->find_all<InputDetect>()) input->isMobileInput = touch;
+        for (CameraMove* move : scene->find_all<CameraMove>()) move->isMobileInput = touch;
+    }
+}
+
+void EventPump::poll(engine::Window& window) {
+    std::vector<engine::InputEvent> events;
+    window.poll_events(events);
+    pending_.insert(pending_.end(), events.begin(), events.end());
+}
+
+void EventPump::feed(Runner& runner) {
+    using T = engine::InputEvent::Type;
+    std::set<int> pressed, touched;
+    while (!pending_.empty()) {
+        const engine::InputEvent e = pending_.front();
+        if (e.type == T::MouseUp && pressed.count(e.button)) break;
+        if (e.type == T::TouchUp && fingers_.count(e.finger) && touched.count(fingers_[e.finger])) break;
+        pending_.pop_front();
+        switch (e.type) {
+            case T::MouseMove:
+                runner.queue([p = e.position](engine::InputState& in) { in.mouse_move(p); });
+                break;
+            case T::MouseDown:
+            case T::MouseUp: {
+                auto b = static_cast<engine::MouseButton>(e.button);
+                bool down = e.type == T::MouseDown;
+                if (down) use_touch(runner, false);
+                if (down) pressed.insert(e.button);
+                runner.queue([b, down, p = e.position](engine::InputState& in) {
+                    in.mouse_move(p);
+                    if (down)
+                        in.mouse_press(b);
+                    else
+                        in.mouse_release(b);
+                });
+                break;
+            }
+            case T::Scroll:
+                runner.queue([s = e.scroll](engine::InputState& in) { in.mouse_scroll(s); });
+                break;
+            case T::TouchDown: {
+                use_touch(runner, true);
+                int id = finger_id(e.finger);
+                touched.insert(id);
+                runner.queue([id, p = e.position](engine::InputState& in) { in.touch_down(id, p); });
+                break;
+            }
+            case T::TouchMove:
+                if (fingers_.count(e.finger))
+                    runner.queue([id = fingers_[e.finger], p = e.position](engine::InputState& in) {
+                        in.touch_move(id, p);
+                    });
+                break;
+            case T::TouchUp:
+                if (fingers_.count(e.finger)) {
+                    int id = fingers_[e.finger];
+                    fingers_.erase(e.finger);
+                    runner.queue([id, p = e.position](engine::InputState& in) {
+                        in.touch_move(id, p);
+                        in.touch_up(id);
+                    });
+                }
+                break;
+            case T::KeyDown:
+                if (e.key == engine::kKeyEscape && !e.repeat) escape(runner);
+                break;
+            case T::Resize: {
+                engine::Engine& eng = runner.engine();
+                eng.screen_width = std::max(1, int(e.size.x));
+                eng.screen_height = std::max(1, int(e.size.y));
+                break;
+            }
+            case T::Hidden:
+            case T::Shown:
+                // The game stands still while something else covers its window.
+                if (engine::SocialService* social = runner.engine().social) social->game_shown(e.type == T::Shown);
+                break;
+            case T::Quit:
+                quit = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void EventPump::discard() {
+    for (const auto& e : pending_)
+        if (e.type == engine::InputEvent::Type::Quit) quit = true;
+    pending_.clear();
+}
+
+void EventPump::escape(Runner& runner) {
+    runner.queue([](engine::InputState& in) { in.key_escape(); });
+}
+
+int EventPump::finger_id(long finger) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    int id = 0;
+    for (bool used = true; used; ++id) {
+        used = false;
+        for (const auto& [f, i] : fingers_) used = used || i == id;
+        if (!used) break;
+    }
+    fingers_[finger] = id;
+    return id;
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include "app/painter.h"
+
+#include "app/game_frame.h"
+#include "content/art/farm_dressing.h"
+#include "platform/engine.h"
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
+#include "platform/window.h"
+
+namespace app {
+
+engine::RenderFrame Painter::frame() {
+    engine::Engine& e = runner_->engine();
+    engine::Scene* scene = runner_->scene();
+    // The level in use: the command line's, else the one the game chose (its saved setting,
+    // or the player's choice on the pause screen).
+    window_->renderer->set_quality(engine::quality_preset(e.quality));
+    if (!scene) return {};
+    return game_frame(*scene, e.screen_width, e.screen_height);
+}
+
+void Painter::draw_to_window() {
+    engine::Engine& e = runner_->engine();
+    window_->renderer->render(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height);
+    art::release_drawn_art();
+    window_->window->present();
+}
+
+bool Painter::picture(const std::string& file, std::string& error) {
+    engine::Engine& e = runner_->engine();
+    engine::Bitmap image;
+    // An offscreen surface of the picture's size is drawn and read like a window: a buffer of
+    // its own would cost as much memory again as the picture.
+    const bool surface_fits = window_->window->drawable_width() == e.screen_width &&
+                              window_->window->drawable_height() == e.screen_height;
+    if (window_->window->is_offscreen() && !surface_fits) {
+        window_->renderer->render_to_image(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height,
+                                           image);
+    } else {
+        window_->renderer->render(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height);
+        image = window_->renderer->read_window_pixels(e.screen_width, e.screen_height);
+    }
+    art::release_drawn_art();
+    if (!engine::write_png(image, file, &error)) {
+        if (error.empty()) error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+// One run of the game: everything the program makes around the engine, in the order it needs
+// it, kept together so that the desktop's program (which runs it to its end) and the browser's
+// (which keeps it alive between the page's frames) set the game up alike.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "platform/audio/audio.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/scene_manager.h"
+#include "platform/services/local_analytics.h"
+#include "platform/services/local_social.h"
+
+namespace app {
+
+/// The saved game's store, the local services, the engine, its scenes and the runner.
+class Session {
+  public:
+    /// Sets the game up from the command line: the store (whose opening may carry a notice for the
+    /// player), the data folder the store and the board file live in, where a share goes, and the
+    /// sound device (null: sound is only recorded). The first scene is loaded, not yet run.
+    Session(const Options& options, engine::PreferenceStoreOpening opening, const std::filesystem::path& data_folder,
+            engine::LocalSocial::Clipboard clipboard, std::unique_ptr<engine::AudioDevice> audio);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    engine::Engine& engine() { return engine_; }
+    engine::PreferenceStore& prefs() { return *prefs_; }
+    Runner& runner() { return runner_; }
+
+  private:
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    engine::LocalAnalytics analytics_;
+    engine::LocalSocial social_;
+    engine::Engine engine_;
+    engine::SceneManager scenes_;
+    Runner runner_;
+};
+
+/// The seed of a run: the command line's, else one from the clock.
+std::uint64_t run_seed(const Options& options);
+
+}  // namespace app
