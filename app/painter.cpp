@@ -3,11 +3,32 @@
 #include "app/game_frame.h"
 #include "content/art/farm_dressing.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 
 namespace app {
+
+GameWindow::~GameWindow() {
+    renderer.reset();
+    window.reset();
+}
+
+std::unique_ptr<GameWindow> open_game_window(const Options& o, std::string& error) {
+    engine::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.min_width = wo.min_height = kSmallestScreenSide;
+    wo.offscreen = o.screenshot.has_value();
+    auto gw = std::make_unique<GameWindow>();
+    gw->window = engine::Window::open(wo, &error);
+    if (!gw->window) return nullptr;
+    gw->renderer = engine::Renderer::create(&error);
+    if (!gw->renderer) return nullptr;
+    engine::log_line("renderer: " + gw->renderer->describe() + " on " + gw->window->video_driver());
+    return gw;
+}
 
 engine::RenderFrame Painter::frame() {
     engine::Engine& e = runner_->engine();

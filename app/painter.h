@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/options.h"
 #include "app/runner.h"
 #include "app/window_loop.h"
 #include "platform/render/frame.h"
@@ -13,8 +12,7 @@ namespace app {
 /// Draws the running scene.
 class Painter {
   public:
-    Painter(GameWindow& window, const Options& options, Runner& runner)
-        : window_(&window), options_(&options), runner_(&runner) {}
+    Painter(GameWindow& window, Runner& runner) : window_(&window), runner_(&runner) {}
 
     /// What the renderer draws for the current scene at the quality in use.
     engine::RenderFrame frame();
@@ -26,7 +24,6 @@ class Painter {
 
   private:
     GameWindow* window_;
-    const Options* options_;
     Runner* runner_;
 };
 

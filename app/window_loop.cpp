@@ -30,30 +30,10 @@ struct WindowClosed {};
 
 }  // namespace
 
-GameWindow::~GameWindow() {
-    renderer.reset();
-    window.reset();
-}
-
-std::unique_ptr<GameWindow> open_game_window(const Options& o, std::string& error) {
-    engine::WindowOptions wo;
-    wo.width = o.width;
-    wo.height = o.height;
-    wo.min_width = wo.min_height = kSmallestScreenSide;
-    wo.offscreen = o.screenshot.has_value();
-    auto gw = std::make_unique<GameWindow>();
-    gw->window = engine::Window::open(wo, &error);
-    if (!gw->window) return nullptr;
-    gw->renderer = engine::Renderer::create(&error);
-    if (!gw->renderer) return nullptr;
-    engine::log_line("renderer: " + gw->renderer->describe() + " on " + gw->window->video_driver());
-    return gw;
-}
-
 int run_game_window(GameWindow& gw, const Options& o, const std::vector<ScenarioLine>* script, Runner& runner) {
     engine::Engine& e = runner.engine();
     if (!art::game_assets_error().empty()) say("texts will not be drawn: " + art::game_assets_error());
-    Painter painter(gw, o, runner);
+    Painter painter(gw, runner);
 
     if (o.screenshot) {
         // Offscreen: the picture has the size asked for, whatever the surface is.

@@ -30,6 +30,9 @@ set(PASTURINE_DESKTOP_ONLY_SOURCES
   # SDL2: the window, its GL context, input events and the clipboard (the browser's window is
   # platform/web/window_web.cpp), and the window's frame loop
   platform/window.cpp app/window_loop.cpp
+  # the desktop's program: its store is SQLite's, its sound SDL_mixer's, its loop blocks (the
+  # browser's program is app/web/web_main.cpp)
+  app/program.cpp
   # SDL2_mixer: the sound device
   platform/audio/mixer_audio.cpp
   # SQLite: the preference store

@@ -1,0 +1,224 @@
+// The game in a browser: the page's canvas is the window, the page's storage keeps the saved game,
+// and the browser calls one frame at a time.
+//
+// The program sets the game up as the desktop's does (app/session.h) and returns from `main`; the
+// run stays alive on the heap, and the browser calls `frame` before each repaint of the page
+// (requestAnimationFrame). Nothing blocks: a frame takes the page's events that arrived since the
+// last one, advances the game by the real time since then (the engine caps a long pause, a hidden
+// tab say, as on the desktop), draws and returns.
+//
+// The page starts the program with its arguments (the desktop's command line, a subset of which
+// makes sense here: --seed, --quality, --pref, --touch, --size) and may define
+// `Module.onFirstFrame`, which is called once the first frame has been drawn (the page then
+// takes its own loading view away).
+//
+// Tests play scenario scripts through `pasturine_play_script` (exported to the page): the same
+// runner the desktop's --script uses, through the same input path, synchronously, between two of
+// the browser's frames. Pictures a script takes are handed to the page (platform/web/picture_web.cpp).
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/event_pump.h"
+#include "app/painter.h"
+#include "app/scenario.h"
+#include "app/session.h"
+#include "app/snapshot.h"
+#include "app/window_loop.h"
+#include "content/art/farm_dressing.h"
+#include "content/scenes.h"
+#include "platform/audio/audio.h"
+#if __has_include("platform/audio/web_audio.h")
+#include "platform/audio/web_audio.h"
+#define PASTURINE_HAS_WEB_AUDIO 1
+#endif
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/render/renderer.h"
+#include "platform/web/files_web.h"
+#include "platform/web/prefs_web.h"
+#include "platform/window.h"
+
+namespace {
+
+void say(const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line.c_str()); }
+
+/// The in-memory folder the saved game lives in while the page is open (its files are kept in the
+/// page's storage as well, see platform/web/files_web.h).
+constexpr const char* kDataFolder = "/data";
+
+/// Everything the running game owns; made once and never destroyed (the page ends the program).
+struct WebGame {
+    app::Options options;
+    std::unique_ptr<app::GameWindow> window;
+    std::unique_ptr<app::Session> session;
+    std::unique_ptr<app::Painter> painter;
+    app::EventPump pump;
+    double last_ms = 0.0;
+    bool first_frame_told = false;
+    bool stopped = false;  // an internal error ended the game; the page shows it
+    std::string result;    // what the last played script returned (kept for the page to read)
+};
+
+WebGame* game = nullptr;
+
+EM_JS(void, tell_page_first_frame, (), {
+    if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
+});
+
+EM_JS(void, tell_page_stopped, (const char* message), {
+    var text = UTF8ToString(message);
+    if (typeof Module.onGameStopped === 'function') Module.onGameStopped(text);
+});
+
+void stop_game(const std::string& why) {
+    game->stopped = true;
+    emscripten_cancel_main_loop();
+    say("the game stopped on an internal error: " + why);
+    tell_page_stopped(why.c_str());
+}
+
+void frame() {
+    if (!game || game->stopped) return;
+    app::Runner& runner = game->session->runner();
+    engine::Engine& e = runner.engine();
+    try {
+        game->pump.poll(*game->window->window);
+        game->pump.feed(runner);
+        const double now = emscripten_get_now();
+        const float dt = game->last_ms > 0.0 ? static_cast<float>((now - game->last_ms) / 1000.0)
+                                             : app::Runner::kFixedFrame;
+        game->last_ms = now;
+        e.screen_width = game->window->window->drawable_width();
+        e.screen_height = game->window->window->drawable_height();
+        runner.frame(dt);
+        game->painter->draw_to_window();
+    } catch (const std::exception& ex) {
+        stop_game(ex.what());
+        return;
+    }
+    if (!game->first_frame_told) {
+        game->first_frame_told = true;
+        tell_page_first_frame();
+    }
+}
+
+/// The script's outcome and the state it left, as the page reads it.
+std::string script_result(int status, const app::Runner& runner) {
+    nlohmann::json out;
+    out["status"] = status;
+    out["frames"] = runner.frames();
+    if (const engine::Scene* scene = runner.scene()) out["snapshot"] = app::snapshot(*scene);
+    return out.dump();
+}
+
+}  // namespace
+
+extern "C" {
+
+/// Plays a scenario script (its text) against the running game, by touch when `touch` is not 0,
+/// and returns JSON: {"status": 0 passed / 1 an expectation failed / 2 not playable, "frames",
+/// "snapshot", "message" when it could not start}. The text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pasturine_play_script(const char* text, int touch) {
+    if (!game || !game->session) return "{\"status\":2,\"message\":\"the game has not started\"}";
+    std::string error;
+    auto lines = app::parse_scenario(text ? text : "", error);
+    app::Runner& runner = game->session->runner();
+    if (!lines) {
+        nlohmann::json out{{"status", 2}, {"message", error}};
+        game->result = out.dump();
+        return game->result.c_str();
+    }
+    int status = 0;
+    try {
+        // As on the desktop, a script counts its time from when the farm is on show.
+        if (runner.scene() && runner.scenes().current_index() == content::kLoadingScene &&
+            !app::wait_for_scene(runner, content::kGameScene, "game", error)) {
+            nlohmann::json out{{"status", 3}, {"message", error}};
+            game->result = out.dump();
+            return game->result.c_str();
+        }
+        app::Painter& painter = *game->painter;
+        status = app::play_scenario(runner, *lines, "page script", touch != 0,
+                                    [&painter](const std::string& file, std::string& why) {
+                                        return painter.picture(file, why);
+                                    });
+    } catch (const std::exception& ex) {
+        nlohmann::json out{{"status", 3}, {"message", ex.what()}};
+        game->result = out.dump();
+        return game->result.c_str();
+    }
+    // What the player did meanwhile is not for the game that the script left behind; the next
+    // frame's time starts now.
+    game->pump.discard();
+    game->last_ms = emscripten_get_now();
+    game->result = script_result(status, runner);
+    return game->result.c_str();
+}
+
+/// The frames the game has run; the page's benchmark reads it.
+EMSCRIPTEN_KEEPALIVE long pasturine_frames() { return game && game->session ? game->session->runner().frames() : 0; }
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = app::parse_options(argc, argv, error);
+    if (!parsed) {
+        say(error);
+        return 2;
+    }
+    if (parsed->headless || parsed->screenshot || parsed->script) {
+        say("the browser plays in its page only: --headless, --screenshot and --script are the desktop's");
+        return 2;
+    }
+    game = new WebGame;
+    game->options = *parsed;
+    const app::Options& o = game->options;
+
+    game->window = app::open_game_window(o, error);
+    if (!game->window) {
+        say(error);
+        return 2;
+    }
+    if (!art::game_assets_error().empty()) say("texts will not be drawn: " + art::game_assets_error());
+
+    // The saved game's files come back from the page's storage before anything reads the folder.
+    const std::filesystem::path folder = o.data_dir ? std::filesystem::path(*o.data_dir) : std::filesystem::path(kDataFolder);
+    engine::web::keep_files_in_storage(folder);
+    auto folders = engine::prepare_data_folders(folder);
+    if (!folders.ok()) {
+        say(folders.error);
+        return 1;
+    }
+
+    std::unique_ptr<engine::AudioDevice> sound;
+#ifdef PASTURINE_HAS_WEB_AUDIO
+    {
+        std::string why;
+        if (auto device = engine::WebAudio::open(why)) {
+            engine::log_line("sound: " + device->describe());
+            sound = std::move(device);
+        } else {
+            engine::Log::instance().warn("the game plays on without sound: " + why);
+        }
+    }
+#endif
+    engine::LocalSocial::Clipboard clipboard = [w = game->window->window.get()](const std::string& text,
+                                                                                std::string& why) {
+        return w->set_clipboard_text(text, why);
+    };
+    game->session = std::make_unique<app::Session>(o, engine::open_web_preference_store(), folders.folders.data,
+                                                   std::move(clipboard), std::move(sound));
+    engine::Engine& e = game->session->engine();
+    e.screen_width = game->window->window->drawable_width();
+    e.screen_height = game->window->window->drawable_height();
+    game->painter = std::make_unique<app::Painter>(*game->window, game->session->runner());
+
+    // The browser calls `frame` before each repaint; `main` returns and the run lives on.
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}
