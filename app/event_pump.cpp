@@ -60,6 +60,7 @@ void EventPump::feed(Runner& runner) {
                 use_touch(runner, true);
                 int id = finger_id(e.finger);
                 touched.insert(id);
+                ++touches_fed_;
                 runner.queue([id, p = e.position](engine::InputState& in) { in.touch_down(id, p); });
                 break;
             }

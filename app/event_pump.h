@@ -27,6 +27,8 @@ class EventPump {
     void feed(Runner& runner);
     /// Drops whatever the player did (a script is playing).
     void discard();
+    /// How many finger presses `feed` has handed to the runner so far.
+    long touches_fed() const { return touches_fed_; }
 
   private:
     // Esc: the game hears it, and the pause screen answers it.
@@ -36,6 +38,7 @@ class EventPump {
 
     std::deque<engine::InputEvent> pending_;
     std::map<long, int> fingers_;
+    long touches_fed_ = 0;
 };
 
 }  // namespace app

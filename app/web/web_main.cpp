@@ -61,6 +61,7 @@ struct WebGame {
     bool first_frame_told = false;
     bool stopped = false;  // an internal error ended the game; the page shows it
     std::string result;    // what the last played script returned (kept for the page to read)
+    long touch_frame = 0;  // the frame that took the latest finger press into the game
 };
 
 WebGame* game = nullptr;
@@ -87,7 +88,9 @@ void frame() {
     engine::Engine& e = runner.engine();
     try {
         game->pump.poll(*game->window->window);
+        const long touches = game->pump.touches_fed();
         game->pump.feed(runner);
+        if (game->pump.touches_fed() != touches) game->touch_frame = runner.frames() + 1;
         const double now = emscripten_get_now();
         const float dt = game->last_ms > 0.0 ? static_cast<float>((now - game->last_ms) / 1000.0)
                                              : app::Runner::kFixedFrame;
@@ -159,8 +162,10 @@ EMSCRIPTEN_KEEPALIVE const char* pasturine_play_script(const char* text, int tou
     return game->result.c_str();
 }
 
-/// The frames the game has run; the page's benchmark reads it.
+/// The frames the game has run, and the one that took the latest finger press into the game (and
+/// drew what it did): the page's benchmark compares the two around a tap.
 EMSCRIPTEN_KEEPALIVE long pasturine_frames() { return game && game->session ? game->session->runner().frames() : 0; }
+EMSCRIPTEN_KEEPALIVE long pasturine_touch_frame() { return game ? game->touch_frame : 0; }
 
 }  // extern "C"
 
