@@ -23,6 +23,7 @@ struct Kept {
     std::string key;
     std::string stored;   // the text last stored (or read), so an unchanged folder is not written again
     std::string refusal;  // why the folder may not be stored (an unreadable one that could not be kept)
+    bool copy_only = false;  // another tab keeps the folder: this one has a copy and stores nothing
 };
 std::optional<Kept> kept;
 
@@ -101,7 +102,7 @@ void decode_into(const std::string& text, const fs::path& folder) {
 }  // namespace
 
 void persist_files() {
-    if (!kept) return;
+    if (!kept || kept->copy_only) return;
     if (!kept->refusal.empty()) throw FileError(kept->folder, kept->refusal);
     std::string text = encode_folder(kept->folder);
     if (text == kept->stored) return;
@@ -115,6 +116,9 @@ void persist_files() {
 std::string web::keep_files_in_storage(const fs::path& folder, const std::string& key) {
     ensure_writable_folder(folder);
     kept = Kept{folder, key, ""};
+    // With another tab on the farm, its files are copied into this tab's folder and never stored
+    // from here (the preference store saves nothing either).
+    kept->copy_only = web::farm_held_elsewhere();
     std::optional<std::string> text = web::storage_get(key);
     if (!text) return "";
     try {
@@ -122,6 +126,7 @@ std::string web::keep_files_in_storage(const fs::path& folder, const std::string
         kept->stored = *text;
         return "";
     } catch (const std::exception& e) {
+        if (kept->copy_only) return "";
         // Never written over: the unreadable value is kept under a key of its own first.
         std::string aside =
             unreadable_aside_name(key, [](const std::string& name) { return web::storage_get(name).has_value(); });

@@ -121,6 +121,24 @@ PreferenceStoreOpening open_web_preference_store(const WebPreferenceStoreOptions
                                     "); this run keeps its progress in memory only and saves nothing",
                                 "Progress cannot be saved here: this browser keeps no data for the page"));
 
+    if (web::farm_held_elsewhere()) {
+        // The other tab saves this farm; this one shows it as it was last saved and writes nothing.
+        std::map<std::string, int> values;
+        if (std::optional<std::string> text = web::storage_get(options.key)) {
+            try {
+                values = WebPreferenceStore::decode(*text);
+            } catch (const std::exception&) {
+                // The other tab deals with an unreadable map; this one starts from defaults.
+            }
+        }
+        PreferenceStoreOpening held = in_memory(
+            std::move(opening), PreferenceStoreStatus::in_use,
+            "preferences: another tab has this farm open; this tab shows its progress but saves nothing",
+            "Another game has this farm open: progress is not saved");
+        held.store = std::make_unique<MemoryPreferenceStore>(std::move(values));
+        return finish(std::move(held));
+    }
+
     std::map<std::string, int> values;
     if (std::optional<std::string> text = web::storage_get(options.key)) {
         try {

@@ -50,6 +50,10 @@ EM_JS(int, js_storage_set, (const char* key, const char* value), {
     }
 });
 
+EM_JS(int, js_farm_held_elsewhere, (), {
+    return Module.farmHeldElsewhere === true ? 1 : 0;
+});
+
 EM_JS(void, js_storage_remove, (const char* key), {
     try {
         window.localStorage.removeItem(UTF8ToString(key));
@@ -89,6 +93,10 @@ std::string storage_set(const std::string& key, const std::string& value) {
 
 void storage_remove(const std::string& key) {
     js_storage_remove(key.c_str());
+}
+
+bool farm_held_elsewhere() {
+    return js_farm_held_elsewhere() != 0;
 }
 
 }  // namespace engine::web

@@ -26,4 +26,10 @@ std::string storage_set(const std::string& key, const std::string& value);
 /// Removes the value under `key`; removing never needs room, so it only fails without storage.
 void storage_remove(const std::string& key);
 
+/// Whether another tab of this site has the farm open. The page asks the browser for the farm's
+/// lock (the Web Locks API) before the program starts and sets `Module.farmHeldElsewhere` when
+/// another tab holds it: this tab then shows the saved progress and saves nothing, so the two tabs
+/// never write over each other's farm (the desktop's store does the same for a second program).
+bool farm_held_elsewhere();
+
 }  // namespace engine::web

@@ -182,6 +182,26 @@ void after_reload(engine::PreferenceStore& store, Checks& checks) {
     opening.store->set_int("Gold", 5);
     checks.add("the new map replaces it",
                engine::open_web_preference_store({bad}).store->get_int("Gold") == 5);
+
+    // A second tab on the same farm (the page found the farm's lock taken): it shows the saved
+    // progress and writes neither the map nor the files.
+    EM_ASM(Module.farmHeldElsewhere = true;);
+    const std::string stored_map = engine::web::storage_get(kPrefsKey).value_or("");
+    const std::string stored_files = engine::web::storage_get(kFilesKey).value_or("");
+    engine::PreferenceStoreOpening second = engine::open_web_preference_store({kPrefsKey});
+    checks.add("a second tab shows the saved progress",
+               second.status == engine::PreferenceStoreStatus::in_use && second.store->all() == want &&
+                   second.player_notice == "Another game has this farm open: progress is not saved",
+               second.message);
+    second.store->set_int("Gold", 999);
+    engine::web::keep_files_in_storage("/second-tab", kFilesKey);
+    checks.add("a second tab gets a copy of the files", read_or_empty("/second-tab/SavedObjects.json") == board_text(2));
+    engine::write_file_atomic("/second-tab/SavedObjects.json", "{}");
+    engine::persist_files();
+    checks.add("a second tab writes nothing",
+               engine::web::storage_get(kPrefsKey).value_or("") == stored_map &&
+                   engine::web::storage_get(kFilesKey).value_or("") == stored_files);
+    EM_ASM(Module.farmHeldElsewhere = false;);
 }
 
 }  // namespace
