@@ -10,7 +10,7 @@
 //
 // The browser build has its own implementation of this interface (platform/web/window_web.cpp):
 // a WebGL2 context on the page's canvas, whose drawing buffer follows the canvas's size at the
-// device's pixel ratio, and the page's events in the same InputEvents. It has no clipboard.
+// device's pixel ratio, and the page's events in the same InputEvents; its clipboard is the browser's.
 #pragma once
 
 #include <memory>

@@ -7,6 +7,7 @@
 // drain, and each pointer event before its place is measured, compares the two and, when they
 // differ, resizes the buffer and reports a Resize.
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -18,6 +19,16 @@
 namespace engine {
 
 namespace {
+
+// The browser's clipboard takes text only from a page served securely (or from this machine), and
+// answers later; the text is handed over and the answer is only logged.
+EM_JS(int, js_write_clipboard, (const char* text), {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) {
+        console.warn("pasturine: the clipboard refused the text: " + e);
+    });
+    return 1;
+});
 
 constexpr const char* kCanvas = "#canvas";
 /// SDL's key codes, which InputEvent::key carries: ASCII for the keys that type a character
@@ -249,8 +260,11 @@ void Window::present() {
 }
 
 bool Window::set_clipboard_text(const std::string& text, std::string& error) const {
-    error = "the browser build has no clipboard";
-    return false;
+    if (!js_write_clipboard(text.c_str())) {
+        error = "this browser lets the page put no text on the clipboard";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine
