@@ -50,6 +50,7 @@ constexpr float kMinRadius = 1e-4f;
 // The bounding boxes are made this much larger on every side, so that rounding can never keep
 // two touching volumes from becoming a candidate pair; the exact test decides.
 constexpr double kBoundsPad = 1e-3;
+constexpr double kTouchSlack = 1e-9;
 
 void check_layer(int layer) {
     if (layer < 0 || layer >= kLayerCount) throw std::out_of_range("physics layers run from 0 to 31");
@@ -64,12 +65,20 @@ DVec3 dvec(Vec3 v) {
     return DVec3(v);
 }
 
+}  // namespace
+
+// The volumes' geometry. (A namespace of its own rather than an unnamed one, since the world's
+// slots hold it.)
+namespace portable_collision {
+
 // An axis-aligned box in world space.
 struct Bounds {
     DVec3 lo{0.0};
     DVec3 hi{0.0};
 
-    bool meets(const Bounds& o) const { return glm::all(glm::lessThanEqual(lo, o.hi)) && glm::all(glm::lessThanEqual(o.lo, hi)); }
+    bool meets(const Bounds& o) const {
+        return glm::all(glm::lessThanEqual(lo, o.hi)) && glm::all(glm::lessThanEqual(o.lo, hi));
+    }
 };
 
 // Whether the ray from `origin` along `dir` passes through the box within `max_distance`.
@@ -146,11 +155,15 @@ Solid solid_of(const VolumeDesc& d) {
     return s;
 }
 
+// Touching counts. The slack, a millionth of a millimetre, only keeps rounding in the cores'
+// sizes (a box's less its margin) from parting two volumes that touch exactly.
 bool touching(const Solid& a, const Solid& b) {
-    return convex::distance(a.core, b.core) <= a.radius + b.radius;
+    return convex::distance(a.core, b.core) <= a.radius + b.radius + kTouchSlack;
 }
 
-}  // namespace
+}  // namespace portable_collision
+
+using namespace portable_collision;
 
 // ------------------------------------------------------------------------------------------
 
