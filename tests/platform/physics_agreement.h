@@ -4,6 +4,7 @@
 // (physics_agreement_portable.cpp); `answer` is written once for both.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -129,8 +130,56 @@ std::vector<std::vector<Report>> answer_crowd(const std::vector<Case>& table) {
     return steps;
 }
 
+// A herd walking through a field of trigger zones, paddock boxes and spheres, for `steps`
+// steps: the reports of every step. The animals walk circles of their own, turning as they go,
+// so that they cross the zones' edges and corners from every side.
+template <class World>
+std::vector<std::vector<Report>> answer_walk(int steps) {
+    World w;
+    std::vector<engine::VolumeId> ids;
+    for (int i = 0; i < 30; ++i) {
+        engine::VolumeDesc d;
+        d.shape = i % 5 == 4 ? engine::Shape::sphere(3.f) : engine::Shape::box({5.f, 1.f, 5.f}, {0.f, 1.f, 0.f});
+        d.pose.position = {(i % 6) * 16.f - 40.f, 0.f, (i / 6) * 20.f - 40.f};
+        d.pose.rotation = engine::yaw_rotation(i * 11.f);
+        d.is_trigger = true;
+        ids.push_back(w.add(d));
+    }
+    auto walk = [](int i, int tick) {
+        float phase = tick * 0.05f + i;
+        float r = 6.f + (i % 7);
+        engine::Vec3 home{std::fmod(i * 37.f, 100.f) - 50.f, 0.f, std::fmod(i * 53.f, 100.f) - 50.f};
+        engine::Pose p;
+        p.position = home + engine::Vec3(std::cos(phase) * r, 0.f, std::sin(phase) * r);
+        p.rotation = engine::yaw_rotation(tick * 3.f + i);
+        return p;
+    };
+    const int herd = 100;
+    for (int i = 0; i < herd; ++i) {
+        engine::VolumeDesc d;
+        d.shape = engine::Shape::capsule(0.4f, 1.6f, {0.f, 0.8f, 0.f});
+        d.pose = walk(i, 0);
+        d.has_body = true;
+        ids.push_back(w.add(d));
+    }
+    auto number = [&ids](engine::VolumeId id) {
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            if (ids[k] == id) return int(k);
+        return -1;
+    };
+    std::vector<std::vector<Report>> out;
+    for (int tick = 0; tick < steps; ++tick) {
+        for (int i = 0; i < herd; ++i) w.set_pose(ids[std::size_t(30 + i)], walk(i, tick));
+        std::vector<Report> r;
+        for (const engine::ContactReport& c : w.step()) r.push_back({number(c.a), number(c.b), c.enter});
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
 /// The portable world's answers (physics_agreement_portable.cpp).
 std::vector<Answers> portable_answers(const std::vector<Case>& table);
 std::vector<std::vector<Report>> portable_crowd(const std::vector<Case>& table);
+std::vector<std::vector<Report>> portable_walk(int steps);
 
 }  // namespace agreement

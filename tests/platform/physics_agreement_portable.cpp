@@ -15,4 +15,8 @@ std::vector<std::vector<Report>> portable_crowd(const std::vector<Case>& table) 
     return answer_crowd<engine::CollisionWorld>(table);
 }
 
+std::vector<std::vector<Report>> portable_walk(int steps) {
+    return answer_walk<engine::CollisionWorld>(steps);
+}
+
 }  // namespace agreement

@@ -347,3 +347,15 @@ TEST(PhysicsAgreement, BothWorldsReportTheSameWhenEveryPairSharesOneWorld) {
         EXPECT_EQ(bullet[s], portable[s]);
     }
 }
+
+TEST(PhysicsAgreement, AHerdWalkingThroughTheZonesIsReportedAlikeStepByStep) {
+    const int steps = 400;
+    const auto bullet = agreement::answer_walk<CollisionWorld>(steps);
+    const auto portable = agreement::portable_walk(steps);
+    std::size_t reports = 0;
+    for (int s = 0; s < steps; ++s) {
+        EXPECT_EQ(bullet[std::size_t(s)], portable[std::size_t(s)]) << "step " << s;
+        reports += portable[std::size_t(s)].size();
+    }
+    EXPECT_GT(reports, std::size_t(steps) / 2);
+}
