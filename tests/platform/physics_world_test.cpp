@@ -314,6 +314,12 @@ TEST_F(PhysicsRays, CurvedSurfacesDisabledVolumesAndStartingInside) {
     hit = w.ray_cast({0, 1, 15}, {0, 0, 1}, 100.f, kAllLayers);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->volume, wall) << "a ray from inside the capsule passes out of it";
+    // Heading for the centre of what it starts in, off its axis, the ray passes out of it too.
+    EXPECT_FALSE(w.ray_cast({0, 1, 5.2f}, {0, 0, -1}, 100.f, kAllLayers)) << "from inside the sphere";
+    hit = w.ray_cast({0.3f, 1.8f, 15}, {-1, -0.5f, 0}, 100.f, kAllLayers);
+    EXPECT_FALSE(hit) << "from inside the capsule's top cap";
+    hit = w.ray_cast({0.3f, 1, 15.1f}, {-1, 0, 0}, 100.f, kAllLayers);
+    EXPECT_FALSE(hit) << "from inside the capsule's side";
 }
 
 TEST_F(PhysicsRays, PoseScaleAndRotationMoveTheSurface) {
