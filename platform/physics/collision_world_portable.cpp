@@ -27,6 +27,7 @@
 //    equations, exactly.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -50,6 +51,7 @@ constexpr float kMinRadius = 1e-4f;
 // The bounding boxes are made this much larger on every side, so that rounding can never keep
 // two touching volumes from becoming a candidate pair; the exact test decides.
 constexpr double kBoundsPad = 1e-3;
+// Slack of the exact test (see touching()).
 constexpr double kTouchSlack = 1e-9;
 
 void check_layer(int layer) {
@@ -216,9 +218,13 @@ struct CollisionWorld::Impl {
         order.clear();
         for (std::uint32_t i = 0; i < slots.size(); ++i)
             if (slots[i].live && slots[i].desc.enabled) order.push_back(i);
-        std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-            return slots[a].solid.bounds.lo.x < slots[b].solid.bounds.lo.x;
-        });
+        // A pose that is not a number (a fault elsewhere) must not break the sort's order: such a
+        // volume sorts first, and its bounds meet nothing.
+        auto low_x = [this](std::uint32_t i) {
+            double x = slots[i].solid.bounds.lo.x;
+            return std::isnan(x) ? -std::numeric_limits<double>::infinity() : x;
+        };
+        std::sort(order.begin(), order.end(), [&low_x](std::uint32_t a, std::uint32_t b) { return low_x(a) < low_x(b); });
         open_all.clear();
         open_triggers.clear();
         for (std::uint32_t i : order) {
