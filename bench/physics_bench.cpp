@@ -65,6 +65,44 @@ void BM_WorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldStep)->Unit(benchmark::kMicrosecond);
 
+// A farm's world as it mostly stands: 200 volumes, of which 40 animals move and the rest stay
+// put (paddocks, yard zones and signs as triggers, fences and buildings as plain boxes).
+void BM_WorldStepMostlyStill(benchmark::State& state) {
+    constexpr int kStill = 160, kMoving = 40;
+    CollisionWorld w;
+    for (int i = 0; i < kStill; ++i) {
+        VolumeDesc d;
+        const bool zone = i % 4 == 0;
+        d.shape = zone ? Shape::box({4.f, 1.f, 4.f}, {0.f, 1.f, 0.f}) : Shape::box({1.5f, 1.f, 0.2f}, {0.f, 1.f, 0.f});
+        d.pose.position = {(i % 16) * 6.f - 48.f, 0.f, (i / 16) * 10.f - 50.f};
+        d.pose.rotation = yaw_rotation(i * 17.f);
+        d.is_trigger = zone;
+        w.add(d);
+    }
+    std::vector<VolumeId> herd;
+    for (int i = 0; i < kMoving; ++i) {
+        VolumeDesc d;
+        d.shape = Shape::capsule(0.4f, 1.6f, {0.f, 0.8f, 0.f});
+        d.pose.position = animal_position(i, 0);
+        d.has_body = true;
+        d.layer = 3;
+        herd.push_back(w.add(d));
+    }
+    int tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        for (int i = 0; i < kMoving; ++i) {
+            Pose p;
+            p.position = animal_position(i, tick);
+            p.rotation = yaw_rotation(tick * 0.5f + i);
+            w.set_pose(herd[static_cast<std::size_t>(i)], p);
+        }
+        benchmark::DoNotOptimize(w.step().size());
+    }
+    state.counters["contacts"] = w.contact_count();
+}
+BENCHMARK(BM_WorldStepMostlyStill)->Unit(benchmark::kMicrosecond);
+
 // The same load through scene objects: the physics system reads every transform, steps and
 // delivers the reports to the objects' components.
 void BM_SceneFixedStep(benchmark::State& state) {

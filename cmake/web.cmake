@@ -47,3 +47,9 @@ set(PASTURINE_DESKTOP_ONLY_SOURCES
 list(TRANSFORM PASTURINE_DESKTOP_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 
 # The browser's own backends behind the engine's interfaces.
+
+# Collision: in place of the Bullet world (left out above), the portable world of plain C++,
+# platform/physics/collision_world_portable.cpp, with its distance routines
+# (platform/physics/convex_distance.cpp). Both come in with the rest of platform/physics, which
+# the engine's sources take in whole; the desktop build leaves the portable world out
+# (PASTURINE_PORTABLE_COLLISION_SOURCE in CMakeLists.txt), since it links Bullet's.

@@ -251,6 +251,7 @@ struct CollisionWorld::Impl {
                 if (entry && entry->first < fraction) keep(o, entry->first, t.getBasis() * entry->second);
                 return true;
             }
+            if (starts_inside(s, t)) return true;
             btCollisionWorld::ClosestRayResultCallback cast(from, to);
             cast.m_closestHitFraction = fraction;
             cast.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -260,6 +261,20 @@ struct CollisionWorld::Impl {
             if (cast.hasHit() && cast.m_closestHitFraction < fraction)
                 keep(o, cast.m_closestHitFraction, cast.m_hitNormalWorld);
             return true;
+        }
+
+        // Whether the ray starts inside a sphere or a capsule: within its radius of the point or
+        // segment at its core. The cast would meet such a volume at once, heading inwards.
+        bool starts_inside(const Slot& s, const btTransform& t) const {
+            btVector3 p = t.invXform(from);
+            if (s.desc.shape.type == ShapeType::capsule) {
+                const auto* capsule = static_cast<const btCapsuleShape*>(s.shape.get());
+                btScalar half = capsule->getHalfHeight();
+                p.setY(p.y() - std::clamp(p.y(), -half, half));
+                return p.length2() < capsule->getRadius() * capsule->getRadius();
+            }
+            const auto* sphere = static_cast<const btSphereShape*>(s.shape.get());
+            return p.length2() < sphere->getRadius() * sphere->getRadius();
         }
 
         void keep(const btCollisionObject* o, btScalar at, const btVector3& n) {

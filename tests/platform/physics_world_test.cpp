@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/physics/collision_world.h"
@@ -127,6 +128,39 @@ TEST(PhysicsContacts, ShapesAreComparedExactlyNotByTheirBroadphaseBoxes) {
     w.set_pose(roof, at({0, 2.095f, 5}));
     step(w);
     EXPECT_TRUE(w.in_contact(roof, c));
+}
+
+TEST(PhysicsContacts, ShapesThatCrossOrHoldEachOtherTouchWhereNoCornerIsInside) {
+    struct Case {
+        const char* what;
+        VolumeDesc a, b;
+        bool touching;
+    };
+    auto turned = [](VolumeDesc d, Quat q) {
+        d.pose.rotation = q;
+        return d;
+    };
+    VolumeDesc through = capsule_at({0, -3, 0});  // from y = -2.5 to 0.5 between its caps' centres
+    through.shape = Shape::capsule(0.05f, 8.f);
+    const Case cases[] = {
+        // A plus sign: every corner of each box lies outside the other.
+        {"boxes crossing", box_at({0, 0, 0}, {3, 0.2f, 0.2f}, true), box_at({0, 0, 0}, {0.3f, 3, 0.5f}, false, true), true},
+        {"box deep inside a box", box_at({0, 0, 0}, {3, 3, 3}, true), box_at({0.5f, 0, 0}, {0.1f, 0.1f, 0.1f}, false, true), true},
+        {"thin capsule right through a slab", box_at({0, 0, 0}, {2, 0.1f, 2}, true), through, true},
+        {"capsule along inside a flat box", box_at({0, 1, 0}, {3, 1, 0.6f}, true),
+         turned(capsule_at({-1, 1, 0}), angle_axis(90.f, {0, 0, 1})), true},
+        // A box turned 45 degrees about z, its edge 2 mm from the other's face.
+        {"edge to face, apart", box_at({0, 0, 0}, {1, 1, 1}, true),
+         turned(box_at({1.f + std::sqrt(2.f) * 0.5f + 0.002f, 0, 0}, {0.5f, 0.5f, 0.5f}, false, true), angle_axis(45.f, {0, 0, 1})), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CollisionWorld w;
+        VolumeId a = w.add(c.a);
+        VolumeId b = w.add(c.b);
+        w.step();
+        EXPECT_EQ(w.in_contact(a, b), c.touching);
+    }
 }
 
 TEST(PhysicsContacts, DisablingOrRemovingDropsContactsSilentlyAndEnablingReportsAgain) {
@@ -314,6 +348,12 @@ TEST_F(PhysicsRays, CurvedSurfacesDisabledVolumesAndStartingInside) {
     hit = w.ray_cast({0, 1, 15}, {0, 0, 1}, 100.f, kAllLayers);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->volume, wall) << "a ray from inside the capsule passes out of it";
+    // Heading for the centre of what it starts in, off its axis, the ray passes out of it too.
+    EXPECT_FALSE(w.ray_cast({0, 1, 5.2f}, {0, 0, -1}, 100.f, kAllLayers)) << "from inside the sphere";
+    hit = w.ray_cast({0.3f, 1.8f, 15}, {-1, -0.5f, 0}, 100.f, kAllLayers);
+    EXPECT_FALSE(hit) << "from inside the capsule's top cap";
+    hit = w.ray_cast({0.3f, 1, 15.1f}, {-1, 0, 0}, 100.f, kAllLayers);
+    EXPECT_FALSE(hit) << "from inside the capsule's side";
 }
 
 TEST_F(PhysicsRays, PoseScaleAndRotationMoveTheSurface) {
