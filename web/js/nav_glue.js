@@ -32,8 +32,8 @@ var pasturineNavScript = typeof document !== 'undefined' && document.currentScri
     } else if (!url) {
       url = new URL('recast-navigation.wasm.js', pasturineNavScript || location.href).href;
     }
-    // Through a function made at run time: the module is an ES module, this script is not.
-    return new Function('u', 'return import(u)')(url).then(function (m) { return m.default(arg); });
+    // The module is an ES module and this script is not: it is imported when it runs.
+    return import(url).then(function (m) { return m.default(arg); });
   }
 
   var ready = load().then(function (R) {
