@@ -49,6 +49,7 @@
 // ---- the glue -------------------------------------------------------------------------------
 
 // clang-format off
+EM_JS(int, nav_js_available, (), { return Module.pasturineNav ? Module.pasturineNav.available() : 0; });
 EM_JS(int, nav_js_create, (), { return Module.pasturineNav.create(); });
 EM_JS(void, nav_js_destroy, (int w), { Module.pasturineNav.destroy(w); });
 EM_JS(void, nav_js_release, (int w), { Module.pasturineNav.release(w); });
@@ -265,9 +266,16 @@ struct NavWorld::Impl {
         if (js) nav_js_destroy(js);
     }
 
+    /// The world in the glue, or 0 (with a log line) when the navigation module is not there.
     int world() {
-        if (!js) js = nav_js_create();
-        return js;
+        if (js) return js;
+        if (!nav_js_available()) {
+            Log::instance().warn(
+                "navigation: the navigation module is not loaded (the program is linked without "
+                "web/js/nav_glue.js, or the page could not load recast-navigation.wasm.js); there is no mesh");
+            return 0;
+        }
+        return js = nav_js_create();
     }
 
     void release() {
@@ -1111,7 +1119,10 @@ NavWorld::~NavWorld() = default;
 
 bool NavWorld::bake(const NavGeometry& geometry, const NavSettings& settings, std::vector<std::uint8_t>* saved) {
     if (saved) saved->clear();
-    impl_->world();
+    if (!impl_->world()) {
+        impl_->release();
+        return false;
+    }
     return impl_->bake(geometry, settings, saved);
 }
 bool NavWorld::save(std::vector<std::uint8_t>& out) const {
@@ -1119,8 +1130,13 @@ bool NavWorld::save(std::vector<std::uint8_t>& out) const {
 }
 bool NavWorld::load(std::span<const std::uint8_t> data, std::string* error) {
     std::string why;
-    impl_->world();
-    bool ok = impl_->load(data, why);
+    bool ok = false;
+    if (impl_->world())
+        ok = impl_->load(data, why);
+    else {
+        impl_->release();
+        why = "the navigation module is not loaded";
+    }
     if (error) *error = why;
     return ok;
 }

@@ -201,6 +201,8 @@ Module['pasturineNav'] = (function () {
   }
 
   return {
+    /// Whether the module has been loaded (a program linked without this glue has no such call).
+    available: function () { return Module['recast'] ? 1 : 0; },
     create: function () {
       mod();
       var id = nextWorld++;
@@ -373,7 +375,15 @@ Module['pasturineNav'] = (function () {
       var w = worlds[id];
       var crowd = new R.dtCrowd();
       if (!crowd.init(maxAgents, maxRadius, w.mesh.getNavMesh())) { R.destroy(crowd); return 0; }
-      if (!layout) layout = findLayout(crowd);
+      if (!layout) {
+        try {
+          layout = findLayout(crowd);
+        } catch (e) {
+          console.error('navigation: ' + e.message);
+          R.destroy(crowd);
+          return 0;
+        }
+      }
       crowd.getEditableFilter(0).setIncludeFlags(WALK_FLAG);
       // Avoidance qualities Low, Medium, Good, High (slots 0-3), and the same for important
       // agents (4-7), made from the crowd's defaults as the desktop build makes them.
