@@ -12,6 +12,7 @@
 #include "content/game_pack.h"
 #include "content/scenes.h"
 #include "platform/asset_pack.h"
+#include "platform/bytes.h"
 #include "platform/engine.h"
 #include "platform/nav/nav_bake_cache.h"
 #include "platform/nav/nav_world.h"
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
         a.pack_key = content::asset_pack_key();
         a.mesh_key = lookups.keys[0];
         a.field_key = engine::nav_bake_key(nav_answers::field(), {});
+        engine::NavWorld field;
+        std::vector<std::uint8_t> field_mesh;
+        if (!field.bake(nav_answers::field(), {}, &field_mesh)) return fail("the field does not bake");
+        a.field_mesh = engine::hash_bytes(field_mesh.data(), field_mesh.size());
         a.lines = nav_answers::ask(world);
         std::ofstream out(argv[2]);
         out << nav_answers::write(a);

@@ -17,9 +17,11 @@
 // - `bake` works as on the desktop, through the module's Recast functions (heightfield,
 //   rasterising, filters, convex areas, erosion, layers); only the walkable-slope marking is done
 //   here, with Recast's arithmetic.
-// - The module is a newer Recast/Detour than the desktop's (1.5.1 of 2021): paths, corners and
-//   the crowd's steps may differ in the last bits where the library's code changed between the
-//   versions; the saved data formats (mesh version 7, tile cache version 1) are the same.
+// - The module is a newer Recast/Detour than the desktop's (1.5.1 of 2021), with the same data
+//   formats (mesh version 7, tile cache version 1). On the fields of the tests and on the farm the
+//   two answer alike to the last bit: the same baked bytes, nearest points, paths and crowd walk
+//   (tests/web/nav_pack_test.cpp compares them). Where a later library changes its arithmetic,
+//   paths and the crowd's steps may come to differ in their last bits; that test allows for it.
 // - The bindings cannot set an agent's corridor, nor read its polygons or find its corners, so
 //   the glue reaches the corridor's fields through its address in the module's heap (their
 //   places are checked against the bindings' own accessors when the first crowd is made, and a

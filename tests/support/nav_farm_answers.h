@@ -3,7 +3,8 @@
 // of its own world and compare, within the tolerances the two library versions allow.
 //
 // The file: a line "pack_path PATH", a line "pack_key KEY" (the rest of the line), a line
-// "mesh_key N", a line "field_key N", then one line per answer: a name, then numbers.
+// "mesh_key N", a line "field_key N" (the key of `field()`), a line "field_mesh N" (a digest of the
+// mesh baked from it, as saved), then one line per answer: a name, then numbers.
 #pragma once
 
 #include <cmath>
@@ -26,7 +27,7 @@ struct Line {
 
 struct Answers {
     std::string pack_path, pack_key;
-    std::uint64_t mesh_key = 0, field_key = 0;
+    std::uint64_t mesh_key = 0, field_key = 0, field_mesh = 0;
     std::vector<Line> lines;
 };
 
@@ -114,7 +115,7 @@ inline std::string write(const Answers& a) {
     std::ostringstream s;
     s.precision(9);
     s << "pack_path " << a.pack_path << "\npack_key " << a.pack_key << "\nmesh_key " << a.mesh_key
-      << "\nfield_key " << a.field_key << "\n";
+      << "\nfield_key " << a.field_key << "\nfield_mesh " << a.field_mesh << "\n";
     for (const Line& l : a.lines) {
         s << l.name << " :";
         for (double v : l.values) s << ' ' << v;
@@ -132,12 +133,13 @@ inline bool read(const std::string& file, Answers& a) {
         out = line.substr(std::string(tag).size());
         return true;
     };
-    std::string mesh, field;
+    std::string mesh, field, field_mesh;
     if (!rest("pack_path ", a.pack_path) || !rest("pack_key ", a.pack_key) || !rest("mesh_key ", mesh) ||
-        !rest("field_key ", field))
+        !rest("field_key ", field) || !rest("field_mesh ", field_mesh))
         return false;
     a.mesh_key = std::stoull(mesh);
     a.field_key = std::stoull(field);
+    a.field_mesh = std::stoull(field_mesh);
     while (std::getline(in, line)) {
         auto colon = line.find(" :");
         if (colon == std::string::npos) return false;

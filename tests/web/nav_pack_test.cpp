@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/asset_pack.h"
+#include "platform/bytes.h"
 #include "platform/nav/nav_world.h"
 #include "platform/nav_bake_store.h"
 #include "support/nav_farm_answers.h"
@@ -48,6 +49,13 @@ double flat(const std::vector<double>& a, const std::vector<double>& b, std::siz
 
 TEST_F(NavPack, TheBakeKeyIsTheDesktops) {
     EXPECT_EQ(nav_bake_key(nav_answers::field(), {}), native.field_key);
+}
+
+TEST_F(NavPack, TheBrowsersBakeMakesTheDesktopsMesh) {
+    NavWorld w;
+    std::vector<std::uint8_t> saved;
+    ASSERT_TRUE(w.bake(nav_answers::field(), {}, &saved));
+    EXPECT_EQ(hash_bytes(saved.data(), saved.size()), native.field_mesh);
 }
 
 TEST_F(NavPack, TheFarmsKeptMeshLoadsAndSavesBackTheSameBytes) {
