@@ -58,7 +58,8 @@ Module['pasturineNav'] = (function () {
   var DT_FAILURE = 0x80000000 | 0;
   var NULL_AREA = 0;
   var WALK_FLAG = 1;
-  var MIN_TARGET_DIST = 0.01;
+  var MIN_TARGET_DIST_SQR = Math.fround(Math.fround(0.01) * Math.fround(0.01));
+  var CORRIDOR_POLYS = 255;  // the crowd's corridors hold 256 polygons, minus one
   var SLOT = 12;  // numbers per crowd slot in the program's buffer
   var layout = null;  // offsets of the crowd agent's fields, found once
 
@@ -151,6 +152,23 @@ Module['pasturineNav'] = (function () {
     a.get_corridor().reset(0, [0, 0, 0]);
     if (!ok) throw new Error('the crowd agent is laid out otherwise than expected');
     return L;
+  }
+
+  /// Whether the module reads a tile's bytes as they were saved: its parts where their sizes
+  /// put them (the header, 32-bit polygon references in the links, the polygons, the detail
+  /// meshes and the search tree). Checked on the first tile a module is given.
+  var tilesChecked = false;
+  function tileLayoutFits(t) {
+    var h = t.get_header(), at = R.getPointer(h);
+    var p = function (part) { return R.getPointer(t['get_' + part](0)); };
+    var step = function (part) { return R.getPointer(t['get_' + part](1)) - p(part); };
+    var align = function (x) { return (x + 3) & ~3; };
+    var polys = at + align(100) + align(12 * h.get_vertCount());
+    var links = polys + align(32 * h.get_polyCount());
+    var details = links + align(12 * h.get_maxLinkCount());
+    return p('polys') === polys && p('links') === links && p('detailMeshes') === details &&
+      step('polys') === 32 && step('links') === 12 && step('detailMeshes') === 12 && step('bvTree') === 16 &&
+      step('offMeshCons') === 36;
   }
 
   function corridorPath(w, idx) {
@@ -275,7 +293,17 @@ Module['pasturineNav'] = (function () {
       var st = w.mesh.addTile(arr, R.DT_TILE_FREE_DATA, ref >>> 0, w.uintRef);
       var ok = !failed(st);
       release(arr, ok);
-      return ok ? w.uintRef.get_value() >>> 0 : 0;
+      if (!ok) return 0;
+      var got = w.uintRef.get_value() >>> 0;
+      if (!tilesChecked) {
+        if (!tileLayoutFits(w.mesh.getTileByRef(got))) {
+          console.error('navigation: the navigation module lays out its tiles otherwise than the saved meshes');
+          w.mesh.removeTile(got);
+          return 0;
+        }
+        tilesChecked = true;
+      }
+      return got;
     },
     buildTilesAt: function (id, tx, ty) { return worlds[id].cache.buildNavMeshTilesAt(tx, ty, worlds[id].mesh); },
     /// Polygons of the mesh's tiles, and (with `dst`) the tiles as (reference, size, bytes).
@@ -438,16 +466,17 @@ Module['pasturineNav'] = (function () {
       stop(ag);
       copySlot(w, idx);
     },
-    /// From now on the agent follows exactly these polygons to `end`.
+    /// From now on the agent follows exactly these polygons to `end`. The corridor holds the
+    /// first 255 of them; the last is the target, so the crowd sees a complete path and never
+    /// replans it on its own (a corridor cut short is extended by the crowd's replan).
     agentFollow: function (id, idx, end, polys, n, partial) {
       var w = worlds[id], ag = agent(w, idx), e = vec(end);
       var c = w.agents[idx] + layout.corridor;
-      n = Math.min(n, R.HEAP32[(c + 32) >> 2]);
+      var refs = u32(polys, n), kept = Math.min(n, CORRIDOR_POLYS, R.HEAP32[(c + 32) >> 2]);
       var path = R.HEAPU32[(c + 24) >> 2];
-      var refs = u32(polys, n);
       R.HEAPF32[(c + 12) >> 2] = e[0]; R.HEAPF32[(c + 16) >> 2] = e[1]; R.HEAPF32[(c + 20) >> 2] = e[2];
-      R.HEAPU32.set(refs, path >> 2);
-      R.HEAP32[(c + 28) >> 2] = n;
+      R.HEAPU32.set(refs.subarray(0, kept), path >> 2);
+      R.HEAP32[(c + 28) >> 2] = kept;
       ag.get_boundary().reset();
       R.HEAPU8[w.agents[idx] + 2] = partial ? 1 : 0;
       ag.set_targetRef(refs[n - 1]);
@@ -506,8 +535,8 @@ Module['pasturineNav'] = (function () {
       var first = 0;
       // Corners at the agent's feet are dropped; nothing after an off-mesh link is kept.
       while (first < n && !(flags[first] & R.DT_STRAIGHTPATH_OFFMESH_CONNECTION)) {
-        var dx = v[first * 3] - pos[0], dz = v[first * 3 + 2] - pos[2];
-        if (dx * dx + dz * dz > MIN_TARGET_DIST * MIN_TARGET_DIST) break;
+        var dx = Math.fround(v[first * 3] - pos[0]), dz = Math.fround(v[first * 3 + 2] - pos[2]);
+        if (Math.fround(Math.fround(dx * dx) + Math.fround(dz * dz)) > MIN_TARGET_DIST_SQR) break;
         ++first;
       }
       var k = 0;
