@@ -53,3 +53,24 @@ list(TRANSFORM PASTURINE_DESKTOP_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 # (platform/physics/convex_distance.cpp). Both come in with the rest of platform/physics, which
 # the engine's sources take in whole; the desktop build leaves the portable world out
 # (PASTURINE_PORTABLE_COLLISION_SOURCE in CMakeLists.txt), since it links Bullet's.
+
+# --- navigation: Recast/Detour as a WebAssembly module of its own ----------------------------
+# The bake's key names Detour's data versions as plain numbers (platform/nav/nav_detour_data.h),
+# so the browser build makes it as the desktop does and finds the meshes the asset pack keeps.
+list(REMOVE_ITEM PASTURINE_DESKTOP_ONLY_SOURCES ${CMAKE_SOURCE_DIR}/platform/nav/nav_bake_key.cpp)
+# The module comes from the npm package @recast-navigation/wasm (web/package.json).
+set(PASTURINE_RECAST_DIST ${CMAKE_SOURCE_DIR}/web/node_modules/@recast-navigation/wasm/dist)
+set(PASTURINE_NAV_GLUE ${CMAKE_SOURCE_DIR}/web/js/nav_glue.js)
+if(NOT EXISTS ${PASTURINE_RECAST_DIST}/recast-navigation.wasm.wasm)
+  message(FATAL_ERROR "${PASTURINE_RECAST_DIST} is missing: run (cd web && npm ci --no-audit --no-fund)")
+endif()
+# pasturine_web_navigation(TARGET): a program that uses NavWorld gets the glue (its main then
+# starts once the module is loaded) and the module's script and .wasm next to its own output.
+function(pasturine_web_navigation target)
+  target_link_options(${target} PRIVATE "SHELL:--pre-js ${PASTURINE_NAV_GLUE}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PASTURINE_NAV_GLUE})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PASTURINE_RECAST_DIST}/recast-navigation.wasm.js
+      ${PASTURINE_RECAST_DIST}/recast-navigation.wasm.wasm $<TARGET_FILE_DIR:${target}>
+    COMMENT "Copying the navigation module next to ${target}")
+endfunction()

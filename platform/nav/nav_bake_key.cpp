@@ -1,10 +1,28 @@
 // The key of a bake: a digest of everything it reads, the same on every compiler and machine.
 #include "platform/nav/nav_world.h"
 
+#include "platform/bytes.h"
+#include "platform/nav/nav_detour_data.h"
+
+#ifndef __EMSCRIPTEN__
 #include <DetourNavMesh.h>
 #include <DetourTileCacheBuilder.h>
 
-#include "platform/bytes.h"
+// The browser build has no Detour headers and names these numbers itself; they must be Detour's.
+static_assert(engine::detour_data::kNavMeshMagic == DT_NAVMESH_MAGIC);
+static_assert(engine::detour_data::kNavMeshVersion == DT_NAVMESH_VERSION);
+static_assert(engine::detour_data::kTileCacheMagic == DT_TILECACHE_MAGIC);
+static_assert(engine::detour_data::kTileCacheVersion == DT_TILECACHE_VERSION);
+static_assert(engine::detour_data::kVertsPerPolygon == DT_VERTS_PER_POLYGON);
+static_assert(engine::detour_data::kMeshHeaderSize == sizeof(dtMeshHeader));
+static_assert(engine::detour_data::kPolySize == sizeof(dtPoly));
+static_assert(engine::detour_data::kLinkSize == sizeof(dtLink));
+static_assert(engine::detour_data::kPolyDetailSize == sizeof(dtPolyDetail));
+static_assert(engine::detour_data::kBVNodeSize == sizeof(dtBVNode));
+static_assert(engine::detour_data::kOffMeshConnectionSize == sizeof(dtOffMeshConnection));
+static_assert(engine::detour_data::kTileCacheLayerHeaderSize == sizeof(dtTileCacheLayerHeader));
+static_assert(engine::detour_data::kPolyRefSize == sizeof(dtPolyRef));
+#endif
 
 namespace engine {
 
@@ -27,8 +45,8 @@ std::uint64_t nav_bake_key(const NavGeometry& g, const NavSettings& s) {
     // Everything goes into one stream of little-endian fields, hashed once at the end.
     ByteWriter d;
     d.u32(kNavBakeFormat);
-    d.u32(DT_NAVMESH_VERSION);
-    d.u32(DT_TILECACHE_VERSION);
+    d.u32(detour_data::kNavMeshVersion);
+    d.u32(detour_data::kTileCacheVersion);
     for (float f : {s.cell_size, s.cell_height, s.agent_radius, s.agent_height, s.agent_climb, s.max_slope})
         d.f32(f);
     d.i64(s.tile_size);
