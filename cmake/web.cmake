@@ -44,3 +44,8 @@ set(PASTURINE_DESKTOP_ONLY_SOURCES
 list(TRANSFORM PASTURINE_DESKTOP_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 
 # The browser's own backends behind the engine's interfaces.
+
+# The sound device: engine::WebAudio (platform/audio/web_audio.cpp, which the desktop build leaves
+# out) on the page's Web Audio, in JavaScript of its own; it needs no library, so there is nothing
+# to link. It is compiled in with the rest of platform/audio, and checked by the audio page
+# (tests/web, web/audio-test.mjs).
