@@ -129,10 +129,11 @@ async function run(page, expression) {
   return r.result.value;
 }
 // The page's report and the device's own state in the page, read together.
-const read = (page) => run(page, `({
+const state = `({
   page: window.audioPage ?? null,
   audio: window.Module && window.Module.webAudio ? window.Module.webAudio.stats() : null,
-})`);
+})`;
+const read = (page) => run(page, state);
 async function waitFor(page, what, test, seconds = 10) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
@@ -145,7 +146,8 @@ async function waitFor(page, what, test, seconds = 10) {
     await new Promise((ok) => setTimeout(ok, 50));
   }
 }
-const act = (page, action) => run(page, `window.Module._audio_page_do(${action})`);
+// Does an action of the page's and reads the state in the same task, before any sound can end.
+const act = (page, action) => run(page, `(window.Module._audio_page_do(${action}), ${state})`);
 const frames = async (page, n) => {
   const { page: p } = await read(page);
   return waitFor(page, `${n} frames`, (s) => s.page.frames >= p.frames + n);
@@ -188,22 +190,22 @@ try {
     s = await waitFor(page, 'the tap to start the sound', (x) => x.audio.state === 'running' && x.audio.unlocked);
     const music = s.audio.out[s.page.ids.music];
     check('the tap started the context', true, s.audio.state);
+    // The loop is a second long; it was played more than a second before the tap.
     check('only the loop starts, where it would be by now', s.audio.sources === 1 && music.own?.started &&
-      music.own.offset > 0.05 && music.own.offset < 1, `offset ${music.own?.offset?.toFixed(3)} s of 1 s`);
+      music.own.late > 1 && near(music.own.offset, music.own.late % 1),
+      `${music.own?.late?.toFixed(3)} s after it was played, at ${music.own?.offset?.toFixed(3)} s of 1 s`);
     check('nothing waits any more', s.audio.waiting === 0);
     check('the output nodes: a gain and a panner per output that played, and the loop',
       s.audio.nodes === 2 * s.audio.outputs + 1, `${s.audio.nodes} nodes, ${s.audio.outputs} outputs`);
     check('the outputs are heard with their loudness', heardAsExpected(s, 'music') && heardAsExpected(s, 'hen'),
       `music ${gains(s, 'music')}; hen ${gains(s, 'hen')}`);
 
-    await act(page, 1);
-    s = await read(page);
+    s = await act(page, 1);
     check('a clip played on the hen plays', s.page.playing.hen && s.audio.sources === 2);
     s = await waitFor(page, 'the hen\'s clip to end', (x) => !x.page.playing.hen);
     check('its end is seen', s.audio.sources === 1, `${s.audio.sources} source(s)`);
 
-    await act(page, 2);
-    s = await read(page);
+    s = await act(page, 2);
     check('two clips played once overlap the loop', s.audio.sources === 3, `${s.audio.sources} source(s)`);
     check('clips played once are not the output\'s own', !s.page.playing.hen);
     s = await waitFor(page, 'the two clips to end', (x) => x.audio.sources === 1);
@@ -232,17 +234,13 @@ try {
     s = await frames(page, 2);
     check('unmuted: its gain again', heardAsExpected(s, 'music'), gains(s, 'music'));
 
-    await act(page, 7);
-    s = await read(page);
+    s = await act(page, 7);
     check('stopped', !s.page.playing.music && s.audio.sources === 0);
-    await act(page, 8);
-    s = await read(page);
+    s = await act(page, 8);
     check('a disabled output ignores a play', !s.page.playing.music && s.audio.sources === 0);
-    await act(page, 9);
-    s = await read(page);
+    s = await act(page, 9);
     check('enabled again, it plays', s.page.playing.music && s.audio.sources === 1);
-    await act(page, 10);
-    s = await read(page);
+    s = await act(page, 10);
     check('disabled, it stops', !s.page.playing.music && s.audio.sources === 0);
 
     await act(page, 9);
@@ -252,8 +250,7 @@ try {
     await cover(page, false);
     s = await waitFor(page, 'the page shown to resume the sound', (x) => x.audio.state === 'running');
     check('shown: running again', s.audio.sources === 1);
-    await act(page, 11);
-    s = await read(page);
+    s = await act(page, 11);
     console.log(`  device: ${s.page.describe}`);
   }, (page) => page.evaluateOnNewDocument(phoneBrowserLock));
 

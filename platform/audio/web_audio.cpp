@@ -107,7 +107,7 @@ EM_JS(int, web_audio_open, (char* error, int size), {
         }
         var b = A.buffers[buffer];
         if (!b) return;
-        var v = {buffer: b, loop: !!loop, t0: A.now(), src: null, timer: 0, offset: 0};
+        var v = {buffer: b, loop: !!loop, t0: A.now(), src: null, timer: 0, offset: 0, late: 0};
         if (own)
             o.own = v;
         else
@@ -136,6 +136,7 @@ EM_JS(int, web_audio_open, (char* error, int size), {
                 if (v.timer) clearTimeout(v.timer);
                 v.timer = 0;
                 var late = now - v.t0, length = v.buffer.duration;
+                v.late = late;
                 if (v.loop)
                     A.begin(o, v, late % length);
                 else if (late < length)
@@ -180,7 +181,7 @@ EM_JS(int, web_audio_open, (char* error, int size), {
         A.outs.forEach(function(o, id) {
             s.nodes += o.pan ? 2 : 1;
             var own = null, onces = 0;
-            if (o.own) own = {started: !!o.own.src, loop: o.own.loop, offset: o.own.offset};
+            if (o.own) own = {started: !!o.own.src, loop: o.own.loop, offset: o.own.offset, late: o.own.late};
             var count = function(v) {
                 if (v.src)
                     s.sources++;
