@@ -216,10 +216,13 @@ try {
     s = await frames(page, 2);
     check('a new placement changes the hen\'s gain and pan to its loudness',
       heardAsExpected(s, 'hen') && s.audio.out[s.page.ids.hen].gain !== before.gain, gains(s, 'hen'));
+    const callsBefore = s.audio.calls;
     await act(page, 4);
     s = await frames(page, 2);
-    check('a new listener changes them again', heardAsExpected(s, 'hen') && heardAsExpected(s, 'music'),
-      gains(s, 'hen'));
+    check('a new listener changes them again, and the bell\'s', heardAsExpected(s, 'hen') &&
+      heardAsExpected(s, 'bell') && heardAsExpected(s, 'music'), `hen ${gains(s, 'hen')}; bell ${gains(s, 'bell')}`);
+    check('both outputs\' new gains reach the page in one call', s.audio.calls === callsBefore + 1,
+      `${s.audio.calls - callsBefore} call(s)`);
 
     const calls = s.audio.calls;
     s = await frames(page, 10);

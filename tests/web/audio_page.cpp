@@ -40,7 +40,7 @@ struct Page {
     std::unique_ptr<engine::WebAudio> audio;
     std::string error, described;
     OutputId music = 0, hen = 0, bell = 0;
-    engine::OutputPlacement music_at, hen_at;
+    engine::OutputPlacement music_at, hen_at, bell_at;
     engine::ListenerPose listener;
     bool muted = false;
     engine::ClipRef loop = tone("loop", 1.0, 220.0), chirp = tone("chirp", 0.3, 880.0),
@@ -67,7 +67,9 @@ void show() {
     s["playing"] = {{"music", page.audio->is_playing(page.music)},
                     {"hen", page.audio->is_playing(page.hen)},
                     {"bell", page.audio->is_playing(page.bell)}};
-    s["expected"] = {{"music", heard(page.music_at, page.muted)}, {"hen", heard(page.hen_at, false)}};
+    s["expected"] = {{"music", heard(page.music_at, page.muted)},
+                     {"hen", heard(page.hen_at, false)},
+                     {"bell", heard(page.bell_at, false)}};
     publish(s.dump().c_str());
 }
 
@@ -128,8 +130,11 @@ int main() {
         page.hen_at.min_distance = 5.f;
         page.hen_at.max_distance = 40.f;
         page.hen_at.position = {3.f, 0.f, 0.f};
+        page.bell_at = page.hen_at;
+        page.bell_at.position = {-6.f, 0.f, 8.f};
         a.place(page.music, page.music_at);
         a.place(page.hen, page.hen_at);
+        a.place(page.bell, page.bell_at);
         for (OutputId o : {page.music, page.hen, page.bell}) a.enable(o, true);
         // Played before the page is touched: locked until then, unless the browser allows sound.
         a.play(page.music, page.loop, true);
