@@ -3,13 +3,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/log.h"
 
 // The page's half of the device lives in `Module.webAudio`: the context, the clips' buffers (by
-// number, 0 being none), and the outputs' nodes and sources (by output). Every function below
-// counts itself in `calls`, which the browser test reads to see that a quiet frame calls nothing.
+// number, 0 being none), and the outputs' nodes and sources (by output). Each function a sound, a
+// frame or the log calls counts itself in `calls`, which the browser test reads to see that a
+// quiet frame calls nothing.
 //
 // A sound ("voice") is {buffer, loop, t0, src}: `t0` the page's clock when it was played, `src`
 // its AudioBufferSourceNode once it has started (only after the unlock).
