@@ -74,3 +74,8 @@ function(pasturine_web_navigation target)
       ${PASTURINE_RECAST_DIST}/recast-navigation.wasm.wasm $<TARGET_FILE_DIR:${target}>
     COMMENT "Copying the navigation module next to ${target}")
 endfunction()
+
+# The sound device: engine::WebAudio (platform/audio/web_audio.cpp, which the desktop build leaves
+# out) on the page's Web Audio, in JavaScript of its own; it needs no library, so there is nothing
+# to link. It is compiled in with the rest of platform/audio, and checked by the audio page
+# (tests/web, web/audio-test.mjs).
