@@ -30,11 +30,7 @@
 #include "app/window_loop.h"
 #include "content/art/farm_dressing.h"
 #include "content/scenes.h"
-#include "platform/audio/audio.h"
-#if __has_include("platform/audio/web_audio.h")
 #include "platform/audio/web_audio.h"
-#define PASTURINE_HAS_WEB_AUDIO 1
-#endif
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
@@ -201,7 +197,6 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<engine::AudioDevice> sound;
-#ifdef PASTURINE_HAS_WEB_AUDIO
     {
         std::string why;
         if (auto device = engine::WebAudio::open(why)) {
@@ -211,7 +206,6 @@ int main(int argc, char** argv) {
             engine::Log::instance().warn("the game plays on without sound: " + why);
         }
     }
-#endif
     engine::LocalSocial::Clipboard clipboard = [w = game->window->window.get()](const std::string& text,
                                                                                 std::string& why) {
         return w->set_clipboard_text(text, why);
