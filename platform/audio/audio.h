@@ -12,8 +12,9 @@
 //               outputs start disabled
 // There is one listener; outputs with a spatial blend fade and pan with their distance from it.
 //
-// Two devices exist: the SDL mixer (mixer_audio.h) for a window, and a null device
-// (null_audio.h) that plays nothing and records every call, for tests and headless runs.
+// Three devices exist: the SDL mixer (mixer_audio.h) for a window, Web Audio (web_audio.h) in the
+// browser, and a null device (null_audio.h) that plays nothing and records every call, for tests
+// and headless runs.
 #pragma once
 
 #include <cstdint>
