@@ -44,3 +44,7 @@ set(PASTURINE_DESKTOP_ONLY_SOURCES
 list(TRANSFORM PASTURINE_DESKTOP_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 
 # The browser's own backends behind the engine's interfaces.
+
+# The page around the program: the asset pack and the icons made by a build of the tools for this
+# machine, the page, its manifest and its service worker, all in build/web/game.
+include(${CMAKE_CURRENT_LIST_DIR}/web_site.cmake)
