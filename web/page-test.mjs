@@ -18,6 +18,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { gzipSync } from 'node:zlib';
 import { startServer } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -148,6 +149,9 @@ async function main() {
     const log = watch(page);
     await page.setViewport(phone);
     await page.goto(url, { waitUntil: 'load' });
+    const paint = await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+      { timeout: 30000 }).then((h) => h.jsonValue());
+    console.log(`loading view: first painted ${Math.round(paint)} ms after the page load began`);
 
     const manifest = await page._client().send('Page.getAppManifest');
     if (manifest.errors?.length) fail(`the manifest has errors: ${JSON.stringify(manifest.errors)}`);
@@ -178,6 +182,15 @@ async function main() {
     if (!kept.active || kept.files.length < 8 || missing.length || kept.names.length !== 1)
       fail(`the service worker did not keep the page: ${JSON.stringify({ ...kept, missing })}`);
     console.log(`service worker: ${kept.names[0]} keeps ${kept.entries.length} files`);
+    let raw = 0;
+    let packed = 0;
+    for (const f of kept.files) {
+      const bytes = readFileSync(join(site, f));
+      raw += bytes.length;
+      packed += f.endsWith('.png') ? bytes.length : gzipSync(bytes, { level: 9 }).length;
+    }
+    const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
+    console.log(`download: ${mb(raw)}, ${mb(packed)} with gzip (every file the service worker keeps)`);
 
     // Offline, and nothing to answer even if the browser asked.
     await new Promise((ok) => server.close(ok));
