@@ -23,14 +23,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
   endforeach()
   file(READ "${SITE}/page.js.in" text)
   string(REPLACE "@PASTURINE_SIZES@" "{${sizes}}" text "${text}")
-  set(page "${OUT}/page.js")
-  set(old "")
-  if(EXISTS "${page}")
-    file(READ "${page}" old)
-  endif()
-  if(NOT old STREQUAL text)
-    file(WRITE "${page}" "${text}")
-  endif()
+  # Both outputs are written every time, so the build sees them newer than what they are made of.
+  file(WRITE "${OUT}/page.js" "${text}")
 
   # The version names the cache: the game's version and a stamp of every file kept, so that any
   # new build is a new cache and the old one goes.
@@ -124,7 +118,7 @@ function(pasturine_web_site)
   set(copied_outputs "")
   foreach(name ${copied})
     add_custom_command(OUTPUT ${PASTURINE_GAME_DIR}/${name}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${site}/${name} ${PASTURINE_GAME_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${site}/${name} ${PASTURINE_GAME_DIR}/${name}
       DEPENDS ${site}/${name}
       COMMENT "Copying the page's ${name}")
     list(APPEND copied_outputs ${PASTURINE_GAME_DIR}/${name})

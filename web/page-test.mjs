@@ -167,7 +167,26 @@ async function main() {
     console.log(`manifest: ${parsed.name}, ${parsed.display}, ${parsed.orientation}, ` +
       `icons ${parsed.icons.map((i) => `${i.sizes}${i.purpose === 'maskable' ? ' maskable' : ''}`).join(', ')}`);
 
+    // Nothing under the fingers but the game, and the canvas over the whole screen.
+    const sizeOfCanvas = () => page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return `${r.width}x${r.height}`;
+    });
+    const look = await page.evaluate(() => {
+      const body = getComputedStyle(document.body);
+      const canvas = getComputedStyle(document.getElementById('canvas'));
+      const zoom = document.querySelector('meta[name=viewport]').content;
+      return { touch: `${body.touchAction}/${canvas.touchAction}`, overscroll: body.overscrollBehaviorY,
+        select: body.userSelect, scrolls: document.scrollingElement.scrollHeight > innerHeight, zoom };
+    });
+    if (look.touch !== 'none/none' || look.overscroll !== 'none' || look.select !== 'none' || look.scrolls ||
+        !/user-scalable=no/.test(look.zoom))
+      fail(`the page leaves gestures to the browser: ${JSON.stringify(look)}`);
+    if (await sizeOfCanvas() !== '390x844') fail(`the canvas is ${await sizeOfCanvas()} on a 390x844 screen`);
+
     await waitFor(page, 'the first frame', (s) => s.state === 'running', 120);
+    const viewGone = () => page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 10000 });
+    await viewGone();
     await page.screenshot({ path: join(work, 'started.png') });
     const kept = await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
@@ -199,10 +218,12 @@ async function main() {
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, 'the first frame offline', (s) => s.state === 'running', 120);
+    await viewGone();
     await page.screenshot({ path: join(work, 'offline.png') });
     console.log('offline: the page started again from the service worker');
 
-    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    if (await sizeOfCanvas() !== '844x390') fail(`the canvas is ${await sizeOfCanvas()} on a phone turned on its side`);
     await page.screenshot({ path: join(work, 'landscape.png') });
     if (log.some((l) => l.startsWith('page error'))) fail(`the page logged errors:\n${log.join('\n')}`);
     console.log(`screenshots: ${work}${keep ? '' : ' (removed with its folder; --keep keeps them)'}`);
