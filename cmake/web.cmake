@@ -79,3 +79,7 @@ endfunction()
 # out) on the page's Web Audio, in JavaScript of its own; it needs no library, so there is nothing
 # to link. It is compiled in with the rest of platform/audio, and checked by the audio page
 # (tests/web, web/audio-test.mjs).
+
+# The page around the program: the asset pack and the icons made by a build of the tools for this
+# machine, the page, its manifest and its service worker, all in build/web/game.
+include(${CMAKE_CURRENT_LIST_DIR}/web_site.cmake)

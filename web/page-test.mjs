@@ -1,0 +1,244 @@
+// Checks the browser build's page (build/web/game, made by `cmake --build --preset web`) in
+// headless Chromium, served by web/serve.mjs from a temporary copy:
+//
+//   node web/page-test.mjs [SITE_DIR] [--keep]
+//
+// * the server refuses every way out of the served folder and sends the files with their types;
+// * with WebGL switched off, the page shows its WebGL2 view and downloads nothing;
+// * the manifest parses without errors, and its icons are there in the sizes it gives;
+// * as a phone held upright (390x844, touch), the game starts (the program's first frame takes the
+//   loading view away), the service worker keeps every file of its list, and with the network and
+//   the server gone a reload starts the game again.
+//
+// Exits non-zero on any failure; --keep keeps the temporary folder with the screenshots.
+
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { request } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { gzipSync } from 'node:zlib';
+import { startServer } from './serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const keep = args.includes('--keep');
+const siteDir = resolve(args.find((a) => !a.startsWith('--')) ?? join(here, '..', 'build', 'web', 'game'));
+const browserPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const kSecret = 'a file beside the served folder, never to be served';
+
+function fail(message) {
+  throw new Error(message);
+}
+
+// One request with the path exactly as given (no URL normalisation on the way).
+function get(port, path, headers = {}) {
+  return new Promise((ok, bad) => {
+    const req = request({ host: '127.0.0.1', port, path, headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => ok({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    });
+    req.on('error', bad);
+    req.end();
+  });
+}
+
+async function checkServer(port) {
+  const escapes = ['/../secret.txt', '/%2e%2e/secret.txt', '/%2E%2E/secret.txt', '/..%2fsecret.txt',
+    '/%2e%2e%2fsecret.txt', '/..\\secret.txt', '/%2e%2e%5csecret.txt', '/./../secret.txt', '//../secret.txt',
+    '/icon-192.png/../../secret.txt', '/%2e%2e/%2e%2e/etc/passwd', '/%252e%252e/secret.txt', '/secret.txt%00.html',
+    '/%E0%A4%A', 'secret.txt'];
+  for (const path of escapes) {
+    const r = await get(port, path);
+    if (r.status === 200 || r.body.includes(kSecret)) fail(`the server answered ${path} with ${r.status}: ${r.body}`);
+  }
+  console.log(`server: ${escapes.length} ways out of the folder refused`);
+
+  const expect = { '/': 'text/html', '/index.html': 'text/html', '/page.js': 'text/javascript',
+    '/sw.js': 'text/javascript', '/manifest.webmanifest': 'application/manifest+json', '/icon-192.png': 'image/png',
+    '/pasturine.js': 'text/javascript', '/pasturine.wasm': 'application/wasm' };
+  for (const [path, type] of Object.entries(expect)) {
+    const r = await get(port, path, { 'Accept-Encoding': 'gzip, deflate, br' });
+    if (r.status !== 200) fail(`${path} answered ${r.status}`);
+    if (!r.headers['content-type']?.startsWith(type)) fail(`${path} came as ${r.headers['content-type']}, not ${type}`);
+    if (path.endsWith('.wasm') && !['br', 'gzip'].includes(r.headers['content-encoding'])) fail(`${path} came uncompressed`);
+    if ((path === '/' || path.endsWith('.html') || path.endsWith('sw.js')) && r.headers['cache-control'] !== 'no-cache')
+      fail(`${path} may be cached without asking: ${r.headers['cache-control']}`);
+  }
+  const plain = await get(port, '/pasturine.wasm');
+  if (plain.headers['content-encoding'] || plain.body.length !== readFileSync(join(siteDir, 'pasturine.wasm')).length)
+    fail('the program does not come whole to a browser that takes no compression');
+  console.log('server: types, compression and cache rules as they should be');
+}
+
+function pngSize(bytes) {
+  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  if (bytes.length < 24 || !bytes.subarray(0, 8).equals(signature)) return null;
+  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+async function main() {
+  for (const f of ['index.html', 'page.js', 'sw.js', 'manifest.webmanifest', 'pasturine.pack', 'pasturine.js', 'pasturine.wasm'])
+    if (!existsSync(join(siteDir, f))) fail(`${join(siteDir, f)} is missing: build it with cmake --build --preset web`);
+  if (!existsSync(browserPath)) fail(`${browserPath} is missing: scripts/install-deps --web installs Chromium`);
+
+  const work = mkdtempSync(join(tmpdir(), 'page-test-'));
+  const site = join(work, 'site');
+  cpSync(siteDir, site, { recursive: true });
+  writeFileSync(join(work, 'secret.txt'), kSecret);
+  let server = await startServer(site, { port: 0 });
+  const port = server.address().port;
+  const url = `http://127.0.0.1:${port}/`;
+  const browsers = [];
+  const launch = (name, extra = []) => puppeteer.launch({
+    executablePath: browserPath,
+    headless: true,
+    userDataDir: join(work, `profile-${name}`),
+    args: ['--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check', ...extra],
+  }).then((b) => (browsers.push(b), b));
+  const watch = (page) => {
+    const log = [];
+    page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+    return log;
+  };
+  const waitFor = async (page, what, test, seconds) => {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const s = await page.evaluate(() => window.pasturinePage ?? null).catch(() => null);
+      if (s && test(s)) return s;
+      if (s?.state === 'failed') fail(`${what}: the page failed: ${s.error}`);
+      if (Date.now() > end) fail(`${what} did not happen within ${seconds} s; the page reported ${JSON.stringify(s)}`);
+      await new Promise((ok) => setTimeout(ok, 100));
+    }
+  };
+  const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+  try {
+    await checkServer(port);
+
+    // --- no WebGL: the page says so and downloads nothing -----------------------------------------
+    {
+      const browser = await launch('no-webgl', ['--disable-webgl', '--disable-3d-apis']);
+      const page = await browser.newPage();
+      const log = watch(page);
+      const asked = [];
+      page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+      await page.setViewport(phone);
+      await page.goto(url, { waitUntil: 'load' });
+      const s = await waitFor(page, 'the WebGL2 view', (x) => x.state === 'failed', 15).catch((e) => fail(e.message));
+      if (!s.error.startsWith('webgl')) fail(`the page failed for another reason: ${s.error}`);
+      const shown = await page.evaluate(() => ({
+        visible: !document.getElementById('error').hidden && document.getElementById('loading').hidden,
+        text: document.getElementById('error').innerText,
+      }));
+      if (!shown.visible || !/WebGL2/.test(shown.text)) fail(`the WebGL2 view is not shown: ${JSON.stringify(shown)}`);
+      const downloads = asked.filter((p) => /pasturine\.(wasm|pack|js)$/.test(p));
+      if (downloads.length) fail(`the page downloaded ${downloads.join(', ')} without WebGL2`);
+      await page.screenshot({ path: join(work, 'no-webgl.png') });
+      console.log(`no WebGL: "${shown.text.split('\n')[0]}", nothing downloaded`);
+      if (log.some((l) => l.startsWith('page error'))) fail(`the page logged errors:\n${log.join('\n')}`);
+      await browser.close();
+    }
+
+    // --- the game's page: manifest, start, offline --------------------------------------------------
+    const browser = await launch('game', ['--use-angle=swiftshader', '--enable-unsafe-swiftshader']);
+    const page = await browser.newPage();
+    const log = watch(page);
+    await page.setViewport(phone);
+    await page.goto(url, { waitUntil: 'load' });
+    const paint = await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+      { timeout: 30000 }).then((h) => h.jsonValue());
+    console.log(`loading view: first painted ${Math.round(paint)} ms after the page load began`);
+
+    const manifest = await page._client().send('Page.getAppManifest');
+    if (manifest.errors?.length) fail(`the manifest has errors: ${JSON.stringify(manifest.errors)}`);
+    const parsed = JSON.parse(manifest.data ?? 'null');
+    if (!parsed || parsed.name !== 'Pasturine' || parsed.display !== 'fullscreen' || parsed.orientation !== 'portrait')
+      fail(`the manifest is not the game's: ${manifest.data}`);
+    if (!parsed.icons.some((i) => i.purpose === 'maskable')) fail('the manifest has no maskable icon');
+    for (const icon of parsed.icons) {
+      const r = await get(port, `/${icon.src}`);
+      const size = r.status === 200 ? pngSize(r.body) : null;
+      if (size !== icon.sizes) fail(`the icon ${icon.src} is ${size ?? `missing (${r.status})`}, not ${icon.sizes}`);
+    }
+    console.log(`manifest: ${parsed.name}, ${parsed.display}, ${parsed.orientation}, ` +
+      `icons ${parsed.icons.map((i) => `${i.sizes}${i.purpose === 'maskable' ? ' maskable' : ''}`).join(', ')}`);
+
+    // Nothing under the fingers but the game, and the canvas over the whole screen.
+    const sizeOfCanvas = () => page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return `${r.width}x${r.height}`;
+    });
+    const look = await page.evaluate(() => {
+      const body = getComputedStyle(document.body);
+      const canvas = getComputedStyle(document.getElementById('canvas'));
+      const zoom = document.querySelector('meta[name=viewport]').content;
+      return { touch: `${body.touchAction}/${canvas.touchAction}`, overscroll: body.overscrollBehaviorY,
+        select: body.userSelect, scrolls: document.scrollingElement.scrollHeight > innerHeight, zoom };
+    });
+    if (look.touch !== 'none/none' || look.overscroll !== 'none' || look.select !== 'none' || look.scrolls ||
+        !/user-scalable=no/.test(look.zoom))
+      fail(`the page leaves gestures to the browser: ${JSON.stringify(look)}`);
+    if (await sizeOfCanvas() !== '390x844') fail(`the canvas is ${await sizeOfCanvas()} on a 390x844 screen`);
+
+    await waitFor(page, 'the first frame', (s) => s.state === 'running', 120);
+    const viewGone = () => page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 10000 });
+    await viewGone();
+    await page.screenshot({ path: join(work, 'started.png') });
+    const kept = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      const text = await (await fetch('sw.js', { cache: 'no-store' })).text();
+      const files = [...text.matchAll(/^ {2}'([^']+)',$/gm)].map((m) => m[1]);
+      const names = await caches.keys();
+      const cache = await caches.open(names.find((n) => n.startsWith('pasturine-')) ?? 'none');
+      const entries = (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1));
+      return { active: !!registration.active, controlled: !!navigator.serviceWorker.controller, names, files, entries };
+    });
+    const missing = kept.files.filter((f) => !kept.entries.includes(f));
+    if (!kept.active || kept.files.length < 8 || missing.length || kept.names.length !== 1)
+      fail(`the service worker did not keep the page: ${JSON.stringify({ ...kept, missing })}`);
+    console.log(`service worker: ${kept.names[0]} keeps ${kept.entries.length} files`);
+    let raw = 0;
+    let packed = 0;
+    for (const f of kept.files) {
+      const bytes = readFileSync(join(site, f));
+      raw += bytes.length;
+      packed += f.endsWith('.png') ? bytes.length : gzipSync(bytes, { level: 9 }).length;
+    }
+    const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
+    console.log(`download: ${mb(raw)}, ${mb(packed)} with gzip (every file the service worker keeps)`);
+
+    // Offline, and nothing to answer even if the browser asked.
+    await new Promise((ok) => server.close(ok));
+    server.closeAllConnections();
+    server = null;
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the first frame offline', (s) => s.state === 'running', 120);
+    await viewGone();
+    await page.screenshot({ path: join(work, 'offline.png') });
+    console.log('offline: the page started again from the service worker');
+
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    if (await sizeOfCanvas() !== '844x390') fail(`the canvas is ${await sizeOfCanvas()} on a phone turned on its side`);
+    await page.screenshot({ path: join(work, 'landscape.png') });
+    if (log.some((l) => l.startsWith('page error'))) fail(`the page logged errors:\n${log.join('\n')}`);
+    console.log(`screenshots: ${work}${keep ? '' : ' (removed with its folder; --keep keeps them)'}`);
+    console.log('page: passed');
+  } finally {
+    for (const b of browsers) await b.close().catch(() => {});
+    if (server) {
+      server.close();
+      server.closeAllConnections();
+    }
+    if (!keep) rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(`page: FAILED: ${e.message}`);
+  process.exit(1);
+});
