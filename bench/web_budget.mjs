@@ -65,9 +65,9 @@ async function load(url, work, i) {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await page.setCacheEnabled(false);
     await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.pasturine?.firstFrameAt > 0 || window.pasturine?.failed,
+    await page.waitForFunction(() => (window.pasturinePage?.firstFrameAt > 0 && window.pasturineGame) || window.pasturinePage?.error,
       { timeout: 60_000, polling: 20 });
-    return { browser, page, firstFrameMs: await page.evaluate(() => window.pasturine.firstFrameAt) };
+    return { browser, page, firstFrameMs: await page.evaluate(() => window.pasturinePage.firstFrameAt) };
   } catch (e) {
     await browser.close();
     throw e;
@@ -76,21 +76,21 @@ async function load(url, work, i) {
 
 async function taps(page) {
   // The farm takes over from the loading screen, then its opening flight settles.
-  await page.waitForFunction(() => window.pasturine.module._pasturine_frames() > 400, { timeout: 120_000, polling: 100 });
+  await page.waitForFunction(() => window.pasturineGame._pasturine_frames() > 400, { timeout: 120_000, polling: 100 });
   const delays = [];
   for (let i = 0; i < 5; i++) {
     await page.evaluate(() => {
       // The frames run when the browser hands the touch to the page.
-      window.pasturine.framesAtTouch = -1;
+      window.pasturinePage.framesAtTouch = -1;
       document.getElementById('canvas').addEventListener('touchstart', () => {
-        window.pasturine.framesAtTouch = window.pasturine.module._pasturine_frames();
+        window.pasturinePage.framesAtTouch = window.pasturineGame._pasturine_frames();
       }, { once: true, capture: true });
     });
-    const before = await page.evaluate(() => window.pasturine.module._pasturine_touch_frame());
+    const before = await page.evaluate(() => window.pasturineGame._pasturine_touch_frame());
     await page.touchscreen.tap(120 + 30 * i, 560);
-    await page.waitForFunction((b) => window.pasturine.module._pasturine_touch_frame() !== b, { timeout: 10_000, polling: 10 }, before);
+    await page.waitForFunction((b) => window.pasturineGame._pasturine_touch_frame() !== b, { timeout: 10_000, polling: 10 }, before);
     const { at, took } = await page.evaluate(() => ({
-      at: window.pasturine.framesAtTouch, took: window.pasturine.module._pasturine_touch_frame(),
+      at: window.pasturinePage.framesAtTouch, took: window.pasturineGame._pasturine_touch_frame(),
     }));
     delays.push(took - at);
     await new Promise((ok) => setTimeout(ok, 300));

@@ -4,7 +4,9 @@
 //   1. tests/web/scripts/first_day_in_page.pst: a new game buys the chicken paddock and two
 //      chickens by tapping the sign, and plays the first day by touch to its results, taking a
 //      picture of the night and one of the day;
-//   2. the page is loaded again, and tests/web/scripts/progress_kept.pst finds the progress saved.
+//   2. the page is loaded again, and tests/web/scripts/progress_kept.pst finds the progress saved;
+//   3. a second tab opens the same farm meanwhile (tests/web/scripts/second_tab.pst): it shows the
+//      farm, says that it saves nothing, and the page's storage is the same after it played.
 // The same scripts are played by the desktop program (headless, same seed, same touch input) and
 // both must end alike: the same purchases, everyone home, the same day.
 //
@@ -36,6 +38,8 @@ const scripts = ['first_day_in_page', 'progress_kept'].map((name) => ({
   name,
   text: readFileSync(join(root, 'tests', 'web', 'scripts', `${name}.pst`), 'utf8'),
 }));
+
+const secondTab = { name: 'second_tab', text: readFileSync(join(root, 'tests', 'web', 'scripts', 'second_tab.pst'), 'utf8') };
 
 function fail(message) {
   throw new Error(message);
@@ -117,17 +121,17 @@ async function main() {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     const url = `${server.url}?arg=--seed&arg=${seed}&arg=--touch`;
 
-    const open = async () => {
-      await page.goto(url, { waitUntil: 'load' });
-      await page.waitForFunction(() => window.pasturine?.firstFrameAt > 0 || window.pasturine?.failed,
+    const open = async (tab = page) => {
+      await tab.goto(url, { waitUntil: 'load' });
+      await tab.waitForFunction(() => (window.pasturinePage?.firstFrameAt > 0 && window.pasturineGame) || window.pasturinePage?.error,
         { timeout: 120_000, polling: 100 });
-      const failed = await page.evaluate(() => window.pasturine.failed ?? null);
+      const failed = await tab.evaluate(() => window.pasturinePage.error ?? null);
       if (failed) fail(`the page could not start the game: ${failed}`);
     };
-    const play = async (s) => {
+    const play = async (tab, s) => {
       const started = Date.now();
-      const result = JSON.parse(await page.evaluate((text) =>
-        window.pasturine.module.ccall('pasturine_play_script', 'string', ['string', 'number'], [text, 1]), s.text));
+      const result = JSON.parse(await tab.evaluate((text) =>
+        window.pasturineGame.ccall('pasturine_play_script', 'string', ['string', 'number'], [text, 1]), s.text));
       console.log(`${s.name}: status ${result.status} after ${result.frames} frames (${((Date.now() - started) / 1000).toFixed(1)} s)`);
       if (result.status !== 0) fail(`${s.name} did not pass in the browser (status ${result.status})` +
         `${result.message ? `: ${result.message}` : ''}\n${log.slice(-30).join('\n')}`);
@@ -135,8 +139,8 @@ async function main() {
     };
 
     await open();
-    const browserEnds = [await play(scripts[0])];
-    const pictures = await page.evaluate(() => Object.fromEntries(Object.entries(window.pasturine.module.pictures ?? {})
+    const browserEnds = [await play(page, scripts[0])];
+    const pictures = await page.evaluate(() => Object.fromEntries(Object.entries(window.pasturineGame.pictures ?? {})
       .map(([name, p]) => [name, { width: p.width, height: p.height, rgba: Array.from(p.rgba) }])));
     for (const name of ['night', 'day']) {
       const p = pictures[name];
@@ -148,7 +152,19 @@ async function main() {
 
     // A reload starts the program again from the page's storage.
     await open();
-    browserEnds.push(await play(scripts[1]));
+    browserEnds.push(await play(page, scripts[1]));
+
+    // A second tab on the same farm while this one is open: it shows the farm and stores nothing.
+    const stored = () => page.evaluate(() => JSON.stringify(Object.entries(localStorage).sort()));
+    const before = await stored();
+    const second = await browser.newPage();
+    second.on('console', (m) => log.push(`second tab ${m.type()}: ${m.text()}`));
+    await second.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await open(second);
+    await play(second, secondTab);
+    if (await stored() !== before) fail('the second tab changed the stored farm');
+    console.log('second tab: the farm shown, nothing stored');
+    await second.close();
 
     const nativeEnds = playNatively(work);
     if (!nativeEnds) {
