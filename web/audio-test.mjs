@@ -10,15 +10,13 @@
 // Serves the page from a temporary folder on 127.0.0.1 and runs the browser on a fresh profile in
 // another; both are removed at the end. Exits with 1 when a check fails.
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, programSite, serveFolder } from './lib/chromium.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = path.resolve(process.argv[2] ?? path.join(here, '..', 'build', 'web'));
-const browserPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const program = 'web_audio_test';
 
 let failures = 0;
@@ -29,43 +27,17 @@ function check(name, ok, detail) {
 }
 class Abort extends Error {}
 
-for (const ext of ['.js', '.wasm']) {
-  if (!fs.existsSync(path.join(buildDir, program + ext))) {
-    console.error(`audio test: ${path.join(buildDir, program + ext)} is missing; build it with ` +
-                  '`cmake --preset web && cmake --build --preset web`');
-    process.exit(1);
-  }
-}
-if (!fs.existsSync(browserPath)) {
-  console.error(`audio test: ${browserPath} is missing: scripts/install-deps --web installs Chromium`);
-  process.exit(1);
-}
-
 const temp = fs.mkdtempSync(path.join(os.tmpdir(), 'pasturine-audio-test-'));
 const site = path.join(temp, 'site');
-fs.mkdirSync(site);
-for (const ext of ['.js', '.wasm'])
-  fs.copyFileSync(path.join(buildDir, program + ext), path.join(site, program + ext));
-fs.writeFileSync(path.join(site, 'index.html'),
-  '<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,">' +
-  '<meta name="viewport" content="width=device-width, initial-scale=1">' +
-  '<title>audio test</title><style>html,body{margin:0;height:100%}</style></head>' +
-  `<body><script src="${program}.js"></script></body></html>\n`);
-
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = new URL(request.url, 'http://127.0.0.1').pathname.replace(/^\/+/, '') || 'index.html';
-  const file = path.join(site, path.basename(name));
-  if (!fs.existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-                            'Cache-Control': 'no-store' });
-  fs.createReadStream(file).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+try {
+  programSite(buildDir, program, site, 'audio test');
+} catch (error) {
+  fs.rmSync(temp, { recursive: true, force: true });
+  console.error(`audio test: ${error.message}`);
+  process.exit(1);
+}
+const server = await serveFolder(site);
+const url = server.url;
 
 // Headless Chromium lets a page's Web Audio play untouched whatever its autoplay policy, so the first
 // run stands in for a phone's browser: a new context is held suspended, and `resume` is refused
@@ -94,13 +66,8 @@ const phoneBrowserLock = () => {
 // One browser per run, each with its own profile and autoplay policy.
 async function withPage(name, autoplay, body, beforeLoad) {
   console.log(`audio test: ${name}`);
-  const browser = await puppeteer.launch({
-    executablePath: browserPath,
-    headless: true,  // passes --headless=new
-    userDataDir: path.join(temp, `profile-${name.replace(/\W+/g, '-')}`),
-    args: ['--no-sandbox', '--no-first-run', '--no-default-browser-check',
-      `--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'user-gesture-required'}`],
-  });
+  const browser = await launchChromium(path.join(temp, `profile-${name.replace(/\W+/g, '-')}`),
+    [`--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'user-gesture-required'}`]);
   const log = [];
   try {
     const page = await browser.newPage();

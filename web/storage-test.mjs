@@ -7,15 +7,13 @@
 // Serves the page from a temporary folder on 127.0.0.1 and runs the browser on a fresh profile in
 // another; both are removed at the end. Exits with 1 when a check fails.
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, programSite, serveFolder } from './lib/chromium.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = path.resolve(process.argv[2] ?? path.join(here, '..', 'build', 'web'));
-const browserPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const program = 'web_storage_test';
 
 function fail(message) {
@@ -23,48 +21,22 @@ function fail(message) {
   process.exitCode = 1;
 }
 
-for (const ext of ['.js', '.wasm']) {
-  if (!fs.existsSync(path.join(buildDir, program + ext))) {
-    console.error(`storage test: ${path.join(buildDir, program + ext)} is missing; build it with ` +
-                  '`cmake --preset web && cmake --build --preset web`');
-    process.exit(1);
-  }
-}
-
 const temp = fs.mkdtempSync(path.join(os.tmpdir(), 'pasturine-storage-test-'));
 const site = path.join(temp, 'site');
 const profile = path.join(temp, 'profile');
-fs.mkdirSync(site);
-fs.mkdirSync(profile);
-for (const ext of ['.js', '.wasm'])
-  fs.copyFileSync(path.join(buildDir, program + ext), path.join(site, program + ext));
-fs.writeFileSync(path.join(site, 'index.html'),
-  '<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,">' +
-  `<title>storage test</title></head><body><script src="${program}.js"></script></body></html>\n`);
-
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = new URL(request.url, 'http://127.0.0.1').pathname.replace(/^\/+/, '') || 'index.html';
-  const file = path.join(site, path.basename(name));
-  if (!fs.existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-                            'Cache-Control': 'no-store' });
-  fs.createReadStream(file).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+try {
+  programSite(buildDir, program, site, 'storage test');
+} catch (error) {
+  fs.rmSync(temp, { recursive: true, force: true });
+  console.error(`storage test: ${error.message}`);
+  process.exit(1);
+}
+const server = await serveFolder(site);
+const url = server.url;
 
 let browser;
 try {
-  browser = await puppeteer.launch({
-    executablePath: browserPath,
-    headless: true,  // passes --headless=new
-    userDataDir: profile,
-    args: ['--no-sandbox'],
-  });
+  browser = await launchChromium(profile);
   const page = await browser.newPage();
   page.on('console', (message) => console.log(`  page: ${message.text()}`));
   page.on('pageerror', (error) => fail(`the page threw: ${error.message}`));

@@ -8,21 +8,17 @@
 // Prints what the page reported and where the screenshot is; exits non-zero on any failure.
 // The temporary folder is removed at the end unless --keep is given (the screenshot is in it).
 
-import { createServer } from 'node:http';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { cpSync, mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve, sep, dirname } from 'node:path';
+import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { browserPath, launchChromium, serveFolder } from './lib/chromium.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const keep = args.includes('--keep');
 const buildDir = resolve(args.find((a) => !a.startsWith('--')) ?? join(here, '..', 'build', 'web'));
 const pageDir = join(buildDir, 'render_page');
-const browserPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
 function fail(message) {
   throw new Error(message);
@@ -37,26 +33,9 @@ async function main() {
   const site = join(work, 'site');
   cpSync(pageDir, site, { recursive: true });
 
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
-    const file = normalize(join(site, path === '/' ? 'index.html' : path));
-    if (!file.startsWith(site + sep) || !existsSync(file)) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  const url = `http://127.0.0.1:${server.address().port}/`;
-
-  const browser = await puppeteer.launch({
-    executablePath: browserPath,
-    headless: true,
-    userDataDir: join(work, 'profile'),
-    args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-      '--no-first-run', '--no-default-browser-check'],
-  });
+  const server = await serveFolder(site);
+  const url = server.url;
+  const browser = await launchChromium(join(work, 'profile'));
   try {
     const page = await browser.newPage();
     const log = [];

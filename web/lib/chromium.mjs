@@ -3,7 +3,7 @@
 // temporary folder.
 
 import { createServer } from 'node:http';
-import { existsSync, readFileSync, statSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { extname, join, normalize, sep } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -24,7 +24,8 @@ export async function serveFolder(site) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+    // Never kept by the browser's cache: a test sees the files as they are.
+    res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-store' });
     res.end(readFileSync(file));
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
@@ -42,4 +43,21 @@ export async function launchChromium(profileDir, extraArgs = []) {
     args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
       '--no-first-run', '--no-default-browser-check', ...extraArgs],
   });
+}
+
+/// A test page for one of the build's test programs: copies `program`.js and .wasm from `buildDir`
+/// into a new folder `site` and writes an index.html that runs it. Fails with the command to build
+/// it when the program is missing.
+export function programSite(buildDir, program, site, title) {
+  for (const ext of ['.js', '.wasm'])
+    if (!existsSync(join(buildDir, program + ext)))
+      throw new Error(`${join(buildDir, program + ext)} is missing; build it with ` +
+        '`cmake --preset web && cmake --build --preset web`');
+  mkdirSync(site, { recursive: true });
+  for (const ext of ['.js', '.wasm']) copyFileSync(join(buildDir, program + ext), join(site, program + ext));
+  writeFileSync(join(site, 'index.html'),
+    '<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,">' +
+    '<meta name="viewport" content="width=device-width, initial-scale=1">' +
+    `<title>${title}</title><style>html,body{margin:0;height:100%}</style></head>` +
+    `<body><script src="${program}.js"></script></body></html>\n`);
 }
