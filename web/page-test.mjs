@@ -226,6 +226,14 @@ async function main() {
     if (await sizeOfCanvas() !== '844x390') fail(`the canvas is ${await sizeOfCanvas()} on a phone turned on its side`);
     await page.screenshot({ path: join(work, 'landscape.png') });
     if (log.some((l) => l.startsWith('page error'))) fail(`the page logged errors:\n${log.join('\n')}`);
+
+    // The browser takes the graphics away (a phone does so to a page in the background): the game
+    // stops with the view that offers to start it again.
+    await page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+    await waitFor(page, 'the stopped view after the graphics were lost', (s) => s.state === 'failed', 10);
+    const shown = await page.evaluate(() => !document.getElementById('error').hidden && document.getElementById('error-title').textContent);
+    if (shown !== 'The farm stopped') fail(`a lost graphics context shows ${JSON.stringify(shown)}, not the stopped view`);
+    console.log('lost graphics: "The farm stopped", with a way to start again');
     console.log(`screenshots: ${work}${keep ? '' : ' (removed with its folder; --keep keeps them)'}`);
     console.log('page: passed');
   } finally {
