@@ -8,7 +8,7 @@
 // 2. First frame: N fresh loads of the page in headless Chromium (cache and service worker
 //    bypassed, a new profile each), from the start of the navigation to the moment the program
 //    has drawn the loading screen's first frame; median and spread; budget 2.5 s.
-// 3. A tap: taps on the canvas once the farm is on show; for each, the frames the game had run
+// 3. A tap: taps on the canvas once the farm is on show (and the frame rate meanwhile); for each, the frames the game had run
 //    when the browser delivered the touch, and the frame that took it in and drew it; budget: the
 //    next frame or the one after.
 // Prints the figures and whether each is within its budget; exits 1 when one is not.
@@ -76,7 +76,12 @@ async function load(url, work, i) {
 
 async function taps(page) {
   // The farm takes over from the loading screen, then its opening flight settles.
-  await page.waitForFunction(() => window.pasturineGame._pasturine_frames() > 400, { timeout: 120_000, polling: 100 });
+  await page.waitForFunction(() => window.pasturineGame._pasturine_frames() > 400, { timeout: 300_000, polling: 100 });
+  // How fast the farm runs meanwhile (software WebGL here; a phone's GPU draws the frames).
+  const frames0 = await page.evaluate(() => window.pasturineGame._pasturine_frames());
+  const t0 = Date.now();
+  await new Promise((ok) => setTimeout(ok, 5000));
+  const fps = (await page.evaluate(() => window.pasturineGame._pasturine_frames()) - frames0) / ((Date.now() - t0) / 1000);
   const delays = [];
   for (let i = 0; i < 5; i++) {
     await page.evaluate(() => {
@@ -95,7 +100,7 @@ async function taps(page) {
     delays.push(took - at);
     await new Promise((ok) => setTimeout(ok, 300));
   }
-  return delays;
+  return { delays, fps };
 }
 
 async function main() {
@@ -108,12 +113,13 @@ async function main() {
   const url = `${server.url}?arg=--seed&arg=7`;
   const firsts = [];
   let delays = [];
+  let fps = 0;
   try {
     for (let i = 0; i < runs; i++) {
       const { browser, page, firstFrameMs } = await load(url, work, i);
       try {
         firsts.push(firstFrameMs);
-        if (i === 0) delays = await taps(page);
+        if (i === 0) ({ delays, fps } = await taps(page));
       } finally {
         await browser.close();
       }
@@ -125,6 +131,7 @@ async function main() {
   const first = median(firsts);
   console.log(`first frame: median ${first.toFixed(0)} ms over ${runs} loads ` +
     `(${Math.min(...firsts).toFixed(0)}..${Math.max(...firsts).toFixed(0)} ms; budget ${budget.firstFrameMs} ms)`);
+  console.log(`the farm at night runs at ${fps.toFixed(1)} frames a second at 390x844, pixel ratio 2 (software WebGL)`);
   console.log(`a tap is drawn ${delays.join(', ')} frame(s) after the frame the browser delivered it in ` +
     `(budget: the next frame or the one after)`);
 
