@@ -39,8 +39,9 @@ set(PASTURINE_DESKTOP_ONLY_SOURCES
   platform/prefs_sqlite.cpp
   # Bullet: the collision world (the shapes' makers are plain data, in a file of their own)
   platform/physics/collision_world.cpp
-  # Recast/Detour: the navigation mesh, its bake and the crowd, and the bake's key (which names
-  # Detour's data versions); the bake's input and the paths are plain data, kept apart
+  # Recast/Detour: the desktop's navigation backend, and the bake's key (which names Detour's
+  # data versions); NavWorld itself (platform/nav/nav_world_shared.cpp), the bake's input and the
+  # paths are plain C++, kept apart
   platform/nav/nav_world.cpp platform/nav/nav_bake_key.cpp
   # zlib: PNG pictures
   platform/render/png.cpp)
@@ -55,6 +56,8 @@ list(TRANSFORM PASTURINE_DESKTOP_ONLY_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 # (PASTURINE_PORTABLE_COLLISION_SOURCE in CMakeLists.txt), since it links Bullet's.
 
 # --- navigation: Recast/Detour as a WebAssembly module of its own ----------------------------
+# The shared NavWorld runs on the browser's backend, platform/web/nav_world_web.cpp, which
+# drives the module through web/js/nav_glue.js.
 # The bake's key names Detour's data versions as plain numbers (platform/nav/nav_detour_data.h),
 # so the browser build makes it as the desktop does and finds the meshes the asset pack keeps.
 list(REMOVE_ITEM PASTURINE_DESKTOP_ONLY_SOURCES ${CMAKE_SOURCE_DIR}/platform/nav/nav_bake_key.cpp)
