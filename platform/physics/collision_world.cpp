@@ -1,3 +1,11 @@
+// The desktop's collision world, over Bullet's collision library (no dynamics): each volume is a
+// Bullet collision object in a btCollisionWorld, whose broadphase offers step() its candidate
+// pairs and the queries their candidate volumes; GJK and a slab test then decide exactly.
+//
+// What lives where: the volumes' slots, the layer matrix, the pair rules and the diffing of
+// contacts into reports are shared with the portable world (volume_table.h), and so are the
+// members that only keep books (collision_world_common.inc). This file keeps what is Bullet's:
+// the objects and shapes of the volumes, the broadphase and its filter, and the exact tests.
 #include "platform/physics/collision_world.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -9,6 +17,8 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/physics/volume_table.h"
 
 namespace engine {
 
@@ -33,38 +43,26 @@ Vec3 vec(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
 
-void check_layer(int layer) {
-    if (layer < 0 || layer >= kLayerCount) throw std::out_of_range("physics layers run from 0 to 31");
-}
-
-std::uint64_t pair_key(std::uint32_t a, std::uint32_t b) {
-    if (a > b) std::swap(a, b);
-    return (std::uint64_t{a} << 32) | b;
-}
-
 }  // namespace
+
+using volume_table::check_layer;
 
 // ------------------------------------------------------------------------------------------
 
 struct CollisionWorld::Impl {
-    struct Slot {
-        VolumeDesc desc;
+    struct Slot : volume_table::SlotBase {
         std::unique_ptr<btCollisionObject> object;
         std::unique_ptr<btCollisionShape> shape;
         Vec3 shape_scale{1.f};  // the scale the Bullet shape was built for
-        std::uint32_t generation = 0;
-        std::uint64_t serial = 0;  // order of creation; keeps reports in a stable order
-        bool live = false;
-        bool linked = false;  // in the Bullet world (live and enabled)
+        bool linked = false;    // in the Bullet world (live and enabled)
     };
 
     Impl() : config(small_pools()), dispatcher(&config), world(&dispatcher, &broadphase, &config) {
         world.setForceUpdateAllAabbs(false);
-        std::fill(std::begin(layer_matrix), std::end(layer_matrix), kAllLayers);
     }
 
     ~Impl() {
-        for (Slot& s : slots)
+        for (Slot& s : volumes.slots)
             if (s.linked) world.removeCollisionObject(s.object.get());
     }
 
@@ -77,13 +75,11 @@ struct CollisionWorld::Impl {
         return info;
     }
 
-    Slot* get(VolumeId id) {
-        if (!id.valid() || id.index >= slots.size()) return nullptr;
-        Slot& s = slots[id.index];
-        return s.live && s.generation == id.generation ? &s : nullptr;
+    // Each Bullet object carries the index of its slot.
+    static std::uint32_t index_of(const btCollisionObject* o) {
+        return static_cast<std::uint32_t>(o->getUserIndex());
     }
-
-    Slot& of(const btCollisionObject* o) { return slots[static_cast<std::size_t>(o->getUserIndex())]; }
+    Slot& of(const btCollisionObject* o) { return volumes.slots[index_of(o)]; }
 
     static std::unique_ptr<btCollisionShape> make_shape(const Shape& shape, Vec3 scale) {
         Vec3 k = glm::abs(scale);
@@ -130,6 +126,29 @@ struct CollisionWorld::Impl {
         if (s.linked) world.updateSingleAabb(s.object.get());
     }
 
+    // What the shared setters (collision_world_common.inc) ask of this world.
+    void pose_changed(Slot& s) {
+        if (s.desc.pose.scale != s.shape_scale) rebuild_shape(s);
+        place(s);
+    }
+    void shape_changed(Slot& s) {
+        rebuild_shape(s);
+        place(s);
+    }
+    // The broadphase filter depends on the flag; a fresh proxy picks up the pairs it now needs.
+    void trigger_changed(Slot& s) {
+        if (s.linked) {
+            unlink(s);
+            link(s);
+        }
+    }
+    void enabled_changed(Slot& s) {
+        if (s.desc.enabled)
+            link(s);
+        else
+            unlink(s);
+    }
+
     void link(Slot& s) {
         if (s.linked) return;
         bool trigger = s.desc.is_trigger;
@@ -142,23 +161,6 @@ struct CollisionWorld::Impl {
         if (!s.linked) return;
         world.removeCollisionObject(s.object.get());
         s.linked = false;
-    }
-
-    void forget_contacts(std::uint32_t index) {
-        std::erase_if(contacts, [index](std::uint64_t k) {
-            return static_cast<std::uint32_t>(k >> 32) == index || static_cast<std::uint32_t>(k) == index;
-        });
-    }
-
-    bool layers_collide(int a, int b) const { return (layer_matrix[a] >> b) & 1u; }
-
-    // The rules a pair must pass before its shapes are even compared.
-    bool may_touch(const Slot& a, const Slot& b) const {
-        const VolumeDesc& x = a.desc;
-        const VolumeDesc& y = b.desc;
-        if (!(x.is_trigger || y.is_trigger) || !(x.has_body || y.has_body)) return false;
-        if (x.owner && x.owner == y.owner) return false;
-        return layers_collide(x.layer, y.layer);
     }
 
     // Exact test of two shapes: overlapping or touching. Spheres and capsules are a point and a
@@ -185,9 +187,7 @@ struct CollisionWorld::Impl {
 
     bool query_accepts(const btBroadphaseProxy* proxy, LayerMask mask, TriggerHits triggers) {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const VolumeDesc& d = of(o).desc;
-        if (!(mask & layer_bit(d.layer))) return false;
-        return triggers == TriggerHits::include || !d.is_trigger;
+        return volume_table::query_accepts(of(o).desc, mask, triggers);
     }
 
     // Where the segment from `from` to `to` (in the box's own frame) enters a box of half size
@@ -297,174 +297,37 @@ struct CollisionWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    std::vector<Slot> slots;
+    volume_table::VolumeTable<Slot> volumes;
     btCollisionWorld world;
 
-    std::vector<std::uint32_t> free;
-    int live_count = 0;
-    std::uint64_t next_serial = 0;
-    LayerMask layer_matrix[kLayerCount];
-    std::vector<std::uint64_t> contacts;  // sorted keys of the pairs in contact
-    std::vector<std::uint64_t> found;     // scratch of step()
-    std::vector<ContactReport> reports;
+    volume_table::LayerMatrix layers;
+    volume_table::ContactLedger contacts;
 };
 
 // ------------------------------------------------------------------------------------------
 
-CollisionWorld::CollisionWorld() : impl_(std::make_unique<Impl>()) {}
-CollisionWorld::~CollisionWorld() = default;
-
 VolumeId CollisionWorld::add(const VolumeDesc& desc) {
     check_layer(desc.layer);
     Impl& m = *impl_;
-    std::uint32_t index;
-    if (!m.free.empty()) {
-        index = m.free.back();
-        m.free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(m.slots.size());
-        m.slots.emplace_back();
-    }
-    Impl::Slot& s = m.slots[index];
-    s.desc = desc;
-    s.serial = m.next_serial++;
-    s.live = true;
+    std::uint32_t index = m.volumes.add(desc);
+    Impl::Slot& s = m.volumes.slots[index];
     s.object = std::make_unique<btCollisionObject>();
     s.object->setUserIndex(static_cast<int>(index));
     m.rebuild_shape(s);
     m.place(s);
     if (desc.enabled) m.link(s);
-    ++m.live_count;
-    return VolumeId{index, s.generation};
+    return m.volumes.id_of(index);
 }
 
 void CollisionWorld::remove(VolumeId id) {
     Impl& m = *impl_;
-    Impl::Slot* s = m.get(id);
+    Impl::Slot* s = m.volumes.get(id);
     if (!s) return;
     m.unlink(*s);
-    m.forget_contacts(id.index);
+    m.contacts.forget(id.index);
     s->object.reset();
     s->shape.reset();
-    s->live = false;
-    ++s->generation;
-    m.free.push_back(id.index);
-    --m.live_count;
-}
-
-bool CollisionWorld::contains(VolumeId id) const {
-    return impl_->get(id) != nullptr;
-}
-
-const VolumeDesc* CollisionWorld::find(VolumeId id) const {
-    const Impl::Slot* s = impl_->get(id);
-    return s ? &s->desc : nullptr;
-}
-
-int CollisionWorld::size() const {
-    return impl_->live_count;
-}
-
-bool CollisionWorld::set_pose(VolumeId id, const Pose& pose) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    const Pose& old = s->desc.pose;
-    if (old.position == pose.position && old.rotation == pose.rotation && old.scale == pose.scale)
-        return true;
-    s->desc.pose = pose;
-    if (pose.scale != s->shape_scale) impl_->rebuild_shape(*s);
-    impl_->place(*s);
-    return true;
-}
-
-bool CollisionWorld::set_shape(VolumeId id, const Shape& shape) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.shape = shape;
-    impl_->rebuild_shape(*s);
-    impl_->place(*s);
-    return true;
-}
-
-bool CollisionWorld::set_layer(VolumeId id, int layer) {
-    check_layer(layer);
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.layer = layer;
-    return true;
-}
-
-bool CollisionWorld::set_trigger(VolumeId id, bool is_trigger) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    if (s->desc.is_trigger == is_trigger) return true;
-    s->desc.is_trigger = is_trigger;
-    // The broadphase filter depends on the flag; a fresh proxy picks up the pairs it now needs.
-    if (s->linked) {
-        impl_->unlink(*s);
-        impl_->link(*s);
-    }
-    return true;
-}
-
-bool CollisionWorld::set_body(VolumeId id, bool has_body) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.has_body = has_body;
-    return true;
-}
-
-bool CollisionWorld::set_enabled(VolumeId id, bool enabled) {
-    Impl& m = *impl_;
-    Impl::Slot* s = m.get(id);
-    if (!s) return false;
-    if (s->desc.enabled == enabled) return true;
-    s->desc.enabled = enabled;
-    if (enabled) {
-        m.link(*s);
-    } else {
-        m.unlink(*s);
-        m.forget_contacts(id.index);
-    }
-    return true;
-}
-
-bool CollisionWorld::set_owner(VolumeId id, const void* owner) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.owner = owner;
-    return true;
-}
-
-bool CollisionWorld::set_user(VolumeId id, void* user) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.user = user;
-    return true;
-}
-
-void* CollisionWorld::user(VolumeId id) const {
-    const Impl::Slot* s = impl_->get(id);
-    return s ? s->desc.user : nullptr;
-}
-
-void CollisionWorld::set_layers_collide(int a, int b, bool collide) {
-    check_layer(a);
-    check_layer(b);
-    LayerMask* m = impl_->layer_matrix;
-    if (collide) {
-        m[a] |= layer_bit(b);
-        m[b] |= layer_bit(a);
-    } else {
-        m[a] &= ~layer_bit(b);
-        m[b] &= ~layer_bit(a);
-    }
-}
-
-bool CollisionWorld::layers_collide(int a, int b) const {
-    check_layer(a);
-    check_layer(b);
-    return impl_->layers_collide(a, b);
+    m.volumes.remove(id.index);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -475,7 +338,7 @@ const std::vector<ContactReport>& CollisionWorld::step() {
 
     // Broadphase pairs are boxes that may touch (and, for a while, boxes that touched recently);
     // the rules and the exact test decide.
-    m.found.clear();
+    m.contacts.begin();
     btBroadphasePairArray& pairs = m.world.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
@@ -486,55 +349,13 @@ const std::vector<ContactReport>& CollisionWorld::step() {
         // volumes' own boxes weed those out before the exact test.
         const btBroadphaseProxy* pa = pairs[i].m_pProxy0;
         const btBroadphaseProxy* pb = pairs[i].m_pProxy1;
-        if (!m.may_touch(a, b) ||
+        if (!volume_table::may_touch(a.desc, b.desc, m.layers) ||
             !TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax))
             continue;
         if (!m.touching(a, b)) continue;
-        m.found.push_back(pair_key(static_cast<std::uint32_t>(oa->getUserIndex()),
-                                   static_cast<std::uint32_t>(ob->getUserIndex())));
+        m.contacts.found(Impl::index_of(oa), Impl::index_of(ob));
     }
-    std::sort(m.found.begin(), m.found.end());
-    m.found.erase(std::unique(m.found.begin(), m.found.end()), m.found.end());
-
-    m.reports.clear();
-    auto report = [&](std::uint64_t key, bool enter) {
-        auto ia = static_cast<std::uint32_t>(key >> 32);
-        auto ib = static_cast<std::uint32_t>(key);
-        if (m.slots[ib].serial < m.slots[ia].serial) std::swap(ia, ib);
-        const Impl::Slot& a = m.slots[ia];
-        const Impl::Slot& b = m.slots[ib];
-        m.reports.push_back(
-            {VolumeId{ia, a.generation}, VolumeId{ib, b.generation}, a.desc.user, b.desc.user, enter});
-    };
-    std::size_t i = 0, j = 0;
-    while (i < m.contacts.size() || j < m.found.size()) {
-        if (j == m.found.size() || (i < m.contacts.size() && m.contacts[i] < m.found[j])) {
-            report(m.contacts[i++], false);
-        } else if (i == m.contacts.size() || m.found[j] < m.contacts[i]) {
-            report(m.found[j++], true);
-        } else {
-            ++i;
-            ++j;
-        }
-    }
-    m.contacts.swap(m.found);
-
-    std::sort(m.reports.begin(), m.reports.end(), [&](const ContactReport& x, const ContactReport& y) {
-        if (x.enter != y.enter) return !x.enter;
-        std::uint64_t xa = m.slots[x.a.index].serial, ya = m.slots[y.a.index].serial;
-        if (xa != ya) return xa < ya;
-        return m.slots[x.b.index].serial < m.slots[y.b.index].serial;
-    });
-    return m.reports;
-}
-
-bool CollisionWorld::in_contact(VolumeId a, VolumeId b) const {
-    if (!contains(a) || !contains(b)) return false;
-    return std::binary_search(impl_->contacts.begin(), impl_->contacts.end(), pair_key(a.index, b.index));
-}
-
-int CollisionWorld::contact_count() const {
-    return static_cast<int>(impl_->contacts.size());
+    return m.contacts.finish(m.volumes);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -565,13 +386,9 @@ std::optional<RayHit> CollisionWorld::ray_cast(Vec3 origin, Vec3 direction, floa
     hit.point = origin + dir * hit.distance;
     hit.normal = glm::normalize(vec(query.normal));
     const Impl::Slot& s = m.of(query.object);
-    hit.volume = VolumeId{static_cast<std::uint32_t>(query.object->getUserIndex()), s.generation};
+    hit.volume = m.volumes.id_of(Impl::index_of(query.object));
     hit.user = s.desc.user;
     return hit;
-}
-
-std::optional<RayHit> CollisionWorld::ray_cast(Vec3 origin, Vec3 direction, float max_distance) const {
-    return ray_cast(origin, direction, max_distance, kDefaultRaycastLayers, TriggerHits::include);
 }
 
 std::vector<VolumeId> CollisionWorld::overlap_sphere(Vec3 center, float radius, LayerMask mask,
@@ -599,7 +416,7 @@ std::vector<VolumeId> CollisionWorld::overlap_sphere(Vec3 center, float radius, 
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const Impl::Slot& s = impl->of(o);
             if (Impl::touching(probe, *where, s.shape.get(), o->getWorldTransform()))
-                out->push_back(VolumeId{static_cast<std::uint32_t>(o->getUserIndex()), s.generation});
+                out->push_back(impl->volumes.id_of(Impl::index_of(o)));
             return true;
         }
     } cb;
@@ -614,3 +431,5 @@ std::vector<VolumeId> CollisionWorld::overlap_sphere(Vec3 center, float radius, 
 }
 
 }  // namespace engine
+
+#include "platform/physics/collision_world_common.inc"

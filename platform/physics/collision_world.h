@@ -200,7 +200,7 @@ class CollisionWorld {
     void* user(VolumeId id) const;
 
   private:
-    struct Impl;  // the Bullet world and the volumes' slots
+    struct Impl;  // each world's own: its volumes' slots and what finds their contacts
     std::unique_ptr<Impl> impl_;
 };
 

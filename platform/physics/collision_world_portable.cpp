@@ -25,15 +25,20 @@
 //    boxes first: the worlds are tens to a few hundred volumes, so a list beats a tree here.
 //    Rays meet boxes by the exact slab test (sharp edges), and spheres and capsules by their
 //    equations, exactly.
+//
+// What lives where: the volumes' slots, the layer matrix, the pair rules and the diffing of
+// contacts into reports are shared with the Bullet world (volume_table.h), and so are the
+// members that only keep books (collision_world_common.inc). This file keeps what is its own:
+// the volumes' cores and bounds, the sweep, and the exact tests of the queries.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/physics/collision_world.h"
 #include "platform/physics/convex_distance.h"
+#include "platform/physics/volume_table.h"
 
 namespace engine {
 
@@ -53,15 +58,6 @@ constexpr float kMinRadius = 1e-4f;
 constexpr double kBoundsPad = 1e-3;
 // Slack of the exact test (see touching()).
 constexpr double kTouchSlack = 1e-9;
-
-void check_layer(int layer) {
-    if (layer < 0 || layer >= kLayerCount) throw std::out_of_range("physics layers run from 0 to 31");
-}
-
-std::uint64_t pair_key(std::uint32_t a, std::uint32_t b) {
-    if (a > b) std::swap(a, b);
-    return (std::uint64_t{a} << 32) | b;
-}
 
 DVec3 dvec(Vec3 v) {
     return DVec3(v);
@@ -166,61 +162,37 @@ bool touching(const Solid& a, const Solid& b) {
 }  // namespace portable_collision
 
 using namespace portable_collision;
+using volume_table::check_layer;
 
 // ------------------------------------------------------------------------------------------
 
 struct CollisionWorld::Impl {
-    struct Slot {
-        VolumeDesc desc;
+    struct Slot : volume_table::SlotBase {
         Solid solid;  // worked out from desc whenever its pose or shape changes
-        std::uint32_t generation = 0;
-        std::uint64_t serial = 0;  // order of creation; keeps reports in a stable order
-        bool live = false;
     };
 
-    Impl() { std::fill(std::begin(layer_matrix), std::end(layer_matrix), kAllLayers); }
-
-    Slot* get(VolumeId id) {
-        if (!id.valid() || id.index >= slots.size()) return nullptr;
-        Slot& s = slots[id.index];
-        return s.live && s.generation == id.generation ? &s : nullptr;
-    }
-
-    VolumeId id_of(std::uint32_t index) const { return VolumeId{index, slots[index].generation}; }
-
-    void forget_contacts(std::uint32_t index) {
-        std::erase_if(contacts, [index](std::uint64_t k) {
-            return static_cast<std::uint32_t>(k >> 32) == index || static_cast<std::uint32_t>(k) == index;
-        });
-    }
-
-    bool layers_collide(int a, int b) const { return (layer_matrix[a] >> b) & 1u; }
-
-    // The rules a pair must pass before its shapes are even compared.
-    bool may_touch(const Slot& a, const Slot& b) const {
-        const VolumeDesc& x = a.desc;
-        const VolumeDesc& y = b.desc;
-        if (!(x.is_trigger || y.is_trigger) || !(x.has_body || y.has_body)) return false;
-        if (x.owner && x.owner == y.owner) return false;
-        return layers_collide(x.layer, y.layer);
-    }
+    // What the shared setters (collision_world_common.inc) ask of this world: a new pose or
+    // shape means new geometry; the flags are read from the description as they are needed.
+    void pose_changed(Slot& s) { s.solid = solid_of(s.desc); }
+    void shape_changed(Slot& s) { s.solid = solid_of(s.desc); }
+    void trigger_changed(Slot&) {}
+    void enabled_changed(Slot&) {}
 
     // Whether a query with this mask and trigger choice looks at the volume at all.
     static bool query_accepts(const Slot& s, LayerMask mask, TriggerHits triggers) {
-        if (!s.live || !s.desc.enabled) return false;
-        if (!(mask & layer_bit(s.desc.layer))) return false;
-        return triggers == TriggerHits::include || !s.desc.is_trigger;
+        return s.live && s.desc.enabled && volume_table::query_accepts(s.desc, mask, triggers);
     }
 
     // Candidate pairs by sort and sweep on x (see the file comment), each passed to `visit`.
     template <class Visit>
     void sweep(Visit&& visit) {
+        const std::vector<Slot>& slots = volumes.slots;
         order.clear();
         for (std::uint32_t i = 0; i < slots.size(); ++i)
             if (slots[i].live && slots[i].desc.enabled) order.push_back(i);
         // A pose that is not a number (a fault elsewhere) must not break the sort's order: such a
         // volume sorts first, and its bounds meet nothing.
-        auto low_x = [this](std::uint32_t i) {
+        auto low_x = [&slots](std::uint32_t i) {
             double x = slots[i].solid.bounds.lo.x;
             return std::isnan(x) ? -std::numeric_limits<double>::infinity() : x;
         };
@@ -242,154 +214,28 @@ struct CollisionWorld::Impl {
         }
     }
 
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> free;
-    int live_count = 0;
-    std::uint64_t next_serial = 0;
-    LayerMask layer_matrix[kLayerCount];
-    std::vector<std::uint64_t> contacts;  // sorted keys of the pairs in contact
-    std::vector<std::uint64_t> found;     // scratch of step()
-    std::vector<ContactReport> reports;
+    volume_table::VolumeTable<Slot> volumes;
+    volume_table::LayerMatrix layers;
+    volume_table::ContactLedger contacts;
     std::vector<std::uint32_t> order, open_all, open_triggers;  // scratch of sweep()
 };
 
 // ------------------------------------------------------------------------------------------
 
-CollisionWorld::CollisionWorld() : impl_(std::make_unique<Impl>()) {}
-CollisionWorld::~CollisionWorld() = default;
-
 VolumeId CollisionWorld::add(const VolumeDesc& desc) {
     check_layer(desc.layer);
     Impl& m = *impl_;
     Solid solid = solid_of(desc);
-    std::uint32_t index;
-    if (!m.free.empty()) {
-        index = m.free.back();
-        m.free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(m.slots.size());
-        m.slots.emplace_back();
-    }
-    Impl::Slot& s = m.slots[index];
-    s.desc = desc;
-    s.solid = solid;
-    s.serial = m.next_serial++;
-    s.live = true;
-    ++m.live_count;
-    return VolumeId{index, s.generation};
+    std::uint32_t index = m.volumes.add(desc);
+    m.volumes.slots[index].solid = solid;
+    return m.volumes.id_of(index);
 }
 
 void CollisionWorld::remove(VolumeId id) {
     Impl& m = *impl_;
-    Impl::Slot* s = m.get(id);
-    if (!s) return;
-    m.forget_contacts(id.index);
-    s->live = false;
-    ++s->generation;
-    m.free.push_back(id.index);
-    --m.live_count;
-}
-
-bool CollisionWorld::contains(VolumeId id) const {
-    return impl_->get(id) != nullptr;
-}
-
-const VolumeDesc* CollisionWorld::find(VolumeId id) const {
-    const Impl::Slot* s = impl_->get(id);
-    return s ? &s->desc : nullptr;
-}
-
-int CollisionWorld::size() const {
-    return impl_->live_count;
-}
-
-bool CollisionWorld::set_pose(VolumeId id, const Pose& pose) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    const Pose& old = s->desc.pose;
-    if (old.position == pose.position && old.rotation == pose.rotation && old.scale == pose.scale)
-        return true;
-    s->desc.pose = pose;
-    s->solid = solid_of(s->desc);
-    return true;
-}
-
-bool CollisionWorld::set_shape(VolumeId id, const Shape& shape) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.shape = shape;
-    s->solid = solid_of(s->desc);
-    return true;
-}
-
-bool CollisionWorld::set_layer(VolumeId id, int layer) {
-    check_layer(layer);
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.layer = layer;
-    return true;
-}
-
-bool CollisionWorld::set_trigger(VolumeId id, bool is_trigger) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.is_trigger = is_trigger;
-    return true;
-}
-
-bool CollisionWorld::set_body(VolumeId id, bool has_body) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.has_body = has_body;
-    return true;
-}
-
-bool CollisionWorld::set_enabled(VolumeId id, bool enabled) {
-    Impl& m = *impl_;
-    Impl::Slot* s = m.get(id);
-    if (!s) return false;
-    if (s->desc.enabled == enabled) return true;
-    s->desc.enabled = enabled;
-    if (!enabled) m.forget_contacts(id.index);
-    return true;
-}
-
-bool CollisionWorld::set_owner(VolumeId id, const void* owner) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.owner = owner;
-    return true;
-}
-
-bool CollisionWorld::set_user(VolumeId id, void* user) {
-    Impl::Slot* s = impl_->get(id);
-    if (!s) return false;
-    s->desc.user = user;
-    return true;
-}
-
-void* CollisionWorld::user(VolumeId id) const {
-    const Impl::Slot* s = impl_->get(id);
-    return s ? s->desc.user : nullptr;
-}
-
-void CollisionWorld::set_layers_collide(int a, int b, bool collide) {
-    check_layer(a);
-    check_layer(b);
-    LayerMask* m = impl_->layer_matrix;
-    if (collide) {
-        m[a] |= layer_bit(b);
-        m[b] |= layer_bit(a);
-    } else {
-        m[a] &= ~layer_bit(b);
-        m[b] &= ~layer_bit(a);
-    }
-}
-
-bool CollisionWorld::layers_collide(int a, int b) const {
-    check_layer(a);
-    check_layer(b);
-    return impl_->layers_collide(a, b);
+    if (!m.volumes.get(id)) return;
+    m.contacts.forget(id.index);
+    m.volumes.remove(id.index);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -397,56 +243,15 @@ bool CollisionWorld::layers_collide(int a, int b) const {
 const std::vector<ContactReport>& CollisionWorld::step() {
     Impl& m = *impl_;
 
-    // 1. The pairs in contact now: candidates from the sweep, then the rules, then the exact test.
-    m.found.clear();
+    // The pairs in contact now: candidates from the sweep, then the rules, then the exact test.
+    m.contacts.begin();
     m.sweep([&m](std::uint32_t i, std::uint32_t j) {
-        const Impl::Slot& a = m.slots[i];
-        const Impl::Slot& b = m.slots[j];
-        if (m.may_touch(a, b) && touching(a.solid, b.solid)) m.found.push_back(pair_key(i, j));
+        const Impl::Slot& a = m.volumes.slots[i];
+        const Impl::Slot& b = m.volumes.slots[j];
+        if (volume_table::may_touch(a.desc, b.desc, m.layers) && touching(a.solid, b.solid))
+            m.contacts.found(i, j);
     });
-    std::sort(m.found.begin(), m.found.end());
-    m.found.erase(std::unique(m.found.begin(), m.found.end()), m.found.end());
-
-    // 2. What changed: a walk through the two sorted key lists side by side.
-    m.reports.clear();
-    auto report = [&](std::uint64_t key, bool enter) {
-        auto ia = static_cast<std::uint32_t>(key >> 32);
-        auto ib = static_cast<std::uint32_t>(key);
-        if (m.slots[ib].serial < m.slots[ia].serial) std::swap(ia, ib);
-        const Impl::Slot& a = m.slots[ia];
-        const Impl::Slot& b = m.slots[ib];
-        m.reports.push_back({m.id_of(ia), m.id_of(ib), a.desc.user, b.desc.user, enter});
-    };
-    std::size_t i = 0, j = 0;
-    while (i < m.contacts.size() || j < m.found.size()) {
-        if (j == m.found.size() || (i < m.contacts.size() && m.contacts[i] < m.found[j])) {
-            report(m.contacts[i++], false);
-        } else if (i == m.contacts.size() || m.found[j] < m.contacts[i]) {
-            report(m.found[j++], true);
-        } else {
-            ++i;
-            ++j;
-        }
-    }
-    m.contacts.swap(m.found);
-
-    // 3. Leaves first, then enters, each by (older volume, newer volume).
-    std::sort(m.reports.begin(), m.reports.end(), [&](const ContactReport& x, const ContactReport& y) {
-        if (x.enter != y.enter) return !x.enter;
-        std::uint64_t xa = m.slots[x.a.index].serial, ya = m.slots[y.a.index].serial;
-        if (xa != ya) return xa < ya;
-        return m.slots[x.b.index].serial < m.slots[y.b.index].serial;
-    });
-    return m.reports;
-}
-
-bool CollisionWorld::in_contact(VolumeId a, VolumeId b) const {
-    if (!contains(a) || !contains(b)) return false;
-    return std::binary_search(impl_->contacts.begin(), impl_->contacts.end(), pair_key(a.index, b.index));
-}
-
-int CollisionWorld::contact_count() const {
-    return static_cast<int>(impl_->contacts.size());
+    return m.contacts.finish(m.volumes);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -463,8 +268,8 @@ std::optional<RayHit> CollisionWorld::ray_cast(Vec3 origin, Vec3 direction, floa
     // exactly as far as the nearest so far does not replace it.
     std::optional<convex::RayEntry> nearest;
     std::uint32_t nearest_index = 0;
-    for (std::uint32_t i = 0; i < m.slots.size(); ++i) {
-        const Impl::Slot& s = m.slots[i];
+    for (std::uint32_t i = 0; i < m.volumes.slots.size(); ++i) {
+        const Impl::Slot& s = m.volumes.slots[i];
         if (!Impl::query_accepts(s, mask, triggers)) continue;
         const double reach = nearest ? nearest->distance : double(max_distance);
         if (!ray_meets(s.solid.bounds, from, dir, reach)) continue;
@@ -489,13 +294,9 @@ std::optional<RayHit> CollisionWorld::ray_cast(Vec3 origin, Vec3 direction, floa
     hit.distance = float(nearest->distance);
     hit.point = origin + (direction / len) * hit.distance;
     hit.normal = glm::normalize(Vec3(nearest->normal));
-    hit.volume = m.id_of(nearest_index);
-    hit.user = m.slots[nearest_index].desc.user;
+    hit.volume = m.volumes.id_of(nearest_index);
+    hit.user = m.volumes.slots[nearest_index].desc.user;
     return hit;
-}
-
-std::optional<RayHit> CollisionWorld::ray_cast(Vec3 origin, Vec3 direction, float max_distance) const {
-    return ray_cast(origin, direction, max_distance, kDefaultRaycastLayers, TriggerHits::include);
 }
 
 std::vector<VolumeId> CollisionWorld::overlap_sphere(Vec3 center, float radius, LayerMask mask,
@@ -510,12 +311,15 @@ std::vector<VolumeId> CollisionWorld::overlap_sphere(Vec3 center, float radius, 
     probe.shape = Shape::sphere(radius);
     probe.pose.position = center;
     const Solid sphere = solid_of(probe);
-    for (std::uint32_t i = 0; i < m.slots.size(); ++i) {
-        const Impl::Slot& s = m.slots[i];
+    for (std::uint32_t i = 0; i < m.volumes.slots.size(); ++i) {
+        const Impl::Slot& s = m.volumes.slots[i];
         if (!Impl::query_accepts(s, mask, triggers)) continue;
-        if (s.solid.bounds.meets(sphere.bounds) && touching(sphere, s.solid)) out.push_back(m.id_of(i));
+        if (s.solid.bounds.meets(sphere.bounds) && touching(sphere, s.solid))
+            out.push_back(m.volumes.id_of(i));
     }
     return out;
 }
 
 }  // namespace engine
+
+#include "platform/physics/collision_world_common.inc"
