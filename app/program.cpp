@@ -107,15 +107,7 @@ int run_program(int argc, char** argv) {
         };
     // A window plays its sound; headless runs and pictures only record what would be heard.
     std::unique_ptr<engine::AudioDevice> sound;
-    if (window && !o.screenshot) {
-        std::string why;
-        if (auto device = engine::MixerAudio::open(why)) {
-            engine::log_line("sound: " + device->describe());
-            sound = std::move(device);
-        } else {
-            engine::Log::instance().warn("the game plays on without sound: " + why);
-        }
-    }
+    if (window && !o.screenshot) sound = open_sound([](std::string& why) { return engine::MixerAudio::open(why); });
     Session session(o, engine::open_preference_store(folders.folders.data, store_options), folders.folders.data,
                     std::move(clipboard), std::move(sound));
     engine::Engine& engine = session.engine();

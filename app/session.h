@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "app/runner.h"
 #include "platform/audio/audio.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
 #include "platform/services/local_analytics.h"
@@ -44,5 +46,20 @@ class Session {
 
 /// The seed of a run: the command line's, else one from the clock.
 std::uint64_t run_seed(const Options& options);
+
+/// The platform's sound device from `open` (a function `(std::string& why) -> unique_ptr<Device>`
+/// whose device can `describe()` itself), logged; or none, with a warning that the game plays on
+/// without sound.
+template <class Open>
+std::unique_ptr<engine::AudioDevice> open_sound(Open open) {
+    std::string why;
+    auto device = open(why);
+    if (!device) {
+        engine::Log::instance().warn("the game plays on without sound: " + why);
+        return nullptr;
+    }
+    engine::log_line("sound: " + device->describe());
+    return device;
+}
 
 }  // namespace app

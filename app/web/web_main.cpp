@@ -196,16 +196,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::unique_ptr<engine::AudioDevice> sound;
-    {
-        std::string why;
-        if (auto device = engine::WebAudio::open(why)) {
-            engine::log_line("sound: " + device->describe());
-            sound = std::move(device);
-        } else {
-            engine::Log::instance().warn("the game plays on without sound: " + why);
-        }
-    }
+    std::unique_ptr<engine::AudioDevice> sound =
+        app::open_sound([](std::string& why) { return engine::WebAudio::open(why); });
     engine::LocalSocial::Clipboard clipboard = [w = game->window->window.get()](const std::string& text,
                                                                                 std::string& why) {
         return w->set_clipboard_text(text, why);
