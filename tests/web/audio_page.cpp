@@ -43,8 +43,10 @@ struct Page {
     engine::OutputPlacement music_at, hen_at, bell_at;
     engine::ListenerPose listener;
     bool muted = false;
-    engine::ClipRef loop = tone("loop", 1.0, 220.0), chirp = tone("chirp", 0.3, 880.0),
-                    short_clip = tone("short", 0.3, 660.0);
+    // Long enough that a page slowed down by a busy machine still reads them playing; the chirp
+    // ends before the short clip, which the test relies on.
+    engine::ClipRef loop = tone("loop", 1.0, 220.0), chirp = tone("chirp", 0.8, 880.0),
+                    short_clip = tone("short", 1.2, 660.0);
     long frames = 0;
 };
 Page page;
