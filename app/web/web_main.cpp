@@ -81,7 +81,6 @@ void stop_game(const std::string& why) {
 void frame() {
     if (!game || game->stopped) return;
     app::Runner& runner = game->session->runner();
-    engine::Engine& e = runner.engine();
     try {
         game->pump.poll(*game->window->window);
         const long touches = game->pump.touches_fed();
@@ -91,8 +90,6 @@ void frame() {
         const float dt = game->last_ms > 0.0 ? static_cast<float>((now - game->last_ms) / 1000.0)
                                              : app::Runner::kFixedFrame;
         game->last_ms = now;
-        e.screen_width = game->window->window->drawable_width();
-        e.screen_height = game->window->window->drawable_height();
         runner.frame(dt);
         game->painter->draw_to_window();
     } catch (const std::exception& ex) {

@@ -13,6 +13,7 @@
 #include "platform/nav/nav_system.h"
 #include "platform/scene.h"
 #include "support/nav_compare.h"
+#include "support/nav_field.h"
 
 using namespace engine;
 using nav_testing::MemoryBakeCache;
@@ -210,17 +211,7 @@ namespace {
 /// A scene of the small field: ground with its bake hook and two fence boxes.
 void build_field(Scene& scene, float fence_x) {
     scene.begin_build();
-    auto& ground = scene.create("Ground");
-    ground.add<NavSurface>();
-    auto& surface = ground.add<NavSource>();
-    surface.role = NavSource::Role::Ground;
-    surface.center = Vec3(0.f, -0.05f, 0.f);
-    surface.size = Vec3(20.f, 0.1f, 20.f);
-    for (float x : {-5.4f, 5.4f}) {
-        auto& fence = scene.create("Fence");
-        fence.transform().local_position = Vec3(fence_x + x, 0.5f, 0.f);
-        fence.add<NavSource>().size = Vec3(9.2f, 1.f, 0.2f);
-    }
+    nav_testing::add_fenced_field(scene, fence_x);
     scene.finish_build();
 }
 

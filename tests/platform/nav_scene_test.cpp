@@ -9,6 +9,7 @@
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_system.h"
 #include "platform/scene.h"
+#include "support/nav_field.h"
 
 using namespace engine;
 
@@ -26,17 +27,7 @@ class NavSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         scene.begin_build();
-        auto& ground = scene.create("Ground");
-        ground.add<NavSurface>();
-        auto& surface = ground.add<NavSource>();
-        surface.role = NavSource::Role::Ground;
-        surface.center = Vec3(0.f, -0.05f, 0.f);
-        surface.size = Vec3(20.f, 0.1f, 20.f);
-        for (float x : {-5.4f, 5.4f}) {
-            auto& fence = scene.create("Fence");
-            fence.transform().local_position = Vec3(x, 0.5f, 0.f);
-            fence.add<NavSource>().size = Vec3(9.2f, 1.f, 0.2f);
-        }
+        nav_testing::add_fenced_field(scene);
         // The leaf hangs on its hinge at the gap's left post and closes the gap along +x.
         auto& hinge = scene.create("GateHinge");
         hinge.transform().local_position = Vec3(-0.8f, 0.f, 0.f);
