@@ -14,7 +14,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # FILES are the files the service worker keeps, relative to OUT, less the page's script and
   # the service worker, which are written here.
   set(sizes "")
-  foreach(name pasturine.js pasturine.wasm pasturine.pack)
+  foreach(name pasturine.js pasturine.wasm pasturine.pack recast-navigation.wasm.js recast-navigation.wasm.wasm)
     if(EXISTS "${OUT}/${name}")
       file(SIZE "${OUT}/${name}" size)
       string(APPEND sizes "${sizes_sep}\"${name}\": ${size}")

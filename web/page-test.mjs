@@ -5,6 +5,9 @@
 //
 // * the server refuses every way out of the served folder and sends the files with their types;
 // * with WebGL switched off, the page shows its WebGL2 view and downloads nothing;
+// * the navigation module comes with the program and the pack, counted in the bar, and one that
+//   does not come (not on the server, or its connection cut once the rest has arrived) shows the
+//   view of a download that did not finish, not the one of a game that stopped;
 // * the manifest parses without errors, and its icons are there in the sizes it gives;
 // * as a phone held upright (390x844, touch), the game starts (the program's first frame takes the
 //   loading view away), the service worker keeps every file of its list, and with the network and
@@ -27,6 +30,7 @@ const keep = args.includes('--keep');
 const siteDir = resolve(args.find((a) => !a.startsWith('--')) ?? join(here, '..', 'build', 'web', 'game'));
 const browserPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const kSecret = 'a file beside the served folder, never to be served';
+const kNavFiles = ['recast-navigation.wasm.js', 'recast-navigation.wasm.wasm'];
 
 function fail(message) {
   throw new Error(message);
@@ -135,12 +139,105 @@ async function main() {
         text: document.getElementById('error').innerText,
       }));
       if (!shown.visible || !/WebGL2/.test(shown.text)) fail(`the WebGL2 view is not shown: ${JSON.stringify(shown)}`);
-      const downloads = asked.filter((p) => /pasturine\.(wasm|pack|js)$/.test(p));
+      const downloads = asked.filter((p) => /pasturine\.(wasm|pack|js)$/.test(p) || kNavFiles.some((f) => p.endsWith(f)));
       if (downloads.length) fail(`the page downloaded ${downloads.join(', ')} without WebGL2`);
       await page.screenshot({ path: join(work, 'no-webgl.png') });
       console.log(`no WebGL: "${shown.text.split('\n')[0]}", nothing downloaded`);
       if (log.some((l) => l.startsWith('page error'))) fail(`the page logged errors:\n${log.join('\n')}`);
       await browser.close();
+    }
+
+    // --- a navigation module that does not come --------------------------------------------------
+    // The page is left at its download-failure view, with its way to try again; the game's own
+    // downloads are in the bar with the module's, so the bar stops short of full while the module
+    // is held back.
+    {
+      const swiftshader = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+      const sizeOf = (f) => readFileSync(join(site, f)).length;
+      const mainBytes = sizeOf('pasturine.wasm') + sizeOf('pasturine.pack');
+      const barWhileHeld = Math.round((100 * mainBytes) / (mainBytes + kNavFiles.reduce((n, f) => n + sizeOf(f), 0)));
+      const servers = [];
+      const siteWithout = async (file) => {
+        const dir = join(work, `site-without-${file}`);
+        cpSync(site, dir, { recursive: true });
+        rmSync(join(dir, file));
+        const s = await startServer(dir, { port: 0 });
+        servers.push(s);
+        return `http://127.0.0.1:${s.address().port}/`;
+      };
+      const cases = [
+        ...kNavFiles.map((file) => ({ name: `the server has no ${file}`, url: () => siteWithout(file) })),
+        { name: 'the module\'s connection is cut once the program and the pack have come', url: async () => url, cut: true },
+      ];
+      const problems = [];
+      try {
+        for (const [i, c] of cases.entries()) {
+          const browser = await launch(`nav-${i}`, swiftshader);
+          const page = await browser.newPage();
+          await page.setViewport(phone);
+          let cutDone = Promise.resolve();
+          if (c.cut) {
+            // The module's requests wait until the program, its script and the pack have all come,
+            // then their connections are cut.
+            await page.setRequestInterception(true);
+            const mainFiles = new Set(['pasturine.wasm', 'pasturine.pack', 'pasturine.js']);
+            let mainArrived;
+            const arrived = new Promise((ok) => { mainArrived = ok; });
+            page.on('requestfinished', (r) => {
+              mainFiles.delete(new URL(r.url()).pathname.slice(1));
+              if (mainFiles.size === 0) mainArrived();
+            });
+            const held = [];
+            let cut = false;
+            page.on('request', (r) => {
+              if (!kNavFiles.some((f) => new URL(r.url()).pathname.endsWith(`/${f}`))) r.continue();
+              else if (cut) r.abort('connectionreset');
+              else held.push(r);
+            });
+            cutDone = arrived.then(async () => {
+              // While the module is held, the page is still downloading and the bar shows the
+              // share of the bytes that have come.
+              const end = Date.now() + 10000;
+              let s;
+              for (;;) {
+                s = await page.evaluate(() => ({ ...window.pasturinePage }));
+                if (s.state === 'downloading' && s.progress === barWhileHeld) break;
+                if (s.state !== 'downloading' || Date.now() > end) {
+                  problems.push(`${c.name}: with the module held back the page is ${s.state} at ${s.progress}%, ` +
+                    `not downloading at ${barWhileHeld}% (${held.length} of its files asked for)`);
+                  break;
+                }
+                await new Promise((ok) => setTimeout(ok, 50));
+              }
+              cut = true;
+              for (const r of held) await r.abort('connectionreset');
+            });
+          }
+          await page.goto(await c.url(), { waitUntil: 'load' });
+          await cutDone;
+          const end = Date.now() + 60000;
+          let s;
+          while ((s = await page.evaluate(() => window.pasturinePage)).state !== 'failed' && Date.now() < end)
+            await new Promise((ok) => setTimeout(ok, 100));
+          const shown = await page.evaluate(() => ({
+            visible: !document.getElementById('error').hidden && document.getElementById('loading').hidden,
+            title: document.getElementById('error-title').textContent,
+            retry: !document.getElementById('retry').hidden && document.getElementById('retry').textContent,
+          }));
+          if (s.state !== 'failed') problems.push(`${c.name}: the page is still ${s.state} after 60 s`);
+          else if (!shown.visible || shown.title !== "The farm didn't finish loading" || shown.retry !== 'Try again')
+            problems.push(`${c.name}: the page shows ${JSON.stringify(shown)} (${s.error}), not the download-failure view`);
+          else console.log(`navigation module: ${c.name}: "${shown.title}" with "${shown.retry}"`);
+          await browser.close();
+        }
+      } finally {
+        for (const s of servers) {
+          s.close();
+          s.closeAllConnections();
+        }
+      }
+      if (problems.length) fail(`a navigation module that does not come:\n  ${problems.join('\n  ')}`);
+      console.log(`navigation module: counted in the bar (${barWhileHeld}% while it is held back)`);
     }
 
     // --- the game's page: manifest, start, offline --------------------------------------------------

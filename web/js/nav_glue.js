@@ -3,9 +3,12 @@
 // NavWorld (platform/web/nav_world_web.cpp) performs on it. Linked into the program with
 // --pre-js, so it shares the program's scope and heap views.
 //
-// Loading: the module is fetched as soon as this script runs, and the program's main waits for
-// it (a run dependency added before the program starts). `Module.navigationReady` is a promise
-// of it for a page that wants to wait too; a page may name the module's script with
+// Loading: a page that has loaded the module itself hands it over as `Module.recastNavigation`
+// (the module, or a promise of it): the game's page does, so that the module downloads with the
+// rest of the game and a download that fails is the page's to show. Otherwise the module is
+// fetched as soon as this script runs. Either way the program's main waits for it (a run
+// dependency added before the program starts). `Module.navigationReady` is a promise of it for a
+// page that wants to wait too; a page may name the module's script with
 // `Module.recastNavigationUrl` (by default it is looked for next to this script). Under Node the
 // module's .wasm is read from the same folder.
 //
@@ -36,7 +39,8 @@ var pasturineNavScript = typeof document !== 'undefined' && document.currentScri
     return import(url).then(function (m) { return m.default(arg); });
   }
 
-  var ready = load().then(function (R) {
+  var given = Module['recastNavigation'];
+  var ready = (given ? Promise.resolve(given) : load()).then(function (R) {
     Module['recast'] = R;
     return R;
   });
