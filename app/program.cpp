@@ -88,16 +88,32 @@ int run_program(int argc, char** argv) {
     }
     if (const char* v = std::getenv("PASTURINE_LOG"); v && *v == '1') engine::Log::instance().set_echo(true);
 
+    engine::PreferenceStoreOptions store_options;
+    // Fault injection for the crash tests: die just before the n-th commit of the store.
+    if (const char* n = std::getenv("PASTURINE_KILL_BEFORE_COMMIT")) store_options.kill_before_commit = std::atoi(n);
+    // Fault injection for the tests of read-only disks and files, which permission bits cannot
+    // give a superuser: "folder" or "store" refuses writes there as a read-only one would.
+    if (const char* what = std::getenv("PASTURINE_READ_ONLY")) {
+        if (std::string(what) == "folder") engine::pretend_folders_read_only(true);
+        if (std::string(what) == "store") store_options.pretend_file_read_only = true;
+    }
+
     auto folders = engine::prepare_data_folders(o.data_dir);
     if (!folders.ok()) {
         say(folders.error);
         return 1;
     }
-    if (o.fresh_data) wipe_data_folder(folders.folders.data);
-
-    engine::PreferenceStoreOptions store_options;
-    // Fault injection for the crash tests: die just before the n-th commit of the store.
-    if (const char* n = std::getenv("PASTURINE_KILL_BEFORE_COMMIT")) store_options.kill_before_commit = std::atoi(n);
+    // A folder that refuses writes still holds the saved farm: it is shown, and nothing is saved.
+    if (!folders.read_only.empty()) {
+        engine::Log::instance().warn(folders.read_only + "; this run shows the saved progress but saves nothing");
+        store_options.folder_read_only = true;
+    }
+    if (o.fresh_data) {
+        if (store_options.folder_read_only)
+            engine::Log::instance().warn("--fresh-data: the data folder is read-only and is left as it is");
+        else
+            wipe_data_folder(folders.folders.data);
+    }
 
     // A share goes onto the window's clipboard (a run without a window, or offscreen, has none).
     engine::LocalSocial::Clipboard clipboard;

@@ -9,6 +9,36 @@
 
 namespace app {
 
+namespace {
+
+/// The board's own files, as the data folder keeps them: the board and what a save under way left
+/// beside it; not the copies kept aside of damaged or unreadable ones.
+bool board_file(const std::string& name) {
+    const std::string board = "SavedObjects";
+    if (name.rfind(board, 0) != 0) return false;
+    if (name.size() > board.size() && name[board.size()] != '.') return false;
+    return name.find(".damaged-") == std::string::npos && name.find(".unreadable-") == std::string::npos;
+}
+
+/// The run's own copy of the board's files, for a run that cannot save; none when it saves, or
+/// when no copy can be made (the board then keeps no file at all).
+std::unique_ptr<engine::FolderCopy> board_copy(bool saves, const std::filesystem::path& data_folder) {
+    if (saves) return nullptr;
+    try {
+        auto copy = std::make_unique<engine::FolderCopy>(data_folder, board_file);
+        if (!copy->missed().empty())
+            engine::Log::instance().warn("this run cannot save; some of the board's files could not be copied: " +
+                                         copy->missed());
+        engine::log_line("this run cannot save: the board is kept in " + copy->path().string());
+        return copy;
+    } catch (const engine::FileError& e) {
+        engine::Log::instance().warn(std::string("this run cannot save and keeps no board file: ") + e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 std::uint64_t run_seed(const Options& o) {
     if (o.seed_given) return o.seed;
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -17,9 +47,11 @@ std::uint64_t run_seed(const Options& o) {
 Session::Session(const Options& o, engine::PreferenceStoreOpening opening, const std::filesystem::path& data_folder,
                  engine::LocalSocial::Clipboard clipboard, std::unique_ptr<engine::AudioDevice> audio)
     : prefs_(std::move(opening.store)),
-      // The outside services stay on this machine: starts are counted in the data folder, and a
-      // share goes wherever the platform puts text for the player (the clipboard), if anywhere.
-      analytics_(data_folder),
+      copy_(board_copy(opening.persistent(), data_folder)),
+      // The outside services stay on this machine: starts are counted in the data folder (by a
+      // run that saves), and a share goes wherever the platform puts text for the player (the
+      // clipboard), if anywhere.
+      analytics_(data_folder, {}, opening.persistent()),
       social_(std::move(clipboard)),
       engine_(*prefs_, run_seed(o)),
       scenes_(engine_),
@@ -35,7 +67,8 @@ Session::Session(const Options& o, engine::PreferenceStoreOpening opening, const
         engine_.quality_from_command_line = true;
     }
     engine_.touch_input = o.touch;
-    engine_.data_folder = data_folder;
+    // A run that cannot save writes no file of the data folder: the board lives in the copy.
+    engine_.data_folder = opening.persistent() ? data_folder : copy_ ? copy_->path() : std::filesystem::path();
     engine_.storage.cannot_save = opening.player_notice;
     engine_.analytics = &analytics_;
     engine_.social = &social_;

@@ -12,6 +12,7 @@
 #include "app/runner.h"
 #include "platform/audio/audio.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
@@ -26,6 +27,9 @@ class Session {
     /// Sets the game up from the command line: the store (whose opening may carry a notice for the
     /// player), the data folder the store and the board file live in, where a share goes, and the
     /// sound device (null: sound is only recorded). The first scene is loaded, not yet run.
+    /// A store that does not save (held by another game, read-only) makes a run that writes no
+    /// file of the data folder: the board's files are copied into a folder of the run's own,
+    /// which the board then uses and which goes with the session, and no start is counted.
     Session(const Options& options, engine::PreferenceStoreOpening opening, const std::filesystem::path& data_folder,
             engine::LocalSocial::Clipboard clipboard, std::unique_ptr<engine::AudioDevice> audio);
     Session(const Session&) = delete;
@@ -37,6 +41,8 @@ class Session {
 
   private:
     std::unique_ptr<engine::PreferenceStore> prefs_;
+    // Before the engine and its scenes, so that it goes after them: nothing writes into it then.
+    std::unique_ptr<engine::FolderCopy> copy_;
     engine::LocalAnalytics analytics_;
     engine::LocalSocial social_;
     engine::Engine engine_;

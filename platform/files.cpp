@@ -91,6 +91,12 @@ fs::path default_content_folder() {
 #endif
 }
 
+namespace {
+std::atomic<bool> folders_read_only{false};
+}  // namespace
+
+void pretend_folders_read_only(bool on) { folders_read_only = on; }
+
 void ensure_writable_folder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -101,9 +107,14 @@ void ensure_writable_folder(const fs::path& folder) {
     // Permission bits do not tell the whole story (read-only mounts, full disks, ownership), so try it.
     static std::atomic<unsigned> counter{0};
     fs::path probe = folder / (".write-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = folders_read_only ? -1 : ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        throw FileError(folder, "cannot write in the data folder " + folder.string() + ": " + reason(errno));
+        int err = folders_read_only ? EROFS : errno;
+        std::string message = "cannot write in the data folder " + folder.string() + ": " + reason(err);
+        // A folder that is there but refuses writes can still be read; anything else (a full
+        // disk, say) is a trouble of its own.
+        if (err == EROFS || err == EACCES || err == EPERM) throw ReadOnlyFolder(folder, message);
+        throw FileError(folder, message);
     }
     ::close(fd);
     ::unlink(probe.c_str());
@@ -127,6 +138,8 @@ DataFolderResult prepare_data_folders(const std::optional<fs::path>& data_dir,
     result.folders.content = fs::absolute(content_dir ? *content_dir : default_content_folder(), ec);
     try {
         ensure_writable_folder(result.folders.data);
+    } catch (const ReadOnlyFolder& e) {
+        result.read_only = e.what();
     } catch (const FileError& e) {
         result.error = e.what();
     }
@@ -193,6 +206,32 @@ void write_file_atomic(const fs::path& path, std::string_view content) {
 void move_file_atomic(const fs::path& from, const fs::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) fail(to, "cannot replace", errno);
     sync_folder(folder_of(to));
+}
+
+FolderCopy::FolderCopy(const fs::path& from, const std::function<bool(const std::string&)>& wanted) {
+    std::error_code ec;
+    fs::path temp = fs::temp_directory_path(ec);
+    if (ec) throw FileError(from, "cannot find a temporary folder: " + ec.message());
+    std::string pattern = (temp / "pasturine-run-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) fail(temp, "cannot make a folder in", errno);
+    path_ = pattern;
+    fs::directory_iterator it(from, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (!wanted(name) || !it->is_regular_file(kind)) continue;
+        try {
+            write_file_atomic(path_ / name, read_file(it->path()));
+        } catch (const FileError& e) {
+            missed_ += std::string(e.what()) + "\n";
+        }
+    }
+    if (ec) missed_ += "cannot list " + from.string() + ": " + ec.message() + "\n";
+}
+
+FolderCopy::~FolderCopy() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
 }
 
 #ifndef __EMSCRIPTEN__

@@ -49,11 +49,16 @@ std::filesystem::path default_content_folder();
 struct DataFolderResult {
     DataFolders folders;  ///< absolute paths; meaningful only when `ok()`
     std::string error;    ///< empty on success; otherwise one line naming the folder and the reason
+    /// Empty when files can be written in the data folder. Otherwise the folder is there but
+    /// refuses writes (a read-only disk, say): one line naming it and the reason. The game then
+    /// shows the progress saved there and saves nothing.
+    std::string read_only;
     bool ok() const { return error.empty(); }
 };
 
-/// Chooses the folders and makes sure the data folder exists and can be written.
-/// Returns an error instead of exiting; the program prints it and exits with status 1.
+/// Chooses the folders and makes sure the data folder exists and can be written, or else says
+/// that it is read-only. Returns an error instead of exiting when the folder cannot be had at all
+/// (it cannot be created, or is not a folder); the program prints it and exits with status 1.
 ///   `data_dir`    the `--data-dir` value, or none for the default; relative paths are taken from the
 ///                 current folder
 ///   `content_dir` a content folder to use instead of the default, or none
@@ -61,9 +66,44 @@ DataFolderResult prepare_data_folders(const std::optional<std::filesystem::path>
                                       const std::optional<std::filesystem::path>& content_dir = std::nullopt);
 
 /// Creates `folder` (and its parents) if needed and checks that files can be created in it.
-/// Throws `FileError` when it cannot be created or is not writable.
+/// Throws `FileError` when it cannot be created or is not writable; a folder that is there but
+/// refuses writes (read-only, or not the user's) throws `ReadOnlyFolder`.
 ///   `folder` the folder to make ready
 void ensure_writable_folder(const std::filesystem::path& folder);
+
+/// A folder that exists but in which nothing can be written.
+class ReadOnlyFolder : public FileError {
+  public:
+    using FileError::FileError;
+};
+
+/// Fault injection for the tests of read-only disks (permission bits do not stop the superuser
+/// the tests may run as): while on, every folder that `ensure_writable_folder` checks refuses its
+/// test write as a read-only disk would. Nothing else is changed, so a write that would still be
+/// tried shows in the folder. The program switches it on for PASTURINE_READ_ONLY=folder.
+void pretend_folders_read_only(bool on);
+
+/// A folder of this run's own under the system's temporary folder, holding copies of some files
+/// of another folder; it is removed, with everything in it, when the object goes. A run that
+/// cannot save keeps in it the files it would otherwise write in the data folder.
+class FolderCopy {
+  public:
+    /// Makes the folder and copies into it the regular files of `from` for which `wanted` is
+    /// true of the name. Throws `FileError` when the folder cannot be made; a file that cannot
+    /// be copied is left out and named in `missed()`.
+    FolderCopy(const std::filesystem::path& from, const std::function<bool(const std::string&)>& wanted);
+    ~FolderCopy();
+    FolderCopy(const FolderCopy&) = delete;
+    FolderCopy& operator=(const FolderCopy&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    /// The files that were wanted but could not be copied, with the reason, one per line.
+    const std::string& missed() const { return missed_; }
+
+  private:
+    std::filesystem::path path_;
+    std::string missed_;
+};
 
 /// Whether a regular file (or a link to one) exists at `path`. Never throws.
 ///   `path` the file to look for

@@ -79,7 +79,7 @@ struct Attempt {
 };
 
 /// Opens `file`, takes the game's exclusive hold on it, checks it and loads its rows.
-Attempt try_open(const fs::path& file, int busy_timeout_ms) {
+Attempt try_open(const fs::path& file, int busy_timeout_ms, bool pretend_read_only) {
     Attempt a;
     auto give_up = [&](int rc, Trouble trouble, std::string reason) {
         if (a.db) {
@@ -98,7 +98,7 @@ Attempt try_open(const fs::path& file, int busy_timeout_ms) {
     if (rc != SQLITE_OK) return give_up(rc, Trouble::other, "");
     sqlite3_extended_result_codes(a.db, 1);
     sqlite3_busy_timeout(a.db, busy_timeout_ms);
-    if (sqlite3_db_readonly(a.db, "main") == 1)
+    if (pretend_read_only || sqlite3_db_readonly(a.db, "main") == 1)
         return give_up(SQLITE_READONLY, Trouble::read_only, "the file is read-only");
 
     // Exclusive locking: once taken, the lock is held until the store closes, so a second game on
@@ -316,7 +316,15 @@ PreferenceStoreOpening open_preference_store(const fs::path& data_folder,
         return result;
     };
 
-    Attempt a = try_open(opening.file, options.busy_timeout_ms);
+    // A folder that refuses writes is left as it is: opening the file for writing there could
+    // still create it, or its journals.
+    Attempt a;
+    if (options.folder_read_only) {
+        a.trouble = Trouble::read_only;
+        a.reason = "the data folder is read-only";
+    } else {
+        a = try_open(opening.file, options.busy_timeout_ms, options.pretend_file_read_only);
+    }
     std::string aside_note;  // what happened to an unreadable file, if there was one
     if (a.trouble == Trouble::unreadable) {
         std::string error = set_aside(opening.file, opening.moved_to);
@@ -330,7 +338,7 @@ PreferenceStoreOpening open_preference_store(const fs::path& data_folder,
         }
         aside_note = "preferences: " + name + " is unreadable (" + a.reason + "); it was kept as " +
                      opening.moved_to.string();
-        a = try_open(opening.file, options.busy_timeout_ms);
+        a = try_open(opening.file, options.busy_timeout_ms, options.pretend_file_read_only);
     }
     const std::string lead = aside_note.empty() ? "preferences: " : aside_note + "; ";
 
@@ -369,7 +377,9 @@ PreferenceStoreOpening open_preference_store(const fs::path& data_folder,
                  : in_memory(std::move(opening), PreferenceStoreStatus::failed,
                              lead + "cannot open " + name + " (" + a.reason +
                                  "); this run keeps its progress in memory only and saves nothing");
-    result.player_notice = "Progress cannot be saved here: the save file is read-only";
+    result.player_notice = options.folder_read_only
+                               ? "Progress cannot be saved here: the data folder is read-only"
+                               : "Progress cannot be saved here: the save file is read-only";
     return finish(std::move(result));
 }
 

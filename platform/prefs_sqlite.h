@@ -28,6 +28,12 @@ struct PreferenceStoreOptions {
     /// Fault injection for the crash tests: the process kills itself just before its n-th commit
     /// (counted from 1), so the file holds exactly the n - 1 commits before it. 0 never.
     int kill_before_commit = 0;
+    /// The data folder refuses writes (a read-only disk): the file is not opened for writing at
+    /// all; this run starts from a copy of it and saves nothing.
+    bool folder_read_only = false;
+    /// Fault injection for the tests of read-only files (permission bits do not stop the superuser
+    /// the tests may run as): the file is taken as one that cannot be written.
+    bool pretend_file_read_only = false;
 };
 
 /// Opens the preference store in `data_folder`, which must exist.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,18 @@ int read_int(engine::PreferenceStore& store, const std::string& key, int fallbac
     return store.has_key(key) ? store.get_int(key) : fallback;
 }
 
+/// The stored count (a product count, a booster stock), held to 0 … the largest int: a damaged
+/// store's negative count would eat what is added to it next.
+int read_count(engine::PreferenceStore& store, const std::string& key) {
+    int value = read_int(store, key, 0);
+    if (value < 0) {
+        engine::Log::instance().warn("saved progress: " + key + " " + std::to_string(value) +
+                                     " is out of range; 0 is kept");
+        return 0;
+    }
+    return value;
+}
+
 /// A switch: on when absent, otherwise on exactly when the stored value is 1.
 bool read_switch(engine::PreferenceStore& store, const std::string& key) {
     return !store.has_key(key) || store.get_int(key) == 1;
@@ -93,8 +106,8 @@ void Save::CheckSave() {
     engine::PreferenceStore& prefs = store();
 
     Gold = read_int(prefs, "Gold", 75);
-    Feed_bust_count = read_int(prefs, "Feed_bust_count", 0);
-    Time_bust_count = read_int(prefs, "Time_bust_count", 0);
+    Feed_bust_count = read_count(prefs, "Feed_bust_count");
+    Time_bust_count = read_count(prefs, "Time_bust_count");
     MusicOn = read_switch(prefs, "MusicOn");
     AnimalsSoundOn = read_switch(prefs, "SoundOn");
     // A day before the first cannot be; a damaged store would otherwise show "Day -4 Results".
@@ -116,7 +129,22 @@ void Save::CheckSave() {
         kind.paddock_writer(*kind.paddock);
     }
 
-    for (const KindSlot& kind : kinds()) *kind.res = read_int(prefs, res_key(kind), 0);
+    for (const KindSlot& kind : kinds()) *kind.res = read_count(prefs, res_key(kind));
+}
+
+int Save::ReadGrants(const engine::PreferenceStore& prefs, const std::string& key) {
+    int value = prefs.get_int(key, 0);
+    return std::clamp(value, 0, kGrants);
+}
+
+int Save::AddToCount(int count, int more) {
+    long long sum = static_cast<long long>(std::max(count, 0)) + more;
+    return static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
+}
+
+void Save::AddProducts(AnimalKind kind, int more) {
+    int& res = res_of(kind);
+    res = AddToCount(res, more);
 }
 
 // --- writing -------------------------------------------------------------------------------------

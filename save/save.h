@@ -75,6 +75,7 @@ class Save : public engine::Component {
 
     // --- loading ---------------------------------------------------------------------------------
     /// Loads every key of the saved progress into the copy, and writes the paddock keys back.
+    /// Product counts and booster stocks are held to 0 … the largest int (the change is logged).
     static void CheckSave();
 
     // --- getters: the values of the copy ---------------------------------------------------------
@@ -146,6 +147,21 @@ class Save : public engine::Component {
     /// twenty values (a paddock bought, a reward counted): the store then holds all of it or none.
     ///   `with` the further keys and values
     static void SaveStats(const std::vector<std::pair<std::string, int>>& with);
+
+    // --- held values -------------------------------------------------------------------------------
+    /// How many of a kind of gold grant a saved game may take: two on the first night
+    /// ("GoldClickCount"), two on the later ones ("REWARD").
+    static constexpr int kGrants = 2;
+    /// The stored count of grants taken under `key`, held to 0 … `kGrants` (0 when absent): a
+    /// damaged store's negative count would otherwise pay grant after grant.
+    ///   `prefs` the store to read; `key` "REWARD" or "GoldClickCount"
+    static int ReadGrants(const engine::PreferenceStore& prefs, const std::string& key);
+    /// `count + more` for a count held to 0 … the largest int (products, a booster stock): the sum
+    /// stops at either end instead of wrapping round, and a negative count counts as none.
+    static int AddToCount(int count, int more);
+    /// Adds `more` to the kind's waiting products in the copy, as `AddToCount` does (the board's
+    /// objects that go back to the products); the store follows with the next write.
+    static void AddProducts(AnimalKind kind, int more);
 
     // --- per-kind access to the copy -------------------------------------------------------------
     static int& count_of(AnimalKind kind);

@@ -5,13 +5,14 @@
 #include "audio/sound_controller.h"
 #include "game/game_controller.h"
 #include "platform/engine.h"
+#include "save/save.h"
 #include "tutorials/bust_tutorial.h"
 #include "ui/action_feedback.h"
 
 void Manager_UI::on_start() {
     start_sequence(ShowUIStart());
-    RewardGoldCount = engine().prefs().get_int("REWARD", 0);
-    goldClickCount = engine().prefs().get_int(kFirstNightRewardsKey, 0);
+    RewardGoldCount = Save::ReadGrants(engine().prefs(), "REWARD");
+    goldClickCount = Save::ReadGrants(engine().prefs(), kFirstNightRewardsKey);
 }
 
 void Manager_UI::on_disable() {
@@ -70,7 +71,7 @@ void Manager_UI::Test() {
     if (day == 0 || day == 1) return;
     // One grant at a time: a press while the panel shows the last one does nothing.
     if (ADS_Panel && ADS_Panel->active_self()) return;
-    if (engine().prefs().has_key("REWARD")) RewardGoldCount = engine().prefs().get_int("REWARD");
+    if (engine().prefs().has_key("REWARD")) RewardGoldCount = Save::ReadGrants(engine().prefs(), "REWARD");
     int n = RewardGoldCount;
     if (n <= 1) {
         // Two grants for the life of a saved game: the gold and the raised count reach the store

@@ -23,8 +23,8 @@ fs::path set_aside(const fs::path& file) {
 
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(fs::path data_folder, Clock now)
-    : file_(std::move(data_folder) / kFileName), now_(now ? std::move(now) : Clock(utc_now)) {}
+LocalAnalytics::LocalAnalytics(fs::path data_folder, Clock now, bool may_write)
+    : file_(std::move(data_folder) / kFileName), now_(now ? std::move(now) : Clock(utc_now)), may_write_(may_write) {}
 
 std::string LocalAnalytics::utc_now() {
     std::time_t now = std::time(nullptr);
@@ -53,6 +53,11 @@ void LocalAnalytics::initialise() {
             record_ = record;
             return;
         } catch (const json::Error& e) {
+            if (!may_write_) {
+                Log::instance().warn("analytics: " + file_.string() + " could not be read (" + e.what() +
+                                     "); this run cannot save, so it is left as it is and this start is not counted");
+                return;
+            }
             fs::path moved = set_aside(file_);
             if (moved.empty()) {
                 Log::instance().warn("analytics: " + file_.string() + " could not be read (" + e.what() +
@@ -63,6 +68,11 @@ void LocalAnalytics::initialise() {
                                  "); it was renamed to " + moved.string() + " and counting starts again");
             record = Record{};
         }
+    }
+    if (!may_write_) {
+        record_ = record;
+        log_line("analytics: this start is not counted: this run cannot save");
+        return;
     }
     std::string now = now_();
     if (record.starts < std::numeric_limits<std::int64_t>::max()) ++record.starts;

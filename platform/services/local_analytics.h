@@ -5,7 +5,8 @@
 // The file is replaced atomically, so a crash leaves the old count or the new one. A file that
 // cannot be read as a record (damaged, or written by something else) is renamed to
 // "analytics.json.unreadable-<time>" and counting starts again; a file that cannot be written
-// costs this start's count and a warning, and the game runs on.
+// costs this start's count and a warning, and the game runs on. A run that cannot save leaves the
+// file as it is.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +42,9 @@ class LocalAnalytics : public AnalyticsService {
     using Clock = std::function<std::string()>;
 
     /// `data_folder` the game's data folder (it must exist); `now` the clock (the system's UTC
-    /// time by default).
-    explicit LocalAnalytics(std::filesystem::path data_folder, Clock now = {});
+    /// time by default); `may_write` false for a run that cannot save, which reads the record but
+    /// neither counts its start nor sets an unreadable file aside.
+    explicit LocalAnalytics(std::filesystem::path data_folder, Clock now = {}, bool may_write = true);
 
     /// Counts this start in the file. Only the first call of a run counts.
     void initialise() override;
@@ -60,6 +62,7 @@ class LocalAnalytics : public AnalyticsService {
   private:
     std::filesystem::path file_;
     Clock now_;
+    bool may_write_ = true;
     Record record_;
     bool initialised_ = false;
     bool recorded_ = false;

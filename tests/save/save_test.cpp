@@ -104,11 +104,13 @@ TEST_F(SaveTest, EmptyStoreLoadsTheDefaultsAndGainsOnlyThePaddockKeys) {
 }
 
 TEST_F(SaveTest, PresentValuesLoadIntoTheirOwnFields) {
-    // A distinct value per key, so a field that loads its neighbour's key shows up.
+    // A distinct value per key, so a field that loads its neighbour's key shows up (counts and
+    // stocks below 0 read as 0, so they are counted up from 3).
     std::map<std::string, int> expected;
-    int distinct = -3;
+    int distinct = 3;
     for (const KeyRow& row : kKeys) {
-        int stored = row.reading == Reading::as_stored ? distinct-- : (row.reading == Reading::level ? 2 : 1);
+        int stored = row.reading == Reading::as_stored ? distinct++ : (row.reading == Reading::level ? 2 : 1);
+        if (std::string(row.key) == "Day") stored = -3;
         prefs.set_int(row.key, stored);
         expected[row.key] = stored;
     }
