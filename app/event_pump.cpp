@@ -23,16 +23,22 @@ void EventPump::use_touch(Runner& runner, bool touch) {
 void EventPump::poll(engine::Window& window) {
     std::vector<engine::InputEvent> events;
     window.poll_events(events);
+    take(events);
+}
+
+void EventPump::take(const std::vector<engine::InputEvent>& events) {
     pending_.insert(pending_.end(), events.begin(), events.end());
 }
 
 void EventPump::feed(Runner& runner) {
     using T = engine::InputEvent::Type;
     std::set<int> pressed, touched;
-    while (!pending_.empty()) {
+    bool frame_full = false;
+    while (!pending_.empty() && !frame_full) {
         const engine::InputEvent e = pending_.front();
         if (e.type == T::MouseUp && pressed.count(e.button)) break;
         if (e.type == T::TouchUp && fingers_.count(e.finger) && touched.count(fingers_[e.finger])) break;
+        if (e.type == T::Shown && !(pressed.empty() && touched.empty())) break;
         pending_.pop_front();
         switch (e.type) {
             case T::MouseMove:
@@ -93,6 +99,14 @@ void EventPump::feed(Runner& runner) {
             case T::Shown:
                 // The game stands still while something else covers its window.
                 if (engine::SocialService* social = runner.engine().social) social->game_shown(e.type == T::Shown);
+                if (e.type == T::Shown) {
+                    // A button or finger let go while the window was away never sends its release:
+                    // it ends now, so a drag does not hang on and the next press is seen going
+                    // down. That press waits for the next frame, as a release after a press does.
+                    runner.queue([](engine::InputState& in) { in.cancel_pointers(); });
+                    fingers_.clear();
+                    frame_full = true;
+                }
                 break;
             case T::Quit:
                 quit = true;

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "app/runner.h"
 #include "platform/window.h"
@@ -23,6 +24,8 @@ class EventPump {
 
     /// Takes the window's new events into the queue.
     void poll(engine::Window& window);
+    /// Takes events into the queue as if the window had sent them.
+    void take(const std::vector<engine::InputEvent>& events);
     /// Queues this frame's share of the pending events into the runner.
     void feed(Runner& runner);
     /// Drops whatever the player did (a script is playing).

@@ -1,5 +1,7 @@
 #include "merge/move_object.h"
 
+#include "platform/engine.h"
+
 void MoveObject::on_begin_drag(const engine::ui::PointerEventData&) {
     onStartDrag.raise();
 }
@@ -8,8 +10,13 @@ void MoveObject::on_drag(const engine::ui::PointerEventData& data) {
     if (CanMove) SetDraggedPosition(data);
 }
 
-void MoveObject::on_end_drag(const engine::ui::PointerEventData&) {
+void MoveObject::on_end_drag(const engine::ui::PointerEventData& data) {
+    // The pointer may have moved in the very frame it let go: the object goes there first, so the
+    // drop is decided where the player let go.
+    canceled_ = engine().input.pointer_canceled();
+    if (CanMove && !canceled_) SetDraggedPosition(data);
     onEndDrag.raise();
+    canceled_ = false;
 }
 
 void MoveObject::SetDraggedPosition(const engine::ui::PointerEventData& data) {

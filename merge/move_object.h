@@ -1,5 +1,5 @@
-// The drag handler of a board object: it follows the pointer while the object is dragged and tells
-// whoever listens when a drag begins and ends.
+// The drag handler of a board object: it follows the pointer while the object is dragged, up to
+// the place where it is let go, and tells whoever listens when a drag begins and ends.
 #pragma once
 
 #include <functional>
@@ -51,4 +51,11 @@ class MoveObject : public engine::Component, public engine::ui::DragHandler {
 
     /// Moves the object to where the pointer is seen on the plane of the element under it.
     void SetDraggedPosition(const engine::ui::PointerEventData& data);
+
+    /// While `onEndDrag` is raised: the drag ends without being let go anywhere (the window was
+    /// hidden and never saw the release), so the object stays where it was last seen.
+    bool canceled() const { return canceled_; }
+
+  private:
+    bool canceled_ = false;
 };

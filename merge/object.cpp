@@ -1,18 +1,39 @@
 #include "merge/object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "audio/sound_controller.h"
 #include "merge/merge_mechanic.h"
 #include "merge/move_object.h"
 #include "merge/parent_grid.h"
 #include "merge/sell_button.h"
+#include "platform/physics/physics.h"
 
 namespace {
 
 template <class T>
-void drop(std::vector<engine::Ref<T>>& list, const T* gone) {
-    std::erase_if(list, [gone](const engine::Ref<T>& r) { return !r || r.get() == gone; });
+bool holds(const std::vector<engine::Ref<T>>& list, const T* thing) {
+    return std::any_of(list.begin(), list.end(), [thing](const engine::Ref<T>& r) { return r.get() == thing; });
+}
+
+// Whether two interface volumes touch, by the rules their trigger contacts follow: both take
+// part, their layers meet, they belong to different bodies, one is a trigger and one moves with
+// a body. Their boxes stand upright in canvas space; touching counts.
+bool overlap(engine::Physics& physics, const engine::RectCollider& a, const engine::RectCollider& b) {
+    if (!a.volume().valid() || !b.volume().valid()) return false;
+    const engine::SceneObject& oa = a.object();
+    const engine::SceneObject& ob = b.object();
+    if (!physics.canvas_world().layers_collide(oa.layer(), ob.layer())) return false;
+    const auto* body_a = oa.get_in_parent<engine::PhysicsBody>();
+    const auto* body_b = ob.get_in_parent<engine::PhysicsBody>();
+    const engine::SceneObject* owner_a = body_a ? &body_a->object() : &oa;
+    const engine::SceneObject* owner_b = body_b ? &body_b->object() : &ob;
+    if (owner_a == owner_b || (!a.is_trigger && !b.is_trigger) || (!body_a && !body_b)) return false;
+    const engine::Shape sa = a.shape(), sb = b.shape();
+    return std::abs(sa.center.x - sb.center.x) <= sa.half_extents.x + sb.half_extents.x &&
+           std::abs(sa.center.y - sb.center.y) <= sa.half_extents.y + sb.half_extents.y;
 }
 
 template <class T>
@@ -85,29 +106,53 @@ void Object::SetStartetPosition() {
     if (auto* rect = object().get<engine::ui::UiRect>()) rect->set_parent(_parentWhenMoving.get(), true);
 }
 
-void Object::on_trigger_enter(engine::Collider& other) {
-    if (!isDraging) return;
-    engine::SceneObject& o = other.object();
-    if (auto* equal = o.get<Object>(); equal && equal != this && o.name == object().name) {
-        touching_equal_.emplace_back(equal);
-    } else if (o.get<ParentGrid>()) {
-        touching_cells_.emplace_back(&o.transform());
-    } else if (auto* sell = o.get<SellButton>()) {
-        touching_sell_.emplace_back(sell);
+void Object::on_late_update() {
+    // After every update of the frame, the pointer's move included: the targets stand as the
+    // object now does, not as the last physics step saw it.
+    if (isDraging) refresh_targets();
+}
+
+void Object::refresh_targets() {
+    auto* own = object().get<engine::RectCollider>();
+    // What the box overlaps at this moment, with how far each one's middle is from its own.
+    std::vector<std::pair<float, engine::SceneObject*>> under;
+    if (own && own->volume().valid()) {
+        engine::Physics& physics = engine::Physics::of(scene());
+        const engine::Vec3 here = own->shape().center;
+        for (engine::RectCollider* volume : volumes_around())
+            if (volume != own && overlap(physics, *own, *volume))
+                under.emplace_back(glm::length(volume->shape().center - here), &volume->object());
+    }
+    auto left = [&under](const engine::SceneObject& o) {
+        return std::none_of(under.begin(), under.end(), [&o](const auto& u) { return u.second == &o; });
+    };
+    std::erase_if(touching_equal_, [&](const engine::Ref<Object>& r) { return !r || left(r->object()); });
+    std::erase_if(touching_cells_, [&](const engine::Ref<engine::Transform>& r) { return !r || left(r->object()); });
+    std::erase_if(touching_sell_, [&](const engine::Ref<SellButton>& r) { return !r || left(r->object()); });
+    // Entered since the last look, the farthest first: of several entered at once, the one
+    // nearest the object's middle counts as entered last.
+    std::sort(under.begin(), under.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, o] : under) {
+        if (auto* equal = o->get<Object>(); equal && equal != this && o->name == object().name) {
+            if (!holds(touching_equal_, equal)) touching_equal_.emplace_back(equal);
+        } else if (o->get<ParentGrid>()) {
+            if (!holds(touching_cells_, &o->transform())) touching_cells_.emplace_back(&o->transform());
+        } else if (auto* sell = o->get<SellButton>()) {
+            if (!holds(touching_sell_, sell)) touching_sell_.emplace_back(sell);
+        }
     }
     choose_targets();
 }
 
-void Object::on_trigger_exit(engine::Collider& other) {
-    engine::SceneObject& o = other.object();
-    drop(touching_equal_, o.get<Object>());
-    drop(touching_cells_, &o.transform());
-    drop(touching_sell_, o.get<SellButton>());
-    choose_targets();
+std::vector<engine::RectCollider*> Object::volumes_around() const {
+    // The targets stand on the panel whose drag layer the object is lifted into.
+    const engine::Transform* layer = _parentWhenMoving.get();
+    if (layer && layer->parent()) return layer->parent()->object().get_all_in_children<engine::RectCollider>();
+    return scene().find_all<engine::RectCollider>(false);
 }
 
 void Object::choose_targets() {
-    // Leaving a volume sends the drop back to the start cell unless the object still touches
+    // Leaving a volume sends the drop back to the start cell unless the object still overlaps
     // another target of the same sort; the one entered last wins.
     _objectToMerge = latest(touching_equal_);
     engine::Transform* cell = latest(touching_cells_);
@@ -129,6 +174,14 @@ void Object::forget_contacts() {
 
 void Object::MoveObject() {
     auto* rect = object().get<engine::ui::UiRect>();
+    // The drop goes to what lies under the object as it is let go. A release the window never
+    // saw lets go nowhere: the object goes back to its cell.
+    if (auto* mover = object().get<::MoveObject>(); mover && mover->canceled()) {
+        forget_contacts();
+        _lastPosition = _startPosition;
+    } else {
+        refresh_targets();
+    }
     Object* other = _objectToMerge.get();
     if (other && !other->object().destroy_pending()) {
         if (MergeMechanic::MergeObjects(*this, *other)) {

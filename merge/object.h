@@ -1,6 +1,6 @@
 // One object on the merge board: a product of some kind and level. It rests in a cell; dragged, it
-// finds its drop target through trigger contacts and, when let go, merges with an equal object,
-// is sold on the sell control, or lands in a cell.
+// follows what its box overlaps frame by frame and, when let go, merges with an equal object, is
+// sold on the sell control, or lands in a cell, whichever is under it at that moment.
 #pragma once
 
 #include <string>
@@ -45,13 +45,17 @@ class Object : public engine::Component {
 
     void on_enable() override;
     void on_destroy() override;
-    void on_trigger_enter(engine::Collider& other) override;
-    void on_trigger_exit(engine::Collider& other) override;
+    void on_late_update() override;
 
   private:
+    /// Brings the lists of what the dragged object's box overlaps up to date with where it stands
+    /// now, and picks the drop targets from them.
+    void refresh_targets();
     /// Picks the drop targets from what the object touches now (the latest one of each sort).
     void choose_targets();
     void forget_contacts();
+    /// The interface volumes that can be drop targets: those of the panel the drag happens on.
+    std::vector<engine::RectCollider*> volumes_around() const;
 
     engine::Ref<engine::Transform> _startPosition;
     std::string _name;
@@ -64,7 +68,7 @@ class Object : public engine::Component {
     bool glow_on_ = false;         // the glow was turned on; it stays on through hiding and showing
     bool handlers_added_ = false;  // the drag handlers are added once, for the object's whole life
     int start_handler_ = 0, end_handler_ = 0;
-    // What the dragged object touches now, oldest contact first.
+    // What the dragged object's box overlaps now, the one entered first first.
     std::vector<engine::Ref<Object>> touching_equal_;
     std::vector<engine::Ref<engine::Transform>> touching_cells_;
     std::vector<engine::Ref<SellButton>> touching_sell_;

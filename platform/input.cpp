@@ -12,7 +12,7 @@ void InputState::new_frame() {
         t.phase = TouchPhase::Stationary;
         t.delta = Vec2(0.f);
     }
-    for (int i = 0; i < 3; ++i) down_[i] = up_[i] = false;
+    for (int i = 0; i < 3; ++i) down_[i] = up_[i] = canceled_[i] = false;
     mouse_delta_ = Vec2(0.f);
     scroll_ = 0.f;
     escape_ = false;
@@ -33,11 +33,22 @@ void InputState::mouse_release(MouseButton b) {
     held_[index(b)] = false;
 }
 
+void InputState::cancel_pointers() {
+    for (int i = 0; i < 3; ++i)
+        if (held_[i]) {
+            held_[i] = false;
+            up_[i] = canceled_[i] = true;
+        }
+    for (Touch& t : touches_)
+        if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
+}
+
 void InputState::mouse_scroll(float amount) { scroll_ += amount; }
 
 Touch* InputState::find(int finger_id) {
     for (Touch& t : touches_)
-        if (t.finger_id == finger_id && t.phase != TouchPhase::Ended) return &t;
+        if (t.finger_id == finger_id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            return &t;
     return nullptr;
 }
 
@@ -72,6 +83,11 @@ bool InputState::pointer_went_up() const {
     if (touches_.empty()) return false;
     TouchPhase p = touches_.front().phase;
     return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
+
+bool InputState::pointer_canceled() const {
+    if (mouse_button_up(MouseButton::Primary)) return canceled_[index(MouseButton::Primary)];
+    return !touches_.empty() && touches_.front().phase == TouchPhase::Canceled;
 }
 
 float InputState::axis(std::string_view name) const {

@@ -37,6 +37,10 @@ public:
     void touch_move(int finger_id, Vec2 position);
     void touch_up(int finger_id);
     void key_escape() { escape_ = true; }
+    /// Lets go of every held button and finger whose release the window never saw (it was hidden
+    /// meanwhile): the buttons go up and the fingers end as cancelled this frame, so that drags
+    /// end and the next press is seen going down.
+    void cancel_pointers();
 
     // --- reading (game code) --------------------------------------------------------------
     int touch_count() const { return static_cast<int>(touches_.size()); }
@@ -55,6 +59,9 @@ public:
     /// touched) or up (the button was let go, or the first finger lifted) this frame.
     bool pointer_went_down() const;
     bool pointer_went_up() const;
+    /// Whether the primary pointer went up this frame by `cancel_pointers`: nobody let go where
+    /// the pointer was last seen, so nothing should act on the release's place.
+    bool pointer_canceled() const;
 
     /// The pointer used for "is the interface under it": the first touch, else the mouse.
     Vec2 pointer_position() const { return touches_.empty() ? mouse_ : touches_.front().position; }
@@ -67,6 +74,7 @@ private:
     bool held_[3] = {false, false, false};
     bool down_[3] = {false, false, false};
     bool up_[3] = {false, false, false};
+    bool canceled_[3] = {false, false, false};
     Vec2 mouse_{0.f};
     Vec2 mouse_delta_{0.f};
     float scroll_ = 0.f;

@@ -297,8 +297,9 @@ void EventSystem::release(Vec2 p) {
     dragging_ = false;
     drag_target_ = nullptr;
     drag_life_ = nullptr;
-    if (Button* b = pressed_button_.get()) {
-        // A click needs the release over the same button it started on.
+    if (Button* b = pressed_button_.get(); b && !engine().input.pointer_canceled()) {
+        // A click needs the release over the same button it started on (and a release at all,
+        // not a press the hidden window lost).
         auto hits = hit_test(scene(), p);
         if (!hits.empty() && hits.front()->object().get_in_parent<Button>() == b) {
             b->click();
