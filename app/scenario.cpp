@@ -345,12 +345,12 @@ void Scenario::drag(engine::Vec2 from, const std::function<std::optional<engine:
     // A finger rests a moment where it drops something before it lifts; it stays on a target
     // that walks on.
     for (int i = 0; i < kHoldFrames; ++i) {
-        if (auto p = aim(); p && *p != to) {
-            to = *p;
+        if (auto now = aim(); now && *now != to) {
+            to = *now;
             if (touch_)
-                runner_->queue([p = to](engine::InputState& in) { in.touch_move(0, p); });
+                runner_->queue([to](engine::InputState& in) { in.touch_move(0, to); });
             else
-                runner_->queue([p = to](engine::InputState& in) { in.mouse_move(p); });
+                runner_->queue([to](engine::InputState& in) { in.mouse_move(to); });
         }
         frames(1);
     }
@@ -449,10 +449,13 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
     } else if (c == "tap") {
         pointer_tap({static_cast<float>(arg(l, 0)), static_cast<float>(arg(l, 1))});
     } else if (c == "tap-world") {
+        if (!scene) return {2, "no scene is running"};
         engine::Vec3 ground{static_cast<float>(arg(l, 0)), 0.f, static_cast<float>(arg(l, 1))};
         if (!world_to_screen) return {2, "tap-world needs the game's camera, which this scene has not got"};
         auto p = world_to_screen(ground);
-        if (!p) return {2, "the ground point (" + l.args[0] + ", 0, " + l.args[1] + ") is not on the screen"};
+        std::string what = "the ground point (" + l.args[0] + ", 0, " + l.args[1] + ")";
+        if (!p) return {2, what + " is not on the screen"};
+        if (auto why = covered_field_point(*scene, *p, what, nullptr)) return {2, *why};
         pointer_tap(*p);
     } else if (c == "mouse-down") {
         auto b = button_of(arg(l, 0));
@@ -532,7 +535,8 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         int count = 0;
         Player* animal = animal_of(*scene, *kind_named(kind), n, count);
         if (!animal)
-            return {2, "there is no " + what + ": the farm has " + std::to_string(count) + " of the kind, counted from 0"};
+            return {2, "there is no " + what + ": the farm has " + std::to_string(count) +
+                           " of the kind, counted from 0"};
         if (!animal->object().active_in_hierarchy()) return {2, what + " is hidden"};
         if (!world_to_screen) return {2, c + " needs the game's camera"};
         // The ground under the animal, where it stands this frame.
@@ -568,8 +572,10 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
     } else if (c == "drag") {
         if (!scene) return {2, "no scene is running"};
         engine::Vec2 ends[2];
-        for (int i = 0; i < 2; ++i)
-            if (Outcome o = aim_at_element(*scene, l.args[static_cast<std::size_t>(i)], ends[i]); o.status != 0) return o;
+        for (int i = 0; i < 2; ++i) {
+            Outcome o = aim_at_element(*scene, l.args[static_cast<std::size_t>(i)], ends[i]);
+            if (o.status != 0) return o;
+        }
         engine::Vec2 to = ends[1];
         drag(ends[0], [to] { return std::optional<engine::Vec2>(to); });
     } else if (c == "drag-to-world") {

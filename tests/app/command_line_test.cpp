@@ -160,7 +160,8 @@ TEST(Snapshot, TextThatIsNotUtf8ReadsAsReplacementCharacters) {
         std::string in, out;
     } cases[] = {
         {"plain", "Egg Pair", "Egg Pair"},
-        {"two, three and four bytes", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x91", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x91"},
+        {"two, three and four bytes", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x91",
+         "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x91"},
         {"a stray byte", "Eg\xFFg", "Eg" + r + "g"},
         {"a lone continuation", "\x80x", r + "x"},
         {"an overlong slash", "\xC0\xAF", r + r},
@@ -288,13 +289,15 @@ TEST_F(Program, ScriptsRefuseToAimWhereAPlayerCouldNotReach) {
 TEST_F(Program, ABoardFileWithBytesThatAreNotUtf8CanBeDumped) {
     // The reader's complaint quotes the bad bytes, and the complaint reaches the log.
     fs::create_directories(data);
-    std::ofstream(data / "SavedObjects") << "{\"Items\": [{\"name\": \"Eg\xFFg\xC3\", \"price\": 20, \"parrentIndex\": 0}]}";
+    std::ofstream(data / "SavedObjects")
+        << "{\"Items\": [{\"name\": \"Eg\xFFg\xC3\", \"price\": 20, \"parrentIndex\": 0}]}";
     auto r = run({"--data-dir", data.string(), "--pref", "Day=3", "--pref", "Chicken_paddock=1", "--pref",
                   "Chicken_count=2", "--script",
                   script("wait 3.5\npress MergeButton\ndump snapshot.json\nexpect board.open == true\n").string()});
     ASSERT_EQ(r.status, 0) << r.errors;
     nlohmann::json snap = nlohmann::json::parse(engine::read_file(folder.path() / "snapshot.json"));
     bool quoted = false;
-    for (const auto& line : snap["log"]) quoted = quoted || line.get<std::string>().find("Eg\xEF\xBF\xBD") != std::string::npos;
+    for (const auto& line : snap["log"])
+        quoted = quoted || line.get<std::string>().find("Eg\xEF\xBF\xBD") != std::string::npos;
     EXPECT_TRUE(quoted) << snap["log"].dump();
 }
