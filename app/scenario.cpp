@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "herd/animal_paddock.h"
 #include "herd/player.h"
+#include "game/kinds.h"
 #include "platform/ui/ui.h"
 
 namespace app {
@@ -48,6 +49,8 @@ const std::map<std::string, CommandSpec>& commands() {
         {"screenshot", {1, 1, "screenshot FILE"}},
         {"herd", {2, 2, "herd KIND SECONDS"}},
         {"tap-object", {1, 1, "tap-object NAME"}},
+        {"tap-animal", {2, 2, "tap-animal KIND N"}},
+        {"drag-to-animal", {3, 3, "drag-to-animal FROM KIND N"}},
         {"wait-scene", {1, 1, "wait-scene loading|game"}},
     };
     return table;
@@ -76,6 +79,8 @@ constexpr NumberRule kCoordinate{-1e6, 1e6, false, "coordinates run from -100000
 constexpr NumberRule kScroll{-1e6, 1e6, false, "scroll amounts run from -1000000 to 1000000"};
 constexpr NumberRule kButton{0., 2., true, "mouse buttons are 0, 1 and 2"};
 constexpr NumberRule kFinger{0., 9., true, "finger ids run from 0 to 9"};
+// A farm holds far fewer animals than this; the limit only keeps the count a plain int.
+constexpr NumberRule kAnimal{0., 9999., true, "animals are counted from 0 to 9999"};
 
 /// The numeric arguments of each command, by position.
 const std::map<std::string, std::vector<std::pair<int, const NumberRule*>>>& numeric_args() {
@@ -93,6 +98,8 @@ const std::map<std::string, std::vector<std::pair<int, const NumberRule*>>>& num
         {"touch-up", {{0, &kFinger}}},
         {"herd", {{1, &kSeconds}}},
         {"drag-to-world", {{1, &kCoordinate}, {2, &kCoordinate}}},
+        {"tap-animal", {{1, &kAnimal}}},
+        {"drag-to-animal", {{2, &kAnimal}}},
     };
     return table;
 }
@@ -118,6 +125,41 @@ bool numeric_args_ok(const ScenarioLine& l, std::string& error) {
         }
     }
     return true;
+}
+
+std::optional<AnimalKind> kind_named(const std::string& name) {
+    for (AnimalKind k : kAllKinds)
+        if (kind_name(k) == name) return k;
+    return std::nullopt;
+}
+
+/// The kind argument of the commands that aim at an animal, by position.
+std::optional<std::size_t> kind_arg(const std::string& command) {
+    if (command == "tap-animal") return 0;
+    if (command == "drag-to-animal") return 1;
+    return std::nullopt;
+}
+
+/// The animal `n` (from 0) of `kind`, counted in the order of the snapshot's animals; fills
+/// `count` with how many of the kind there are.
+Player* animal_of(const engine::Scene& scene, AnimalKind kind, int n, int& count) {
+    Player* found = nullptr;
+    count = 0;
+    for (Player* a : scene.find_all<Player>(true))
+        if (!a->object().destroy_pending() && a->animalType == kind)
+            if (count++ == n) found = a;
+    return found;
+}
+
+/// Whether `o` is `root` or lies inside it.
+bool within(const engine::SceneObject& o, const engine::SceneObject& root) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->object() == &root) return true;
+    return false;
+}
+
+std::string point_text(engine::Vec2 p) {
+    return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
 }
 
 double arg(const ScenarioLine& l, int i) {
@@ -215,6 +257,11 @@ std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text,
                     "\", expected: " + spec.usage;
             return std::nullopt;
         }
+        if (auto k = kind_arg(l.command); k && !kind_named(l.args[*k])) {
+            error = "line " + std::to_string(l.number) + ": no animal kind is named \"" + l.args[*k] +
+                    "\", expected: " + spec.usage;
+            return std::nullopt;
+        }
         if (l.command == "expect") {
             static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "contains"};
             bool ok = false;
@@ -273,7 +320,7 @@ Scenario::Outcome Scenario::herd(const std::string& kind_name_, double seconds) 
     return {};
 }
 
-void Scenario::drag(engine::Vec2 from, engine::Vec2 to) {
+void Scenario::drag(engine::Vec2 from, const std::function<std::optional<engine::Vec2>()>& aim) {
     // Press, move there over a few frames as a finger would, and let go.
     constexpr int kSteps = 8;
     constexpr int kHoldFrames = 3;
@@ -285,7 +332,9 @@ void Scenario::drag(engine::Vec2 from, engine::Vec2 to) {
             in.mouse_press(engine::MouseButton::Primary);
         });
     frames(1);
+    engine::Vec2 to = from;
     for (int i = 1; i <= kSteps; ++i) {
+        to = aim().value_or(to);
         engine::Vec2 p = from + (to - from) * (static_cast<float>(i) / kSteps);
         if (touch_)
             runner_->queue([p](engine::InputState& in) { in.touch_move(0, p); });
@@ -293,13 +342,63 @@ void Scenario::drag(engine::Vec2 from, engine::Vec2 to) {
             runner_->queue([p](engine::InputState& in) { in.mouse_move(p); });
         frames(1);
     }
-    // A finger rests a moment where it drops something before it lifts.
-    frames(kHoldFrames);
+    // A finger rests a moment where it drops something before it lifts; it stays on a target
+    // that walks on.
+    for (int i = 0; i < kHoldFrames; ++i) {
+        if (auto now = aim(); now && *now != to) {
+            to = *now;
+            if (touch_)
+                runner_->queue([to](engine::InputState& in) { in.touch_move(0, to); });
+            else
+                runner_->queue([to](engine::InputState& in) { in.mouse_move(to); });
+        }
+        frames(1);
+    }
     if (touch_)
         runner_->queue([](engine::InputState& in) { in.touch_up(0); });
     else
         runner_->queue([](engine::InputState& in) { in.mouse_release(engine::MouseButton::Primary); });
     frames(1);
+}
+
+bool Scenario::on_screen(engine::Vec2 p) const {
+    const engine::Engine& e = runner_->engine();
+    return p.x >= 0.f && p.y >= 0.f && p.x < static_cast<float>(e.screen_width) &&
+           p.y < static_cast<float>(e.screen_height);
+}
+
+std::optional<std::string> Scenario::unreachable_element(const engine::Scene& scene, const engine::SceneObject& o,
+                                                         const std::string& name, engine::Vec2& centre) const {
+    centre = o.get<engine::ui::UiRect>()->screen_rect().center();
+    if (!on_screen(centre)) {
+        const engine::Engine& e = runner_->engine();
+        return "\"" + name + "\" lies outside the screen (its centre is at " + point_text(centre) + " on a " +
+               std::to_string(e.screen_width) + "x" + std::to_string(e.screen_height) + " screen)";
+    }
+    // What the pointer meets there is the element, a part of it or, where the element itself takes
+    // no pointer (a free cell of the board), what it stands on; anything else lies over it.
+    auto hits = engine::ui::hit_test(scene, centre);
+    if (hits.empty()) return std::nullopt;
+    const engine::SceneObject& top = hits.front()->object();
+    if (within(top, o) || within(o, top)) return std::nullopt;
+    return "\"" + name + "\" is covered by \"" + top.name + "\"";
+}
+
+std::optional<std::string> Scenario::covered_field_point(const engine::Scene& scene, engine::Vec2 p,
+                                                         const std::string& what,
+                                                         const engine::SceneObject* own) const {
+    auto hits = engine::ui::hit_test(scene, p);
+    if (hits.empty() || (own && within(hits.front()->object(), *own))) return std::nullopt;
+    return what + " is covered by \"" + hits.front()->object().name + "\"";
+}
+
+Scenario::Outcome Scenario::aim_at_element(const engine::Scene& scene, const std::string& name,
+                                       engine::Vec2& from) const {
+    engine::SceneObject* o = scene.find(name);
+    if (!o || !o->get<engine::ui::UiRect>()) return {2, "no interface element is named \"" + name + "\""};
+    if (!o->active_in_hierarchy()) return {2, "\"" + name + "\" is hidden"};
+    if (auto why = unreachable_element(scene, *o, name, from)) return {2, *why};
+    return {};
 }
 
 void Scenario::frames(int n) {
@@ -350,10 +449,13 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
     } else if (c == "tap") {
         pointer_tap({static_cast<float>(arg(l, 0)), static_cast<float>(arg(l, 1))});
     } else if (c == "tap-world") {
+        if (!scene) return {2, "no scene is running"};
         engine::Vec3 ground{static_cast<float>(arg(l, 0)), 0.f, static_cast<float>(arg(l, 1))};
         if (!world_to_screen) return {2, "tap-world needs the game's camera, which this scene has not got"};
         auto p = world_to_screen(ground);
-        if (!p) return {2, "the ground point (" + l.args[0] + ", 0, " + l.args[1] + ") is not on the screen"};
+        std::string what = "the ground point (" + l.args[0] + ", 0, " + l.args[1] + ")";
+        if (!p) return {2, what + " is not on the screen"};
+        if (auto why = covered_field_point(*scene, *p, what, nullptr)) return {2, *why};
         pointer_tap(*p);
     } else if (c == "mouse-down") {
         auto b = button_of(arg(l, 0));
@@ -405,6 +507,7 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         if (!o->active_in_hierarchy()) return {2, "\"" + name + "\" is hidden"};
         if (button && !button->usable()) return {2, "\"" + name + "\" is disabled"};
         engine::Vec2 centre = rect->screen_rect().center();
+        if (!on_screen(centre)) return {2, *unreachable_element(*scene, *o, name, centre)};
         auto hits = engine::ui::hit_test(*scene, centre);
         bool reaches = !hits.empty() && (button ? hits.front()->object().get_in_parent<engine::ui::Button>() == button
                                                 : &hits.front()->object() == o);
@@ -421,7 +524,39 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         if (!world_to_screen) return {2, "tap-object needs the game's camera"};
         auto p = world_to_screen(o->transform().position());
         if (!p) return {2, "\"" + l.args[0] + "\" is not on the screen"};
+        if (auto why = covered_field_point(*scene, *p, "\"" + l.args[0] + "\"", o)) return {2, *why};
         pointer_tap(*p);
+    } else if (c == "tap-animal" || c == "drag-to-animal") {
+        if (!scene) return {2, "no scene is running"};
+        bool tap = c == "tap-animal";
+        const std::string& kind = l.args[tap ? 0 : 1];
+        int n = static_cast<int>(arg(l, tap ? 1 : 2));
+        std::string what = kind + " " + std::to_string(n);
+        int count = 0;
+        Player* animal = animal_of(*scene, *kind_named(kind), n, count);
+        if (!animal)
+            return {2, "there is no " + what + ": the farm has " + std::to_string(count) +
+                           " of the kind, counted from 0"};
+        if (!animal->object().active_in_hierarchy()) return {2, what + " is hidden"};
+        if (!world_to_screen) return {2, c + " needs the game's camera"};
+        // The ground under the animal, where it stands this frame.
+        engine::Ref<Player> ref(animal);
+        auto aim = [this, ref]() -> std::optional<engine::Vec2> {
+            Player* a = ref.get();
+            if (!a) return std::nullopt;
+            engine::Vec3 at = a->transform().position();
+            return world_to_screen({at.x, 0.f, at.z});
+        };
+        auto p = aim();
+        if (!p) return {2, what + " stands outside the screen"};
+        if (auto why = covered_field_point(*scene, *p, what, nullptr)) return {2, *why};
+        if (tap) {
+            pointer_tap(*p);
+        } else {
+            engine::Vec2 from;
+            if (Outcome o = aim_at_element(*scene, l.args[0], from); o.status != 0) return o;
+            drag(from, aim);
+        }
     } else if (c == "wait-scene") {
         // Frames until the named scene is on show (the farm takes over from the loading screen
         // once its bar has filled).
@@ -438,26 +573,23 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         if (!scene) return {2, "no scene is running"};
         engine::Vec2 ends[2];
         for (int i = 0; i < 2; ++i) {
-            const std::string& name = l.args[static_cast<std::size_t>(i)];
-            engine::SceneObject* o = scene->find(name);
-            auto* rect = o ? o->get<engine::ui::UiRect>() : nullptr;
-            if (!rect) return {2, "no interface element is named \"" + name + "\""};
-            if (!o->active_in_hierarchy()) return {2, "\"" + name + "\" is hidden"};
-            ends[i] = rect->screen_rect().center();
+            Outcome o = aim_at_element(*scene, l.args[static_cast<std::size_t>(i)], ends[i]);
+            if (o.status != 0) return o;
         }
-        drag(ends[0], ends[1]);
+        engine::Vec2 to = ends[1];
+        drag(ends[0], [to] { return std::optional<engine::Vec2>(to); });
     } else if (c == "drag-to-world") {
         if (!scene) return {2, "no scene is running"};
-        const std::string& name = l.args[0];
-        engine::SceneObject* o = scene->find(name);
-        auto* rect = o ? o->get<engine::ui::UiRect>() : nullptr;
-        if (!rect) return {2, "no interface element is named \"" + name + "\""};
-        if (!o->active_in_hierarchy()) return {2, "\"" + name + "\" is hidden"};
+        engine::Vec2 from;
+        if (Outcome o = aim_at_element(*scene, l.args[0], from); o.status != 0) return o;
         if (!world_to_screen) return {2, "drag-to-world needs the game's camera, which this scene has not got"};
         engine::Vec3 ground{static_cast<float>(arg(l, 1)), 0.f, static_cast<float>(arg(l, 2))};
         auto p = world_to_screen(ground);
-        if (!p) return {2, "the ground point (" + l.args[1] + ", 0, " + l.args[2] + ") is not on the screen"};
-        drag(rect->screen_rect().center(), *p);
+        std::string what = "the ground point (" + l.args[1] + ", 0, " + l.args[2] + ")";
+        if (!p) return {2, what + " is not on the screen"};
+        if (auto why = covered_field_point(*scene, *p, what, nullptr)) return {2, *why};
+        engine::Vec2 to = *p;
+        drag(from, [to] { return std::optional<engine::Vec2>(to); });
     } else if (c == "dump") {
         if (!scene) return {2, "no scene is running"};
         try {
@@ -469,7 +601,8 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         if (!scene) return {2, "no scene is running"};
         const std::string& path = l.args[0];
         const std::string& op = l.args[1];
-        json expected = parse_value(expect_value_text(l));
+        // Compared as the snapshot spells text: bytes that are not UTF-8 read as U+FFFD.
+        json expected = parse_value(valid_utf8(expect_value_text(l)));
         json snap = snapshot(*scene);
         auto found = lookup(snap, path);
         if (!found) return {1, "expect " + path + " " + op + " " + expected.dump() + ": the snapshot has no " + path};

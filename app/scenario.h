@@ -56,8 +56,23 @@ private:
     Outcome step(const ScenarioLine& line);
     void frames(int n);
     void pointer_tap(engine::Vec2 p);
-    void drag(engine::Vec2 from, engine::Vec2 to);
+    /// Drags from `from` to where `to` aims at each step (a moving target is followed), rests and
+    /// lets go; `to` giving nothing keeps the last point.
+    void drag(engine::Vec2 from, const std::function<std::optional<engine::Vec2>()>& to);
     Outcome herd(const std::string& kind, double seconds);
+
+    bool on_screen(engine::Vec2 p) const;
+    /// Why a press at the centre of the named interface element would not reach it (outside
+    /// the screen, or under another element); nothing when it would. Fills `centre`.
+    std::optional<std::string> unreachable_element(const engine::Scene& scene, const engine::SceneObject& o,
+                                                   const std::string& name, engine::Vec2& centre) const;
+    /// Why a tap at `p`, where `what` is seen in the field, would not reach the field: it is
+    /// taken by an interface element that is not part of `own` (null: any element covers).
+    std::optional<std::string> covered_field_point(const engine::Scene& scene, engine::Vec2 p, const std::string& what,
+                                                   const engine::SceneObject* own) const;
+    /// The centre of the named interface element at one end of a drag, checked as `press` checks
+    /// a control: it is shown, on the screen and not under another element.
+    Outcome aim_at_element(const engine::Scene& scene, const std::string& name, engine::Vec2& centre) const;
 
     Runner* runner_;
     bool touch_;

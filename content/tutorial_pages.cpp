@@ -60,6 +60,7 @@ Tutorial& build_tutorial_pages(engine::Scene& s, Pause_Ui& pause, InputDetect& i
     tutorial.pausePanel = pause.Pause;
     tutorial.input = &input;
     tutorial.cam = &cam;
+    tutorial.ReadFirstTime();
     engine::Ref<Tutorial> ref(&tutorial);
     auto call = [ref](void (Tutorial::*op)()) {
         return [ref, op] {

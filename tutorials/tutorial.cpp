@@ -13,8 +13,13 @@ void show(const engine::Ref<engine::SceneObject>& o, bool on) {
 }  // namespace
 
 void Tutorial::on_create() {
-    firstTime = !engine().prefs().has_key(kReadKey);
+    if (!firstTimeRead_) ReadFirstTime();
     pageIndex = 0;
+}
+
+void Tutorial::ReadFirstTime() {
+    firstTime = !engine().prefs().has_key(kReadKey);
+    firstTimeRead_ = true;
 }
 
 bool Tutorial::is_open() const {

@@ -29,12 +29,17 @@ class Tutorial : public engine::Component {
     Ref<engine::SceneObject> pausePanel;
     Ref<InputDetect> input;
     Ref<CameraMove> cam;
-    /// The store had no "TutorialEnded" when the component was created.
+    /// The store had no "TutorialEnded" as the game started.
     bool firstTime = false;
     /// The page on show, from 0.
     int pageIndex = 0;
 
     void on_create() override;
+
+    /// Reads `firstTime` from the store. The scene calls it as it is built: the pages start hidden,
+    /// and a hidden component is created only when it first shows, by which time the key may
+    /// have been written. Creation reads the store only when the scene did not.
+    void ReadFirstTime();
 
     void OpenTutorial();
     void LeftPage();
@@ -54,4 +59,6 @@ class Tutorial : public engine::Component {
     void ShowPage(int index, bool on);
     void Freeze(bool on);
     void MarkRead();
+
+    bool firstTimeRead_ = false;
 };

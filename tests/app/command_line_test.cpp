@@ -1,14 +1,17 @@
 // The command line and the script language: what is refused, with which message, and that a
-// refused run leaves the saved game as it was.
+// refused run leaves the saved game as it was; scripts aim only where a player could reach, and
+// the snapshot they write is valid JSON whatever bytes the farm's names hold.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/scenario.h"
+#include "app/snapshot.h"
 #include "platform/prefs_sqlite.h"
 #include "support/program_run.h"
 
@@ -124,6 +127,56 @@ TEST(ScriptCheck, NumbersOutOfTheirRangeAreRefusedWithTheirLine) {
     }
 }
 
+TEST(ScriptCheck, AnimalKindsAreCheckedBeforeAnythingRuns) {
+    struct Case {
+        const char* line;
+        const char* says;  ///< part of the message; null: the line is accepted
+    } cases[] = {
+        {"tap-animal Chicken 1", nullptr},
+        {"drag-to-animal FeedChickenButton Cow 0", nullptr},
+        {"tap-animal Dragon 0", "no animal kind is named \"Dragon\""},
+        {"drag-to-animal FeedChickenButton chicken 0", "no animal kind is named \"chicken\""},
+        {"tap-animal Chicken 1.5", "\"1.5\" is not a whole number"},
+        {"tap-animal Chicken -1", "\"-1\" is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        auto lines = app::parse_scenario(std::string("wait 1\n") + c.line + "\n", error);
+        if (!c.says) {
+            EXPECT_TRUE(lines) << error;
+            continue;
+        }
+        ASSERT_FALSE(lines);
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST(Snapshot, TextThatIsNotUtf8ReadsAsReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::string in, out;
+    } cases[] = {
+        {"plain", "Egg Pair", "Egg Pair"},
+        {"two, three and four bytes", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x91",
+         "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x91"},
+        {"a stray byte", "Eg\xFFg", "Eg" + r + "g"},
+        {"a lone continuation", "\x80x", r + "x"},
+        {"an overlong slash", "\xC0\xAF", r + r},
+        {"an overlong three-byte form", "\xE0\x80\xAF", r + r + r},
+        {"a surrogate", "\xED\xA0\x80", r + r + r},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+        {"cut short at the end", "ab\xE2\x82", "ab" + r + r},
+        {"cut short by a plain byte", "\xE2\x82z", r + r + "z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(app::valid_utf8(c.in), c.out);
+    }
+}
+
 namespace {
 
 class Program : public ::testing::Test {
@@ -190,4 +243,61 @@ TEST_F(Program, MistakesOnTheCommandLineExitWithTwoAndSayWhat) {
         EXPECT_EQ(r.status, 2) << r.errors;
         EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
     }
+}
+
+TEST_F(Program, ScriptsRefuseToAimWhereAPlayerCouldNotReach) {
+    // The night after the first day with two eggs: the merge board opens over the farm.
+    const std::vector<std::string> night = {"--pref", "Day=1",           "--pref", "Chicken_res=2", "--pref",
+                                            "Chicken_count=2", "--pref", "Chicken_paddock=1"};
+    const std::string board =
+        "wait 3.5\npress MergeButton\npress MergeIntroOK\npress ProductButton_Chicken\npress ProductButton_Chicken\n";
+    struct Case {
+        const char* what;
+        const char* size;
+        std::vector<std::string> flags;
+        std::string script;
+        const char* says;  ///< part of the message; null: the script passes
+    } cases[] = {
+        {"a close button beyond the window's top", "360x360", night, board + "press CloseMergeButton\n",
+         "line 6: \"CloseMergeButton\" lies outside the screen"},
+        {"the same close button on a tall phone", "390x844", night, board + "press CloseMergeButton\n", nullptr},
+        {"a sale dragged to a button below the window", "360x360", night,
+         board + "drag MergeCell1 MergeCell0\ndrag MergeCell0 SellButton\n",
+         "line 7: \"SellButton\" lies outside the screen"},
+        {"a shop sign under the welcome", "1280x720", {}, "wait 3.5\ntap-object ChickenBuyPaddockTap\n",
+         "line 2: \"ChickenBuyPaddockTap\" is covered by \"StartGamePanel\""},
+        {"an animal under the merge board's welcome", "1280x720", night,
+         "wait 3.5\npress MergeButton\ntap-animal Chicken 0\n", "line 3: Chicken 0 is covered by \"MergeIntroPanel\""},
+        {"an animal the farm has not got", "1280x720", night, "wait 3.5\ntap-animal Chicken 2\n",
+         "line 2: there is no Chicken 2: the farm has 2"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--size", c.size, "--seed", "7", "--fresh-data", "--data-dir",
+                                         (folder.path() / ("data-" + std::to_string(n++))).string()};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        args.insert(args.end(), {"--script", script(c.script).string()});
+        auto r = run(args);
+        EXPECT_EQ(r.status, c.says ? 2 : 0) << r.errors;
+        if (c.says) {
+            EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+        }
+    }
+}
+
+TEST_F(Program, ABoardFileWithBytesThatAreNotUtf8CanBeDumped) {
+    // The reader's complaint quotes the bad bytes, and the complaint reaches the log.
+    fs::create_directories(data);
+    std::ofstream(data / "SavedObjects")
+        << "{\"Items\": [{\"name\": \"Eg\xFFg\xC3\", \"price\": 20, \"parrentIndex\": 0}]}";
+    auto r = run({"--data-dir", data.string(), "--pref", "Day=3", "--pref", "Chicken_paddock=1", "--pref",
+                  "Chicken_count=2", "--script",
+                  script("wait 3.5\npress MergeButton\ndump snapshot.json\nexpect board.open == true\n").string()});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    nlohmann::json snap = nlohmann::json::parse(engine::read_file(folder.path() / "snapshot.json"));
+    bool quoted = false;
+    for (const auto& line : snap["log"])
+        quoted = quoted || line.get<std::string>().find("Eg\xEF\xBF\xBD") != std::string::npos;
+    EXPECT_TRUE(quoted) << snap["log"].dump();
 }

@@ -132,7 +132,7 @@ TEST(KilledWhileSaving, TheStoreAlwaysOpensAndEveryPurchaseIsWholeOrAbsent) {
     fs::path script = dir / "buy.pst";
     {
         std::ofstream out(script);
-        out << "wait 0.5\npress ShopButton\n";
+        out << "wait 3.5\npress ShopButton\n";  // once the shop's button has slid in
         for (int i = 0; i < 2000; ++i) out << "press BuyFeedButton\n";
     }
     const int start_gold = 10'000'000;

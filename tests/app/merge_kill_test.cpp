@@ -41,7 +41,7 @@ TEST(KilledWhileSelling, TheNextStartHoldsTheSaleWholeOrNotAtAll) {
           "wait 3.5\npress MergeButton\npress ProductButton_Chicken\npress ProductButton_Chicken\n"
           "drag MergeCell1 MergeCell0\ndrag MergeCell0 SellButton\npress ProductButton_Chicken\n"
           "press CloseMergeButton\n");
-    write(dir / "look.pst", "wait 0.5\npress MergeButton\ndump look.json\n");
+    write(dir / "look.pst", "wait 3.5\npress MergeButton\ndump look.json\n");
     const fs::path seeded = dir / "seeded";
     fs::create_directories(seeded);
     {

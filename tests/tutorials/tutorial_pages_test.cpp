@@ -167,3 +167,24 @@ TEST_F(PagesInTheGame, ClosingThePagesOverThePausedGameKeepsTheFieldAndTheCamera
     EXPECT_FALSE(input.TutorialIsActive);
     EXPECT_FALSE(cam.IsStoped);
 }
+
+TEST_F(PagesInTheGame, WhetherTheyAreAFirstReadingIsFixedAsTheGameStarts) {
+    // Read before: not a first reading, though the pages have not shown in this game.
+    start({{"TutorialEnded", 1}});
+    seconds(1.0);
+    EXPECT_FALSE(scene().find_first<Tutorial>()->firstTime);
+
+    // Never read: a first reading from the start, and still one when the key turns up before the
+    // pages first show, so closing them leaves the pause screen as the first reading does.
+    prefs.delete_all();
+    start();
+    seconds(1.0);
+    Tutorial& pages = *scene().find_first<Tutorial>();
+    EXPECT_TRUE(pages.firstTime);
+    prefs.set_int("TutorialEnded", 1);
+    Pause_Ui& pause = *scene().find_first<Pause_Ui>();
+    pause.PauseButton();
+    pages.OpenTutorial();
+    EXPECT_TRUE(pages.firstTime);
+    EXPECT_TRUE(pause.Pause->active_self()) << "a first reading leaves the pause screen as it is";
+}
