@@ -184,8 +184,11 @@ void AnimalPaddock::EnableColision(bool on) {
 
 void AnimalPaddock::StartDay() {
     if (isActive) dayIsActive = true;
+    // An animal still at home when the day begins is counted inside, and a counted animal
+    // cannot be scared: a tap would drive it out through the gate, which may be shutting behind
+    // the others meanwhile. It becomes scareable as it leaves, like any other.
     for (auto& a : In_Side_animals)
-        if (a) a->canFear = true;
+        if (a) a->canFear = false;
     for (auto& a : Out_Side_animals)
         if (a) a->canFear = true;
 }
