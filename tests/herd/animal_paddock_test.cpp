@@ -370,3 +370,53 @@ INSTANTIATE_TEST_SUITE_P(Gateway, ShutGate,
                                            GatewayCase{"ByALeaf", 1.3f, 0.3f},
                                            GatewayCase{"AtTheMouth", -0.5f, 1.2f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One animal is still on its way out of the paddock (its run of the morning) when the other is
+// herded home, so for a moment both are counted inside. The gate must not shut in front of it:
+// it leaves, is counted outside, and the gate shuts only once it has been herded home too.
+class WayOut : public ShutGate {};
+
+TEST_P(WayOut, AnAnimalStillOnItsWayOutKeepsTheGateOpenUntilItHasLeft) {
+    const GatewayCase c = GetParam();
+    Player& late = buy_chicken();
+    Player& last = buy_chicken();
+    frames(1);
+    // Its way out is planned from the spot where it stands at night.
+    put(late, gate_centre() + Vec3(c.across, 0.f, c.depth));
+    paddock->EnableColision(false);
+    seconds(0.5f);
+
+    controller->state = Game_controller::State::Ingame;
+    paddock->OpenGate();
+    paddock->SwtichGatesLayer(true);
+    put(last, gate_centre() + Vec3(0.f, 0.f, -4.f));
+    seconds(1.f);
+    ASSERT_FALSE(last.inSide);
+    arm_day();
+    ASSERT_GE(herd(last), 0.f);
+    late.StartDayRun();  // held up at home until now
+
+    bool shut_with_it_inside = false;
+    ASSERT_TRUE(until(6.f, [&] {
+        if (paddock->IsClosed && late.inSide) shut_with_it_inside = true;
+        return !late.inSide;
+    })) << "it goes out as planned";
+    EXPECT_FALSE(shut_with_it_inside) << "the gate waited for it";
+    EXPECT_FALSE(paddock->IsClosed);
+    EXPECT_TRUE(listed(paddock->Out_Side_animals, late));
+    EXPECT_EQ(label(), "1/2");
+
+    ASSERT_TRUE(until(15.f, [&] { return !late.dayIsActive; }));
+    ASSERT_GE(herd(late), 0.f);
+    ASSERT_TRUE(until(2.f, [&] { return paddock->IsClosed; }));
+    seconds(5.f);
+    EXPECT_TRUE(late.inSide);
+    EXPECT_LT(local(late.transform().position()).z, content::layout::kPaddockHalf);
+    seed_for_percentage(59);
+    EXPECT_EQ(paddock->Day_result(false), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, WayOut,
+                         ::testing::Values(GatewayCase{"MidPaddock", -0.5f, 2.2f},
+                                           GatewayCase{"FromTheBack", 0.f, 3.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
