@@ -6,9 +6,9 @@
 
 #include "game/game_controller.h"
 #include "herd/door.h"
-#include "herd/state.h"
 #include "herd/player.h"
 #include "herd/random_point.h"
+#include "herd/state.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/math.h"
