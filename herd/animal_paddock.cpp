@@ -1,12 +1,14 @@
 #include "herd/animal_paddock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/game_controller.h"
 #include "herd/door.h"
 #include "herd/player.h"
 #include "herd/random_point.h"
+#include "herd/state.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/math.h"
@@ -136,9 +138,45 @@ void AnimalPaddock::DisplayAnimal_count() {
         start_sequence(close());
 }
 
+bool AnimalPaddock::AllCountedIn() const {
+    return dayIsActive && static_cast<int>(In_Side_animals.size()) == animal_max_count;
+}
+
+bool AnimalPaddock::Holds(engine::Vec3 world) const {
+    const auto* volume = object().get<engine::BoxCollider>();
+    if (!volume) return true;
+    engine::Vec3 p(glm::inverse(transform().world_matrix()) * engine::Vec4(world, 1.f));
+    engine::Vec3 half = volume->size * 0.5f;
+    return std::abs(p.x - volume->center.x) <= half.x && std::abs(p.z - volume->center.z) <= half.z;
+}
+
+bool AnimalPaddock::OnItsWayOut(const Player& animal) const {
+    // Drawn to feed outside, it runs back to it whatever leg it is on.
+    if (animal.IsEating && !Holds(animal.eatPoint)) return true;
+    const State* now = animal._sm ? animal._sm->currentState() : nullptr;
+    bool moving = now && (now == animal._WalkingState.get() || now == animal._RunState.get());
+    return moving && animal._agent && animal._agent->has_path() && !Holds(animal._agent->path_end());
+}
+
+bool AnimalPaddock::AnyOnItsWayOut() const {
+    return std::any_of(In_Side_animals.begin(), In_Side_animals.end(),
+                       [this](const Ref<Player>& a) { return a && OnItsWayOut(*a); });
+}
+
 engine::Task AnimalPaddock::close() {
     co_await engine::wait(1.0);
-    if (dayIsActive && static_cast<int>(In_Side_animals.size()) == animal_max_count) {
+    // The gate shuts behind the animals, never in front of one: an animal counted inside can
+    // still be on its way out (the morning's run from the back of the paddock, a walk begun in
+    // the field), and a gate shut in front of it would let it through before the leaves block.
+    // The gate waits until that way has ended at home, or gives up once the animal has left.
+    bool waited = false;
+    while (AllCountedIn() && AnyOnItsWayOut()) {
+        if (!_gameController || !_gameController->DayIsActive) co_return;
+        waited = true;
+        co_await engine::wait(kWayOutRecheck);
+    }
+    if (waited && IsClosed) co_return;  // another close shut it meanwhile
+    if (AllCountedIn()) {
         engine::log_line("3");
         IsClosed = true;
         if (door) door->Close_door();
@@ -184,8 +222,11 @@ void AnimalPaddock::EnableColision(bool on) {
 
 void AnimalPaddock::StartDay() {
     if (isActive) dayIsActive = true;
+    // An animal still at home when the day begins is counted inside, and a counted animal
+    // cannot be scared: a tap would drive it out through the gate, which may be shutting behind
+    // the others meanwhile. It becomes scareable as it leaves, like any other.
     for (auto& a : In_Side_animals)
-        if (a) a->canFear = true;
+        if (a) a->canFear = false;
     for (auto& a : Out_Side_animals)
         if (a) a->canFear = true;
 }

@@ -73,6 +73,16 @@ class AnimalPaddock : public engine::Component {
     void AnimalLeft(Player& animal);
 
   private:
+    /// How often a gate waiting for an animal on its way out looks again, seconds.
+    static constexpr double kWayOutRecheck = 0.1;
+
+    /// Every owned animal is counted inside on a started day.
+    bool AllCountedIn() const;
+    /// Whether a ground point lies within the counting volume's footprint.
+    bool Holds(engine::Vec3 world) const;
+    /// Whether a counted animal is going somewhere outside the paddock.
+    bool OnItsWayOut(const Player& animal) const;
+    bool AnyOnItsWayOut() const;
     void CreateAnimal(const engine::Template& tmpl, engine::Transform* parrent,
                       const std::vector<Ref<RandomPoint>>& randomPoints);
     void WriteLabel();

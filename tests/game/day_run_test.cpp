@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "herd/animal_paddock.h"
+#include "herd/player.h"
 #include "input/camera_animation.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"
@@ -10,7 +11,7 @@
 #include "ui/finish_ui.h"
 
 using testing_support::GameFixture;
-using State = Game_controller::State;
+using GameState = Game_controller::State;
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(GameFixture, TheDayTimerEndsOnlyWhenStrictlyPastTheDayLength) {
     start({{"Chicken_count", 1}, {"Day", 5}});
     frames(1);
     Game_controller& gc = controller();
-    gc.state = State::Ingame;
+    gc.state = GameState::Ingame;
     gc.Day_length = 10;
     gc.DayIsActive = true;
     gc.timer = 10.f - clock_step();
@@ -99,13 +100,14 @@ TEST_F(GameFixture, TheDayEndsEarlyWhenTheOnlyBoughtPaddockShuts) {
     AnimalPaddock& paddock = *gc.container->Chicken_paddock;
     paddock.StartDay();
     Player& chicken = *paddock.In_Side_animals.front();
+    chicken.ResetAnimal();  // back home, no longer on its run out, which the gate would wait for
     paddock.AnimalLeft(chicken);
     paddock.AnimalEntered(chicken);
     seconds(1.1);
     EXPECT_TRUE(paddock.IsClosed);
     EXPECT_FALSE(gc.DayIsActive) << "every other paddock counts as closed";
     seconds(2.8);
-    EXPECT_EQ(gc.state, State::Finish);
+    EXPECT_EQ(gc.state, GameState::Finish);
 }
 
 TEST_F(GameFixture, TheDayStartFlightArmsTheDayAndStartsTheTimerFromTheThirdDay) {

@@ -291,3 +291,132 @@ TEST_F(Paddock, TheGateTogglesItsLeavesAndTheirObstacles) {
     door.EnableColision(false);
     for (auto& a : door.anim) EXPECT_FALSE(a->object().get<engine::NavObstacle>()->carving());
 }
+
+
+// One animal has not left yet when the day is armed; it stands in the gateway while the other
+// is herded home, and the gate shuts with both counted inside. The player keeps tapping on the
+// paddock's side of it, as one does at a crowded gate. It must stay home, and the day's end
+// must take nobody.
+struct GatewayCase {
+    const char* name;
+    float across;  ///< metres from the middle of the gateway, along the gate
+    float depth;   ///< metres inside the gate line
+};
+
+class ShutGate : public Paddock, public ::testing::WithParamInterface<GatewayCase> {
+  protected:
+    void put(Player& a, Vec3 at) {
+        a._agent->set_enabled(false);
+        a.transform().set_position(at);
+        a._agent->set_enabled(true);
+    }
+    void tap_inward_of(const Player& a) {
+        tap->set_position(a.transform().position() + Vec3(0.f, 0.f, 1.f));
+    }
+};
+
+TEST_P(ShutGate, AnAnimalCountedInsideInTheGatewayStaysHomeOnceItsGateShuts) {
+    const GatewayCase c = GetParam();
+    Player& home = buy_chicken();
+    Player& last = buy_chicken();
+    paddock->EnableColision(false);
+    seconds(0.5f);
+
+    // The morning: the gate opens; one animal is out in the field, the other has not left yet.
+    controller->state = Game_controller::State::Ingame;
+    paddock->OpenGate();
+    paddock->SwtichGatesLayer(true);
+    // World +z leads into this paddock (its gate faces -z); +x runs along the gate.
+    put(home, gate_centre() + Vec3(c.across, 0.f, c.depth));
+    put(last, gate_centre() + Vec3(0.f, 0.f, -4.f));
+    seconds(1.f);
+    ASSERT_TRUE(home.inSide);
+    ASSERT_FALSE(last.inSide);
+    arm_day();
+    ASSERT_GE(herd(last), 0.f);
+
+    // From the moment the last one is counted: the second before the gate shuts, and 5 s after.
+    bool shut = false, shut_with_it_inside = false;
+    for (float t = 0.f; t < 6.f; t += kFrame) {
+        if (static_cast<int>(t / kFrame) % 15 == 0) {
+            tap_inward_of(home);
+            home.FearAnimal(*tap);
+        }
+        frames(1);
+        if (paddock->IsClosed && !shut) {
+            shut = true;
+            shut_with_it_inside = home.inSide;
+        }
+    }
+    ASSERT_TRUE(paddock->IsClosed) << "both are in: the gate shuts";
+    EXPECT_TRUE(shut_with_it_inside);
+    EXPECT_TRUE(home.inSide);
+    EXPECT_TRUE(listed(paddock->In_Side_animals, home));
+    EXPECT_TRUE(paddock->Out_Side_animals.empty());
+    EXPECT_LT(local(home.transform().position()).z, content::layout::kPaddockHalf)
+        << "on the inside of the gate line";
+    EXPECT_EQ(label(), "2/2");
+
+    seed_for_percentage(59);  // one animal outside would be lost
+    engine::Ref<Player> kept(&home);
+    EXPECT_EQ(paddock->Day_result(false), 0);
+    frames(1);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(paddock->In_Side_animals.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gateway, ShutGate,
+                         ::testing::Values(GatewayCase{"InTheGateway", 0.f, 0.3f},
+                                           GatewayCase{"ByALeaf", 1.3f, 0.3f},
+                                           GatewayCase{"AtTheMouth", -0.5f, 1.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One animal is still on its way out of the paddock (its run of the morning) when the other is
+// herded home, so for a moment both are counted inside. The gate must not shut in front of it:
+// it leaves, is counted outside, and the gate shuts only once it has been herded home too.
+class WayOut : public ShutGate {};
+
+TEST_P(WayOut, AnAnimalStillOnItsWayOutKeepsTheGateOpenUntilItHasLeft) {
+    const GatewayCase c = GetParam();
+    Player& late = buy_chicken();
+    Player& last = buy_chicken();
+    frames(1);
+    // Its way out is planned from the spot where it stands at night.
+    put(late, gate_centre() + Vec3(c.across, 0.f, c.depth));
+    paddock->EnableColision(false);
+    seconds(0.5f);
+
+    controller->state = Game_controller::State::Ingame;
+    paddock->OpenGate();
+    paddock->SwtichGatesLayer(true);
+    put(last, gate_centre() + Vec3(0.f, 0.f, -4.f));
+    seconds(1.f);
+    ASSERT_FALSE(last.inSide);
+    arm_day();
+    ASSERT_GE(herd(last), 0.f);
+    late.StartDayRun();  // held up at home until now
+
+    bool shut_with_it_inside = false;
+    ASSERT_TRUE(until(6.f, [&] {
+        if (paddock->IsClosed && late.inSide) shut_with_it_inside = true;
+        return !late.inSide;
+    })) << "it goes out as planned";
+    EXPECT_FALSE(shut_with_it_inside) << "the gate waited for it";
+    EXPECT_FALSE(paddock->IsClosed);
+    EXPECT_TRUE(listed(paddock->Out_Side_animals, late));
+    EXPECT_EQ(label(), "1/2");
+
+    ASSERT_TRUE(until(15.f, [&] { return !late.dayIsActive; }));
+    ASSERT_GE(herd(late), 0.f);
+    ASSERT_TRUE(until(2.f, [&] { return paddock->IsClosed; }));
+    seconds(5.f);
+    EXPECT_TRUE(late.inSide);
+    EXPECT_LT(local(late.transform().position()).z, content::layout::kPaddockHalf);
+    seed_for_percentage(59);
+    EXPECT_EQ(paddock->Day_result(false), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, WayOut,
+                         ::testing::Values(GatewayCase{"MidPaddock", -0.5f, 2.2f},
+                                           GatewayCase{"FromTheBack", 0.f, 3.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
