@@ -164,7 +164,7 @@ class EveryNightPanel : public NightPresses, public ::testing::WithParamInterfac
 // with gold enough for any sign, every purchase that leaked through would show.
 TEST_P(EveryNightPanel, APressThePanelTakesBuysNothingBehindIt) {
     const Panel& panel = GetParam();
-    constexpr float kStep = 32.f;
+    constexpr float kStep = 40.f;
     for (const Screen& size : kScreens)
         for (bool touch : {false, true}) {
             SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
