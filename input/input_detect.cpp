@@ -22,6 +22,13 @@ constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 }  // namespace
 
 void InputDetect::on_update() {
+    // Where a press came down is judged as it comes down, even while a page keeps the field
+    // still: the button lifted off may close its page or panel before a touch's tap is seen, and
+    // what stood behind it must not take the tap.
+    const engine::InputState& now = engine().input;
+    if (isMobileInput ? now.touch_count() >= 1 && now.touch(0).phase == engine::TouchPhase::Began
+                      : now.mouse_button_down(engine::MouseButton::Primary))
+        pressBeganOnUi = IsMouseOverUiWithIgnores();
     if (TutorialIsActive) return;
     if (isMobileInput)
         HandleTouch();
@@ -75,6 +82,9 @@ void InputDetect::HandleMouse() {
 void InputDetect::TapStep(engine::Vec2 p) {
     if (!camera) return;
     engine::Physics& physics = engine::Physics::of(scene());
+    // A press the interface takes stays there, at night as by day: a sign behind an open panel
+    // is not bought through it. What takes no pointer (a hint's finger, a note) shields nothing.
+    if (pressBeganOnUi || IsMouseOverUiWithIgnores()) return;
     engine::Ray ray = camera->screen_point_to_ray(p);
     if (!InGame) {
         auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited);
@@ -82,7 +92,6 @@ void InputDetect::TapStep(engine::Vec2 p) {
         if (ShopInGame* shop = hit->collider->object().get<ShopInGame>()) shop->BuyAnimal();
         return;
     }
-    if (IsMouseOverUiWithIgnores()) return;
     auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited, layerToRay);
     if (!hit) return;
     if (hit->collider->object().tag == "Gate") return;

@@ -1,7 +1,8 @@
 // Field input: turns the player's taps and drags in the 3D scene into game actions. In the
 // manager mode a tap on a shop sign buys; in the day a tap on the ground scares every animal
 // within `sphere_radius` of the tapped point; while a feed booster is being placed, the drag
-// moves it and the release drops it (or cancels it over the interface).
+// moves it and the release drops it (or cancels it over the interface). In either mode a tap
+// that the interface takes, where it began or where it ends, stays on the interface.
 //
 // The component sits on the tap marker, which each scare moves to the scared point.
 #pragma once
@@ -35,6 +36,9 @@ public:
     engine::Vec3 startClickPosition{0.f};
     bool TutorialIsActive = false;
     bool busteTutorIsActive = false;
+    /// The interface lay under the pointer when the current press or touch began. A tap it
+    /// took, there or where it ends, never reaches the field.
+    bool pressBeganOnUi = false;
 
     void on_update() override;
 

@@ -172,7 +172,7 @@ TEST_F(FieldInput, IgnoredInterfaceElementsDoNotBlockTaps) {
     EXPECT_EQ(input->scares, 1) << "the tap passes the ignored panel and lands on the ground";
 }
 
-TEST_F(FieldInput, InTheManagerModeATapOnAShopSignBuysEvenUnderTheInterface) {
+TEST_F(FieldInput, InTheManagerModeATapOnAShopSignDoesNotScare) {
     input->InGame = false;
     auto& sign = scene.create("Sign");
     sign.transform().local_position = {0.f, 0.5f, 0.f};
@@ -184,6 +184,21 @@ TEST_F(FieldInput, InTheManagerModeATapOnAShopSignBuysEvenUnderTheInterface) {
     mouse_click(screen_of({0.f, 0.5f, 0.f}));
     EXPECT_EQ(input->scares, 0);
     EXPECT_EQ(fear_sounds(), 0);
+}
+
+TEST_F(FieldInput, ATouchThatCameDownOnTheInterfaceDoesNotScareWhenItsPanelClosesAsItLifts) {
+    input->isMobileInput = true;
+    SceneObject& panel = panel_image->object();
+    touch_frames({[](InputState& in) { in.touch_down(0, {100.f, 100.f}); },
+                  [&panel](InputState& in) {
+                      panel.set_active(false);  // the control lifted off closed it
+                      in.touch_up(0);
+                  },
+                  [](InputState&) {}});
+    EXPECT_EQ(input->scares, 0);
+    // The next tap there, on the bare ground, scares.
+    touch_tap({100.f, 100.f}, 0.f);
+    EXPECT_EQ(input->scares, 1);
 }
 
 TEST_F(FieldInput, AScareThrowsSparklesAndDustWhereTheTapLanded) {
