@@ -98,6 +98,8 @@ int run_program(int argc, char** argv) {
     engine::PreferenceStoreOptions store_options;
     // Fault injection for the crash tests: die just before the n-th commit of the store.
     if (const char* n = std::getenv("PASTURINE_KILL_BEFORE_COMMIT")) store_options.kill_before_commit = std::atoi(n);
+    // ... and have the n-th attempt to commit fail once, as on a full disk.
+    if (const char* n = std::getenv("PASTURINE_FAIL_COMMIT")) store_options.fail_commit = std::atoi(n);
 
     // A share goes onto the window's clipboard (a run without a window, or offscreen, has none).
     engine::LocalSocial::Clipboard clipboard;

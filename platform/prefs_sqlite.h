@@ -28,6 +28,9 @@ struct PreferenceStoreOptions {
     /// Fault injection for the crash tests: the process kills itself just before its n-th commit
     /// (counted from 1), so the file holds exactly the n - 1 commits before it. 0 never.
     int kill_before_commit = 0;
+    /// Fault injection for the crash tests: the n-th attempt to commit (counted from 1) fails once,
+    /// as on a full disk, and its values wait for the next write or flush. 0 never.
+    int fail_commit = 0;
 };
 
 /// Opens the preference store in `data_folder`, which must exist.
@@ -87,6 +90,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool failing_ = false;                // the last write failed (so the next success is reported)
     int kill_before_commit_ = 0;
     int commits_ = 0;
+    int fail_commit_ = 0;
+    int attempts_ = 0;
 };
 
 }  // namespace engine
