@@ -66,7 +66,8 @@ std::optional<int> BoardTransaction::PendingNumber() {
     }
     int number = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (ec != std::errc() || end != text.data() + text.size() || number <= kUnnumberedMark) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || number <= kUnnumberedMark)
+        return std::nullopt;
     return number;
 }
 
@@ -121,7 +122,8 @@ bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int g
         batch.emplace_back(kPendingKey, number);
         prefs.set_ints(batch);
     } catch (const std::exception& e) {
-        log.warn(std::string("merge board: the board could not be saved (") + e.what() + "); it is kept open");
+        log.warn(std::string("merge board: the board could not be saved (") + e.what() +
+                 "); it is kept open");
         return false;
     }
     if (prefs.write_pending()) {

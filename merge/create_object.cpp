@@ -119,6 +119,7 @@ Object* CreateObject::object_in(int index) const {
 // ---- saving ----------------------------------------------------------------------------------
 
 void CreateObject::SaveObjects() {
+    if (!readOnly_.empty()) return;
     CollectEntries();
     FileHandler::SaveToJSON<Item>(entries, filename);
 }
@@ -204,7 +205,7 @@ void CreateObject::LoadObjects() {
     std::vector<Item> known;
     known.reserve(std::min(entries.size(), cells.size()));
     std::size_t unknown = 0, repriced = 0;
-    for (const Item& e : entries) {
+    for (Item& e : entries) {
         auto entry = objectType ? objectType->find(e.name) : std::nullopt;
         if (!entry) {
             ++unknown;
@@ -214,12 +215,14 @@ void CreateObject::LoadObjects() {
         if (e.price != worth && repriced++ == 0)
             log.warn("merge board: " + e.name + " was kept as worth " + std::to_string(e.price) +
                      "; it is worth " + std::to_string(worth));
-        known.push_back(e);
-        known.back().price = worth;
+        e.price = worth;
+        known.push_back(std::move(e));
     }
-    if (unknown) problems.push_back(std::to_string(unknown) + " of its entries name nothing the catalogue has");
+    if (unknown)
+        problems.push_back(std::to_string(unknown) + " of its entries name nothing the catalogue has");
     if (repriced > 1)
-        log.warn("merge board: " + std::to_string(repriced) + " objects were kept at another worth than theirs");
+        log.warn("merge board: " + std::to_string(repriced) +
+                 " objects were kept at another worth than theirs");
 
     // Entries that name a cell of the board which is still free go there; the others wait for
     // whatever cells are left once every well-placed entry has its own.
@@ -246,8 +249,9 @@ void CreateObject::LoadObjects() {
         ++moved;
     }
     if (!homeless.empty())
-        problems.push_back(std::to_string(homeless.size()) + " of its objects named a cell that is missing or taken (" +
-                           std::to_string(moved) + " moved to a free cell" +
+        problems.push_back(std::to_string(homeless.size()) +
+                           " of its objects named a cell that is missing or taken (" + std::to_string(moved) +
+                           " moved to a free cell" +
                            (left ? ", " + std::to_string(left) + " left out: the board is full" : "") + ")");
     entries.clear();
 

@@ -49,7 +49,8 @@ class JsonHelper {
         if (!items.is_array()) throw engine::json::Error("Items: expected an array");
         for (std::size_t i = 0; i < items.size(); ++i) {
             try {
-                read.records.push_back(engine::json::from_document<T>(items[i], "Items[" + std::to_string(i) + "]"));
+                read.records.push_back(
+                    engine::json::from_document<T>(items[i], "Items[" + std::to_string(i) + "]"));
             } catch (const engine::json::Error& e) {
                 if (read.rejected++ == 0) read.first_rejection = e.what();
             }
@@ -64,9 +65,11 @@ class JsonHelper {
         const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
         for (std::size_t i = 0; i < text.size();) {
             unsigned char c = byte(i);
-            std::size_t len = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                                                                  : c >= 0xF0 && c <= 0xF4 ? 4
-                                                                                           : 0;
+            std::size_t len = c < 0x80                 ? 1
+                              : c >= 0xC2 && c <= 0xDF ? 2
+                              : c >= 0xE0 && c <= 0xEF ? 3
+                              : c >= 0xF0 && c <= 0xF4 ? 4
+                                                       : 0;
             bool ok = len > 0 && i + len <= text.size();
             for (std::size_t k = 1; ok && k < len; ++k) ok = (byte(i + k) & 0xC0) == 0x80;
             // No overlong forms, no surrogates, nothing above U+10FFFF.

@@ -137,8 +137,9 @@ TEST(KilledWhileSelling, TheNextStartHoldsTheSaleWholeOrNotAtAll) {
 TEST(KilledWhileSelling, AFolderInTheBoardFilesPlaceChangesNothingOfThat) {
     testing_support::TempFolder folder("pasturine-kill-sale-folder");
     ASSERT_TRUE(folder.ok());
-    sweep(folder.path(), kSell, [](const fs::path& data) { fs::create_directories(data / "SavedObjects" / "kept"); },
-          0);
+    sweep(
+        folder.path(), kSell,
+        [](const fs::path& data) { fs::create_directories(data / "SavedObjects" / "kept"); }, 0);
 }
 
 TEST(KilledWhileSelling, AFailedAndRetriedStoreWriteChangesNothingOfThat) {

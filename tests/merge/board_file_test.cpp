@@ -88,7 +88,8 @@ class BoardFile : public testing_support::GameFixture {
     int chicken_units() {
         int n = panel().Chicken_res_count;
         for (const auto& [cell, name] : objects())
-            if (auto e = content::merge_catalogue().find(name); e && e->kind == Type::Chicken) n += units(name);
+            if (auto e = content::merge_catalogue().find(name); e && e->kind == Type::Chicken)
+                n += units(name);
         return n;
     }
     std::vector<fs::path> files_starting(const std::string& prefix) {
@@ -121,19 +122,22 @@ TEST_F(BoardFile, ABadFileHoldsEveryUnitAndGoldPieceOnceAndLosesNoGoodObject) {
     };
     const Case cases[] = {
         {"a folder in the file's place", "", {}},
-        {"a price that is a string", board_of({egg, R"({"name": "Milk", "price": "112", "parrentIndex": 2})", pair}),
+        {"a price that is a string",
+         board_of({egg, R"({"name": "Milk", "price": "112", "parrentIndex": 2})", pair}), good},
+        {"a name that is a number", board_of({egg, R"({"name": 7, "price": 112, "parrentIndex": 2})", pair}),
          good},
-        {"a name that is a number", board_of({egg, R"({"name": 7, "price": 112, "parrentIndex": 2})", pair}), good},
-        {"a cell that is a string", board_of({egg, R"({"name": "Milk", "price": 112, "parrentIndex": "2"})", pair}),
-         good},
-        {"a price out of range", board_of({egg, R"({"name": "Milk", "price": 1e40, "parrentIndex": 2})", pair}),
-         good},
+        {"a cell that is a string",
+         board_of({egg, R"({"name": "Milk", "price": 112, "parrentIndex": "2"})", pair}), good},
+        {"a price out of range",
+         board_of({egg, R"({"name": "Milk", "price": 1e40, "parrentIndex": 2})", pair}), good},
         {"an entry that is not an object", board_of({egg, "[\"Milk\", 112, 2]", pair}), good},
-        {"foreign prices", board_of({entry("Egg", 2147483647, 0), entry("Egg Pair", -100000, 1)}), good, false},
+        {"foreign prices", board_of({entry("Egg", 2147483647, 0), entry("Egg Pair", -100000, 1)}), good,
+         false},
         {"a name the catalogue does not have", board_of({egg, entry("Diamond", 5000, 2), pair}), good},
         {"a name in another tongue", board_of({egg, entry("Huevo", 20, 2), pair}), good},
         {"more entries than cells", board_of(forty), full},
-        {"a name that is not UTF-8", board_of({egg, entry("Eg\xff\xfe", 20, 2), entry("\xc3(", 20, 3), pair}), good},
+        {"a name that is not UTF-8", board_of({egg, entry("Eg\xff\xfe", 20, 2), entry("\xc3(", 20, 3), pair}),
+         good},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -218,7 +222,8 @@ TEST_F(BoardFile, AFileThatCannotBeReadIsNeverWrittenOver) {
         write_board(text);
         fs::permissions(board_file(), fs::perms::none);
         bool ok = as_plain_user({folder, board_file()}, [&] {
-            fs::permissions(folder, folder_writable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_exec);
+            fs::permissions(folder, folder_writable ? fs::perms::owner_all
+                                                    : fs::perms::owner_read | fs::perms::owner_exec);
             start({{"Day", 3}, {"Gold", 100}, {"Chicken_res", 2}});
             open();
             bool loaded = objects().empty() && panel().Chicken_res_count == 2;
@@ -281,7 +286,8 @@ TEST_F(BoardFile, AStartFinishesOnlyThePendingBoardItsMarkNames) {
         if (k.pending) engine::write_file_atomic(folder / BoardTransaction::kPendingFile, after);
         if (k.number)
             engine::write_file_atomic(folder / BoardTransaction::kNumberFile, std::to_string(*k.number));
-        prefs.set_ints({{"Gold", k.sold ? 60 : 10}, {"Chicken_res", 1}, {BoardTransaction::kPendingKey, k.mark}});
+        prefs.set_ints(
+            {{"Gold", k.sold ? 60 : 10}, {"Chicken_res", 1}, {BoardTransaction::kPendingKey, k.mark}});
         start({{"Day", 3}});
         open();
         bool on_board = objects() == std::map<int, std::string>{{0, "Egg Pair"}};
