@@ -301,6 +301,35 @@ TEST_F(BoardFile, AStartFinishesOnlyThePendingBoardItsMarkNames) {
     }
 }
 
+// A start that finds an action to finish but a folder in the board file's place shows the pending
+// board read-only, keeps the mark, and the first start without the folder finishes the action.
+TEST_F(BoardFile, AStartThatCannotFinishTheActionShowsItsBoardReadOnly) {
+    write_board(board_of({entry("Egg Pair", 50, 0)}));
+    fs::remove(board_file());
+    fs::create_directories(board_file() / "kept");
+    engine::write_file_atomic(folder / BoardTransaction::kPendingFile, board_of({entry("Egg", 20, 3)}));
+    engine::write_file_atomic(folder / BoardTransaction::kNumberFile, "7");
+    prefs.set_ints({{"Gold", 60}, {"Chicken_res", 1}, {BoardTransaction::kPendingKey, 7}});
+    start({{"Day", 3}});
+    open();
+    EXPECT_EQ(objects(), (std::map<int, std::string>{{3, "Egg"}}));
+    EXPECT_FALSE(board().read_only().empty());
+    panel().ClickButton(8);
+    EXPECT_EQ(panel().Chicken_res_count, 1);
+    panel().ClosePanel();
+    EXPECT_FALSE(panel().object().active_self());
+    EXPECT_EQ(prefs.get_int(BoardTransaction::kPendingKey), 7);
+    EXPECT_EQ(prefs.get_int("Chicken_res"), 1);
+    fs::remove_all(board_file());
+    start({{"Day", 3}});
+    open();
+    EXPECT_EQ(objects(), (std::map<int, std::string>{{3, "Egg"}}));
+    EXPECT_TRUE(board().read_only().empty());
+    EXPECT_EQ(prefs.get_int(BoardTransaction::kPendingKey), 0);
+    EXPECT_FALSE(fs::exists(folder / BoardTransaction::kPendingFile));
+    EXPECT_EQ(Game_controller::gold, 60);
+}
+
 // A close whose store write failed and was retried later leaves its mark; the next close finishes
 // that action and takes a number of its own, so a kill before its store write undoes only it.
 TEST_F(BoardFile, AMarkLeftByARetriedWriteCompletesOnlyItsOwnAction) {
