@@ -91,6 +91,8 @@ int run_program(int argc, char** argv) {
     engine::PreferenceStoreOptions store_options;
     // Fault injection for the crash tests: die just before the n-th commit of the store.
     if (const char* n = std::getenv("PASTURINE_KILL_BEFORE_COMMIT")) store_options.kill_before_commit = std::atoi(n);
+    // ... and have the n-th attempt to commit fail once, as on a full disk.
+    if (const char* n = std::getenv("PASTURINE_FAIL_COMMIT")) store_options.fail_commit = std::atoi(n);
     // Fault injection for the tests of read-only disks and files, which permission bits cannot
     // give a superuser: "folder" or "store" refuses writes there as a read-only one would.
     if (const char* what = std::getenv("PASTURINE_READ_ONLY")) {

@@ -1,5 +1,6 @@
 #include "merge/create_object.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -7,8 +8,8 @@
 
 #include "merge/board_transaction.h"
 #include "merge/file_handler.h"
+#include "merge/move_object.h"
 #include "merge/object.h"
-#include "merge/saved_products.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/json.h"
@@ -26,16 +27,28 @@ bool occupied(const engine::Transform& cell) {
     return false;
 }
 
-/// Keeps a copy of the board file as it was under a name of its own, beside it; returns that name.
-std::string keep_aside(const std::string& path) {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
-    std::string aside = path + ".damaged-" + stamp;
-    for (int n = 2; std::filesystem::exists(aside); ++n)
-        aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+bool present(const std::string& path) {
     std::error_code ec;
-    std::filesystem::copy_file(path, aside, ec);
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+/// Keeps the board file as it was under a name of its own, beside it; returns that name, or ""
+/// when it could be neither copied nor renamed. A file that can be read is copied, so that it stays
+/// in place until the mended board replaces it in one step; one that cannot be read is renamed,
+/// which needs no permission to read it.
+std::string keep_aside(const std::string& path, bool readable) {
+    std::error_code ec;
+    if (readable) {
+        std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
+        std::string aside = path + ".damaged-" + stamp;
+        for (int n = 2; present(aside); ++n) aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+        if (std::filesystem::copy_file(path, aside, ec)) return aside;
+        std::filesystem::remove(aside, ec);  // a part-written copy is no copy
+    }
+    std::string aside = engine::unreadable_aside_name(path, present);
+    std::filesystem::rename(path, aside, ec);
     return ec ? "" : aside;
 }
 
@@ -61,7 +74,7 @@ Object& CreateObject::create(engine::Transform& cell) {
 }
 
 bool CreateObject::CreateObjectInPanel(int value) {
-    if (value < 1 || value > kKindCount || !prefab || !objectType) return false;
+    if (value < 1 || value > kKindCount || !prefab || !objectType || !readOnly_.empty()) return false;
     engine::Transform* cell = FindFreeCells();
     if (!cell) {
         if (value == 1) engine().log().write("Not Enough free cells");
@@ -106,6 +119,7 @@ Object* CreateObject::object_in(int index) const {
 // ---- saving ----------------------------------------------------------------------------------
 
 void CreateObject::SaveObjects() {
+    if (!readOnly_.empty()) return;
     CollectEntries();
     FileHandler::SaveToJSON<Item>(entries, filename);
 }
@@ -130,32 +144,90 @@ void CreateObject::CollectEntries() {
 
 void CreateObject::place(engine::Transform& cell, const Item& entry) {
     Object& obj = create(cell);
-    // The saved price stands, even when the catalogue's has changed since.
     obj.Initialize(entry.name, entry.price, CheckingObjectSprite(entry.name));
     if (CheckParticleOnObject(obj)) obj.TurnOnParticles();
+}
+
+void CreateObject::SetReadOnly(const std::string& why, bool changed) {
+    unsaved_ = unsaved_ || changed;
+    if (!readOnly_.empty()) return;
+    readOnly_ = why;
+    engine().log().warn("merge board: " + why + "; the board is read-only for this run");
+    engine().storage.board_read_only = kReadOnlyNotice;
+    // What the board shows stays what the disk holds: nothing on it moves any more.
+    for (const auto& cell : cells) {
+        if (!cell) continue;
+        for (engine::Transform* child : cell->children())
+            if (auto* move = child->object().get<MoveObject>()) move->set_enabled(false);
+    }
 }
 
 void CreateObject::LoadObjects() {
     if (loaded_) return;
     loaded_ = true;
     entries.clear();
+    engine().storage.board_read_only.clear();
     if (engine().data_folder.empty()) return;  // a run that keeps no files starts with an empty board
 
     engine::Log& log = engine().log();
-    std::string source = BoardTransaction::Recover(engine());
-    std::string path = FileHandler::GetPath(source);
-    std::string problem;
-    try {
-        entries = FileHandler::ReadListFromJSON<Item>(source);
-    } catch (const std::exception& e) {
-        problem = std::string("it cannot be read (") + e.what() + ")";
-        entries.clear();
+    BoardTransaction::Recovery recovery = BoardTransaction::Recover(engine());
+    std::string path = FileHandler::GetPath(recovery.source);
+    std::vector<std::string> problems;
+
+    // What stands in the board file's place: nothing (an empty board), a file, or something else.
+    bool readable = true;
+    std::string text;
+    std::error_code ec;
+    if (present(path) && !std::filesystem::is_regular_file(path, ec)) {
+        readable = false;
+        problems.push_back("it is not a file");
+    } else if (present(path)) {
+        try {
+            text = engine::read_file(path);
+        } catch (const std::exception& e) {
+            readable = false;
+            problems.push_back(std::string("it cannot be read (") + e.what() + ")");
+        }
     }
+    if (readable && !text.empty() && text != "{}") {
+        try {
+            JsonHelper::Read<Item> read = JsonHelper::FromJsonEach<Item>(text);
+            entries = std::move(read.records);
+            if (read.rejected)
+                problems.push_back(std::to_string(read.rejected) + " of its entries are not board objects (" +
+                                   read.first_rejection + ")");
+        } catch (const std::exception& e) {
+            problems.push_back(std::string("it is not a board file (") + e.what() + ")");
+        }
+    }
+
+    // An object's worth is the catalogue's; a name the catalogue does not have is no board object.
+    std::vector<Item> known;
+    known.reserve(std::min(entries.size(), cells.size()));
+    std::size_t unknown = 0, repriced = 0;
+    for (Item& e : entries) {
+        auto entry = objectType ? objectType->find(e.name) : std::nullopt;
+        if (!entry) {
+            ++unknown;
+            continue;
+        }
+        int worth = objectType->price(entry->kind, entry->level);
+        if (e.price != worth && repriced++ == 0)
+            log.warn("merge board: " + e.name + " was kept as worth " + std::to_string(e.price) +
+                     "; it is worth " + std::to_string(worth));
+        e.price = worth;
+        known.push_back(std::move(e));
+    }
+    if (unknown)
+        problems.push_back(std::to_string(unknown) + " of its entries name nothing the catalogue has");
+    if (repriced > 1)
+        log.warn("merge board: " + std::to_string(repriced) +
+                 " objects were kept at another worth than theirs");
 
     // Entries that name a cell of the board which is still free go there; the others wait for
     // whatever cells are left once every well-placed entry has its own.
     std::vector<const Item*> homeless;
-    for (const Item& e : entries) {
+    for (const Item& e : known) {
         bool fits = e.parrentIndex >= 0 && e.parrentIndex < static_cast<int>(cells.size()) &&
                     cells[static_cast<std::size_t>(e.parrentIndex)] &&
                     !occupied(*cells[static_cast<std::size_t>(e.parrentIndex)]);
@@ -164,34 +236,39 @@ void CreateObject::LoadObjects() {
         else
             homeless.push_back(&e);
     }
-    int moved = 0, returned = 0, lost = 0;
+    std::size_t moved = 0, left = 0;
     for (const Item* e : homeless) {
-        if (engine::Transform* cell = FindFreeCells()) {
-            place(*cell, *e);
-            ++moved;
+        // No room left: the entry stays in the copy kept aside and is neither an object nor a
+        // product, so a file cannot make more than the board holds.
+        engine::Transform* cell = FindFreeCells();
+        if (!cell) {
+            ++left;
             continue;
         }
-        // No room left: the object goes back to its kind's products, as the level-1 products it
-        // was merged from.
-        auto entry = objectType ? objectType->find(e->name) : std::nullopt;
-        if (!entry) {
-            ++lost;
-            continue;
-        }
-        AnimalKind kind = kind_of(entry->kind);
-        set_saved_products(kind, saved_products(kind) + (1 << (entry->level - 1)));
-        ++returned;
+        place(*cell, *e);
+        ++moved;
     }
-    if (!homeless.empty()) {
-        problem += (problem.empty() ? "" : "; ") + std::to_string(homeless.size()) +
-                   " of its objects named a cell that is missing or taken (" + std::to_string(moved) +
-                   " moved to a free cell, " + std::to_string(returned) + " returned to the products" +
-                   (lost ? ", " + std::to_string(lost) + " unknown to the catalogue left out" : "") + ")";
+    if (!homeless.empty())
+        problems.push_back(std::to_string(homeless.size()) +
+                           " of its objects named a cell that is missing or taken (" + std::to_string(moved) +
+                           " moved to a free cell" +
+                           (left ? ", " + std::to_string(left) + " left out: the board is full" : "") + ")");
+    entries.clear();
+
+    if (!recovery.read_only.empty()) {
+        SetReadOnly(recovery.read_only, false);
+        return;
     }
-    if (problem.empty()) return;
-    std::string aside = keep_aside(path);
-    log.warn(
-        "merge board: " + path + ": " + problem + "; " +
-        (aside.empty() ? "the file could not be copied aside" : "the file as it was is kept as " + aside));
+    if (problems.empty()) return;
+    std::string problem;
+    for (const std::string& p : problems) problem += (problem.empty() ? "" : "; ") + p;
+    std::string aside = keep_aside(path, readable);
+    if (aside.empty()) {
+        // Writing the mended board would lose the only copy of what the file holds.
+        log.warn("merge board: " + path + ": " + problem + "; it could be neither copied nor renamed aside");
+        SetReadOnly("the board file could not be kept aside", false);
+        return;
+    }
+    log.warn("merge board: " + path + ": " + problem + "; the file as it was is kept as " + aside);
     needsSave = true;
 }

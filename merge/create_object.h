@@ -1,9 +1,11 @@
 // The merge board: its cells, the board objects on them, and the board file that keeps them.
 //
 // The board is created when the merge panel is first shown, and loads its file then. A board file
-// that is damaged never stops the game: every entry that can be loaded is, an entry whose cell is
-// missing or taken goes to a free cell (or back to its product count when the board is full), and the
-// file as it was is kept beside it under another name.
+// that is damaged never stops the game and is never lost: every entry that is a whole record of a
+// name the catalogue knows is placed, worth what the catalogue says; an entry whose cell is missing
+// or taken goes to a free cell; what finds no cell, or is not a board object, is left out. The file
+// as it was is kept beside it under another name (copied, or renamed when it cannot be read), and
+// when neither can be done nothing is written over it: the board is read-only for the run.
 #pragma once
 
 #include <array>
@@ -20,6 +22,9 @@ class Object;
 class CreateObject : public engine::Component {
   public:
     static constexpr const char* filename = "SavedObjects";
+    /// What the player is told while the board is read-only.
+    static constexpr const char* kReadOnlyNotice =
+        "The merge board cannot be saved here \xE2\x80\x94 it stays as it is until the game restarts";
 
     const TypeOfObjects* objectType = nullptr;
     /// Every cell of the board, in the order they stand as children of their common parent.
@@ -52,6 +57,17 @@ class CreateObject : public engine::Component {
     /// Rebuilds the board from the board file (once).
     void LoadObjects();
 
+    /// Why the board cannot be written this run; empty while it can. A read-only board takes no
+    /// products and its objects cannot be dragged, so what it shows stays what the disk holds.
+    const std::string& read_only() const { return readOnly_; }
+    /// Whether the board shows changes that can no longer be written (it became read-only after
+    /// them): the panel then stays open.
+    bool unsaved_changes() const { return unsaved_; }
+    /// Makes the board read-only for the rest of the run and says so to the player.
+    ///   `why`     the reason, for the log
+    ///   `changed` whether the board already shows changes that did not reach the disk
+    void SetReadOnly(const std::string& why, bool changed);
+
     /// Fills `entries` from the board as it stands, in `cells` order (one per occupied cell).
     void CollectEntries();
     /// The object resting in cell `index`, or null.
@@ -62,4 +78,6 @@ class CreateObject : public engine::Component {
     /// Puts an object in `cell` as the file (or the catalogue) describes it.
     void place(engine::Transform& cell, const Item& entry);
     bool loaded_ = false;
+    std::string readOnly_;
+    bool unsaved_ = false;
 };

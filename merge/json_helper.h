@@ -2,7 +2,9 @@
 // (the shape of the board file).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +24,72 @@ class JsonHelper {
     template <class T>
     static std::vector<T> FromJson(const std::string& json) {
         return engine::json::read<Wrapper<T>>(json).Items;
+    }
+
+    /// What `FromJsonEach` made of a wrapped list.
+    template <class T>
+    struct Read {
+        std::vector<T> records;       ///< every element that is a whole record, in the file's order
+        std::size_t rejected = 0;     ///< the elements that are not
+        std::string first_rejection;  ///< why the first of them is not
+    };
+
+    /// The records of a wrapped list, element by element: an element that is not a record (a
+    /// member of the wrong type, a number out of range) is left out and counted, and the others
+    /// still load. Bytes that are not UTF-8 are read as U+FFFD, so a name holding them cannot
+    /// match any other. Throws `engine::json::Error` only when the text as a whole is not JSON or
+    /// not an object whose "Items" (when present) is a list.
+    template <class T>
+    static Read<T> FromJsonEach(std::string_view json) {
+        engine::json::Document doc = engine::json::parse_document(ValidUtf8(json));
+        if (!doc.is_object()) throw engine::json::Error("the document: expected an object");
+        Read<T> read;
+        if (!doc.contains("Items")) return read;
+        const engine::json::Document& items = doc["Items"];
+        if (!items.is_array()) throw engine::json::Error("Items: expected an array");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            try {
+                read.records.push_back(
+                    engine::json::from_document<T>(items[i], "Items[" + std::to_string(i) + "]"));
+            } catch (const engine::json::Error& e) {
+                if (read.rejected++ == 0) read.first_rejection = e.what();
+            }
+        }
+        return read;
+    }
+
+    /// `text` with every byte that is not part of a well-formed UTF-8 sequence replaced by U+FFFD.
+    static std::string ValidUtf8(std::string_view text) {
+        std::string out;
+        out.reserve(text.size());
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+        for (std::size_t i = 0; i < text.size();) {
+            unsigned char c = byte(i);
+            std::size_t len = c < 0x80                 ? 1
+                              : c >= 0xC2 && c <= 0xDF ? 2
+                              : c >= 0xE0 && c <= 0xEF ? 3
+                              : c >= 0xF0 && c <= 0xF4 ? 4
+                                                       : 0;
+            bool ok = len > 0 && i + len <= text.size();
+            for (std::size_t k = 1; ok && k < len; ++k) ok = (byte(i + k) & 0xC0) == 0x80;
+            // No overlong forms, no surrogates, nothing above U+10FFFF.
+            if (ok && len == 3) {
+                unsigned char d = byte(i + 1);
+                ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
+            }
+            if (ok && len == 4) {
+                unsigned char d = byte(i + 1);
+                ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
+            }
+            if (ok) {
+                out.append(text.substr(i, len));
+                i += len;
+            } else {
+                out += "\xEF\xBF\xBD";
+                ++i;
+            }
+        }
+        return out;
     }
 
     /// The wrapped list written on one line.

@@ -55,7 +55,7 @@ int MergeUI::total_count() {
 void MergeUI::on_enable() {
     CheckRessourcesCout();
     // A damaged board file was mended while loading: write the mended board and counts at once.
-    if (_createObject && _createObject->needsSave) CommitBoard();
+    if (_createObject && _createObject->needsSave && _createObject->read_only().empty()) CommitBoard();
 }
 
 void MergeUI::CheckRessourcesCout() {
@@ -87,6 +87,13 @@ void MergeUI::ClickButton(int value) {
 
 bool MergeUI::CommitBoard() {
     if (!_createObject) return false;
+    if (!_createObject->read_only().empty()) {
+        // Nothing is written any more. A board that has changed nothing since can close; one whose
+        // changes could not be written stays open, so they are not taken for saved.
+        saved = !_createObject->unsaved_changes();
+        engine().storage.set_pending("board", !saved);
+        return saved;
+    }
     std::array<int, kKindCount> products{};
     for (AnimalKind k : kAllKinds) products[at(k)] = res_count(k);
     int gold = Game_controller::gold;

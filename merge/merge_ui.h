@@ -5,7 +5,9 @@
 // time the panel is shown, however it is shown, and written back, together with the board, the gold
 // and nothing less, as one action when it closes (and when something is sold). When that write
 // fails the panel stays open with everything on it, the player is told, and the next close tries
-// again: a product is never both on the board and among the counts, nor in neither.
+// again: a product is never both on the board and among the counts, nor in neither. While the
+// board is read-only (its file cannot be written this run) nothing is placed and a close writes
+// nothing.
 #pragma once
 
 #include "game/kinds.h"

@@ -169,6 +169,11 @@ std::string write(const T& value, bool pretty = false) {
     return detail::dump(to_document(value), pretty);
 }
 
+/// The JSON value of `text`; throws `Error` when it is not JSON.
+inline Document parse_document(std::string_view text) {
+    return detail::parse(text);
+}
+
 /// Reads a T from JSON text; throws `Error` when the text is not JSON or does not fit T.
 ///   `text` the JSON text (any whitespace)
 template <class T>

@@ -280,6 +280,7 @@ bool SqlitePreferenceStore::write_pending_values() {
         if (rc == SQLITE_DONE) rc = sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
+    if (rc == SQLITE_OK && fail_commit_ > 0 && ++attempts_ == fail_commit_) rc = SQLITE_FULL;
     if (rc == SQLITE_OK) {
         if (kill_before_commit_ > 0 && ++commits_ == kill_before_commit_) raise(SIGKILL);
         rc = exec(db_, "COMMIT");
@@ -343,14 +344,17 @@ PreferenceStoreOpening open_preference_store(const fs::path& data_folder,
     const std::string lead = aside_note.empty() ? "preferences: " : aside_note + "; ";
 
     switch (a.trouble) {
-        case Trouble::none:
-            opening.store.reset(
-                new SqlitePreferenceStore(a.db, opening.file, std::move(a.values), options.kill_before_commit));
+        case Trouble::none: {
+            auto* store =
+                new SqlitePreferenceStore(a.db, opening.file, std::move(a.values), options.kill_before_commit);
+            store->fail_commit_ = options.fail_commit;
+            opening.store.reset(store);
             if (!aside_note.empty()) {
                 opening.status = PreferenceStoreStatus::set_aside;
                 opening.message = aside_note + " and a new store starts with default settings";
             }
             return finish(std::move(opening));
+        }
         case Trouble::busy: {
             std::map<std::string, int> values = read_copy(opening.file);
             PreferenceStoreOpening held =

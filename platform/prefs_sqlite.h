@@ -34,6 +34,9 @@ struct PreferenceStoreOptions {
     /// Fault injection for the tests of read-only files (permission bits do not stop the superuser
     /// the tests may run as): the file is taken as one that cannot be written.
     bool pretend_file_read_only = false;
+    /// Fault injection for the crash tests: the n-th attempt to commit (counted from 1) fails once,
+    /// as on a full disk, and its values wait for the next write or flush. 0 never.
+    int fail_commit = 0;
 };
 
 /// Opens the preference store in `data_folder`, which must exist.
@@ -93,6 +96,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool failing_ = false;                // the last write failed (so the next success is reported)
     int kill_before_commit_ = 0;
     int commits_ = 0;
+    int fail_commit_ = 0;
+    int attempts_ = 0;
 };
 
 }  // namespace engine

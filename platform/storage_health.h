@@ -26,6 +26,9 @@ public:
     /// Set when this run cannot save at all (a read-only store, or one held by another game):
     /// the reason, in words for the player. Empty when saving works.
     std::string cannot_save;
+    /// Set when the merge board cannot be written this run (it is shown read-only): what to tell
+    /// the player. Empty while it can.
+    std::string board_read_only;
 
 private:
     std::set<std::string> pending_;

@@ -12,12 +12,14 @@ void Save_notice::on_update() {
         e.prefs().flush();
         waiting = e.prefs().write_pending() || e.storage.any_pending();
     }
-    bool show = waiting || !e.storage.cannot_save.empty();
+    bool show = waiting || !e.storage.cannot_save.empty() || !e.storage.board_read_only.empty();
     if (panel && panel->active_self() != show) panel->set_active(show);
     if (!show || !message) return;
     // A run that cannot save at all says so; otherwise the waiting write is what to tell.
     if (!e.storage.cannot_save.empty()) {
         if (message->text != e.storage.cannot_save) message->text = e.storage.cannot_save;
+    } else if (!e.storage.board_read_only.empty()) {
+        if (message->text != e.storage.board_read_only) message->text = e.storage.board_read_only;
     } else if (message->text != kWriteFailed) {
         message->text = kWriteFailed;
     }

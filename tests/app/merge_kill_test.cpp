@@ -1,5 +1,7 @@
 // A sale on the merge board survives the program being killed at any of its writes: the next start
-// finds the sold object on the board with the gold unpaid, or gone with the gold paid.
+// finds the sold object on the board with the gold unpaid, or gone with the gold paid. So it does
+// after an earlier action left its mark behind: a folder in the board file's place, or a store
+// write that failed and was retried.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,42 +33,60 @@ void write(const fs::path& file, const std::string& text) {
     out << text;
 }
 
-}  // namespace
+// Two eggs placed, merged and sold, with one more waiting that is placed and left on the board.
+const char* const kSell =
+    "wait 3.5\npress MergeButton\npress ProductButton_Chicken\npress ProductButton_Chicken\n"
+    "drag MergeCell1 MergeCell0\ndrag MergeCell0 SellButton\npress ProductButton_Chicken\n"
+    "press CloseMergeButton\n";
+// The same, waiting after the sale long enough for the notice to retry a failed write.
+const char* const kSellAndWait =
+    "wait 3.5\npress MergeButton\npress ProductButton_Chicken\npress ProductButton_Chicken\n"
+    "drag MergeCell1 MergeCell0\ndrag MergeCell0 SellButton\nwait 3.5\npress ProductButton_Chicken\n"
+    "press CloseMergeButton\n";
 
-TEST(KilledWhileSelling, TheNextStartHoldsTheSaleWholeOrNotAtAll) {
-    testing_support::TempFolder folder("pasturine-kill-sale");
-    ASSERT_TRUE(folder.ok());
-    const fs::path& dir = folder.path();
-    // Two eggs placed, merged and sold, with one more waiting that is placed and left on the board.
-    write(dir / "sell.pst",
-          "wait 3.5\npress MergeButton\npress ProductButton_Chicken\npress ProductButton_Chicken\n"
-          "drag MergeCell1 MergeCell0\ndrag MergeCell0 SellButton\npress ProductButton_Chicken\n"
-          "press CloseMergeButton\n");
+struct Sweep {
+    int finished = 0;     // the first kill number the script outlived
+    int first_after = 0;  // the first kill number after which the sale was found whole
+    int sold = 0, unsold = 0;
+};
+
+/// Runs `script` on a fresh copy of the seeded folder once for every commit of the store, killed
+/// just before that commit, and checks what the next start shows.
+///   `seed`        prepares the data folder of each round (the store is seeded already)
+///   `fail_commit` the attempt to commit that fails once (0: none)
+Sweep sweep(const fs::path& dir, const char* script, const std::function<void(const fs::path&)>& seed,
+            int fail_commit) {
+    write(dir / "sell.pst", script);
     write(dir / "look.pst", "wait 3.5\npress MergeButton\ndump look.json\n");
     const fs::path seeded = dir / "seeded";
+    fs::remove_all(seeded);
     fs::create_directories(seeded);
     {
         auto opening = engine::open_preference_store(seeded);
-        ASSERT_TRUE(opening.persistent()) << opening.message;
+        EXPECT_TRUE(opening.persistent()) << opening.message;
         opening.store->set_ints(
             {{"Gold", 10}, {"Day", 3}, {"Chicken_paddock", 1}, {"Chicken_count", 3}, {"Chicken_res", 3}});
     }
 
-    int finished = 0, sold = 0, unsold = 0;
-    for (int n = 1; n < 40 && !finished; ++n) {
+    Sweep s;
+    for (int n = 1; n < 40 && !s.finished; ++n) {
         fs::path data = dir / ("round-" + std::to_string(n));
         fs::remove_all(data);
         fs::copy(seeded, data);
+        seed(data);
         setenv("PASTURINE_KILL_BEFORE_COMMIT", std::to_string(n).c_str(), 1);
+        if (fail_commit) setenv("PASTURINE_FAIL_COMMIT", std::to_string(fail_commit).c_str(), 1);
         pid_t pid = testing_support::start_program({"--headless", "--seed", "3", "--data-dir", data.string(),
                                                     "--script", (dir / "sell.pst").string()},
                                                    dir);
         unsetenv("PASTURINE_KILL_BEFORE_COMMIT");
-        ASSERT_GT(pid, 0);
+        unsetenv("PASTURINE_FAIL_COMMIT");
+        EXPECT_GT(pid, 0);
+        if (pid <= 0) break;
         int status = wait_for(pid);
         if (WIFEXITED(status)) {
             EXPECT_EQ(WEXITSTATUS(status), 0) << "the script itself must pass";
-            finished = n;
+            s.finished = n;
         }
 
         // The next start, as the player sees it.
@@ -73,9 +94,11 @@ TEST(KilledWhileSelling, TheNextStartHoldsTheSaleWholeOrNotAtAll) {
         pid = testing_support::start_program({"--headless", "--seed", "3", "--data-dir", data.string(),
                                               "--script", (dir / "look.pst").string()},
                                              dir);
-        ASSERT_GT(pid, 0);
+        EXPECT_GT(pid, 0);
+        if (pid <= 0) break;
         status = wait_for(pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << n;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << n;
+        if (!fs::exists(dir / "look.json")) break;
         auto snap = nlohmann::json::parse(engine::read_file(dir / "look.json"));
         int gold = snap["gold"];
         int waiting = snap["board"]["waiting"]["Chicken"];
@@ -88,11 +111,42 @@ TEST(KilledWhileSelling, TheNextStartHoldsTheSaleWholeOrNotAtAll) {
         bool after = gold == 60 && ((waiting == 1 && on_board == 0) || (waiting == 0 && on_board == 1));
         EXPECT_TRUE(before || after) << "round " << n << ": gold " << gold << ", waiting " << waiting
                                      << ", on the board " << on_board;
-        if (before) ++unsold;
-        if (after) ++sold;
+        if (before) ++s.unsold;
+        if (after) {
+            ++s.sold;
+            if (!s.first_after) s.first_after = n;
+        }
         fs::remove_all(data);
     }
-    EXPECT_GT(finished, 1) << "the script should reach its end once no kill stops it";
-    EXPECT_GT(sold, 0);
-    EXPECT_GT(unsold, 0);
+    EXPECT_GT(s.finished, 1) << "the script should reach its end once no kill stops it";
+    EXPECT_GT(s.sold, 0);
+    EXPECT_GT(s.unsold, 0);
+    return s;
+}
+
+void nothing(const fs::path&) {}
+
+}  // namespace
+
+TEST(KilledWhileSelling, TheNextStartHoldsTheSaleWholeOrNotAtAll) {
+    testing_support::TempFolder folder("pasturine-kill-sale");
+    ASSERT_TRUE(folder.ok());
+    sweep(folder.path(), kSell, nothing, 0);
+}
+
+TEST(KilledWhileSelling, AFolderInTheBoardFilesPlaceChangesNothingOfThat) {
+    testing_support::TempFolder folder("pasturine-kill-sale-folder");
+    ASSERT_TRUE(folder.ok());
+    sweep(
+        folder.path(), kSell,
+        [](const fs::path& data) { fs::create_directories(data / "SavedObjects" / "kept"); }, 0);
+}
+
+TEST(KilledWhileSelling, AFailedAndRetriedStoreWriteChangesNothingOfThat) {
+    testing_support::TempFolder folder("pasturine-kill-sale-retried");
+    ASSERT_TRUE(folder.ok());
+    // The sale's own commit is the one before the first kill that finds the sale whole.
+    Sweep plain = sweep(folder.path(), kSellAndWait, nothing, 0);
+    ASSERT_GT(plain.first_after, 1);
+    sweep(folder.path(), kSellAndWait, nothing, plain.first_after - 1);
 }

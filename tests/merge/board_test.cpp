@@ -110,7 +110,7 @@ TEST_F(Board, TheFileIsWrittenAsTheBoardStandsAndReadBackTheSame) {
     EXPECT_EQ(board().object_in(0)->price(), 50);
     EXPECT_FALSE(board().object_in(0)->glowing());
     EXPECT_EQ(name_in(3), "Golden Milk");
-    EXPECT_EQ(board().object_in(3)->price(), 1568);  // the saved price, not the catalogue's
+    EXPECT_EQ(board().object_in(3)->price(), 1568);
     EXPECT_TRUE(board().object_in(3)->glowing());
     // Opening and closing with no change writes the same board again, byte for byte.
     panel().ClosePanel();
@@ -133,7 +133,7 @@ TEST_F(Board, EveryEmptyFormOfTheFileIsAnEmptyBoard) {
 }
 
 // A file the game cannot take as it stands loads what it can, keeps the file aside, and writes the
-// mended board (with the products that found no cell back among the counts) at once.
+// mended board at once; what finds no cell stays in the copy aside and never becomes products.
 TEST_F(Board, ABadFileLoadsWhatItCanAndIsKeptAside) {
     struct Case {
         const char* what;
@@ -156,7 +156,7 @@ TEST_F(Board, ABadFileLoadsWhatItCanAndIsKeptAside) {
          R"({"Items": [{"name": "Egg", "price": 20, "parrentIndex": 1}, {"name": "Wool", "price": 48, "parrentIndex": 1}]})",
          {{0, "Wool"}, {1, "Egg"}},
          0},
-        {"a full board and one more", full, {{2, "Milk"}, {15, "Milk"}}, 4},
+        {"a full board and one more", full, {{2, "Milk"}, {15, "Milk"}}, 0},
     };
     for (const Case& k : cases) {
         for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
@@ -224,7 +224,6 @@ TEST_F(Board, EqualProductsMergeIntoTheNextLevelUpToTheTop) {
         {"Ham Platter", "Ham Platter", "Golden Ham", true},
         {"Golden Horseshoe", "Golden Horseshoe", "", true},
         {"Milk Pair", "Milk", "", false},
-        {"Mystery", "Mystery", "", false},
     };
     for (const Case& k : cases) {
         write_board(std::string("{\"Items\": [{\"name\": \"") + k.dragged +
