@@ -137,16 +137,6 @@ int Save::ReadGrants(const engine::PreferenceStore& prefs, const std::string& ke
     return std::clamp(value, 0, kGrants);
 }
 
-int Save::AddToCount(int count, int more) {
-    long long sum = static_cast<long long>(std::max(count, 0)) + more;
-    return static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
-}
-
-void Save::AddProducts(AnimalKind kind, int more) {
-    int& res = res_of(kind);
-    res = AddToCount(res, more);
-}
-
 // --- writing -------------------------------------------------------------------------------------
 
 void Save::SaveStats() {

@@ -156,12 +156,6 @@ class Save : public engine::Component {
     /// damaged store's negative count would otherwise pay grant after grant.
     ///   `prefs` the store to read; `key` "REWARD" or "GoldClickCount"
     static int ReadGrants(const engine::PreferenceStore& prefs, const std::string& key);
-    /// `count + more` for a count held to 0 … the largest int (products, a booster stock): the sum
-    /// stops at either end instead of wrapping round, and a negative count counts as none.
-    static int AddToCount(int count, int more);
-    /// Adds `more` to the kind's waiting products in the copy, as `AddToCount` does (the board's
-    /// objects that go back to the products); the store follows with the next write.
-    static void AddProducts(AnimalKind kind, int more);
 
     // --- per-kind access to the copy -------------------------------------------------------------
     static int& count_of(AnimalKind kind);

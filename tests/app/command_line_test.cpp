@@ -286,18 +286,19 @@ TEST_F(Program, ScriptsRefuseToAimWhereAPlayerCouldNotReach) {
     }
 }
 
-TEST_F(Program, ABoardFileWithBytesThatAreNotUtf8CanBeDumped) {
-    // The reader's complaint quotes the bad bytes, and the complaint reaches the log.
-    fs::create_directories(data);
-    std::ofstream(data / "SavedObjects")
-        << "{\"Items\": [{\"name\": \"Eg\xFFg\xC3\", \"price\": 20, \"parrentIndex\": 0}]}";
-    auto r = run({"--data-dir", data.string(), "--pref", "Day=3", "--pref", "Chicken_paddock=1", "--pref",
+TEST_F(Program, ALogLineWithBytesThatAreNotUtf8CanBeDumped) {
+    // A data folder whose name is not UTF-8 (any bytes make a Linux file name) reaches the log
+    // through the board's complaint about its damaged file, which names the file's path.
+    const fs::path odd = folder.path() / "farm\xFF\xC3";
+    fs::create_directories(odd);
+    std::ofstream(odd / "SavedObjects") << "{\"Items\": [{\"name\": \"Egg\", \"price\": \"twenty\"}]}";
+    auto r = run({"--data-dir", odd.string(), "--pref", "Day=3", "--pref", "Chicken_paddock=1", "--pref",
                   "Chicken_count=2", "--script",
                   script("wait 3.5\npress MergeButton\ndump snapshot.json\nexpect board.open == true\n").string()});
     ASSERT_EQ(r.status, 0) << r.errors;
     nlohmann::json snap = nlohmann::json::parse(engine::read_file(folder.path() / "snapshot.json"));
     bool quoted = false;
     for (const auto& line : snap["log"])
-        quoted = quoted || line.get<std::string>().find("Eg\xEF\xBF\xBD") != std::string::npos;
+        quoted = quoted || line.get<std::string>().find("farm\xEF\xBF\xBD") != std::string::npos;
     EXPECT_TRUE(quoted) << snap["log"].dump();
 }

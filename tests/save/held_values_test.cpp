@@ -75,19 +75,3 @@ TEST_F(GameFixture, StoredGrantCountsOutOfRangeGiveNoMoreThanTwoGrants) {
         }
     }
 }
-
-TEST(HeldCounts, AddingToACountStopsAtTheEndsOfItsRange) {
-    struct Case {
-        int count, more, sum;
-    } cases[] = {
-        {INT_MAX, 8, INT_MAX}, {INT_MAX - 3, 3, INT_MAX}, {2, 3, 5}, {-5, 3, 3}, {4, -10, 0}, {INT_MIN, INT_MIN, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.count) + " + " + std::to_string(c.more));
-        EXPECT_EQ(Save::AddToCount(c.count, c.more), c.sum);
-        Save::Chicken_res = c.count;
-        Save::AddProducts(AnimalKind::Chicken, c.more);
-        EXPECT_EQ(Save::Chicken_res, c.sum);
-    }
-    Save::Chicken_res = 0;
-}
