@@ -9,6 +9,7 @@
 
 #include "app/number_text.h"
 #include "app/snapshot.h"
+#include "platform/json.h"
 #include "platform/camera.h"
 #include "platform/files.h"
 #include "herd/animal_paddock.h"
@@ -602,7 +603,7 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         const std::string& path = l.args[0];
         const std::string& op = l.args[1];
         // Compared as the snapshot spells text: bytes that are not UTF-8 read as U+FFFD.
-        json expected = parse_value(valid_utf8(expect_value_text(l)));
+        json expected = parse_value(engine::json::valid_utf8(expect_value_text(l)));
         json snap = snapshot(*scene);
         auto found = lookup(snap, path);
         if (!found) return {1, "expect " + path + " " + op + " " + expected.dump() + ": the snapshot has no " + path};

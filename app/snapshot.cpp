@@ -21,6 +21,7 @@
 #include "tutorials/merge_tutorial.h"
 #include "tutorials/tutorial.h"
 #include "platform/engine.h"
+#include "platform/json.h"
 #include "platform/log.h"
 #include "platform/ui/ui.h"
 #include "ui/inventory_container.h"
@@ -202,14 +203,14 @@ json board_json(const engine::Scene& scene) {
 // Makes every string and key of `j` valid UTF-8.
 void make_valid(json& j) {
     if (j.is_string()) {
-        j = valid_utf8(j.get_ref<const std::string&>());
+        j = engine::json::valid_utf8(j.get_ref<const std::string&>());
     } else if (j.is_array()) {
         for (json& e : j) make_valid(e);
     } else if (j.is_object()) {
         json out = json::object();
         for (auto& [k, v] : j.items()) {
             make_valid(v);
-            out[valid_utf8(k)] = std::move(v);
+            out[engine::json::valid_utf8(k)] = std::move(v);
         }
         j = std::move(out);
     }
@@ -217,42 +218,6 @@ void make_valid(json& j) {
 
 }  // namespace
 
-std::string valid_utf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-        unsigned char c = byte(i);
-        // The length of the sequence this byte begins and the range of its second byte.
-        std::size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c < 0x80) {
-            len = 1;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;  // shorter forms of smaller code points
-            if (c == 0xED) hi = 0x9F;  // the surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;  // past U+10FFFF
-        }
-        bool ok = len > 0 && i + len <= s.size();
-        for (std::size_t k = 1; ok && k < len; ++k)
-            ok = byte(i + k) >= (k == 1 ? lo : 0x80) && byte(i + k) <= (k == 1 ? hi : 0xBF);
-        if (ok) {
-            out.append(s.substr(i, len));
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
 
 json snapshot(const engine::Scene& scene) {
     json s;

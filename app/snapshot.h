@@ -12,12 +12,8 @@
 namespace app {
 
 /// Everything a scenario may check about the scene, as JSON. Its text is valid UTF-8 (see
-/// `valid_utf8`): names and log lines read from files may hold any bytes.
+/// `engine::json::valid_utf8`): names and log lines read from files may hold any bytes.
 nlohmann::json snapshot(const engine::Scene& scene);
-
-/// `text` with every byte that does not belong to a well-formed UTF-8 sequence (overlong forms,
-/// surrogates and code points past U+10FFFF included) replaced by U+FFFD.
-std::string valid_utf8(std::string_view text);
 
 /// The value at a dotted path ("paddocks.Chicken.inside", "animals.0.state"), if there is one.
 std::optional<nlohmann::json> lookup(const nlohmann::json& root, const std::string& path);

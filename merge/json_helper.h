@@ -41,7 +41,7 @@ class JsonHelper {
     /// not an object whose "Items" (when present) is a list.
     template <class T>
     static Read<T> FromJsonEach(std::string_view json) {
-        engine::json::Document doc = engine::json::parse_document(ValidUtf8(json));
+        engine::json::Document doc = engine::json::parse_document(engine::json::valid_utf8(json));
         if (!doc.is_object()) throw engine::json::Error("the document: expected an object");
         Read<T> read;
         if (!doc.contains("Items")) return read;
@@ -56,40 +56,6 @@ class JsonHelper {
             }
         }
         return read;
-    }
-
-    /// `text` with every byte that is not part of a well-formed UTF-8 sequence replaced by U+FFFD.
-    static std::string ValidUtf8(std::string_view text) {
-        std::string out;
-        out.reserve(text.size());
-        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-        for (std::size_t i = 0; i < text.size();) {
-            unsigned char c = byte(i);
-            std::size_t len = c < 0x80                 ? 1
-                              : c >= 0xC2 && c <= 0xDF ? 2
-                              : c >= 0xE0 && c <= 0xEF ? 3
-                              : c >= 0xF0 && c <= 0xF4 ? 4
-                                                       : 0;
-            bool ok = len > 0 && i + len <= text.size();
-            for (std::size_t k = 1; ok && k < len; ++k) ok = (byte(i + k) & 0xC0) == 0x80;
-            // No overlong forms, no surrogates, nothing above U+10FFFF.
-            if (ok && len == 3) {
-                unsigned char d = byte(i + 1);
-                ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
-            }
-            if (ok && len == 4) {
-                unsigned char d = byte(i + 1);
-                ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
-            }
-            if (ok) {
-                out.append(text.substr(i, len));
-                i += len;
-            } else {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            }
-        }
-        return out;
     }
 
     /// The wrapped list written on one line.

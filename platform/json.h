@@ -169,6 +169,10 @@ std::string write(const T& value, bool pretty = false) {
     return detail::dump(to_document(value), pretty);
 }
 
+/// `text` with every byte that does not belong to a well-formed UTF-8 sequence (overlong forms,
+/// surrogates and code points past U+10FFFF included) replaced by U+FFFD.
+std::string valid_utf8(std::string_view text);
+
 /// The JSON value of `text`; throws `Error` when it is not JSON.
 inline Document parse_document(std::string_view text) {
     return detail::parse(text);

@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "app/scenario.h"
 #include "app/snapshot.h"
+#include "platform/json.h"
 #include "platform/prefs_sqlite.h"
 #include "support/program_run.h"
 
@@ -173,7 +174,7 @@ TEST(Snapshot, TextThatIsNotUtf8ReadsAsReplacementCharacters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(app::valid_utf8(c.in), c.out);
+        EXPECT_EQ(engine::json::valid_utf8(c.in), c.out);
     }
 }
 
