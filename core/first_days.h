@@ -20,7 +20,7 @@
 #include <string_view>
 
 class FirstDays {
-  public:
+public:
     // What the script reads of the farm.
     struct Progress {
         int day = 0;               // days played to their end: the first day is played at 0
@@ -75,6 +75,6 @@ class FirstDays {
     static std::span<const Step> steps();
     static bool is_on(const Step& step, Progress progress);
 
-  private:
+private:
     Progress progress_;
 };
