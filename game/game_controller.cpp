@@ -98,8 +98,8 @@ void Game_controller::on_create() {
     SpawnAnimals();
     DayLenghCalculating(startLength, stepPerAnimal);
     CheckActiveRessources();
-    // The merge tutorial starts after the first day when exactly two chicken products wait.
-    if (Day == 1 && Chicken_res == 2) show(container->Merge_tutorial, true);
+    // The merge walkthrough starts after the first day when exactly its two products wait.
+    if (first_days().guides(FirstDays::Guide::MergeWalkthrough)) show(container->Merge_tutorial, true);
 }
 
 void Game_controller::SpawnAnimals() {
@@ -139,7 +139,8 @@ void Game_controller::SwitchState() {
             if (container->startDayAnim) container->startDayAnim->StartDayAnimation();
             StartgDay();
             start_sequence(HideManagerUI());
-            if (Day == 1 && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
+            if (first_days().guides(FirstDays::Guide::ShopWalkthrough) && Bust_tutorial::_instance)
+                Bust_tutorial::_instance->SwitchTutorial();
             state = State::Ingame;
             if (container->Manager_ui) set_button(container->Manager_ui->startDayButton, false);
             break;
@@ -151,7 +152,7 @@ void Game_controller::SwitchState() {
             DisplayScoreDay();
             save_day_outcome();
             show(container->InGame_ui, false);
-            if (Day == 1 && container->inGameTutorial)
+            if (first_days().guides(FirstDays::Guide::FirstDayEndPanel) && container->inGameTutorial)
                 show(container->inGameTutorial->EndFirstDay_Tutorial, true);
             else
                 show(container->Finish_ui, true);
@@ -188,10 +189,9 @@ void Game_controller::SwitchState() {
         }
         case State::Result: {
             show(container->switchButton_ui, true);
-            if (Day == 1) {
-                show(MergeAnim, true);
-                if (Chicken_res == 2) show(container->Merge_tutorial, true);
-            }
+            if (first_days().guides(FirstDays::Guide::MergeHint)) show(MergeAnim, true);
+            if (first_days().guides(FirstDays::Guide::MergeWalkthrough))
+                show(container->Merge_tutorial, true);
             if (Music::_instance) Music::_instance->NightIsOn();
             show(container->Result_ui_, false);
             show(container->Manager_ui, true);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/first_days.h"
 #include "game/container.h"
 #include "game/kinds.h"
 #include "platform/scene.h"
@@ -105,6 +106,9 @@ public:
     int& died(AnimalKind k);
     int total_animals() const;
     int total_products() const;
+
+    /// The first days' script at the farm's progress: ask it what the walkthroughs guide or hold.
+    FirstDays first_days() const { return FirstDays({Day, Chicken_res, time_Bust_count}); }
 
     /// How many times the progress reached the store through `SaveAll` (for tests and snapshots).
     int saves = 0;

@@ -101,31 +101,32 @@ void Game_controller::EndDay() {
 }
 
 void Game_controller::AcivateFingerTutorial() {
-    int c = Chicken_count, d = Day, r = Chicken_res, t = time_Bust_count;
+    const FirstDays script = first_days();
+    int c = Chicken_count;
     bool p = container->Chicken_paddock && container->Chicken_paddock->isActive;
+    bool welcome = script.guides(FirstDays::Guide::WelcomeHints);
     auto show = [](const engine::Ref<engine::SceneObject>& o, bool on) {
         if (o) o->set_active(on);
     };
-    if (c == 0 && d == 0 && !p) {
+    if (c == 0 && welcome && !p) {
         if (container->inGameTutorial) show(container->inGameTutorial->StartGame_Tutorial, true);
         // The welcome asks for the chicken paddock's sign, and the night's view shows every sign:
         // the finger points at it at once (rather than a swipe hint asking to look around first).
         show(finger_tutorial, true);
     }
-    if (c == 1 && d == 0) {
+    if (c == 1 && welcome) {
         show(finger_tutorial, true);
-    } else if (p && d == 0) {
+    } else if (p && welcome) {
         show(finger_tutorial, true);
-    } else if (!p && d == 0 && c == 2) {
+    } else if (!p && welcome && c == 2) {
         show(finger_tutorial, false);
         show(fingerStartDay_tutorial, true);
     }
-    if (d == 1) {
-        if (r == 2) show(MergeAnim, true);
-        if (r == 0 && t == 0 && Bust_tutorial::_instance) Bust_tutorial::_instance->StarTutorBUST();
-        if (r == 0 && t > 0 && Bust_tutorial::_instance && Bust_tutorial::_instance->tutorials.size() > 6)
-            show(Bust_tutorial::_instance->tutorials[6], true);
-    }
+    if (script.guides(FirstDays::Guide::MergeWalkthrough)) show(MergeAnim, true);
+    Bust_tutorial* shop = Bust_tutorial::_instance;
+    if (script.guides(FirstDays::Guide::ShopAtLoad) && shop) shop->StarTutorBUST();
+    if (script.guides(FirstDays::Guide::ShopLastPageAtLoad) && shop && shop->tutorials.size() > 6)
+        show(shop->tutorials[6], true);
 }
 
 void Game_controller::TutorialAnimation(bool isActive) {

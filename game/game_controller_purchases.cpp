@@ -123,16 +123,17 @@ void Game_controller::BuyTimeBust() {
 }
 
 bool Game_controller::BoosterOnSale(bool time) const {
-    return Day != 1 || tutorial_step_shown(time ? kTimeStep : kFeedStep);
+    if (!first_days().holds(FirstDays::Hold::BoosterSales)) return true;
+    return tutorial_step_shown(time ? kTimeStep : kFeedStep);
 }
 
 // Both boosters sell the same way; they differ in the stock, the pack size, the price, the step
 // of the booster walkthrough that sells them, and their log lines.
 void Game_controller::BuyBooster(int& stock, int pack, int price, int tutorial_step, const char* refusal,
                                  bool log_stock) {
-    bool walkthrough = Day == 1;
+    const FirstDays script = first_days();
     // During the walkthrough a booster is sold only at its own step.
-    if (walkthrough && !tutorial_step_shown(tutorial_step)) return;
+    if (script.holds(FirstDays::Hold::BoosterSales) && !tutorial_step_shown(tutorial_step)) return;
     // A stock that cannot take another pack is full: nothing is sold, and no gold taken.
     if (stock > std::numeric_limits<int>::max() - pack) {
         sound_refuse(*container);
@@ -152,7 +153,8 @@ void Game_controller::BuyBooster(int& stock, int pack, int price, int tutorial_s
     gold -= price;
     // The purchase made at its page turns it (a restart may have kept boosters bought before);
     // after the gold is taken, so the walkthrough sees what is left for its next page.
-    if (walkthrough && Bust_tutorial::_instance) Bust_tutorial::_instance->SwitchTutorial();
+    if (script.guides(FirstDays::Guide::ShopWalkthrough) && Bust_tutorial::_instance)
+        Bust_tutorial::_instance->SwitchTutorial();
     DisplayGold();
     DisplayBusters_count();
     // Saved at once, in the walkthrough too, with everything else the night has changed: a

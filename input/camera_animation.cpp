@@ -54,13 +54,13 @@ void CameraAnimation::ShowUi() {
     for (auto& a : UiAnimation)
         if (a) a->set_bool("ShowUi", true);
     if (!game_controller) return;
-    switch (game_controller->Day) {
-        case 0:
-            if (tutorial) tutorial->StartFirstDayTutor(true);
-            break;
-        case 1:
-            if (tutorial) tutorial->StartSecondDayTutor_1(true);
-            break;
-        default: game_controller->DayIsActive = true; break;
+    // On the walkthrough days a panel opens the day, and the timer waits for it to close.
+    const FirstDays script = game_controller->first_days();
+    if (!script.holds(FirstDays::Hold::DayTimer)) {
+        game_controller->DayIsActive = true;
+        return;
     }
+    if (!tutorial) return;
+    if (script.guides(FirstDays::Guide::FirstDayPanel)) tutorial->StartFirstDayTutor(true);
+    if (script.guides(FirstDays::Guide::SecondDayPanel)) tutorial->StartSecondDayTutor_1(true);
 }

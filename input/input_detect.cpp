@@ -172,6 +172,7 @@ void InputDetect::FeedRelease() {
         return;
     }
     if (inventory) inventory->AddingFeedBusterToList();
-    if (_gameController && _gameController->Day == 1 && Bust_tutorial::_instance)
+    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::FieldSteps) &&
+        Bust_tutorial::_instance)
         Bust_tutorial::_instance->NextStepBustTutor();
 }

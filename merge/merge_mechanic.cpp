@@ -19,7 +19,8 @@ void MergeMechanic::on_destroy() {
 bool MergeMechanic::MergeObjects(Object& obj_1, Object& obj_2) {
     if (obj_1.object().name != obj_2.object().name) return false;
     // Two equal objects have met: after the first day the walkthrough moves on, merged or not.
-    if (_gameController && _gameController->Day == 1 && Merge_Tutorial::_instanse)
+    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::MergeSteps) &&
+        Merge_Tutorial::_instanse)
         Merge_Tutorial::_instanse->SwitchAnimation();
     if (!_objectType) return false;
     const TypeOfObjects& db = *_objectType;

@@ -110,7 +110,7 @@ bool MergeUI::CommitBoard() {
 
 void MergeUI::CloseMergePanel() {
     if (!CommitBoard()) return;
-    if (_gameController && _gameController->Day == 1 && _gameController->time_Bust_count == 0 &&
+    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::ShopAfterMerge) &&
         Bust_tutorial::_instance)
         Bust_tutorial::_instance->StarTutorBUST();
     if (_gameController) {

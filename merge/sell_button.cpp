@@ -7,7 +7,8 @@
 void SellButton::Selling(int value) {
     if (_Controller) _Controller->TurnOnParticle(value);
     // A sale after the first day moves the walkthrough on.
-    if (_gameController && _gameController->Day == 1 && Merge_Tutorial::_instanse)
+    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::MergeSteps) &&
+        Merge_Tutorial::_instanse)
         Merge_Tutorial::_instanse->SwitchAnimation();
 }
 

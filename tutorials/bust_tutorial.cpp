@@ -57,7 +57,7 @@ void Bust_tutorial::set_busters_pressable(bool on) {
 // ---- the shop walkthrough -------------------------------------------------------------------
 
 void Bust_tutorial::StarTutorBUST() {
-    if (!_gameController || _gameController->Day != 1) return;
+    if (!_gameController || !_gameController->first_days().guides(FirstDays::Guide::ShopWalkthrough)) return;
     // Already under way (the merge panel closed in the middle of it, say): it goes on where it is.
     if (shop_page() >= 0) return;
     // The first night's rewards are kept across a restart; pages asking for a reward already

@@ -94,7 +94,7 @@ void Inventory_container::TimeBustUsing() {
     Display_Busters_Count(feed_buster_count, time_buster_count - 1);
     Game_controller* gc = Game_controller_.get();
     if (!gc) return;
-    if (gc->Day == 1) {
+    if (gc->first_days().guides(FirstDays::Guide::FieldSteps)) {
         // The second day's timer waits for the booster walkthrough; a time booster starts it.
         gc->DayIsActive = true;
         if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
@@ -109,7 +109,7 @@ void Inventory_container::DisplayBustPanel() {
         feedBusterIsHide = false;
         for (auto& m : FeedMasks)
             if (m) m->raycast_target = true;
-        if (Game_controller_ && Game_controller_->Day == 1) {
+        if (Game_controller_ && Game_controller_->first_days().guides(FirstDays::Guide::FieldSteps)) {
             engine::log_line("2");
             if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
         }

@@ -33,15 +33,16 @@ void Manager_UI::DisplayBusters_price(int FeedPirce, int TimePrice) {
 
 void Manager_UI::GoToShop() {
     if (Shop) Shop->set_active(!Shop->active_self());
-    if (_gameController && _gameController->Day == 1 && container && container->busters_toturial)
+    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::ShopWalkthrough) &&
+        container && container->busters_toturial)
         container->busters_toturial->SwitchTutorial();
 }
 
 bool Manager_UI::CanReward() const {
     if (!_gameController) return false;
-    int day = _gameController->Day;
-    if (day == 1) return goldClickCount <= 1;
-    if (day == 0) return false;
+    const FirstDays script = _gameController->first_days();
+    if (script.guides(FirstDays::Guide::FirstNightGrants)) return goldClickCount <= 1;
+    if (script.holds(FirstDays::Hold::LifeGrants)) return false;
     if (ADS_Panel && ADS_Panel->active_self()) return false;
     return RewardGoldCount <= 1;
 }
@@ -56,10 +57,10 @@ void Manager_UI::on_update() {
 
 void Manager_UI::Test() {
     if (!_gameController) return;
-    int day = _gameController->Day;
+    const FirstDays script = _gameController->first_days();
     // The first night's two grants: paid and counted in one write, so a restart cannot pay them
     // again.
-    if (day == 1 && goldClickCount <= 1) {
+    if (script.guides(FirstDays::Guide::FirstNightGrants) && goldClickCount <= 1) {
         ++goldClickCount;
         _gameController->GoldForSellRessources(50, false);
         _gameController->SaveAll({{kFirstNightRewardsKey, goldClickCount}});
@@ -68,7 +69,7 @@ void Manager_UI::Test() {
         if (container && container->feedback) container->feedback->Granted();
         return;
     }
-    if (day == 0 || day == 1) return;
+    if (script.holds(FirstDays::Hold::LifeGrants)) return;
     // One grant at a time: a press while the panel shows the last one does nothing.
     if (ADS_Panel && ADS_Panel->active_self()) return;
     if (engine().prefs().has_key("REWARD")) RewardGoldCount = Save::ReadGrants(engine().prefs(), "REWARD");

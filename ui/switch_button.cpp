@@ -21,7 +21,7 @@ void SwitchButton::MergeOnOff() {
         return;
     }
     if (_controller) _controller->TutorialAnimation(false);
-    if (_controller && _controller->Day == 1 && _controller->time_Bust_count == 0 && container &&
+    if (_controller && _controller->first_days().holds(FirstDays::Hold::MergeBoard) && container &&
         container->inGameTutorial) {
         container->inGameTutorial->StartMergeTutor(true);
         return;
