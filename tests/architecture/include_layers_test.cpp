@@ -191,8 +191,8 @@ TEST(IncludeLayers, TheRulesCatchEachKindOfBreach) {
     const std::vector<Include> includes = {
         {"herd/a.cpp", "ui/b.h"},                      // upwards
         {"ui/b.cpp", "platform/scene.h"},              // downwards
-        {"merge/c.cpp", "audio/d.h"},                  // one way across a layer
-        {"ui/e.cpp", "tutorials/f.h"},                 // both ways across a layer
+        {"merge/c.cpp", "audio/d.h"},                  // one way within a layer
+        {"ui/e.cpp", "tutorials/f.h"},                 // both ways within a layer
         {"tutorials/f.cpp", "ui/e.h"},                 //
         {"ui/g.cpp", "game/game_controller.h"},        // the controller (upwards too)
         {"platform/h.cpp", "game/game_controller.h"},  //
