@@ -5,7 +5,7 @@
 #include <array>
 
 #include "game/kinds.h"
-#include "herd/animal_settings.h"
+#include "path_test/animal_settings.h"
 
 namespace content {
 

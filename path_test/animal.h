@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/kinds.h"
-#include "herd/animal_settings.h"
+#include "path_test/animal_settings.h"
 #include "platform/curve.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"

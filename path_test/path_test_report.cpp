@@ -1,10 +1,10 @@
-#include "herd/path_test_report.h"
+#include "path_test/path_test_report.h"
 
 #include <array>
 #include <string>
 
-#include "herd/ai_control.h"
-#include "herd/animal.h"
+#include "path_test/ai_control.h"
+#include "path_test/animal.h"
 
 namespace {
 /// The state names shown, by `Animal::State`.

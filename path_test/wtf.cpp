@@ -1,4 +1,4 @@
-#include "herd/wtf.h"
+#include "path_test/wtf.h"
 
 void wtf::on_start() {
     // Paths are planned at once here, so no agent is ever left waiting for its path and there is

@@ -1,4 +1,4 @@
-#include "herd/animal.h"
+#include "path_test/animal.h"
 
 #include <cmath>
 

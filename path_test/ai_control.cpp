@@ -1,4 +1,4 @@
-#include "herd/ai_control.h"
+#include "path_test/ai_control.h"
 
 #include "game/container.h"
 #include "herd/player.h"

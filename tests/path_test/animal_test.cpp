@@ -6,9 +6,9 @@
 
 #include "content/animal_settings.h"
 #include "content/farm.h"
-#include "herd/animal.h"
 #include "herd/animation_animal.h"
 #include "herd/random_point.h"
+#include "path_test/animal.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/nav/nav_system.h"

@@ -4,9 +4,9 @@
 
 #include "content/path_test_scene.h"
 #include "game/container.h"
-#include "herd/ai_control.h"
 #include "herd/random_point.h"
-#include "herd/wtf.h"
+#include "path_test/ai_control.h"
+#include "path_test/wtf.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

@@ -1,0 +1,212 @@
+// The folders' layer order, held against the #include lines of the source tree.
+//
+// Every folder of the program sits on a layer (docs/architecture.md draws the same map). A file
+// may include files of its own folder, of any lower layer, and of another folder of its own layer
+// as long as that folder does not include it back. Outside game/, only app/ and content/ include
+// the game controller. Today's includes that break these rules are listed below as debts: the
+// check fails on a breach that is not listed, and on a listed one that no longer breaks a rule
+// (it was paid off, so it leaves the list). The list only shrinks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The layer of each folder, lowest first. A folder that does not exist yet (core/ before its
+/// first file) is simply not scanned.
+const std::map<std::string, int> kLayerOf = {
+    {"platform", 0},                                                    //
+    {"core", 1},     {"save", 1},                                       //
+    {"herd", 2},     {"merge", 2},     {"input", 2},     {"audio", 2},  //
+    {"scenery", 2},  {"services", 2},  {"path_test", 2},                //
+    {"ui", 3},       {"tutorials", 3},                                  //
+    {"game", 4},                                                        //
+    {"content", 5},                                                     //
+    {"app", 6},
+};
+
+/// The controller that drives a day, and the folders outside game/ that may include it.
+const std::string kController = "game/game_controller.h";
+const std::set<std::string> kControllerUsers = {"game", "content", "app"};
+
+/// One include line: the including file and the included one, both from the source root.
+struct Include {
+    std::string file;
+    std::string target;
+    auto operator<=>(const Include&) const = default;
+};
+
+/// Today's breaches, each a debt a later change pays off by removing the include (and then the
+/// line here). Most go once game/kinds.h, game/economy_assets.h and game/container.h sit lower
+/// down and the rooms learn of changes by events instead of calling the controller.
+const std::set<Include> kDebts = {
+    {"audio/sound_controller.cpp", "game/container.h"},
+    {"herd/animal_paddock.cpp", "game/game_controller.h"},
+    {"herd/animal_paddock.h", "game/kinds.h"},
+    {"herd/player.h", "game/kinds.h"},
+    {"input/camera_animation.cpp", "game/container.h"},
+    {"input/camera_animation.cpp", "game/game_controller.h"},
+    {"input/camera_animation.cpp", "tutorials/in_game_tutorial.h"},
+    {"input/input_detect.cpp", "game/game_controller.h"},
+    {"input/input_detect.cpp", "game/shop_in_game.h"},
+    {"input/input_detect.cpp", "tutorials/bust_tutorial.h"},
+    {"input/input_detect.cpp", "ui/inventory_container.h"},
+    {"merge/board_transaction.h", "game/kinds.h"},
+    {"merge/create_object.h", "game/kinds.h"},
+    {"merge/merge_mechanic.cpp", "game/game_controller.h"},
+    {"merge/merge_mechanic.cpp", "tutorials/merge_tutorial.h"},
+    {"merge/merge_time_animation.cpp", "game/container.h"},
+    {"merge/merge_time_animation.cpp", "game/game_controller.h"},
+    {"merge/merge_ui.cpp", "game/container.h"},
+    {"merge/merge_ui.cpp", "game/game_controller.h"},
+    {"merge/merge_ui.cpp", "tutorials/bust_tutorial.h"},
+    {"merge/merge_ui.cpp", "tutorials/merge_tutorial.h"},
+    {"merge/merge_ui.cpp", "ui/allert_show_button.h"},
+    {"merge/merge_ui.h", "game/kinds.h"},
+    {"merge/saved_products.h", "game/kinds.h"},
+    {"merge/sell_button.cpp", "game/game_controller.h"},
+    {"merge/sell_button.cpp", "tutorials/merge_tutorial.h"},
+    {"merge/type_of_objects.h", "game/kinds.h"},
+    {"path_test/ai_control.cpp", "game/container.h"},
+    {"path_test/animal.h", "game/kinds.h"},
+    {"save/save.h", "game/kinds.h"},
+    {"tutorials/bust_tutorial.cpp", "game/container.h"},
+    {"tutorials/bust_tutorial.cpp", "game/economy_assets.h"},
+    {"tutorials/bust_tutorial.cpp", "game/game_controller.h"},
+    {"tutorials/bust_tutorial.cpp", "ui/inventory_container.h"},
+    {"tutorials/bust_tutorial.cpp", "ui/manager_ui.h"},
+    {"tutorials/in_game_tutorial.cpp", "game/container.h"},
+    {"tutorials/in_game_tutorial.cpp", "game/game_controller.h"},
+    {"tutorials/in_game_tutorial.cpp", "ui/finish_ui.h"},
+    {"ui/action_feedback.cpp", "game/container.h"},
+    {"ui/action_feedback.h", "game/kinds.h"},
+    {"ui/finish_ui.cpp", "game/container.h"},
+    {"ui/finish_ui.h", "game/kinds.h"},
+    {"ui/gold_figure.cpp", "game/game_controller.h"},
+    {"ui/inventory_container.cpp", "game/game_controller.h"},
+    {"ui/inventory_container.cpp", "tutorials/bust_tutorial.h"},
+    {"ui/kind_rows.cpp", "game/container.h"},
+    {"ui/kind_rows.h", "game/kinds.h"},
+    {"ui/manager_ui.cpp", "game/game_controller.h"},
+    {"ui/manager_ui.cpp", "tutorials/bust_tutorial.h"},
+    {"ui/pause_ui.cpp", "game/container.h"},
+    {"ui/result_ui.cpp", "game/game_controller.h"},
+    {"ui/result_ui.h", "game/kinds.h"},
+    {"ui/switch_button.cpp", "game/game_controller.h"},
+    {"ui/switch_button.cpp", "tutorials/in_game_tutorial.h"},
+};
+
+std::string folder_of(const std::string& path) {
+    return path.substr(0, path.find('/'));
+}
+
+const std::string kUpwards = "includes a folder of a higher layer";
+const std::string kBothWays = "its folder and the included one share a layer and include each other";
+const std::string kNotForThem = "outside game/, only content/ and app/ include the game controller";
+
+/// The includes that break the order, each with the rule it breaks. Includes of files outside
+/// the mapped folders (libraries) and within one folder are never breaches.
+std::map<Include, std::string> breaches(const std::vector<Include>& includes) {
+    std::set<std::pair<std::string, std::string>> folder_pairs;
+    for (const auto& inc : includes) folder_pairs.insert({folder_of(inc.file), folder_of(inc.target)});
+
+    std::map<Include, std::string> found;
+    for (const auto& inc : includes) {
+        const std::string from = folder_of(inc.file), to = folder_of(inc.target);
+        const auto from_layer = kLayerOf.find(from), to_layer = kLayerOf.find(to);
+        if (from_layer == kLayerOf.end() || to_layer == kLayerOf.end() || from == to) continue;
+        if (inc.target == kController && !kControllerUsers.contains(from))
+            found[inc] = kNotForThem;
+        else if (to_layer->second > from_layer->second)
+            found[inc] = kUpwards;
+        else if (to_layer->second == from_layer->second && folder_pairs.contains({to, from}))
+            found[inc] = kBothWays;
+    }
+    return found;
+}
+
+/// Every quoted #include of the .h, .cpp and .inc files under the mapped folders of `root`.
+std::vector<Include> read_includes(const fs::path& root) {
+    static const std::regex kIncludeLine(R"(^\s*#\s*include\s*"([^"]+)\")");
+    std::vector<Include> includes;
+    for (const auto& [folder, layer] : kLayerOf) {
+        if (!fs::is_directory(root / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".inc")) continue;
+            const std::string file = entry.path().lexically_relative(root).generic_string();
+            std::ifstream in(entry.path());
+            std::smatch m;
+            for (std::string line; std::getline(in, line);)
+                if (std::regex_search(line, m, kIncludeLine)) includes.push_back({file, m[1].str()});
+        }
+    }
+    return includes;
+}
+
+const fs::path kRoot = PASTURINE_SOURCE_DIR;
+
+TEST(IncludeLayers, EveryFolderOfTheProgramHasALayer) {
+    std::istringstream folders(PASTURINE_GAME_FOLDERS);
+    std::vector<std::string> all = {"platform", "content", "app"};
+    for (std::string f; folders >> f;) all.push_back(f);
+    for (const auto& f : all)
+        EXPECT_TRUE(kLayerOf.contains(f))
+            << f << "/ has no layer: give it one here and in docs/architecture.md";
+}
+
+TEST(IncludeLayers, NoIncludeBreaksTheOrderBeyondTheKnownDebts) {
+    for (const auto& [inc, rule] : breaches(read_includes(kRoot)))
+        EXPECT_TRUE(kDebts.contains(inc)) << inc.file << " includes " << inc.target << ": " << rule;
+}
+
+TEST(IncludeLayers, EveryKnownDebtIsStillOwed) {
+    const auto found = breaches(read_includes(kRoot));
+    std::map<std::pair<std::string, std::string>, int> per_pair;
+    for (const auto& debt : kDebts) {
+        EXPECT_TRUE(found.contains(debt))
+            << debt.file << " -> " << debt.target << " breaks no rule now: take it off the list of debts";
+        ++per_pair[{folder_of(debt.file), folder_of(debt.target)}];
+    }
+    std::ostringstream summary;
+    summary << kDebts.size() << " includes still break the layer order:";
+    for (const auto& [pair, n] : per_pair)
+        summary << "\n  " << pair.first << " -> " << pair.second << ": " << n;
+    std::cout << summary.str() << "\n";
+}
+
+// The rules themselves, on a few made-up includes: a check that let a breach through would pass
+// the tree's check above without a word.
+TEST(IncludeLayers, TheRulesCatchEachKindOfBreach) {
+    const std::vector<Include> includes = {
+        {"herd/a.cpp", "ui/b.h"},                      // upwards
+        {"ui/b.cpp", "platform/scene.h"},              // downwards
+        {"merge/c.cpp", "audio/d.h"},                  // one way within a layer
+        {"ui/e.cpp", "tutorials/f.h"},                 // both ways within a layer
+        {"tutorials/f.cpp", "ui/e.h"},                 //
+        {"ui/g.cpp", "game/game_controller.h"},        // the controller (upwards too)
+        {"platform/h.cpp", "game/game_controller.h"},  //
+        {"content/i.cpp", "game/game_controller.h"},   // allowed
+        {"app/j.cpp", "game/game_controller.h"},       //
+        {"game/k.cpp", "game/game_controller.h"},      // one folder
+        {"herd/l.cpp", "glm/glm.hpp"},                 // a library
+        {"bench/m.cpp", "game/game_controller.h"},     // not a mapped folder
+    };
+    const std::map<Include, std::string> expected = {
+        {includes[0], kUpwards},    {includes[3], kBothWays},   {includes[4], kBothWays},
+        {includes[5], kNotForThem}, {includes[6], kNotForThem},
+    };
+    EXPECT_EQ(breaches(includes), expected);
+}
+
+}  // namespace
