@@ -36,8 +36,8 @@ public:
     int time_buster_count = 0;
     bool feedBusterIsHide = true;
 
-    /// Seconds a time booster adds to the day.
-    static constexpr int kTimeBoosterSeconds = 30;
+    /// Seconds a time booster adds to the day (the farm's numbers, set by the scene).
+    int timeBoosterSeconds = 0;
 
     bool CheckBustersCount() const { return feed_buster_count > 0; }
     /// Starts placing a feed made from `feed`; the drag moves it under the pointer.
