@@ -69,6 +69,15 @@ bool is_on(const engine::PreferenceStore& store, const Key& key, AnimalKind kind
     return read(store, key, kind) == 1;
 }
 
+int held_count(AnimalKind kind, int count, int most) {
+    int held = std::clamp(count, Kind_count.low, std::max(most, Kind_count.low));
+    if (held != count)
+        engine::Log::instance().warn(std::string("saved progress: ") + std::string(kind_name(kind)) + " count " +
+                                     std::to_string(count) + " is out of range; " + std::to_string(held) +
+                                     " are kept");
+    return held;
+}
+
 void write(engine::PreferenceStore& store, const Key& key, int value) {
     store.set_int(name_of(key), value);
 }

@@ -64,9 +64,9 @@ inline constexpr Key SoundOn{"SoundOn", Type::Bool, 1, 0, 1, "Save", Rule::on_of
 inline constexpr Key Day{"Day", Type::Int, 0, 0, INT_MAX, "Save", Rule::held_quietly};
 /// The graphics level: 0 low, 1 medium, 2 high.
 inline constexpr Key Graphic{"Graphic", Type::Int, 1, 0, 2, "Save", Rule::level};
-/// Animals owned of a kind. Read as stored here; the game controller then holds each count to
-/// 0 ... the kind's maximum, which only the scene knows.
-inline constexpr Key Kind_count{"_count", Type::Int, 0, INT_MIN, INT_MAX, "Save", Rule::as_stored, true};
+/// Animals owned of a kind. `Save` keeps the count as stored; the game controller, which knows the
+/// kind's maximum, holds its copy to 0 ... that maximum with `held_count`.
+inline constexpr Key Kind_count{"_count", Type::Int, 0, 0, INT_MAX, "Save", Rule::as_stored, true};
 /// Whether the kind's paddock is bought. Read with no presence test, by `Save` and by each paddock.
 inline constexpr Key Kind_paddock{"_paddock", Type::Bool, 0, 0, 1, "Save", Rule::on_off, true};
 /// Products of the kind waiting for the merge board.
@@ -100,6 +100,10 @@ int read(const engine::PreferenceStore& store, const Key& key, AnimalKind kind);
 /// The switch's value; absent means the row's fallback.
 bool is_on(const engine::PreferenceStore& store, const Key& key);
 bool is_on(const engine::PreferenceStore& store, const Key& key, AnimalKind kind);
+
+/// A kind's loaded count held to 0 ... `most` (a change is logged): a damaged store's negative
+/// count would show "3/-2" and end the day at once, a huge one would never finish spawning.
+int held_count(AnimalKind kind, int count, int most);
 
 /// Writes one key at once.
 void write(engine::PreferenceStore& store, const Key& key, int value);

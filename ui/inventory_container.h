@@ -53,7 +53,7 @@ public:
     void Check_time_busters_count(int count);
     /// Takes the stocks and shows them; a button with none left cannot be pressed.
     void Display_Busters_Count(int feed, int time);
-    /// The time button: one time booster adds 30 seconds to the day.
+    /// The time button: one time booster adds `timeBoosterSeconds` to the day.
     void TimeBustUsing();
     /// The panel's show/hide button.
     void DisplayBustPanel();
