@@ -792,10 +792,8 @@ std::string clock_seconds() {
 
 void second_day_panels(const Tutorials& tutorials, InGameTutorial& igt, const Build& b) {
     auto& second = tutorials.panel({.name = "SecondDayPanel", .title = "BOOSTERS", .size = {1100.f, 600.f}});
-    auto& page = ui_text(b.s, second.transform(),
-                         page_text("SecondDayPage0", {850.f, 280.f},
-                                   "Feed draws animals of its kind. The clock adds " + clock_seconds() +
-                                       " seconds."));
+    std::string text = "Feed draws animals of its kind. The clock adds " + clock_seconds() + " seconds.";
+    auto& page = ui_text(b.s, second.transform(), page_text("SecondDayPage0", {850.f, 280.f}, text));
     igt.StartSecondDay_Tutorial_pages.push_back(&page.object());
     tutorials.ok_closes(second, "SecondDayOK");
     tutorials.close_button(second, "SecondDayClose");

@@ -26,14 +26,17 @@ struct KindSlot {
 /// The kinds in the order every group of the saved progress is loaded and written.
 const std::array<KindSlot, 8>& kinds() {
     static const std::array<KindSlot, 8> list{{
-        {AnimalKind::Goose, &Save::Goose_count, &Save::Goose_paddock, &Save::Goose_res, &Save::Goose_paddockSave},
+        {AnimalKind::Goose, &Save::Goose_count, &Save::Goose_paddock, &Save::Goose_res,
+         &Save::Goose_paddockSave},
         {AnimalKind::Goat, &Save::Goat_count, &Save::Goat_paddock, &Save::Goat_res, &Save::Goat_paddockSave},
         {AnimalKind::Ostrich, &Save::Ostrich_count, &Save::Ostrich_paddock, &Save::Ostrich_res,
          &Save::Ostrich_paddockSave},
         {AnimalKind::Pig, &Save::Pig_count, &Save::Pig_paddock, &Save::Pig_res, &Save::Pig_paddockSave},
         {AnimalKind::Cow, &Save::Cow_count, &Save::Cow_paddock, &Save::Cow_res, &Save::Cow_paddockSave},
-        {AnimalKind::Horse, &Save::Horse_count, &Save::Horse_paddock, &Save::Horse_res, &Save::Horse_paddockSave},
-        {AnimalKind::Sheep, &Save::Sheep_count, &Save::Sheep_paddock, &Save::Sheep_res, &Save::Sheep_paddockSave},
+        {AnimalKind::Horse, &Save::Horse_count, &Save::Horse_paddock, &Save::Horse_res,
+         &Save::Horse_paddockSave},
+        {AnimalKind::Sheep, &Save::Sheep_count, &Save::Sheep_paddock, &Save::Sheep_res,
+         &Save::Sheep_paddockSave},
         {AnimalKind::Chicken, &Save::Chicken_count, &Save::Chicken_paddock, &Save::Chicken_res,
          &Save::Chicken_paddockSave},
     }};
@@ -110,7 +113,8 @@ void Save::SaveStats(const std::vector<std::pair<std::string, int>>& with) {
         keys::entry(keys::Time_bust_count, Time_bust_count),
         keys::entry(keys::Day, Day),
     };
-    for (const KindSlot& slot : kinds()) batch.push_back(keys::entry(keys::Kind_count, slot.kind, *slot.count));
+    for (const KindSlot& slot : kinds())
+        batch.push_back(keys::entry(keys::Kind_count, slot.kind, *slot.count));
     for (const KindSlot& slot : kinds()) batch.push_back(keys::entry(keys::Kind_res, slot.kind, *slot.res));
     batch.insert(batch.end(), with.begin(), with.end());
     store().set_ints(batch);

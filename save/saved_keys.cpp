@@ -8,9 +8,9 @@ namespace saved_keys {
 
 const std::vector<const Key*>& all() {
     static const std::vector<const Key*> rows{
-        &Gold,      &Feed_bust_count, &Time_bust_count, &MusicOn,       &SoundOn, &Day,
-        &Graphic,   &Kind_count,      &Kind_paddock,    &Kind_res,      &TutorialEnded,
-        &REWARD,    &GoldClickCount,  &MergeBoardPending,
+        &Gold,          &Feed_bust_count, &Time_bust_count, &MusicOn,           &SoundOn,
+        &Day,           &Graphic,         &Kind_count,      &Kind_paddock,      &Kind_res,
+        &TutorialEnded, &REWARD,          &GoldClickCount,  &MergeBoardPending,
     };
     return rows;
 }
@@ -36,10 +36,14 @@ int read_named(const engine::PreferenceStore& store, const Key& key, const std::
     int value = store.get_int(name);
     switch (key.rule) {
         case Rule::as_stored:
-        case Rule::presence: return value;
-        case Rule::on_off: return value == 1 ? 1 : 0;
-        case Rule::level: return value >= key.low && value <= key.high ? value : current;
-        case Rule::held_quietly: return std::clamp(value, key.low, key.high);
+        case Rule::presence:
+            return value;
+        case Rule::on_off:
+            return value == 1 ? 1 : 0;
+        case Rule::level:
+            return value >= key.low && value <= key.high ? value : current;
+        case Rule::held_quietly:
+            return std::clamp(value, key.low, key.high);
         case Rule::held: {
             int kept = std::clamp(value, key.low, key.high);
             if (kept != value)
@@ -72,9 +76,9 @@ bool is_on(const engine::PreferenceStore& store, const Key& key, AnimalKind kind
 int held_count(AnimalKind kind, int count, int most) {
     int held = std::clamp(count, Kind_count.low, std::max(most, Kind_count.low));
     if (held != count)
-        engine::Log::instance().warn(std::string("saved progress: ") + std::string(kind_name(kind)) + " count " +
-                                     std::to_string(count) + " is out of range; " + std::to_string(held) +
-                                     " are kept");
+        engine::Log::instance().warn(std::string("saved progress: ") + std::string(kind_name(kind)) +
+                                     " count " + std::to_string(count) + " is out of range; " +
+                                     std::to_string(held) + " are kept");
     return held;
 }
 

@@ -33,9 +33,9 @@ enum class Rule {
     as_stored,     // taken as it is
     held,          // held to the row's range; a value outside it is logged and the nearest end kept
     held_quietly,  // held to the row's range, with nothing logged
-    on_off,     // on exactly when the stored value is 1
-    level,      // a value in the row's range is taken; any other leaves the level in use as it was
-    presence,   // only whether the key exists counts; the value is never read
+    on_off,        // on exactly when the stored value is 1
+    level,         // a value in the row's range is taken; any other leaves the level in use as it was
+    presence,      // only whether the key exists counts; the value is never read
 };
 
 /// One row of the table. For a per-kind row, `name` is what follows the kind's name ("_count"
@@ -80,8 +80,8 @@ inline constexpr Key TutorialEnded{"TutorialEnded", Type::Int, 0, 1, 1, "Tutoria
 inline constexpr Key REWARD{"REWARD", Type::Int, 0, 0, 2, "Manager_UI", Rule::held_quietly};
 inline constexpr Key GoldClickCount{"GoldClickCount", Type::Int, 0, 0, 2, "Manager_UI", Rule::held_quietly};
 /// The number of the merge-board action under way (0: none); see merge/board_transaction.h.
-inline constexpr Key MergeBoardPending{"MergeBoardPending", Type::Int, 0, INT_MIN, INT_MAX, "BoardTransaction",
-                                       Rule::as_stored};
+inline constexpr Key MergeBoardPending{
+    "MergeBoardPending", Type::Int, 0, INT_MIN, INT_MAX, "BoardTransaction", Rule::as_stored};
 
 /// Every row, in the order of the fields of the saved progress, then the other rooms' keys.
 const std::vector<const Key*>& all();

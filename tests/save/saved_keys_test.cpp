@@ -97,10 +97,12 @@ TEST(SavedKeys, EveryKeyKeepsItsNameTypeAndFallback) {
         ASSERT_TRUE(it != table.end()) << p.name << " is no longer a key of the table";
         EXPECT_EQ(it->second.row->type, p.type) << p.name;
         // The gold of a new game is the farm's starting gold, which `Save` is handed.
-        int absent = it->second.row == &keys::Gold ? content::farm_numbers().starting_gold : read_absent(it->second);
+        int absent =
+            it->second.row == &keys::Gold ? content::farm_numbers().starting_gold : read_absent(it->second);
         EXPECT_EQ(absent, p.absent) << p.name;
     }
-    for (const auto& [name, found] : table) EXPECT_TRUE(pinned.count(name)) << name << " is a key nobody pinned";
+    for (const auto& [name, found] : table)
+        EXPECT_TRUE(pinned.count(name)) << name << " is a key nobody pinned";
 }
 
 /// A stored value and what the key's rule makes of it.
@@ -142,9 +144,12 @@ TEST(SavedKeys, PerKindKeysReadAndWriteTheirOwnKindOnly) {
     keys::write(store, keys::Kind_res, AnimalKind::Horse, -2);
     EXPECT_EQ(store.all(), (std::map<std::string, int>{{"Horse_res", -2}, {"Pig_paddock", 1}}));
     EXPECT_TRUE(keys::is_on(store, keys::Kind_paddock, AnimalKind::Pig));
-    EXPECT_FALSE(keys::is_on(store, keys::Kind_paddock, AnimalKind::Cow)) << "an absent paddock is not bought";
-    EXPECT_EQ(keys::read(store, keys::Kind_res, AnimalKind::Horse), 0) << "a negative product count reads as none";
-    EXPECT_EQ(keys::entry(keys::Kind_count, AnimalKind::Chicken, 3), (std::pair<std::string, int>{"Chicken_count", 3}));
+    EXPECT_FALSE(keys::is_on(store, keys::Kind_paddock, AnimalKind::Cow))
+        << "an absent paddock is not bought";
+    EXPECT_EQ(keys::read(store, keys::Kind_res, AnimalKind::Horse), 0)
+        << "a negative product count reads as none";
+    EXPECT_EQ(keys::entry(keys::Kind_count, AnimalKind::Chicken, 3),
+              (std::pair<std::string, int>{"Chicken_count", 3}));
 }
 
 }  // namespace
