@@ -1,19 +1,18 @@
 #include "app/staged_game.h"
 
-#include <string>
-
 #include "content/scenes.h"
 #include "game/game_controller.h"
 #include "game/kinds.h"
+#include "save/saved_keys.h"
 
 namespace app {
 
 StagedGame::StagedGame(int width, int height, bool day, int animals_per_kind) {
     // A third day: past the guidance of the first days, so no tutorial panel covers the farm.
-    prefs.set_int("Day", 2);
+    saved_keys::write(prefs, saved_keys::Day, 2);
     for (AnimalKind k : kAllKinds) {
-        prefs.set_int(std::string(kind_name(k)) + "_count", animals_per_kind);
-        prefs.set_int(std::string(kind_name(k)) + "_paddock", 1);
+        saved_keys::write(prefs, saved_keys::Kind_count, k, animals_per_kind);
+        saved_keys::write(prefs, saved_keys::Kind_paddock, k, 1);
     }
     engine.headless = false;
     engine.screen_width = width;

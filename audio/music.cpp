@@ -1,11 +1,11 @@
 #include "audio/music.h"
 
 #include "platform/engine.h"
+#include "save/saved_keys.h"
 
 void Music::on_create() {
     _instance = this;
-    const engine::PreferenceStore& prefs = engine().prefs();
-    bool on = !prefs.has_key("MusicOn") || prefs.get_int("MusicOn") == 1;
+    bool on = saved_keys::is_on(engine().prefs(), saved_keys::MusicOn);
     if (_audioSource) _audioSource->set_enabled(on);
 }
 

@@ -4,17 +4,11 @@
 #include "herd/animal_paddock.h"
 #include "herd/dogs_patroling.h"
 #include "platform/engine.h"
-
-namespace {
-/// "SoundOn" absent or 1: on; any other value: off.
-bool saved_on(const engine::PreferenceStore& prefs, const char* key) {
-    return !prefs.has_key(key) || prefs.get_int(key) == 1;
-}
-}  // namespace
+#include "save/saved_keys.h"
 
 void SoundController::on_create() {
     _instance = this;
-    if (_audioSource) _audioSource->set_enabled(saved_on(engine().prefs(), "SoundOn"));
+    if (_audioSource) _audioSource->set_enabled(saved_keys::is_on(engine().prefs(), saved_keys::SoundOn));
 }
 
 void SoundController::SoundStatus(bool isOn) {

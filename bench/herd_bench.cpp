@@ -24,6 +24,7 @@
 #include "platform/nav/nav_system.h"
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
+#include "save/saved_keys.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ struct FullFarm {
 
     FullFarm() {
         for (AnimalKind k : kAllKinds) {
-            std::string kind(kind_name(k));
-            prefs.set_int(kind + "_count", 10);
-            prefs.set_int(kind + "_paddock", 1);
+            saved_keys::write(prefs, saved_keys::Kind_count, k, 10);
+            saved_keys::write(prefs, saved_keys::Kind_paddock, k, 1);
         }
-        prefs.set_int("Day", 3);  // no guidance panels: the day starts when the camera arrives
-        prefs.set_int("Gold", 1000);
+        // No guidance panels: the day starts when the camera arrives.
+        saved_keys::write(prefs, saved_keys::Day, 3);
+        saved_keys::write(prefs, saved_keys::Gold, 1000);
         content::register_scenes(scenes);
         scenes.load(content::kGameScene);
         seconds(1.0);

@@ -55,6 +55,15 @@ inline PaddockPrice paddock_prices() {
     return p;
 }
 
+inline Farm_numbers farm_numbers() {
+    Farm_numbers n;
+    n.starting_gold = 75;  // the first day's paddock and two chickens, to the coin
+    // A pack lasts a few days of steering the herd; a clock buys a good part of a short day.
+    n.feed_pack = 5;
+    n.time_booster_seconds = 30;
+    return n;
+}
+
 inline Busters_price booster_prices() {
     Busters_price b;
     b.Feed_bust_price = 90;

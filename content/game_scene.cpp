@@ -54,6 +54,7 @@ const AnimalPrice kAnimalPrice = animal_prices();
 const Max_animals kMaxAnimals = animal_maxima();
 const PaddockPrice kPaddockPrice = paddock_prices();
 const Busters_price kBustersPrice = booster_prices();
+const Farm_numbers kFarmNumbers = farm_numbers();
 
 /// The smallest text on a sign, metres: the one that must stay legible.
 constexpr float kSignSmallestText = 0.62f;
@@ -156,7 +157,7 @@ struct GameBuild {
 
 void build_registry(engine::Scene& s, GameBuild& b) {
     // The saved progress is created before everything that reads it (its creation order).
-    s.create("Save").add<Save>();
+    s.create("Save").add<Save>().startingGold = kFarmNumbers.starting_gold;
     s.create("EventSystem").add<engine::ui::EventSystem>();
     build_music(s);
     SoundController& sounds = build_sound_controller(s);
@@ -169,6 +170,7 @@ void build_registry(engine::Scene& s, GameBuild& b) {
     c.max_animals = &kMaxAnimals;
     c.PaddockPrice_ = &kPaddockPrice;
     c.busters_price = &kBustersPrice;
+    c.farm_numbers = &kFarmNumbers;
     c._soundController = &sounds;
     for (AnimalKind k : kAllKinds) c.prefab_field(k) = &art::dressed_animal_template(k);
     b.c = &c;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "audio/sound_controller.h"
+#include "content/economy.h"
 #include "content/feeds.h"
 #include "content/merge_panel.h"
 #include "content/ui_kit.h"
@@ -337,6 +339,7 @@ void booster_panel(const Build& b) {
     auto& inventory = ui_node(
         b.s, b.root, {.name = "BoosterInventory", .anchor = {1.f, 0.f}, .at = {-300.f, 400.f}, .size = {520.f, 760.f}});
     auto& inv = inventory.add<Inventory_container>();
+    inv.timeBoosterSeconds = farm_numbers().time_booster_seconds;
     b.c.Inventory_ui = &inv;
     inv.Game_controller_ = &b.gc;
     Transform& it = inventory.transform();
@@ -782,11 +785,15 @@ void first_day_panel(const Tutorials& tutorials, InGameTutorial& igt, const Buil
     igt.StartFirstDay_Tutorial_panel = &panel.object();
 }
 
+/// The time booster's seconds, as the texts that quote them say it.
+std::string clock_seconds() {
+    return std::to_string(farm_numbers().time_booster_seconds);
+}
+
 void second_day_panels(const Tutorials& tutorials, InGameTutorial& igt, const Build& b) {
     auto& second = tutorials.panel({.name = "SecondDayPanel", .title = "BOOSTERS", .size = {1100.f, 600.f}});
-    auto& page = ui_text(b.s, second.transform(),
-                         page_text("SecondDayPage0", {850.f, 280.f},
-                                   "Feed draws animals of its kind. The clock adds 30 seconds."));
+    std::string text = "Feed draws animals of its kind. The clock adds " + clock_seconds() + " seconds.";
+    auto& page = ui_text(b.s, second.transform(), page_text("SecondDayPage0", {850.f, 280.f}, text));
     igt.StartSecondDay_Tutorial_pages.push_back(&page.object());
     tutorials.ok_closes(second, "SecondDayOK");
     tutorials.close_button(second, "SecondDayClose");
@@ -803,26 +810,30 @@ void second_day_panels(const Tutorials& tutorials, InGameTutorial& igt, const Bu
 /// One page of the booster walkthrough: a card at the top that says what to do next (it takes no
 /// taps, so the player can do it), and a finger at the control that does it.
 struct WalkthroughPage {
-    const char* text;
+    std::string text;
     const char* target;  ///< the control the finger points at
     bool below_target;   ///< the finger stands below it (else above, for controls at the bottom)
 };
 
-constexpr WalkthroughPage kShopPages[] = {
-    {"Press +50 for free gold.", "RewardButton", false},
-    {"Press +50 once more.", "RewardButton", false},
-    {"Now open the SHOP.", "ShopButton", false},
-    {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", true},
-    {"Buy a CLOCK: it adds 30 seconds to a day.", "BuyTimeButton", true},
-    {"Close the shop.", "CloseShopButton", true},
-    {"Ready! Press START DAY.", "StartDayButton", false},
-};
+std::vector<WalkthroughPage> shop_pages() {
+    return {
+        {"Press +50 for free gold.", "RewardButton", false},
+        {"Press +50 once more.", "RewardButton", false},
+        {"Now open the SHOP.", "ShopButton", false},
+        {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", true},
+        {"Buy a CLOCK: it adds " + clock_seconds() + " seconds to a day.", "BuyTimeButton", true},
+        {"Close the shop.", "CloseShopButton", true},
+        {"Ready! Press START DAY.", "StartDayButton", false},
+    };
+}
 
-constexpr WalkthroughPage kFieldPages[] = {
-    {"Open your boosters.", "BoosterPanelButton", false},
-    {"Press the clock: 30 more seconds!", "TimeBoosterButton", false},
-    {"Drag a feed sack onto the field, near your animals.", "FeedChickenButton", true},
-};
+std::vector<WalkthroughPage> field_pages() {
+    return {
+        {"Open your boosters.", "BoosterPanelButton", false},
+        {"Press the clock: " + clock_seconds() + " more seconds!", "TimeBoosterButton", false},
+        {"Drag a feed sack onto the field, near your animals.", "FeedChickenButton", true},
+    };
+}
 
 SceneObject& walkthrough_page(const Build& b, Transform& root, const std::string& name, const WalkthroughPage& p) {
     auto& page = ui_node(b.s, root, {.name = name, .stretch = true});
@@ -857,10 +868,10 @@ void booster_walkthrough(const Build& b, Transform& root) {
     auto& bust = root.object().add<Bust_tutorial>();
     b.c.busters_toturial = &bust;
     int n = 0;
-    for (const WalkthroughPage& p : kShopPages)
+    for (const WalkthroughPage& p : shop_pages())
         bust.tutorials.push_back(&walkthrough_page(b, root, "BoosterTutorialStep" + std::to_string(n++), p));
     n = 0;
-    for (const WalkthroughPage& p : kFieldPages)
+    for (const WalkthroughPage& p : field_pages())
         bust.Bust_tutor.push_back(&walkthrough_page(b, root, "BoosterFieldStep" + std::to_string(n++), p));
     // The day's walkthrough holds the feed buttons back while it asks for the clock.
     if (Inventory_container* inv = b.c.Inventory_ui.get()) bust.busters = inv->feed_busters;

@@ -66,6 +66,7 @@ public:
     const Max_animals* max_animals = nullptr;
     const PaddockPrice* PaddockPrice_ = nullptr;
     const Busters_price* busters_price = nullptr;
+    const Farm_numbers* farm_numbers = nullptr;
     Ref<SoundController> _soundController;
     Ref<CreateObject> create_object;
     /// The short effects that show what a purchase or a grant did.

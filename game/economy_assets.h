@@ -23,8 +23,18 @@ struct Max_animals : PerKindValues {};
 /// Gold for each kind's paddock.
 struct PaddockPrice : PerKindValues {};
 
-/// Gold for one feed booster purchase (5 uses) and for one time booster.
+/// Gold for one feed booster purchase (a pack of uses) and for one time booster.
 struct Busters_price {
     int Feed_bust_price = 0;
     int Time_bust_price = 0;
+};
+
+/// What a new game starts with and what the boosters give.
+struct Farm_numbers {
+    /// Gold of a new game (a store that holds no gold).
+    int starting_gold = 0;
+    /// Feed booster uses one purchase adds.
+    int feed_pack = 0;
+    /// Seconds one time booster adds to the day.
+    int time_booster_seconds = 0;
 };

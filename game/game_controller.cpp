@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "save/save.h"
+#include "save/saved_keys.h"
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/in_game_tutorial.h"
 #include "ui/in_game_ui.h"
@@ -230,16 +231,10 @@ void Game_controller::CheckSave() {
     time_Bust_count = Save::Time_bust_count_Get();
     Day = Save::Day_Get();
     gold = Save::Gold_Get();
-    // A damaged store may hold counts no paddock can take: negative ones would show "3/-2" and
-    // make the day end at once, huge ones would never finish spawning.
+    // A damaged store may hold counts no paddock can take.
     for (AnimalKind k : kAllKinds) {
         int most = container && container->max_animals ? container->max_animals->of(k) : count(k);
-        int held = std::clamp(count(k), 0, std::max(most, 0));
-        if (held != count(k))
-            engine::Log::instance().warn(std::string("saved progress: ") + std::string(kind_name(k)) + " count " +
-                                         std::to_string(count(k)) + " is out of range; " + std::to_string(held) +
-                                         " are kept");
-        count(k) = held;
+        count(k) = saved_keys::held_count(k, count(k), most);
     }
 }
 

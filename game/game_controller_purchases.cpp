@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "save/save.h"
+#include "save/saved_keys.h"
 #include "tutorials/bust_tutorial.h"
 #include "ui/action_feedback.h"
 #include "ui/switch_button.h"
@@ -92,7 +93,7 @@ void Game_controller::BuePaddock(int type) {
             sound_buy(*container);
             gold -= price;
             DisplayGold();
-            bought.emplace_back(Save::paddock_key(k), 1);
+            bought.push_back(saved_keys::entry(saved_keys::Kind_paddock, k, 1));
             if (AnimalPaddock* paddock = container->paddock(k)) {
                 paddock->isActive = true;
                 if (container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
@@ -114,7 +115,8 @@ constexpr int kFeedStep = 3, kTimeStep = 4;
 
 void Game_controller::BuyFeedBust() {
     int price = container->busters_price ? container->busters_price->Feed_bust_price : 0;
-    BuyBooster(feed_Bust_count, 5, price, kFeedStep, "Not enough gold to buy Feed_Buster", false);
+    int pack = container->farm_numbers ? container->farm_numbers->feed_pack : 0;
+    BuyBooster(feed_Bust_count, pack, price, kFeedStep, "Not enough gold to buy Feed_Buster", false);
 }
 
 void Game_controller::BuyTimeBust() {

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/physics/collider.h"
+#include "save/saved_keys.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ void AnimalPaddock::on_create() {
 }
 
 void AnimalPaddock::CheckSave() {
-    std::string key = std::string(kind_name(type)) + "_paddock";
-    isActive = engine().prefs().get_int(key, 0) == 1;
+    isActive = saved_keys::is_on(engine().prefs(), saved_keys::Kind_paddock, type);
 }
 
 void AnimalPaddock::on_start() {

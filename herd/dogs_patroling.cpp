@@ -2,6 +2,7 @@
 
 #include "herd/animation_animal.h"
 #include "platform/engine.h"
+#include "save/saved_keys.h"
 
 namespace {
 /// A chase that has not come this much nearer its end for `kStalledSeconds`, within
@@ -21,8 +22,7 @@ void Dogs_Patroling::on_start() {
     anim = object().get<Animation_animal>();
     _audio = object().get<engine::AudioSource>();
     // The saved setting holds from the start; the sound switch sets the flag from then on.
-    const engine::PreferenceStore& prefs = engine().prefs();
-    SoundIsOn = !(prefs.has_key("SoundOn") && prefs.get_int("SoundOn") != 1);
+    SoundIsOn = saved_keys::is_on(engine().prefs(), saved_keys::SoundOn);
     TimeBetweenPatrol = static_cast<float>(RandomPause());
 }
 

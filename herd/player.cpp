@@ -4,6 +4,7 @@
 #include "herd/random_point.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "save/saved_keys.h"
 
 namespace {
 /// An eating animal this close to its feed stops running and eats.
@@ -24,8 +25,7 @@ void Player::on_start() {
     StateInitialise();
     start_sequence(FinsdStartDayDestination());
     _audio = object().get<engine::AudioSource>();
-    const engine::PreferenceStore& prefs = engine().prefs();
-    soundIsOn = !(prefs.has_key("SoundOn") && prefs.get_int("SoundOn") != 1);
+    soundIsOn = saved_keys::is_on(engine().prefs(), saved_keys::SoundOn);
 }
 
 void Player::StartInitialise() {

@@ -83,7 +83,7 @@ bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int g
             log.warn("merge board: an earlier save still waits to reach the disk; the board is kept open");
             return false;
         }
-        int mark = prefs.get_int(kPendingKey, 0);
+        int mark = saved_keys::read(prefs, saved_keys::MergeBoardPending);
         switch (leftover(mark)) {
             case Leftover::happened:
                 // Its gold and counts are in the store already: its board must take its place.
@@ -115,11 +115,11 @@ bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int g
         // The mark below says the pending board exists: it must not last where the board does not.
         engine::persist_files();
 
-        std::vector<std::pair<std::string, int>> batch = {{"Gold", gold}};
+        std::vector<std::pair<std::string, int>> batch = {saved_keys::entry(saved_keys::Gold, gold)};
         for (AnimalKind k : kAllKinds)
-            batch.emplace_back(std::string(kind_name(k)) + "_res",
-                               products[static_cast<std::size_t>(index_of(k))]);
-        batch.emplace_back(kPendingKey, number);
+            batch.push_back(
+                saved_keys::entry(saved_keys::Kind_res, k, products[static_cast<std::size_t>(index_of(k))]));
+        batch.push_back(saved_keys::entry(saved_keys::MergeBoardPending, number));
         prefs.set_ints(batch);
     } catch (const std::exception& e) {
         log.warn(std::string("merge board: the board could not be saved (") + e.what() +
@@ -143,7 +143,7 @@ bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int g
         board.SetReadOnly(read_only_reason(e), /*changed=*/false);
         return true;
     }
-    prefs.set_int(kPendingKey, 0);
+    saved_keys::write(prefs, saved_keys::MergeBoardPending, 0);
     return true;
 }
 
@@ -151,7 +151,7 @@ BoardTransaction::Recovery BoardTransaction::Recover(engine::Engine& engine) {
     engine::PreferenceStore& prefs = engine.prefs();
     engine::Log& log = engine.log();
     Recovery found{CreateObject::filename, ""};
-    switch (leftover(prefs.get_int(kPendingKey, 0))) {
+    switch (leftover(saved_keys::read(prefs, saved_keys::MergeBoardPending))) {
         case Leftover::happened:
             try {
                 finish_pending();
@@ -176,6 +176,7 @@ BoardTransaction::Recovery BoardTransaction::Recover(engine::Engine& engine) {
             remove_quietly(FileHandler::GetPath(kNumberFile));
             break;
     }
-    if (prefs.has_key(kPendingKey) && prefs.get_int(kPendingKey, 0) != 0) prefs.set_int(kPendingKey, 0);
+    if (saved_keys::read(prefs, saved_keys::MergeBoardPending) != 0)
+        saved_keys::write(prefs, saved_keys::MergeBoardPending, 0);
     return found;
 }

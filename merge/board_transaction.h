@@ -7,7 +7,7 @@
 //   1. the action takes a number (2, 3, ...) and writes it to "SavedObjects.pending.number", then
 //      the new board whole to "SavedObjects.pending" (the board file is untouched);
 //   2. one transaction of the store writes the gold, the eight product counts and the mark
-//      "MergeBoardPending" = the action's number: this is the moment the action happens;
+//      (its key in save/saved_keys.h) = the action's number: this is the moment the action happens;
 //   3. the pending file replaces the board file, the number file goes, and the mark is cleared.
 //
 // A pending board belongs to the action whose number sits beside it, so a mark an earlier action
@@ -27,6 +27,7 @@
 #include <string>
 
 #include "game/kinds.h"
+#include "save/saved_keys.h"
 
 namespace engine {
 class Engine;
@@ -37,7 +38,7 @@ class BoardTransaction {
   public:
     static constexpr const char* kPendingFile = "SavedObjects.pending";
     static constexpr const char* kNumberFile = "SavedObjects.pending.number";
-    static constexpr const char* kPendingKey = "MergeBoardPending";
+    static constexpr const char* kPendingKey = saved_keys::MergeBoardPending.name;
     /// The mark of the builds that wrote no number file.
     static constexpr int kUnnumberedMark = 1;
 

@@ -10,12 +10,13 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "save/saved_keys.h"
 
 namespace {
 
 /// Where one kind's values live in the copy, and the name its keys are made from.
 struct KindSlot {
-    const char* name;
+    AnimalKind kind;
     int* count;
     bool* paddock;
     int* res;
@@ -25,50 +26,21 @@ struct KindSlot {
 /// The kinds in the order every group of the saved progress is loaded and written.
 const std::array<KindSlot, 8>& kinds() {
     static const std::array<KindSlot, 8> list{{
-        {"Goose", &Save::Goose_count, &Save::Goose_paddock, &Save::Goose_res, &Save::Goose_paddockSave},
-        {"Goat", &Save::Goat_count, &Save::Goat_paddock, &Save::Goat_res, &Save::Goat_paddockSave},
-        {"Ostrich", &Save::Ostrich_count, &Save::Ostrich_paddock, &Save::Ostrich_res,
+        {AnimalKind::Goose, &Save::Goose_count, &Save::Goose_paddock, &Save::Goose_res,
+         &Save::Goose_paddockSave},
+        {AnimalKind::Goat, &Save::Goat_count, &Save::Goat_paddock, &Save::Goat_res, &Save::Goat_paddockSave},
+        {AnimalKind::Ostrich, &Save::Ostrich_count, &Save::Ostrich_paddock, &Save::Ostrich_res,
          &Save::Ostrich_paddockSave},
-        {"Pig", &Save::Pig_count, &Save::Pig_paddock, &Save::Pig_res, &Save::Pig_paddockSave},
-        {"Cow", &Save::Cow_count, &Save::Cow_paddock, &Save::Cow_res, &Save::Cow_paddockSave},
-        {"Horse", &Save::Horse_count, &Save::Horse_paddock, &Save::Horse_res, &Save::Horse_paddockSave},
-        {"Sheep", &Save::Sheep_count, &Save::Sheep_paddock, &Save::Sheep_res, &Save::Sheep_paddockSave},
-        {"Chicken", &Save::Chicken_count, &Save::Chicken_paddock, &Save::Chicken_res,
+        {AnimalKind::Pig, &Save::Pig_count, &Save::Pig_paddock, &Save::Pig_res, &Save::Pig_paddockSave},
+        {AnimalKind::Cow, &Save::Cow_count, &Save::Cow_paddock, &Save::Cow_res, &Save::Cow_paddockSave},
+        {AnimalKind::Horse, &Save::Horse_count, &Save::Horse_paddock, &Save::Horse_res,
+         &Save::Horse_paddockSave},
+        {AnimalKind::Sheep, &Save::Sheep_count, &Save::Sheep_paddock, &Save::Sheep_res,
+         &Save::Sheep_paddockSave},
+        {AnimalKind::Chicken, &Save::Chicken_count, &Save::Chicken_paddock, &Save::Chicken_res,
          &Save::Chicken_paddockSave},
     }};
     return list;
-}
-
-std::string count_key(const KindSlot& kind) {
-    return std::string(kind.name) + "_count";
-}
-std::string flag_key(const KindSlot& kind) {
-    return std::string(kind.name) + "_paddock";
-}
-std::string res_key(const KindSlot& kind) {
-    return std::string(kind.name) + "_res";
-}
-
-/// The stored value, or `fallback` when the key is absent.
-int read_int(engine::PreferenceStore& store, const std::string& key, int fallback) {
-    return store.has_key(key) ? store.get_int(key) : fallback;
-}
-
-/// The stored count (a product count, a booster stock), held to 0 … the largest int: a damaged
-/// store's negative count would eat what is added to it next.
-int read_count(engine::PreferenceStore& store, const std::string& key) {
-    int value = read_int(store, key, 0);
-    if (value < 0) {
-        engine::Log::instance().warn("saved progress: " + key + " " + std::to_string(value) +
-                                     " is out of range; 0 is kept");
-        return 0;
-    }
-    return value;
-}
-
-/// A switch: on when absent, otherwise on exactly when the stored value is 1.
-bool read_switch(engine::PreferenceStore& store, const std::string& key) {
-    return !store.has_key(key) || store.get_int(key) == 1;
 }
 
 }  // namespace
@@ -77,7 +49,7 @@ bool read_switch(engine::PreferenceStore& store, const std::string& key) {
 
 void Save::on_create() {
     bound_ = &engine().prefs();
-    Bind(bound_);
+    Bind(bound_, startingGold);
     CheckSave();
 }
 
@@ -85,8 +57,9 @@ Save::~Save() {
     if (bound_ && store_ == bound_) store_ = nullptr;
 }
 
-void Save::Bind(engine::PreferenceStore* store) {
+void Save::Bind(engine::PreferenceStore* store, int starting_gold) {
     store_ = store;
+    starting_gold_ = starting_gold;
 }
 
 engine::PreferenceStore& Save::store() {
@@ -105,36 +78,25 @@ engine::PreferenceStore& Save::store() {
 void Save::CheckSave() {
     engine::PreferenceStore& prefs = store();
 
-    Gold = read_int(prefs, "Gold", 75);
-    Feed_bust_count = read_count(prefs, "Feed_bust_count");
-    Time_bust_count = read_count(prefs, "Time_bust_count");
-    MusicOn = read_switch(prefs, "MusicOn");
-    AnimalsSoundOn = read_switch(prefs, "SoundOn");
-    // A day before the first cannot be; a damaged store would otherwise show "Day -4 Results".
-    Day = std::max(read_int(prefs, "Day", 0), 0);
+    namespace keys = saved_keys;
+    Gold = keys::has(prefs, keys::Gold) ? keys::read(prefs, keys::Gold) : starting_gold_;
+    Feed_bust_count = keys::read(prefs, keys::Feed_bust_count);
+    Time_bust_count = keys::read(prefs, keys::Time_bust_count);
+    MusicOn = keys::is_on(prefs, keys::MusicOn);
+    AnimalsSoundOn = keys::is_on(prefs, keys::SoundOn);
+    Day = keys::read(prefs, keys::Day);
+    Graphic = keys::read(prefs, keys::Graphic, Graphic);
 
-    // An unknown level keeps the one already in use rather than guessing.
-    if (!prefs.has_key("Graphic")) {
-        Graphic = 1;
-    } else if (int level = prefs.get_int("Graphic"); level >= 0 && level <= 2) {
-        Graphic = level;
-    }
-
-    for (const KindSlot& kind : kinds()) *kind.count = read_int(prefs, count_key(kind), 0);
+    for (const KindSlot& slot : kinds()) *slot.count = keys::read(prefs, keys::Kind_count, slot.kind);
 
     // Each paddock flag is written straight back, so after the first load all eight keys exist
     // for the paddocks, which read them themselves.
-    for (const KindSlot& kind : kinds()) {
-        *kind.paddock = prefs.get_int(flag_key(kind), 0) == 1;
-        kind.paddock_writer(*kind.paddock);
+    for (const KindSlot& slot : kinds()) {
+        *slot.paddock = keys::is_on(prefs, keys::Kind_paddock, slot.kind);
+        slot.paddock_writer(*slot.paddock);
     }
 
-    for (const KindSlot& kind : kinds()) *kind.res = read_count(prefs, res_key(kind));
-}
-
-int Save::ReadGrants(const engine::PreferenceStore& prefs, const std::string& key) {
-    int value = prefs.get_int(key, 0);
-    return std::clamp(value, 0, kGrants);
+    for (const KindSlot& slot : kinds()) *slot.res = keys::read(prefs, keys::Kind_res, slot.kind);
 }
 
 // --- writing -------------------------------------------------------------------------------------
@@ -144,14 +106,16 @@ void Save::SaveStats() {
 }
 
 void Save::SaveStats(const std::vector<std::pair<std::string, int>>& with) {
+    namespace keys = saved_keys;
     std::vector<std::pair<std::string, int>> batch{
-        {"Gold", Gold},
-        {"Feed_bust_count", Feed_bust_count},
-        {"Time_bust_count", Time_bust_count},
-        {"Day", Day},
+        keys::entry(keys::Gold, Gold),
+        keys::entry(keys::Feed_bust_count, Feed_bust_count),
+        keys::entry(keys::Time_bust_count, Time_bust_count),
+        keys::entry(keys::Day, Day),
     };
-    for (const KindSlot& kind : kinds()) batch.emplace_back(count_key(kind), *kind.count);
-    for (const KindSlot& kind : kinds()) batch.emplace_back(res_key(kind), *kind.res);
+    for (const KindSlot& slot : kinds())
+        batch.push_back(keys::entry(keys::Kind_count, slot.kind, *slot.count));
+    for (const KindSlot& slot : kinds()) batch.push_back(keys::entry(keys::Kind_res, slot.kind, *slot.res));
     batch.insert(batch.end(), with.begin(), with.end());
     store().set_ints(batch);
 }
@@ -165,46 +129,49 @@ int& Save::res_of(AnimalKind kind) {
 bool Save::paddock_of(AnimalKind kind) {
     return *kinds()[static_cast<std::size_t>(index_of(kind))].paddock;
 }
-std::string Save::paddock_key(AnimalKind kind) {
-    return std::string(kind_name(kind)) + "_paddock";
-}
 
 void Save::MusicSave(bool sound) {
-    store().set_int("MusicOn", sound ? 1 : 0);
+    saved_keys::write(store(), saved_keys::MusicOn, sound ? 1 : 0);
 }
 
 void Save::SoundSave(bool sound) {
-    store().set_int("SoundOn", sound ? 1 : 0);
+    saved_keys::write(store(), saved_keys::SoundOn, sound ? 1 : 0);
 }
 
 void Save::GraphicSave(int value) {
     Graphic = value;
-    store().set_int("Graphic", value);
+    saved_keys::write(store(), saved_keys::Graphic, value);
 }
 
+namespace {
+void write_paddock(engine::PreferenceStore& store, AnimalKind kind, bool bought) {
+    saved_keys::write(store, saved_keys::Kind_paddock, kind, bought ? 1 : 0);
+}
+}  // namespace
+
 void Save::Goose_paddockSave(bool IsActive) {
-    store().set_int("Goose_paddock", IsActive ? 1 : 0);
+    write_paddock(store(), AnimalKind::Goose, IsActive);
 }
 void Save::Goat_paddockSave(bool IsActive) {
-    store().set_int("Goat_paddock", IsActive ? 1 : 0);
+    write_paddock(store(), AnimalKind::Goat, IsActive);
 }
 void Save::Ostrich_paddockSave(bool IsActive) {
-    store().set_int("Ostrich_paddock", IsActive ? 1 : 0);
+    write_paddock(store(), AnimalKind::Ostrich, IsActive);
 }
 void Save::Pig_paddockSave(bool IsActive) {
-    store().set_int("Pig_paddock", IsActive ? 1 : 0);
+    write_paddock(store(), AnimalKind::Pig, IsActive);
 }
 void Save::Cow_paddockSave(bool IsActive) {
-    store().set_int("Cow_paddock", IsActive ? 1 : 0);
+    write_paddock(store(), AnimalKind::Cow, IsActive);
 }
 void Save::Horse_paddockSave(bool IsActive) {
-    store().set_int("Horse_paddock", IsActive ? 1 : 0);
+    write_paddock(store(), AnimalKind::Horse, IsActive);
 }
 void Save::Sheep_paddockSave(bool IsActive) {
-    store().set_int("Sheep_paddock", IsActive ? 1 : 0);
+    write_paddock(store(), AnimalKind::Sheep, IsActive);
 }
 void Save::Chicken_paddockSave(bool IsActive) {
-    store().set_int("Chicken_paddock", IsActive ? 1 : 0);
+    write_paddock(store(), AnimalKind::Chicken, IsActive);
 }
 
 void Save::DeleteAllKeys() {

@@ -62,6 +62,9 @@ class Save : public engine::Component {
     static constexpr int kCreationOrder = -100;
     int creation_order() const override { return kCreationOrder; }
 
+    /// The gold a new game starts with (the farm's numbers, set by the scene).
+    int startingGold = 0;
+
     /// Binds the scene's preference store and loads the progress from it.
     void on_create() override;
     /// Drops the binding this component made, so nothing is written through a store that may be gone.
@@ -71,7 +74,8 @@ class Save : public engine::Component {
     /// Tests may bind their own. Null unbinds: the operations then work on an empty store of their
     /// own, in memory, and warn once, rather than lose track of the player's progress silently.
     ///   `store` the preference store to read and write (not owned), or null
-    static void Bind(engine::PreferenceStore* store);
+    ///   `starting_gold` the gold a load gives when the store holds none
+    static void Bind(engine::PreferenceStore* store, int starting_gold = 0);
 
     // --- loading ---------------------------------------------------------------------------------
     /// Loads every key of the saved progress into the copy, and writes the paddock keys back.
@@ -148,29 +152,18 @@ class Save : public engine::Component {
     ///   `with` the further keys and values
     static void SaveStats(const std::vector<std::pair<std::string, int>>& with);
 
-    // --- held values -------------------------------------------------------------------------------
-    /// How many of a kind of gold grant a saved game may take: two on the first night
-    /// ("GoldClickCount"), two on the later ones ("REWARD").
-    static constexpr int kGrants = 2;
-    /// The stored count of grants taken under `key`, held to 0 … `kGrants` (0 when absent): a
-    /// damaged store's negative count would otherwise pay grant after grant.
-    ///   `prefs` the store to read; `key` "REWARD" or "GoldClickCount"
-    static int ReadGrants(const engine::PreferenceStore& prefs, const std::string& key);
-
     // --- per-kind access to the copy -------------------------------------------------------------
     static int& count_of(AnimalKind kind);
     static int& res_of(AnimalKind kind);
     static bool paddock_of(AnimalKind kind);
-    /// The kind's paddock key ("Goose_paddock" ...).
-    static std::string paddock_key(AnimalKind kind);
 
-    /// Writes "MusicOn" at once; the field keeps the value of the last load.
+    /// Writes the music switch at once; the field keeps the value of the last load.
     ///   `sound` whether music is switched on
     static void MusicSave(bool sound);
-    /// Writes "SoundOn" at once; the field `AnimalsSoundOn` keeps the value of the last load.
+    /// Writes the sound switch at once; the field `AnimalsSoundOn` keeps the value of the last load.
     ///   `sound` whether animal and effect sounds are switched on
     static void SoundSave(bool sound);
-    /// Sets `Graphic` and writes "Graphic" at once.
+    /// Sets `Graphic` and writes it to the store at once.
     ///   `value` the graphics level: 0 low, 1 medium, 2 high
     static void GraphicSave(int value);
 
@@ -193,5 +186,6 @@ class Save : public engine::Component {
     static engine::PreferenceStore& store();
 
     inline static engine::PreferenceStore* store_ = nullptr;
+    inline static int starting_gold_ = 0;
     engine::PreferenceStore* bound_ = nullptr;  // what this component bound, to undo at its end
 };

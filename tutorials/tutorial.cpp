@@ -3,10 +3,9 @@
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "platform/engine.h"
+#include "save/saved_keys.h"
 
 namespace {
-constexpr const char* kReadKey = "TutorialEnded";
-
 void show(const engine::Ref<engine::SceneObject>& o, bool on) {
     if (o) o->set_active(on);
 }
@@ -18,7 +17,7 @@ void Tutorial::on_create() {
 }
 
 void Tutorial::ReadFirstTime() {
-    firstTime = !engine().prefs().has_key(kReadKey);
+    firstTime = !saved_keys::has(engine().prefs(), saved_keys::TutorialEnded);
     firstTimeRead_ = true;
 }
 
@@ -41,7 +40,7 @@ void Tutorial::Freeze(bool on) {
 }
 
 void Tutorial::MarkRead() {
-    engine().prefs().set_int(kReadKey, 1);
+    saved_keys::write(engine().prefs(), saved_keys::TutorialEnded, 1);
 }
 
 void Tutorial::OpenTutorial() {

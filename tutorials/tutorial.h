@@ -2,7 +2,7 @@
 // turns the page (and closes the pages on the last one) and an exit. They open from the pause
 // screen; while they are open the field input and the camera stand still.
 //
-// The store remembers that the pages have been read ("TutorialEnded"). When the key was there
+// The store remembers that the pages have been read (its key in save/saved_keys.h). When the key was there
 // as the scene started, the pages were opened from the pause screen, which they hide while open
 // and bring back when closed; on a first reading they leave it as it is.
 #pragma once
@@ -29,7 +29,7 @@ class Tutorial : public engine::Component {
     Ref<engine::SceneObject> pausePanel;
     Ref<InputDetect> input;
     Ref<CameraMove> cam;
-    /// The store had no "TutorialEnded" as the game started.
+    /// The store had not recorded the pages as read when the game started.
     bool firstTime = false;
     /// The page on show, from 0.
     int pageIndex = 0;

@@ -99,7 +99,7 @@ void Inventory_container::TimeBustUsing() {
         gc->DayIsActive = true;
         if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
     }
-    gc->Day_length = engine::saturating_add(gc->Day_length, kTimeBoosterSeconds);
+    gc->Day_length = engine::saturating_add(gc->Day_length, timeBoosterSeconds);
 }
 
 void Inventory_container::DisplayBustPanel() {

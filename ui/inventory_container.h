@@ -36,8 +36,8 @@ public:
     int time_buster_count = 0;
     bool feedBusterIsHide = true;
 
-    /// Seconds a time booster adds to the day.
-    static constexpr int kTimeBoosterSeconds = 30;
+    /// Seconds a time booster adds to the day (the farm's numbers, set by the scene).
+    int timeBoosterSeconds = 0;
 
     bool CheckBustersCount() const { return feed_buster_count > 0; }
     /// Starts placing a feed made from `feed`; the drag moves it under the pointer.
@@ -53,7 +53,7 @@ public:
     void Check_time_busters_count(int count);
     /// Takes the stocks and shows them; a button with none left cannot be pressed.
     void Display_Busters_Count(int feed, int time);
-    /// The time button: one time booster adds 30 seconds to the day.
+    /// The time button: one time booster adds `timeBoosterSeconds` to the day.
     void TimeBustUsing();
     /// The panel's show/hide button.
     void DisplayBustPanel();

@@ -5,14 +5,14 @@
 #include "audio/sound_controller.h"
 #include "game/game_controller.h"
 #include "platform/engine.h"
-#include "save/save.h"
+#include "save/saved_keys.h"
 #include "tutorials/bust_tutorial.h"
 #include "ui/action_feedback.h"
 
 void Manager_UI::on_start() {
     start_sequence(ShowUIStart());
-    RewardGoldCount = Save::ReadGrants(engine().prefs(), "REWARD");
-    goldClickCount = Save::ReadGrants(engine().prefs(), kFirstNightRewardsKey);
+    RewardGoldCount = saved_keys::read(engine().prefs(), saved_keys::REWARD);
+    goldClickCount = saved_keys::read(engine().prefs(), saved_keys::GoldClickCount);
 }
 
 void Manager_UI::on_disable() {
@@ -63,7 +63,7 @@ void Manager_UI::Test() {
     if (script.guides(FirstDays::Guide::FirstNightGrants) && goldClickCount <= 1) {
         ++goldClickCount;
         _gameController->GoldForSellRessources(50, false);
-        _gameController->SaveAll({{kFirstNightRewardsKey, goldClickCount}});
+        _gameController->SaveAll({saved_keys::entry(saved_keys::GoldClickCount, goldClickCount)});
         if (container && container->busters_toturial) container->busters_toturial->SwitchTutorial();
         if (SoundController::_instance) SoundController::_instance->BuySometing();
         if (container && container->feedback) container->feedback->Granted();
@@ -72,14 +72,15 @@ void Manager_UI::Test() {
     if (script.holds(FirstDays::Hold::LifeGrants)) return;
     // One grant at a time: a press while the panel shows the last one does nothing.
     if (ADS_Panel && ADS_Panel->active_self()) return;
-    if (engine().prefs().has_key("REWARD")) RewardGoldCount = Save::ReadGrants(engine().prefs(), "REWARD");
+    if (saved_keys::has(engine().prefs(), saved_keys::REWARD))
+        RewardGoldCount = saved_keys::read(engine().prefs(), saved_keys::REWARD);
     int n = RewardGoldCount;
     if (n <= 1) {
         // Two grants for the life of a saved game: the gold and the raised count reach the store
         // together, at the press; the panel only shows what was granted.
         ++RewardGoldCount;
         _gameController->GoldForSellRessources(50, false);
-        _gameController->SaveAll({{"REWARD", RewardGoldCount}});
+        _gameController->SaveAll({saved_keys::entry(saved_keys::REWARD, RewardGoldCount)});
         if (SoundController::_instance) SoundController::_instance->BuySometing();
         if (container && container->feedback) container->feedback->Granted();
         start_sequence(ShowADS());

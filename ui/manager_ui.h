@@ -33,9 +33,6 @@ public:
     /// shop's two buy buttons while the walkthrough sells the other booster.
     Ref<engine::ui::Button> rewardButton, buyFeedButton, buyTimeButton;
 
-    /// Where the first night's presses are counted, stored with the gold they paid.
-    static constexpr const char* kFirstNightRewardsKey = "GoldClickCount";
-
     void on_start() override;
     void on_update() override;
     void on_disable() override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/economy.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -78,7 +79,8 @@ const std::vector<KeyRow> kKeys = {
 
 class SaveTest : public ::testing::Test {
   protected:
-    void SetUp() override { Save::Bind(&prefs); }
+    // The scene hands `Save` the farm's starting gold; here the test does.
+    void SetUp() override { Save::Bind(&prefs, content::farm_numbers().starting_gold); }
     void TearDown() override { Save::Bind(nullptr); }
 
     /// Loads, then forgets what loading itself wrote, so a test sees only its own writes.
