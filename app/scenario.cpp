@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "herd/animal_paddock.h"
 #include "herd/player.h"
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/ui/ui.h"
 
 namespace app {

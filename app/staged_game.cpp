@@ -2,7 +2,7 @@
 
 #include "content/scenes.h"
 #include "game/game_controller.h"
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "save/saved_keys.h"
 
 namespace app {

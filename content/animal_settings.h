@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "path_test/animal_settings.h"
 
 namespace content {

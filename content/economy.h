@@ -17,8 +17,8 @@
 
 #include <array>
 
-#include "game/economy_assets.h"
-#include "game/kinds.h"
+#include "core/economy_assets.h"
+#include "core/kinds.h"
 
 namespace content {
 

@@ -13,7 +13,7 @@
 
 #include <array>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/math.h"
 
 namespace content::layout {

@@ -1,7 +1,7 @@
 // The feed booster's piles: one template per kind, dropped in the field from the booster panel.
 #pragma once
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/scene.h"
 
 namespace content {

@@ -3,7 +3,7 @@
 
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
-#include "game/kinds.h"
+#include "core/kinds.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/economy_assets.h"
+#include "core/economy_assets.h"
 #include "platform/scene.h"
 
 class AnimalPaddock;

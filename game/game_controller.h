@@ -9,7 +9,7 @@
 
 #include "core/first_days.h"
 #include "game/container.h"
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "game/economy_assets.h"
-#include "game/kinds.h"
+#include "core/economy_assets.h"
+#include "core/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 

@@ -1,7 +1,7 @@
 // The tappable part of a shop sign: a tap in the manager mode buys the paddock or an animal.
 #pragma once
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/scene.h"
 
 class Game_controller;

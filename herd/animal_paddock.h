@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"

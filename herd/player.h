@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "herd/idle_state.h"
 #include "herd/rotate_state.h"
 #include "herd/run_state.h"

@@ -26,7 +26,7 @@
 #include <optional>
 #include <string>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "save/saved_keys.h"
 
 namespace engine {

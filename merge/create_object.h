@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "merge/item.h"
 #include "merge/type_of_objects.h"
 #include "platform/scene.h"

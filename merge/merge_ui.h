@@ -10,7 +10,7 @@
 // nothing.
 #pragma once
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 

@@ -2,7 +2,7 @@
 // fields with getters and setters of their own.
 #pragma once
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 
 /// The saved count of the kind's products waiting to be placed (the in-memory copy).
 int saved_products(AnimalKind kind);

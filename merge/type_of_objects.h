@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 
 /// The catalogue's own order of the kinds.
 enum class Type : int {

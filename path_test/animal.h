@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "path_test/animal_settings.h"
 #include "platform/curve.h"
 #include "platform/nav/nav_agent.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 

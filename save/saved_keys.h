@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/prefs.h"
 
 namespace saved_keys {

@@ -1,7 +1,7 @@
 #include "tutorials/bust_tutorial.h"
 
 #include "game/container.h"
-#include "game/economy_assets.h"
+#include "core/economy_assets.h"
 #include "game/game_controller.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"

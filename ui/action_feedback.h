@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/scene.h"
 
 class Container;

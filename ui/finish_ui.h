@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 

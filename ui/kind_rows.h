@@ -3,7 +3,7 @@
 // player with chickens alone sees one line, not seven lines of "0/0".
 #pragma once
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/scene.h"
 
 class Container;

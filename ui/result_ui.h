@@ -2,7 +2,7 @@
 // products the day yields.
 #pragma once
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 

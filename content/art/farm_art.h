@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/math.h"
 #include "platform/render/assets.h"
 #include "platform/render/mesh.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "content/art/farm_art.h"
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/render/assets.h"
 #include "platform/render/scene_render.h"
 #include "platform/scene.h"

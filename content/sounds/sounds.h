@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/audio/audio.h"
 
 namespace content {

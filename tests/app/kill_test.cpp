@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "content/economy.h"
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/prefs_sqlite.h"
 #include "platform/random.h"
 #include "support/program_run.h"

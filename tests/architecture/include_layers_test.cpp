@@ -47,13 +47,11 @@ struct Include {
 };
 
 /// Today's breaches, each a debt a later change pays off by removing the include (and then the
-/// line here). Most go once game/kinds.h, game/economy_assets.h and game/container.h sit lower
-/// down and the rooms learn of changes by events instead of calling the controller.
+/// line here). Most go once the rooms learn of changes by events instead of reaching the registry
+/// (game/container.h) and calling the controller.
 const std::set<Include> kDebts = {
     {"audio/sound_controller.cpp", "game/container.h"},
     {"herd/animal_paddock.cpp", "game/game_controller.h"},
-    {"herd/animal_paddock.h", "game/kinds.h"},
-    {"herd/player.h", "game/kinds.h"},
     {"input/camera_animation.cpp", "game/container.h"},
     {"input/camera_animation.cpp", "game/game_controller.h"},
     {"input/camera_animation.cpp", "tutorials/in_game_tutorial.h"},
@@ -61,8 +59,6 @@ const std::set<Include> kDebts = {
     {"input/input_detect.cpp", "game/shop_in_game.h"},
     {"input/input_detect.cpp", "tutorials/bust_tutorial.h"},
     {"input/input_detect.cpp", "ui/inventory_container.h"},
-    {"merge/board_transaction.h", "game/kinds.h"},
-    {"merge/create_object.h", "game/kinds.h"},
     {"merge/merge_mechanic.cpp", "game/game_controller.h"},
     {"merge/merge_mechanic.cpp", "tutorials/merge_tutorial.h"},
     {"merge/merge_time_animation.cpp", "game/container.h"},
@@ -72,16 +68,10 @@ const std::set<Include> kDebts = {
     {"merge/merge_ui.cpp", "tutorials/bust_tutorial.h"},
     {"merge/merge_ui.cpp", "tutorials/merge_tutorial.h"},
     {"merge/merge_ui.cpp", "ui/allert_show_button.h"},
-    {"merge/merge_ui.h", "game/kinds.h"},
-    {"merge/saved_products.h", "game/kinds.h"},
     {"merge/sell_button.cpp", "game/game_controller.h"},
     {"merge/sell_button.cpp", "tutorials/merge_tutorial.h"},
-    {"merge/type_of_objects.h", "game/kinds.h"},
     {"path_test/ai_control.cpp", "game/container.h"},
-    {"path_test/animal.h", "game/kinds.h"},
-    {"save/save.h", "game/kinds.h"},
     {"tutorials/bust_tutorial.cpp", "game/container.h"},
-    {"tutorials/bust_tutorial.cpp", "game/economy_assets.h"},
     {"tutorials/bust_tutorial.cpp", "game/game_controller.h"},
     {"tutorials/bust_tutorial.cpp", "ui/inventory_container.h"},
     {"tutorials/bust_tutorial.cpp", "ui/manager_ui.h"},
@@ -89,19 +79,15 @@ const std::set<Include> kDebts = {
     {"tutorials/in_game_tutorial.cpp", "game/game_controller.h"},
     {"tutorials/in_game_tutorial.cpp", "ui/finish_ui.h"},
     {"ui/action_feedback.cpp", "game/container.h"},
-    {"ui/action_feedback.h", "game/kinds.h"},
     {"ui/finish_ui.cpp", "game/container.h"},
-    {"ui/finish_ui.h", "game/kinds.h"},
     {"ui/gold_figure.cpp", "game/game_controller.h"},
     {"ui/inventory_container.cpp", "game/game_controller.h"},
     {"ui/inventory_container.cpp", "tutorials/bust_tutorial.h"},
     {"ui/kind_rows.cpp", "game/container.h"},
-    {"ui/kind_rows.h", "game/kinds.h"},
     {"ui/manager_ui.cpp", "game/game_controller.h"},
     {"ui/manager_ui.cpp", "tutorials/bust_tutorial.h"},
     {"ui/pause_ui.cpp", "game/container.h"},
     {"ui/result_ui.cpp", "game/game_controller.h"},
-    {"ui/result_ui.h", "game/kinds.h"},
     {"ui/switch_button.cpp", "game/game_controller.h"},
     {"ui/switch_button.cpp", "tutorials/in_game_tutorial.h"},
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/display_shop_image.h"
-#include "game/economy_assets.h"
+#include "core/economy_assets.h"
 #include "game/manager_panel.h"
 #include "herd/animal_paddock.h"
 #include "support/game_fixture.h"

@@ -11,7 +11,7 @@
 
 #include "game/container.h"
 #include "game/game_controller.h"
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "herd/animal_paddock.h"
 #include "input/ignore_raycast_ui.h"
 #include "input/input_detect.h"

@@ -9,7 +9,7 @@
 
 #include "content/farm_layout.h"
 #include "game/container.h"
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "input/input_detect.h"
 #include "platform/camera.h"
 #include "platform/physics/physics.h"

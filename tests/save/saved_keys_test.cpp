@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/economy.h"
-#include "game/kinds.h"
+#include "core/kinds.h"
 #include "platform/prefs.h"
 
 namespace {

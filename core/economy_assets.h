@@ -2,7 +2,7 @@
 // (the values live in content/). Each per-kind asset has one field per kind.
 #pragma once
 
-#include "game/kinds.h"
+#include "core/kinds.h"
 
 /// Holds eight ints named after the kinds, and reads one by kind.
 struct PerKindValues {
