@@ -156,5 +156,5 @@ struct ProductsMade {
 /// The merge board closed.
 struct BoardClosed {};
 
-using FarmEvents =
-    EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, DayStarted, DayEnded, ProductsMade, BoardClosed>;
+using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, DayStarted, DayEnded,
+                            ProductsMade, BoardClosed>;

@@ -10,5 +10,9 @@ int saturating_sum(const PerKind<int>& values) {
 }
 }  // namespace
 
-int FarmState::total_animals() const { return saturating_sum(count); }
-int FarmState::total_products() const { return saturating_sum(res); }
+int FarmState::total_animals() const {
+    return saturating_sum(count);
+}
+int FarmState::total_products() const {
+    return saturating_sum(res);
+}

@@ -55,6 +55,12 @@ const char* state_name(Game_controller::State s) {
 
 // ---- per-kind access ---------------------------------------------------------------------
 
+// The named per-kind fields refer into the state by index, in kind order.
+static_assert(kKindCount == 8 && kind_index(AnimalKind::Goose) == 0 && kind_index(AnimalKind::Goat) == 1 &&
+              kind_index(AnimalKind::Ostrich) == 2 && kind_index(AnimalKind::Pig) == 3 &&
+              kind_index(AnimalKind::Cow) == 4 && kind_index(AnimalKind::Horse) == 5 &&
+              kind_index(AnimalKind::Sheep) == 6 && kind_index(AnimalKind::Chicken) == 7);
+
 int& Game_controller::count(AnimalKind k) { return farm.count[kind_index(k)]; }
 int& Game_controller::res(AnimalKind k) { return farm.res[kind_index(k)]; }
 int& Game_controller::died(AnimalKind k) { return farm.died[kind_index(k)]; }
@@ -221,7 +227,9 @@ void Game_controller::CheckSave() {
 
 void Game_controller::SaveAll() { SaveAll({}); }
 
-void Game_controller::SaveAll(const std::vector<std::pair<std::string, int>>& with) { commands_.commit(with); }
+void Game_controller::SaveAll(const std::vector<std::pair<std::string, int>>& with) {
+    commands_.commit(with);
+}
 
 void Game_controller::REsetSaves() { engine().prefs().delete_all(); }
 

@@ -51,8 +51,9 @@ public:
     int &Goose_count = farm.count[0], &Goat_count = farm.count[1], &Ostrich_count = farm.count[2],
         &Pig_count = farm.count[3], &Cow_count = farm.count[4], &Horse_count = farm.count[5],
         &Sheep_count = farm.count[6], &Chicken_count = farm.count[7];
-    int &Goose_res = farm.res[0], &Goat_res = farm.res[1], &Ostrich_res = farm.res[2], &Pig_res = farm.res[3],
-        &Cow_res = farm.res[4], &Horse_res = farm.res[5], &Sheep_res = farm.res[6], &Chicken_res = farm.res[7];
+    int &Goose_res = farm.res[0], &Goat_res = farm.res[1], &Ostrich_res = farm.res[2],
+        &Pig_res = farm.res[3], &Cow_res = farm.res[4], &Horse_res = farm.res[5], &Sheep_res = farm.res[6],
+        &Chicken_res = farm.res[7];
     int& feed_Bust_count = farm.feed_boosters;
     int& time_Bust_count = farm.time_boosters;
     /// Gold owned: one value for the whole process.
@@ -66,8 +67,8 @@ public:
     float& deadCount = farm.dead_count;
     State& state = farm.mode;
     int &Goose_died = farm.died[0], &Goat_died = farm.died[1], &Ostrich_died = farm.died[2],
-        &Pig_died = farm.died[3], &Cow_died = farm.died[4], &Horse_died = farm.died[5], &Sheep_died = farm.died[6],
-        &Chicken_died = farm.died[7];
+        &Pig_died = farm.died[3], &Cow_died = farm.died[4], &Horse_died = farm.died[5],
+        &Sheep_died = farm.died[6], &Chicken_died = farm.died[7];
 
     // --- engine hooks ----------------------------------------------------------------------
     /// Created after every other component of the scene: it reads the loaded progress and the

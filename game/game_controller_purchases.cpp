@@ -132,7 +132,8 @@ bool Game_controller::BoosterOnSale(bool time) const {
 
 // Both boosters sell the same way; they differ in the stock, the pack size, the price, the step
 // of the booster walkthrough that sells them, and their log lines.
-void Game_controller::BuyBooster(Booster booster, int pack, int price, int tutorial_step, const char* refusal) {
+void Game_controller::BuyBooster(Booster booster, int pack, int price, int tutorial_step,
+                                 const char* refusal) {
     const FirstDays script = first_days();
     // During the walkthrough a booster is sold only at its own step.
     if (script.holds(FirstDays::Hold::BoosterSales) && !tutorial_step_shown(tutorial_step)) return;

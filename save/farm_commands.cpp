@@ -36,7 +36,9 @@ FarmCommands::Purchase FarmCommands::buy_paddock(AnimalKind kind, int price) {
 
 FarmCommands::Purchase FarmCommands::buy_animal(AnimalKind kind, int price, int most) {
     int& owned = farm_.count[kind_index(kind)];
-    Purchase result = owned >= most ? Purchase::Full : FarmState::gold < price ? Purchase::NoGold : Purchase::Bought;
+    Purchase result = owned >= most             ? Purchase::Full
+                      : FarmState::gold < price ? Purchase::NoGold
+                                                : Purchase::Bought;
     if (result == Purchase::Bought) {
         owned += 1;
         pay(price);

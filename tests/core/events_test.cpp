@@ -45,8 +45,8 @@ TEST(EventHub, SubscriptionsChangedDuringAPublishTakeEffectSafely) {
     Subscription first, second, third, late;
     first = hub.subscribe<Ping>([&](const Ping&) {
         heard.push_back("first");
-        first.reset();   // itself
-        third.reset();   // one still to come in this publish
+        first.reset();  // itself
+        third.reset();  // one still to come in this publish
         if (!late) late = hub.subscribe<Ping>([&](const Ping&) { heard.push_back("late"); });
     });
     second = hub.subscribe<Ping>([&](const Ping&) { heard.push_back("second"); });

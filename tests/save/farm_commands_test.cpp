@@ -23,7 +23,8 @@ class FarmCommandsTest : public testing::Test {
         kept_gold_ = FarmState::gold;
         // What a subscriber hears, each line written with the store's gold at that moment.
         subs_.push_back(events.subscribe<GoldChanged>([this](const GoldChanged& e) {
-            heard.push_back("gold " + std::to_string(e.gold) + " stored " + std::to_string(prefs.get_int("Gold")));
+            heard.push_back("gold " + std::to_string(e.gold) + " stored " +
+                            std::to_string(prefs.get_int("Gold")));
         }));
         subs_.push_back(events.subscribe<KindBought>(
             [this](const KindBought& e) { heard.push_back("kind " + std::string(kind_name(e.kind))); }));
@@ -31,7 +32,8 @@ class FarmCommandsTest : public testing::Test {
             heard.push_back("animal " + std::string(kind_name(e.kind)) + " " + std::to_string(e.count));
         }));
         subs_.push_back(events.subscribe<BoosterBought>([this](const BoosterBought& e) {
-            heard.push_back(std::string(e.booster == Booster::Feed ? "feed " : "time ") + std::to_string(e.stock));
+            heard.push_back(std::string(e.booster == Booster::Feed ? "feed " : "time ") +
+                            std::to_string(e.stock));
         }));
     }
     void TearDown() override {
@@ -54,36 +56,39 @@ class FarmCommandsTest : public testing::Test {
 
 TEST_F(FarmCommandsTest, APurchaseIsOneWriteThenItsEventsAndARefusalChangesNothing) {
     const AnimalKind hen = AnimalKind::Chicken;
+    using Act = std::function<Purchase(FarmCommands&)>;
+    const Act paddock = [&](FarmCommands& c) { return c.buy_paddock(hen, 30); };
+    const Act animal = [&](FarmCommands& c) { return c.buy_animal(hen, 10, 10); };
+    const Act feed = [&](FarmCommands& c) { return c.buy_booster(Booster::Feed, 5, 40); };
     struct Case {
         const char* what;
         int gold;
         int count;       // chickens owned before
         int feed_stock;  // feed boosters before
-        std::function<Purchase(FarmCommands&)> act;
+        const Act& act;
         Purchase result;
         int gold_after, count_after, feed_after;
         int writes;                        // calls that reached the store
         std::vector<std::string> written;  // keys the one write must hold, beyond the progress
         std::vector<std::string> heard;
-    } cases[] = {
-        {"a paddock bought", 100, 0, 0, [&](FarmCommands& c) { return c.buy_paddock(hen, 30); }, Purchase::Bought,
-         70, 0, 0, 1, {"Chicken_paddock"}, {"gold 70 stored 70", "kind Chicken"}},
-        {"a paddock refused still saves", 29, 0, 0, [&](FarmCommands& c) { return c.buy_paddock(hen, 30); },
-         Purchase::NoGold, 29, 0, 0, 1, {}, {}},
-        {"an animal bought", 10, 2, 0, [&](FarmCommands& c) { return c.buy_animal(hen, 10, 10); }, Purchase::Bought,
-         0, 3, 0, 1, {}, {"gold 0 stored 0", "animal Chicken 3"}},
-        {"an animal short of gold", 9, 2, 0, [&](FarmCommands& c) { return c.buy_animal(hen, 10, 10); },
-         Purchase::NoGold, 9, 2, 0, 1, {}, {}},
-        {"an animal past the most", 500, 10, 0, [&](FarmCommands& c) { return c.buy_animal(hen, 10, 10); },
-         Purchase::Full, 500, 10, 0, 1, {}, {}},
-        {"a feed pack bought", 40, 0, 1, [&](FarmCommands& c) { return c.buy_booster(Booster::Feed, 5, 40); },
-         Purchase::Bought, 0, 0, 6, 1, {}, {"gold 0 stored 0", "feed 6"}},
-        {"a booster short of gold writes nothing", 39, 0, 1,
-         [&](FarmCommands& c) { return c.buy_booster(Booster::Feed, 5, 40); }, Purchase::NoGold, 39, 0, 1, 0, {}, {}},
-        {"a full stock takes no pack and no gold", 500, 0, INT_MAX - 4,
-         [&](FarmCommands& c) { return c.buy_booster(Booster::Feed, 5, 40); }, Purchase::Full, 500, 0, INT_MAX - 4, 0,
-         {}, {}},
     };
+    // One row per case.
+    // clang-format off
+    const Case cases[] = {
+        {"a paddock bought", 100, 0, 0, paddock, Purchase::Bought, 70, 0, 0, 1, {"Chicken_paddock"},
+         {"gold 70 stored 70", "kind Chicken"}},
+        {"a paddock refused still saves", 29, 0, 0, paddock, Purchase::NoGold, 29, 0, 0, 1, {}, {}},
+        {"an animal bought", 10, 2, 0, animal, Purchase::Bought, 0, 3, 0, 1, {},
+         {"gold 0 stored 0", "animal Chicken 3"}},
+        {"an animal short of gold", 9, 2, 0, animal, Purchase::NoGold, 9, 2, 0, 1, {}, {}},
+        {"an animal past the most", 500, 10, 0, animal, Purchase::Full, 500, 10, 0, 1, {}, {}},
+        {"a feed pack bought", 40, 0, 1, feed, Purchase::Bought, 0, 0, 6, 1, {},
+         {"gold 0 stored 0", "feed 6"}},
+        {"a booster short of gold writes nothing", 39, 0, 1, feed, Purchase::NoGold, 39, 0, 1, 0, {}, {}},
+        {"a full stock takes no pack and no gold", 500, 0, INT_MAX - 4, feed, Purchase::Full, 500, 0,
+         INT_MAX - 4, 0, {}, {}},
+    };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prefs.delete_all();
