@@ -1,8 +1,6 @@
 // Purchases of animals, paddocks and boosters, and the gold gained by selling.
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "audio/sound_controller.h"
 #include "game/game_controller.h"
