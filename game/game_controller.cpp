@@ -55,39 +55,23 @@ const char* state_name(Game_controller::State s) {
 
 // ---- per-kind access ---------------------------------------------------------------------
 
-// The working fields of each kind, in kind order.
-constexpr KindFields<Game_controller, int> kCounts = {
-    &Game_controller::Goose_count, &Game_controller::Goat_count,  &Game_controller::Ostrich_count,
-    &Game_controller::Pig_count,   &Game_controller::Cow_count,   &Game_controller::Horse_count,
-    &Game_controller::Sheep_count, &Game_controller::Chicken_count};
-constexpr KindFields<Game_controller, int> kProducts = {
-    &Game_controller::Goose_res, &Game_controller::Goat_res,  &Game_controller::Ostrich_res,
-    &Game_controller::Pig_res,   &Game_controller::Cow_res,   &Game_controller::Horse_res,
-    &Game_controller::Sheep_res, &Game_controller::Chicken_res};
-constexpr KindFields<Game_controller, int> kLosses = {
-    &Game_controller::Goose_died, &Game_controller::Goat_died,  &Game_controller::Ostrich_died,
-    &Game_controller::Pig_died,   &Game_controller::Cow_died,   &Game_controller::Horse_died,
-    &Game_controller::Sheep_died, &Game_controller::Chicken_died};
+// The named per-kind fields refer into the state by index, in kind order.
+static_assert(kKindCount == 8 && kind_index(AnimalKind::Goose) == 0 && kind_index(AnimalKind::Goat) == 1 &&
+              kind_index(AnimalKind::Ostrich) == 2 && kind_index(AnimalKind::Pig) == 3 &&
+              kind_index(AnimalKind::Cow) == 4 && kind_index(AnimalKind::Horse) == 5 &&
+              kind_index(AnimalKind::Sheep) == 6 && kind_index(AnimalKind::Chicken) == 7);
 
-int& Game_controller::count(AnimalKind k) { return this->*kCounts[kind_index(k)]; }
-int& Game_controller::res(AnimalKind k) { return this->*kProducts[kind_index(k)]; }
-int& Game_controller::died(AnimalKind k) { return this->*kLosses[kind_index(k)]; }
+int& Game_controller::count(AnimalKind k) { return farm.count[kind_index(k)]; }
+int& Game_controller::res(AnimalKind k) { return farm.res[kind_index(k)]; }
+int& Game_controller::died(AnimalKind k) { return farm.died[kind_index(k)]; }
 
-int Game_controller::total_animals() const {
-    int n = 0;
-    for (auto field : kCounts) n = engine::saturating_add(n, this->*field);
-    return n;
-}
-
-int Game_controller::total_products() const {
-    int n = 0;
-    for (auto field : kProducts) n = engine::saturating_add(n, this->*field);
-    return n;
-}
+int Game_controller::total_animals() const { return farm.total_animals(); }
+int Game_controller::total_products() const { return farm.total_products(); }
 
 // ---- start-up ----------------------------------------------------------------------------
 
 void Game_controller::on_create() {
+    gold_shown_ = events.subscribe<GoldChanged>([this](const GoldChanged&) { DisplayGold(); });
     CheckSave();
     state = State::InMenu;
     show(container->InGame_ui, false);
@@ -144,6 +128,7 @@ void Game_controller::SwitchState() {
                 Bust_tutorial::_instance->SwitchTutorial();
             state = State::Ingame;
             if (container->Manager_ui) set_button(container->Manager_ui->startDayButton, false);
+            events.publish(DayStarted{Day});
             break;
         }
         case State::Ingame: {
@@ -172,6 +157,7 @@ void Game_controller::SwitchState() {
             state = State::Finish;
             day_end_pending_ = false;
             if (container->Manager_ui) set_button(container->Manager_ui->startDayButton, true);
+            events.publish(DayEnded{Day});
             break;
         }
         case State::Finish: {
@@ -213,6 +199,7 @@ void Game_controller::save_day_outcome() {
     for (AnimalKind k : kAllKinds) res(k) = engine::saturating_add(res(k), count(k));
     take_back_boosters();
     SaveAll();
+    events.publish(ProductsMade{farm.count});
 }
 
 void Game_controller::take_back_boosters() {
@@ -241,16 +228,7 @@ void Game_controller::CheckSave() {
 void Game_controller::SaveAll() { SaveAll({}); }
 
 void Game_controller::SaveAll(const std::vector<std::pair<std::string, int>>& with) {
-    for (AnimalKind k : kAllKinds) {
-        Save::count_of(k) = count(k);
-        Save::res_of(k) = res(k);
-    }
-    Save::Save_Feed_bust(feed_Bust_count);
-    Save::Save_Time_bust(time_Bust_count);
-    Save::Save_Day(Day);
-    Save::Save_Gold(gold);
-    Save::SaveStats(with);
-    ++saves;
+    commands_.commit(with);
 }
 
 void Game_controller::REsetSaves() { engine().prefs().delete_all(); }

@@ -1,21 +1,25 @@
-// The game controller owns the game's working state (gold, animals and products per kind,
-// booster stocks, the day counter, the day timer) and moves the game through its four states:
-// the manager mode between days, the day itself, the finish screen and the result screen.
+// The game controller owns the farm's state (core/farm_state.h: gold, animals and products per
+// kind, booster stocks, the day counter, the day timer), its event hub and its commands, and moves
+// the game through its four states: the manager mode between days, the day itself, the finish
+// screen and the result screen. Its named fields are references into the farm's state.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/events.h"
+#include "core/farm_state.h"
 #include "core/first_days.h"
-#include "game/container.h"
 #include "core/kinds.h"
+#include "game/container.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
+#include "save/farm_commands.h"
 
 class Game_controller : public engine::Component {
 public:
-    enum class State : int { InMenu = 0, Ingame = 1, Finish = 2, Result = 3 };
+    using State = FarmMode;
 
     template <class T>
     using Ref = engine::Ref<T>;
@@ -28,25 +32,43 @@ public:
     Ref<engine::SceneObject> fingerSwipe_tutorial;
     Ref<engine::SceneObject> MergeAnim;
 
-    // --- progress --------------------------------------------------------------------------
-    int Goose_count = 0, Goat_count = 0, Ostrich_count = 0, Pig_count = 0, Cow_count = 0, Horse_count = 0,
-        Sheep_count = 0, Chicken_count = 0;
-    int Goose_res = 0, Goat_res = 0, Ostrich_res = 0, Pig_res = 0, Cow_res = 0, Horse_res = 0, Sheep_res = 0,
-        Chicken_res = 0;
-    int feed_Bust_count = 0;
-    int time_Bust_count = 0;
+    // --- the farm ------------------------------------------------------------------------------
+    /// The farm's state, its events and the commands that change it; declared before the named
+    /// fields below, which refer into the state.
+    FarmState farm;
+    FarmEvents events;
+    FarmCommands& commands() { return commands_; }
+
+    Game_controller() = default;
+    Game_controller(const Game_controller&) = delete;
+    Game_controller& operator=(const Game_controller&) = delete;
+
+private:
+    FarmCommands commands_{farm, events};
+
+public:
+    // --- progress: the farm's state by its names (kind order) -------------------------------------
+    int &Goose_count = farm.count[0], &Goat_count = farm.count[1], &Ostrich_count = farm.count[2],
+        &Pig_count = farm.count[3], &Cow_count = farm.count[4], &Horse_count = farm.count[5],
+        &Sheep_count = farm.count[6], &Chicken_count = farm.count[7];
+    int &Goose_res = farm.res[0], &Goat_res = farm.res[1], &Ostrich_res = farm.res[2],
+        &Pig_res = farm.res[3], &Cow_res = farm.res[4], &Horse_res = farm.res[5], &Sheep_res = farm.res[6],
+        &Chicken_res = farm.res[7];
+    int& feed_Bust_count = farm.feed_boosters;
+    int& time_Bust_count = farm.time_boosters;
     /// Gold owned: one value for the whole process.
-    static inline int gold = 0;
-    int Day = 0;
-    int Day_length = 0;
+    static inline int& gold = FarmState::gold;
+    int& Day = farm.day;
+    int& Day_length = farm.day_length;
     int startLength = 0;    // scene
     int stepPerAnimal = 0;  // scene
-    bool DayIsActive = false;
-    float timer = 0.f;
-    float deadCount = 0.f;
-    State state = State::InMenu;
-    int Goose_died = 0, Goat_died = 0, Ostrich_died = 0, Pig_died = 0, Cow_died = 0, Horse_died = 0,
-        Sheep_died = 0, Chicken_died = 0;
+    bool& DayIsActive = farm.day_active;
+    float& timer = farm.timer;
+    float& deadCount = farm.dead_count;
+    State& state = farm.mode;
+    int &Goose_died = farm.died[0], &Goat_died = farm.died[1], &Ostrich_died = farm.died[2],
+        &Pig_died = farm.died[3], &Cow_died = farm.died[4], &Horse_died = farm.died[5],
+        &Sheep_died = farm.died[6], &Chicken_died = farm.died[7];
 
     // --- engine hooks ----------------------------------------------------------------------
     /// Created after every other component of the scene: it reads the loaded progress and the
@@ -59,9 +81,10 @@ public:
     // --- states ----------------------------------------------------------------------------
     void SwitchState();
     void CheckSave();
+    /// Writes the progress in one transaction (the farm's `commit`).
     void SaveAll();
     /// `SaveAll` with further keys in the same write, for actions that change more than the
-    /// progress fields (a paddock bought, a reward counted).
+    /// progress fields.
     void SaveAll(const std::vector<std::pair<std::string, int>>& with);
     void REsetSaves();
     void DayLenghCalculating(int startLength, int StepPerAnimal);
@@ -110,20 +133,24 @@ public:
     /// The first days' script at the farm's progress: ask it what the walkthroughs guide or hold.
     FirstDays first_days() const { return FirstDays({Day, Chicken_res, time_Bust_count}); }
 
-    /// How many times the progress reached the store through `SaveAll` (for tests and snapshots).
-    int saves = 0;
+    /// How many times the progress reached the store in one transaction (for tests and snapshots).
+    int& saves = farm.saves;
 
 private:
     void SpawnAnimals();
+    /// `BuyAnimal` for a kind: the command, then what the player sees and hears of it.
+    void buy_animal_of(AnimalKind k);
     /// Counts the day that just ended into the progress and saves it: the products of the animals
     /// home, the losses, the boosters left in the inventory and the new day number, in one write.
     void save_day_outcome();
     /// The booster stocks the day's inventory still holds become the game's stocks again.
     void take_back_boosters();
-    void BuyBooster(int& stock, int pack, int price, int tutorial_step, const char* refusal, bool log_stock);
+    void BuyBooster(Booster booster, int pack, int price, int tutorial_step, const char* refusal);
     /// Ends the day from the timer or from the last paddock closing; see `CheckClosedPaddocks`.
     void end_day_run();
     bool day_end_pending_ = false;
+    /// The gold text follows every change a command publishes.
+    Subscription gold_shown_;
 };
 
 const char* state_name(Game_controller::State s);

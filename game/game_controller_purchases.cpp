@@ -1,9 +1,6 @@
 // Purchases of animals, paddocks and boosters, and the gold gained by selling.
-#include <limits>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "audio/sound_controller.h"
 #include "game/game_controller.h"
@@ -47,65 +44,67 @@ void Game_controller::BuyAnimal(int type) {
     // the button back until its last page.
     bool held = Bust_tutorial::_instance && Bust_tutorial::_instance->holds_start_button();
     if (StartDayButton && !StartDayButton->interactable && !held) StartDayButton->interactable = true;
-    if (is_kind(type)) {
-        AnimalKind k = static_cast<AnimalKind>(type);
-        int price = container->animal_price ? container->animal_price->of(k) : 0;
-        int max = container->max_animals ? container->max_animals->of(k) : 0;
-        int& n = count(k);
-        AnimalPaddock* paddock = container->paddock(k);
-        if (gold >= price && n < max) {
-            sound_buy(*container);
-            engine::log_line("bye sucessful");
-            n += 1;
-            gold -= price;
-            if (paddock && container->prefab(k))
-                paddock->BuyAnimal(*container->prefab(k), n, container->zone_to_walk.get(), 0.f,
-                                   container->AnimalsParrent.get(), 0, container->RandomPoints);
-            DisplayGold();
-            DisplayAnimalsCountInManagerPanel();
-            if (paddock && container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
-            show_bought(*container, k, false);
-        } else if (n < max) {
-            sound_refuse(*container);
-            show_refused(*container, k);
-            engine::log_line("not enough gold");
-        } else {
-            DisplayAnimalsCountInManagerPanel();
-            if (paddock && container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
-        }
-    }
+    // Every attempt writes the progress, one of no kind too.
+    if (is_kind(type))
+        buy_animal_of(static_cast<AnimalKind>(type));
+    else
+        commands_.commit();
     if (Chicken_count > 1) {
         if (finger_tutorial) finger_tutorial->set_active(false);
         if (Chicken_count == 2 && fingerStartDay_tutorial) fingerStartDay_tutorial->set_active(true);
     }
     DisplayGold();
-    SaveAll();
+}
+
+void Game_controller::buy_animal_of(AnimalKind k) {
+    int price = container->animal_price ? container->animal_price->of(k) : 0;
+    int max = container->max_animals ? container->max_animals->of(k) : 0;
+    AnimalPaddock* paddock = container->paddock(k);
+    switch (commands_.buy_animal(k, price, max)) {
+        case FarmCommands::Purchase::Bought:
+            sound_buy(*container);
+            engine::log_line("bye sucessful");
+            if (paddock && container->prefab(k))
+                paddock->BuyAnimal(*container->prefab(k), count(k), container->zone_to_walk.get(), 0.f,
+                                   container->AnimalsParrent.get(), 0, container->RandomPoints);
+            DisplayAnimalsCountInManagerPanel();
+            if (paddock && container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
+            show_bought(*container, k, false);
+            break;
+        case FarmCommands::Purchase::NoGold:
+            sound_refuse(*container);
+            show_refused(*container, k);
+            engine::log_line("not enough gold");
+            break;
+        case FarmCommands::Purchase::Full:
+            DisplayAnimalsCountInManagerPanel();
+            if (paddock && container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
+            break;
+    }
 }
 
 void Game_controller::BuePaddock(int type) {
-    // The paddock's key is written with the gold that paid for it, in one write: a kill can
-    // leave neither a paddock that was never paid for nor gold spent on nothing.
-    std::vector<std::pair<std::string, int>> bought;
-    if (is_kind(type)) {
-        AnimalKind k = static_cast<AnimalKind>(type);
-        int price = container->PaddockPrice_ ? container->PaddockPrice_->of(k) : 0;
-        if (gold >= price) {
-            sound_buy(*container);
-            gold -= price;
-            DisplayGold();
-            bought.push_back(saved_keys::entry(saved_keys::Kind_paddock, k, 1));
-            if (AnimalPaddock* paddock = container->paddock(k)) {
-                paddock->isActive = true;
-                if (container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
-            }
-            show_bought(*container, k, true);
-        } else {
-            sound_refuse(*container);
-            show_refused(*container, k);
+    // The paddock's key is written with the gold that paid for it, in one write (the command's):
+    // a kill can leave neither a paddock that was never paid for nor gold spent on nothing.
+    if (!is_kind(type)) {
+        DisplayGold();
+        commands_.commit();
+        return;
+    }
+    AnimalKind k = static_cast<AnimalKind>(type);
+    int price = container->PaddockPrice_ ? container->PaddockPrice_->of(k) : 0;
+    if (commands_.buy_paddock(k, price) == FarmCommands::Purchase::Bought) {
+        sound_buy(*container);
+        if (AnimalPaddock* paddock = container->paddock(k)) {
+            paddock->isActive = true;
+            if (container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
         }
+        show_bought(*container, k, true);
+    } else {
+        sound_refuse(*container);
+        show_refused(*container, k);
     }
     DisplayGold();
-    SaveAll(bought);
 }
 
 namespace {
@@ -116,12 +115,12 @@ constexpr int kFeedStep = 3, kTimeStep = 4;
 void Game_controller::BuyFeedBust() {
     int price = container->busters_price ? container->busters_price->Feed_bust_price : 0;
     int pack = container->farm_numbers ? container->farm_numbers->feed_pack : 0;
-    BuyBooster(feed_Bust_count, pack, price, kFeedStep, "Not enough gold to buy Feed_Buster", false);
+    BuyBooster(Booster::Feed, pack, price, kFeedStep, "Not enough gold to buy Feed_Buster");
 }
 
 void Game_controller::BuyTimeBust() {
     int price = container->busters_price ? container->busters_price->Time_bust_price : 0;
-    BuyBooster(time_Bust_count, 1, price, kTimeStep, "Not enough gold to buy Time_Buster", true);
+    BuyBooster(Booster::Time, 1, price, kTimeStep, "Not enough gold to buy Time_Buster");
 }
 
 bool Game_controller::BoosterOnSale(bool time) const {
@@ -131,37 +130,35 @@ bool Game_controller::BoosterOnSale(bool time) const {
 
 // Both boosters sell the same way; they differ in the stock, the pack size, the price, the step
 // of the booster walkthrough that sells them, and their log lines.
-void Game_controller::BuyBooster(int& stock, int pack, int price, int tutorial_step, const char* refusal,
-                                 bool log_stock) {
+void Game_controller::BuyBooster(Booster booster, int pack, int price, int tutorial_step,
+                                 const char* refusal) {
     const FirstDays script = first_days();
     // During the walkthrough a booster is sold only at its own step.
     if (script.holds(FirstDays::Hold::BoosterSales) && !tutorial_step_shown(tutorial_step)) return;
-    // A stock that cannot take another pack is full: nothing is sold, and no gold taken.
-    if (stock > std::numeric_limits<int>::max() - pack) {
-        sound_refuse(*container);
-        engine::log_line("booster stock is full");
-        return;
-    }
-    if (gold < price) {
-        sound_refuse(*container);
-        show_refused(*container, std::nullopt);
-        engine::log_line(refusal);
-        return;
+    const int time_before = time_Bust_count;
+    // Saved at once, in the walkthrough too, with everything else the night has changed: a
+    // restart, or the merge panel reloading the store, keeps the booster with the gold it cost.
+    switch (commands_.buy_booster(booster, pack, price)) {
+        case FarmCommands::Purchase::Full:
+            sound_refuse(*container);
+            engine::log_line("booster stock is full");
+            return;
+        case FarmCommands::Purchase::NoGold:
+            sound_refuse(*container);
+            show_refused(*container, std::nullopt);
+            engine::log_line(refusal);
+            return;
+        case FarmCommands::Purchase::Bought:
+            break;
     }
     sound_buy(*container);
     if (container->feedback) container->feedback->BoughtBooster();
-    if (log_stock) engine::log_line(std::to_string(time_Bust_count) + " =  TIME AFTER");
-    stock += pack;
-    gold -= price;
+    if (booster == Booster::Time) engine::log_line(std::to_string(time_before) + " =  TIME AFTER");
     // The purchase made at its page turns it (a restart may have kept boosters bought before);
     // after the gold is taken, so the walkthrough sees what is left for its next page.
     if (script.guides(FirstDays::Guide::ShopWalkthrough) && Bust_tutorial::_instance)
         Bust_tutorial::_instance->SwitchTutorial();
-    DisplayGold();
     DisplayBusters_count();
-    // Saved at once, in the walkthrough too, with everything else the night has changed: a
-    // restart, or the merge panel reloading the store, keeps the booster with the gold it cost.
-    SaveAll();
 }
 
 void Game_controller::GoldForSellRessources(int value, bool withSafe) {

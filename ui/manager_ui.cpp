@@ -55,6 +55,11 @@ void Manager_UI::on_update() {
     }
 }
 
+namespace {
+// The gold one grant pays.
+constexpr int kGrant = 50;
+}  // namespace
+
 void Manager_UI::Test() {
     if (!_gameController) return;
     const FirstDays script = _gameController->first_days();
@@ -62,8 +67,7 @@ void Manager_UI::Test() {
     // again.
     if (script.guides(FirstDays::Guide::FirstNightGrants) && goldClickCount <= 1) {
         ++goldClickCount;
-        _gameController->GoldForSellRessources(50, false);
-        _gameController->SaveAll({saved_keys::entry(saved_keys::GoldClickCount, goldClickCount)});
+        _gameController->commands().grant(kGrant, saved_keys::GoldClickCount, goldClickCount);
         if (container && container->busters_toturial) container->busters_toturial->SwitchTutorial();
         if (SoundController::_instance) SoundController::_instance->BuySometing();
         if (container && container->feedback) container->feedback->Granted();
@@ -79,8 +83,7 @@ void Manager_UI::Test() {
         // Two grants for the life of a saved game: the gold and the raised count reach the store
         // together, at the press; the panel only shows what was granted.
         ++RewardGoldCount;
-        _gameController->GoldForSellRessources(50, false);
-        _gameController->SaveAll({saved_keys::entry(saved_keys::REWARD, RewardGoldCount)});
+        _gameController->commands().grant(kGrant, saved_keys::REWARD, RewardGoldCount);
         if (SoundController::_instance) SoundController::_instance->BuySometing();
         if (container && container->feedback) container->feedback->Granted();
         start_sequence(ShowADS());

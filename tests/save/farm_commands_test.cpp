@@ -1,0 +1,145 @@
+// The farm's commands: each action changes the state, reaches the store in one write with the
+// keys it owns, and only then tells its subscribers what changed; a refusal changes nothing.
+#include "save/farm_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/prefs.h"
+#include "save/save.h"
+
+namespace {
+
+using Purchase = FarmCommands::Purchase;
+
+class FarmCommandsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        Save::Bind(&prefs);
+        kept_gold_ = FarmState::gold;
+        // What a subscriber hears, each line written with the store's gold at that moment.
+        subs_.push_back(events.subscribe<GoldChanged>([this](const GoldChanged& e) {
+            heard.push_back("gold " + std::to_string(e.gold) + " stored " +
+                            std::to_string(prefs.get_int("Gold")));
+        }));
+        subs_.push_back(events.subscribe<KindBought>(
+            [this](const KindBought& e) { heard.push_back("kind " + std::string(kind_name(e.kind))); }));
+        subs_.push_back(events.subscribe<AnimalBought>([this](const AnimalBought& e) {
+            heard.push_back("animal " + std::string(kind_name(e.kind)) + " " + std::to_string(e.count));
+        }));
+        subs_.push_back(events.subscribe<BoosterBought>([this](const BoosterBought& e) {
+            heard.push_back(std::string(e.booster == Booster::Feed ? "feed " : "time ") +
+                            std::to_string(e.stock));
+        }));
+    }
+    void TearDown() override {
+        Save::Bind(nullptr);
+        FarmState::gold = kept_gold_;
+    }
+
+    engine::MemoryPreferenceStore prefs;
+    FarmState farm;
+    FarmEvents events;
+    FarmCommands commands{farm, events};
+    std::vector<std::string> heard;
+
+  private:
+    std::vector<Subscription> subs_;
+    int kept_gold_ = 0;
+};
+
+}  // namespace
+
+TEST_F(FarmCommandsTest, APurchaseIsOneWriteThenItsEventsAndARefusalChangesNothing) {
+    const AnimalKind hen = AnimalKind::Chicken;
+    using Act = std::function<Purchase(FarmCommands&)>;
+    const Act paddock = [&](FarmCommands& c) { return c.buy_paddock(hen, 30); };
+    const Act animal = [&](FarmCommands& c) { return c.buy_animal(hen, 10, 10); };
+    const Act feed = [&](FarmCommands& c) { return c.buy_booster(Booster::Feed, 5, 40); };
+    struct Case {
+        const char* what;
+        int gold;
+        int count;       // chickens owned before
+        int feed_stock;  // feed boosters before
+        const Act& act;
+        Purchase result;
+        int gold_after, count_after, feed_after;
+        int writes;                        // calls that reached the store
+        std::vector<std::string> written;  // keys the one write must hold, beyond the progress
+        std::vector<std::string> heard;
+    };
+    // One row per case.
+    // clang-format off
+    const Case cases[] = {
+        {"a paddock bought", 100, 0, 0, paddock, Purchase::Bought, 70, 0, 0, 1, {"Chicken_paddock"},
+         {"gold 70 stored 70", "kind Chicken"}},
+        {"a paddock refused still saves", 29, 0, 0, paddock, Purchase::NoGold, 29, 0, 0, 1, {}, {}},
+        {"an animal bought", 10, 2, 0, animal, Purchase::Bought, 0, 3, 0, 1, {},
+         {"gold 0 stored 0", "animal Chicken 3"}},
+        {"an animal short of gold", 9, 2, 0, animal, Purchase::NoGold, 9, 2, 0, 1, {}, {}},
+        {"an animal past the most", 500, 10, 0, animal, Purchase::Full, 500, 10, 0, 1, {}, {}},
+        {"a feed pack bought", 40, 0, 1, feed, Purchase::Bought, 0, 0, 6, 1, {},
+         {"gold 0 stored 0", "feed 6"}},
+        {"a booster short of gold writes nothing", 39, 0, 1, feed, Purchase::NoGold, 39, 0, 1, 0, {}, {}},
+        {"a full stock takes no pack and no gold", 500, 0, INT_MAX - 4, feed, Purchase::Full, 500, 0,
+         INT_MAX - 4, 0, {}, {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs.delete_all();
+        prefs.clear_journal();
+        heard.clear();
+        const int writes_before = prefs.writes();
+        FarmState::gold = c.gold;
+        farm.count[kind_index(hen)] = c.count;
+        farm.feed_boosters = c.feed_stock;
+        farm.saves = 0;
+
+        EXPECT_EQ(c.act(commands), c.result);
+        EXPECT_EQ(FarmState::gold, c.gold_after);
+        EXPECT_EQ(farm.count[kind_index(hen)], c.count_after);
+        EXPECT_EQ(farm.feed_boosters, c.feed_after);
+        EXPECT_EQ(prefs.writes() - writes_before, c.writes);
+        EXPECT_EQ(farm.saves, c.writes);
+        if (c.writes == 1) {
+            // The progress as it now stands, and the action's own keys, in that one write.
+            EXPECT_EQ(prefs.get_int("Gold", -1), c.gold_after);
+            EXPECT_EQ(prefs.get_int("Chicken_count", -1), c.count_after);
+            EXPECT_EQ(prefs.get_int("Feed_bust_count", -1), c.feed_after);
+            for (const std::string& key : c.written) EXPECT_EQ(prefs.get_int(key, -1), 1) << key;
+        }
+        if (c.written.empty()) {
+            EXPECT_FALSE(prefs.has_key("Chicken_paddock"));
+        }
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
+TEST_F(FarmCommandsTest, AGrantIsPaidAndCountedInOneWrite) {
+    struct Case {
+        const char* what;
+        const saved_keys::Key& counter;
+        int gold, gold_after;
+    } cases[] = {
+        {"the first night's grant", saved_keys::GoldClickCount, 75, 125},
+        {"a later night's grant, with gold near the most", saved_keys::REWARD, INT_MAX - 10, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs.delete_all();
+        heard.clear();
+        const int writes_before = prefs.writes();
+        FarmState::gold = c.gold;
+        commands.grant(50, c.counter, 2);
+        EXPECT_EQ(FarmState::gold, c.gold_after);
+        EXPECT_EQ(prefs.writes() - writes_before, 1);
+        EXPECT_EQ(prefs.get_int(saved_keys::name_of(c.counter), -1), 2);
+        EXPECT_EQ(heard, (std::vector<std::string>{"gold " + std::to_string(c.gold_after) + " stored " +
+                                                   std::to_string(c.gold_after)}));
+    }
+}
