@@ -48,6 +48,21 @@ using PerKind = std::array<T, kKindCount>;
 template <class Owner, class T>
 using KindFields = PerKind<T Owner::*>;
 
+/// Whether a field table (or a table of them) names a field in every entry. Field tables are
+/// written out entry by entry, and an entry left out is an empty pointer rather than an error:
+/// each table's header checks it with a `static_assert`, so that a kind added to the enumeration
+/// but not to a table does not build.
+template <class Field>
+constexpr bool every_field_named(const Field& field) {
+    return field != nullptr;
+}
+template <class T, std::size_t N>
+constexpr bool every_field_named(const std::array<T, N>& fields) {
+    for (const T& field : fields)
+        if (!every_field_named(field)) return false;
+    return true;
+}
+
 // --- the kind table ---------------------------------------------------------------------------
 
 /// One kind's row. Each `*_place` column gives the kind's position (0 = first) in one order.

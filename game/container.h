@@ -87,12 +87,15 @@ class Container : public engine::Component {
     static const KindFields<Container, const engine::Template*> prefab_fields;
 };
 
-inline const KindFields<Container, Container::Ref<AnimalPaddock>> Container::paddock_fields = {
+inline constexpr KindFields<Container, Container::Ref<AnimalPaddock>> Container::paddock_fields = {
     &Container::Goose_paddock, &Container::Goat_paddock,   &Container::Ostrich_paddock,
     &Container::Pig_paddock,   &Container::Cow_paddock,    &Container::Horse_paddock,
     &Container::Sheep_paddock, &Container::Chicken_paddock};
 
-inline const KindFields<Container, const engine::Template*> Container::prefab_fields = {
+inline constexpr KindFields<Container, const engine::Template*> Container::prefab_fields = {
     &Container::Goose_prefab, &Container::Goat_prefab,   &Container::Ostrich_prefab,
     &Container::pig_prefab,   &Container::Cow_prefab,    &Container::horse_prefab,
     &Container::Sheep_prefab, &Container::Chicken_prefab};
+
+static_assert(every_field_named(Container::paddock_fields));
+static_assert(every_field_named(Container::prefab_fields));

@@ -53,28 +53,34 @@ class Manager_panel : public engine::Component {
     static const KindFields<Manager_panel, int> count_fields;
 };
 
-inline const KindFields<Manager_panel, Manager_panel::TextRef> Manager_panel::price_text_fields = {
+inline constexpr KindFields<Manager_panel, Manager_panel::TextRef> Manager_panel::price_text_fields = {
     &Manager_panel::Goose_price_text, &Manager_panel::Goat_price_text,   &Manager_panel::Ostrich_price_text,
     &Manager_panel::Pig_price_text,   &Manager_panel::Cow_price_text,    &Manager_panel::Horse_price_text,
     &Manager_panel::Sheep_price_text, &Manager_panel::Chicken_price_text};
 
-inline const KindFields<Manager_panel, Manager_panel::TextRef> Manager_panel::paddock_price_text_fields = {
+inline constexpr KindFields<Manager_panel, Manager_panel::TextRef> Manager_panel::paddock_price_text_fields = {
     &Manager_panel::Goose_paddock_price_text,   &Manager_panel::Goat_paddock_price_text,
     &Manager_panel::Ostrich_paddock_price_text, &Manager_panel::Pig_paddock_price_text,
     &Manager_panel::Cow_paddock_price_text,     &Manager_panel::Horse_paddock_price_text,
     &Manager_panel::Sheep_paddock_price_text,   &Manager_panel::Chicken_paddock_price_text};
 
-inline const KindFields<Manager_panel, std::vector<Manager_panel::TextRef>> Manager_panel::count_text_fields =
+inline constexpr KindFields<Manager_panel, std::vector<Manager_panel::TextRef>> Manager_panel::count_text_fields =
     {&Manager_panel::Goose_count_text, &Manager_panel::Goat_count_text,   &Manager_panel::Ostrich_count_text,
      &Manager_panel::Pig_count_text,   &Manager_panel::Cow_count_text,    &Manager_panel::Horse_count_text,
      &Manager_panel::Sheep_count_text, &Manager_panel::Chicken_count_text};
 
-inline const KindFields<Manager_panel, engine::Ref<DisplayShopImage>> Manager_panel::panel_fields = {
+inline constexpr KindFields<Manager_panel, engine::Ref<DisplayShopImage>> Manager_panel::panel_fields = {
     &Manager_panel::Goose_Panel, &Manager_panel::Goat_Panel,   &Manager_panel::Ostrich_Panel,
     &Manager_panel::Pig_Panel,   &Manager_panel::Cow_Panel,    &Manager_panel::Horse_Panel,
     &Manager_panel::Sheep_Panel, &Manager_panel::Chicken_Panel};
 
-inline const KindFields<Manager_panel, int> Manager_panel::count_fields = {
+inline constexpr KindFields<Manager_panel, int> Manager_panel::count_fields = {
     &Manager_panel::Goose_count, &Manager_panel::Goat_count,   &Manager_panel::Ostrich_count,
     &Manager_panel::Pig_count,   &Manager_panel::Cow_count,    &Manager_panel::Horse_count,
     &Manager_panel::Sheep_count, &Manager_panel::Chicken_count};
+
+static_assert(every_field_named(Manager_panel::price_text_fields));
+static_assert(every_field_named(Manager_panel::paddock_price_text_fields));
+static_assert(every_field_named(Manager_panel::count_text_fields));
+static_assert(every_field_named(Manager_panel::panel_fields));
+static_assert(every_field_named(Manager_panel::count_fields));

@@ -94,7 +94,7 @@ class TypeOfObjects {
     static const FieldTable<std::string> sprite_fields;
 };
 
-inline const TypeOfObjects::FieldTable<std::string> TypeOfObjects::name_fields = {{
+inline constexpr TypeOfObjects::FieldTable<std::string> TypeOfObjects::name_fields = {{
     {{&TypeOfObjects::Chicken_1_name, &TypeOfObjects::Chicken_2_name, &TypeOfObjects::Chicken_3_name,
       &TypeOfObjects::Chicken_4_name}},
     {{&TypeOfObjects::Goose_1_name, &TypeOfObjects::Goose_2_name, &TypeOfObjects::Goose_3_name,
@@ -113,7 +113,7 @@ inline const TypeOfObjects::FieldTable<std::string> TypeOfObjects::name_fields =
       &TypeOfObjects::Horse_4_name}},
 }};
 
-inline const TypeOfObjects::FieldTable<int> TypeOfObjects::price_fields = {{
+inline constexpr TypeOfObjects::FieldTable<int> TypeOfObjects::price_fields = {{
     {{&TypeOfObjects::Chicken_1_price, &TypeOfObjects::Chicken_2_price, &TypeOfObjects::Chicken_3_price,
       &TypeOfObjects::Chicken_4_price}},
     {{&TypeOfObjects::Goose_1_price, &TypeOfObjects::Goose_2_price, &TypeOfObjects::Goose_3_price,
@@ -132,7 +132,7 @@ inline const TypeOfObjects::FieldTable<int> TypeOfObjects::price_fields = {{
       &TypeOfObjects::Horse_4_price}},
 }};
 
-inline const TypeOfObjects::FieldTable<std::string> TypeOfObjects::sprite_fields = {{
+inline constexpr TypeOfObjects::FieldTable<std::string> TypeOfObjects::sprite_fields = {{
     {{&TypeOfObjects::Chicken_1_sprite, &TypeOfObjects::Chicken_2_sprite, &TypeOfObjects::Chicken_3_sprite,
       &TypeOfObjects::Chicken_4_sprite}},
     {{&TypeOfObjects::Goose_1_sprite, &TypeOfObjects::Goose_2_sprite, &TypeOfObjects::Goose_3_sprite,
@@ -150,3 +150,7 @@ inline const TypeOfObjects::FieldTable<std::string> TypeOfObjects::sprite_fields
     {{&TypeOfObjects::Horse_1_sprite, &TypeOfObjects::Horse_2_sprite, &TypeOfObjects::Horse_3_sprite,
       &TypeOfObjects::Horse_4_sprite}},
 }};
+
+static_assert(every_field_named(TypeOfObjects::name_fields));
+static_assert(every_field_named(TypeOfObjects::price_fields));
+static_assert(every_field_named(TypeOfObjects::sprite_fields));

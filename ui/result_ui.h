@@ -28,7 +28,9 @@ class Result_ui : public engine::Component {
     static const KindFields<Result_ui, Result_ui::Ref<engine::ui::Text>> income_fields;
 };
 
-inline const KindFields<Result_ui, Result_ui::Ref<engine::ui::Text>> Result_ui::income_fields = {
+inline constexpr KindFields<Result_ui, Result_ui::Ref<engine::ui::Text>> Result_ui::income_fields = {
     &Result_ui::income_Goose_text, &Result_ui::income_Goat_text,   &Result_ui::incomeP_Ostrich_text,
     &Result_ui::income_Pig_text,   &Result_ui::income_Cow_text,    &Result_ui::income_Horse_text,
     &Result_ui::income_Sheep_text, &Result_ui::income_Chicken_text};
+
+static_assert(every_field_named(Result_ui::income_fields));
