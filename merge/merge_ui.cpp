@@ -17,8 +17,6 @@
 
 namespace {
 
-// The counters and texts by kind, in the kinds' order.
-
 std::size_t at(AnimalKind k) {
     return static_cast<std::size_t>(index_of(k));
 }
