@@ -30,7 +30,7 @@ class ActionFeedback;
 // type name means inside the class, so those three carry a trailing underscore
 // (`Result_ui_`, `Manager_panel_`, `PaddockPrice_`).
 class Container : public engine::Component {
-public:
+  public:
     template <class T>
     using Ref = engine::Ref<T>;
 
@@ -81,4 +81,21 @@ public:
     const engine::Template*& prefab_field(AnimalKind kind);
     /// The eight paddocks in kind order; missing ones are left out.
     std::vector<AnimalPaddock*> paddocks() const;
+    /// The paddock fields by kind.
+    static const KindFields<Container, Container::Ref<AnimalPaddock>> paddock_fields;
+    /// The template fields by kind (two are spelled in lower case).
+    static const KindFields<Container, const engine::Template*> prefab_fields;
 };
+
+inline constexpr KindFields<Container, Container::Ref<AnimalPaddock>> Container::paddock_fields = {
+    &Container::Goose_paddock, &Container::Goat_paddock,   &Container::Ostrich_paddock,
+    &Container::Pig_paddock,   &Container::Cow_paddock,    &Container::Horse_paddock,
+    &Container::Sheep_paddock, &Container::Chicken_paddock};
+
+inline constexpr KindFields<Container, const engine::Template*> Container::prefab_fields = {
+    &Container::Goose_prefab, &Container::Goat_prefab,   &Container::Ostrich_prefab,
+    &Container::pig_prefab,   &Container::Cow_prefab,    &Container::horse_prefab,
+    &Container::Sheep_prefab, &Container::Chicken_prefab};
+
+static_assert(every_field_named(Container::paddock_fields));
+static_assert(every_field_named(Container::prefab_fields));

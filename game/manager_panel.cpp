@@ -6,32 +6,10 @@
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
 
-namespace {
-
-using M = Manager_panel;
-constexpr KindFields<M, M::TextRef> kPriceTexts = {
-    &M::Goose_price_text, &M::Goat_price_text,  &M::Ostrich_price_text, &M::Pig_price_text,
-    &M::Cow_price_text,   &M::Horse_price_text, &M::Sheep_price_text,   &M::Chicken_price_text};
-constexpr KindFields<M, M::TextRef> kPaddockPriceTexts = {
-    &M::Goose_paddock_price_text, &M::Goat_paddock_price_text,   &M::Ostrich_paddock_price_text,
-    &M::Pig_paddock_price_text,   &M::Cow_paddock_price_text,    &M::Horse_paddock_price_text,
-    &M::Sheep_paddock_price_text, &M::Chicken_paddock_price_text};
-constexpr KindFields<M, std::vector<M::TextRef>> kCountTexts = {
-    &M::Goose_count_text, &M::Goat_count_text,  &M::Ostrich_count_text, &M::Pig_count_text,
-    &M::Cow_count_text,   &M::Horse_count_text, &M::Sheep_count_text,   &M::Chicken_count_text};
-constexpr KindFields<M, engine::Ref<DisplayShopImage>> kPanels = {
-    &M::Goose_Panel, &M::Goat_Panel,  &M::Ostrich_Panel, &M::Pig_Panel,
-    &M::Cow_Panel,   &M::Horse_Panel, &M::Sheep_Panel,   &M::Chicken_Panel};
-constexpr KindFields<M, int> kCounts = {&M::Goose_count, &M::Goat_count,   &M::Ostrich_count,
-                                        &M::Pig_count,   &M::Cow_count,    &M::Horse_count,
-                                        &M::Sheep_count, &M::Chicken_count};
-
-}  // namespace
-
 Manager_panel::KindView Manager_panel::view(AnimalKind kind) {
     std::size_t i = kind_index(kind);
-    return {&(this->*kPriceTexts[i]), &(this->*kPaddockPriceTexts[i]), &(this->*kCountTexts[i]),
-            &(this->*kPanels[i]), &(this->*kCounts[i])};
+    return {&(this->*price_text_fields[i]), &(this->*paddock_price_text_fields[i]),
+            &(this->*count_text_fields[i]), &(this->*panel_fields[i]), &(this->*count_fields[i])};
 }
 
 void Manager_panel::DisplayManagerPanel(AnimalPaddock& paddoc) {
@@ -61,7 +39,7 @@ void Manager_panel::DisplayManagerPanel(AnimalPaddock& paddoc) {
 }
 
 void Manager_panel::AnimalsCount(const PerKind<int>& counts) {
-    for (AnimalKind k : kAllKinds) this->*kCounts[kind_index(k)] = counts[kind_index(k)];
+    for (AnimalKind k : kAllKinds) this->*count_fields[kind_index(k)] = counts[kind_index(k)];
 }
 
 void Manager_panel::ResetAll() {

@@ -12,16 +12,17 @@ class AnimalPaddock;
 class DisplayShopImage;
 
 class Manager_panel : public engine::Component {
-public:
+  public:
     using TextRef = engine::Ref<engine::ui::WorldText>;
 
     // Set in the scene, one per kind in kind order.
     TextRef Goose_price_text, Goat_price_text, Ostrich_price_text, Pig_price_text, Cow_price_text,
         Horse_price_text, Sheep_price_text, Chicken_price_text;
-    TextRef Goose_paddock_price_text, Goat_paddock_price_text, Ostrich_paddock_price_text, Pig_paddock_price_text,
-        Cow_paddock_price_text, Horse_paddock_price_text, Sheep_paddock_price_text, Chicken_paddock_price_text;
-    std::vector<TextRef> Goose_count_text, Goat_count_text, Ostrich_count_text, Pig_count_text, Cow_count_text,
-        Horse_count_text, Sheep_count_text, Chicken_count_text;
+    TextRef Goose_paddock_price_text, Goat_paddock_price_text, Ostrich_paddock_price_text,
+        Pig_paddock_price_text, Cow_paddock_price_text, Horse_paddock_price_text, Sheep_paddock_price_text,
+        Chicken_paddock_price_text;
+    std::vector<TextRef> Goose_count_text, Goat_count_text, Ostrich_count_text, Pig_count_text,
+        Cow_count_text, Horse_count_text, Sheep_count_text, Chicken_count_text;
     engine::Ref<DisplayShopImage> Goose_Panel, Goat_Panel, Ostrich_Panel, Pig_Panel, Cow_Panel, Horse_Panel,
         Sheep_Panel, Chicken_Panel;
     int Goose_count = 0, Goat_count = 0, Ostrich_count = 0, Pig_count = 0, Cow_count = 0, Horse_count = 0,
@@ -44,4 +45,42 @@ public:
         int* count;
     };
     KindView view(AnimalKind kind);
+    /// The per-kind fields above, by kind.
+    static const KindFields<Manager_panel, Manager_panel::TextRef> price_text_fields;
+    static const KindFields<Manager_panel, Manager_panel::TextRef> paddock_price_text_fields;
+    static const KindFields<Manager_panel, std::vector<Manager_panel::TextRef>> count_text_fields;
+    static const KindFields<Manager_panel, engine::Ref<DisplayShopImage>> panel_fields;
+    static const KindFields<Manager_panel, int> count_fields;
 };
+
+inline constexpr KindFields<Manager_panel, Manager_panel::TextRef> Manager_panel::price_text_fields = {
+    &Manager_panel::Goose_price_text, &Manager_panel::Goat_price_text,   &Manager_panel::Ostrich_price_text,
+    &Manager_panel::Pig_price_text,   &Manager_panel::Cow_price_text,    &Manager_panel::Horse_price_text,
+    &Manager_panel::Sheep_price_text, &Manager_panel::Chicken_price_text};
+
+inline constexpr KindFields<Manager_panel, Manager_panel::TextRef> Manager_panel::paddock_price_text_fields = {
+    &Manager_panel::Goose_paddock_price_text,   &Manager_panel::Goat_paddock_price_text,
+    &Manager_panel::Ostrich_paddock_price_text, &Manager_panel::Pig_paddock_price_text,
+    &Manager_panel::Cow_paddock_price_text,     &Manager_panel::Horse_paddock_price_text,
+    &Manager_panel::Sheep_paddock_price_text,   &Manager_panel::Chicken_paddock_price_text};
+
+inline constexpr KindFields<Manager_panel, std::vector<Manager_panel::TextRef>> Manager_panel::count_text_fields =
+    {&Manager_panel::Goose_count_text, &Manager_panel::Goat_count_text,   &Manager_panel::Ostrich_count_text,
+     &Manager_panel::Pig_count_text,   &Manager_panel::Cow_count_text,    &Manager_panel::Horse_count_text,
+     &Manager_panel::Sheep_count_text, &Manager_panel::Chicken_count_text};
+
+inline constexpr KindFields<Manager_panel, engine::Ref<DisplayShopImage>> Manager_panel::panel_fields = {
+    &Manager_panel::Goose_Panel, &Manager_panel::Goat_Panel,   &Manager_panel::Ostrich_Panel,
+    &Manager_panel::Pig_Panel,   &Manager_panel::Cow_Panel,    &Manager_panel::Horse_Panel,
+    &Manager_panel::Sheep_Panel, &Manager_panel::Chicken_Panel};
+
+inline constexpr KindFields<Manager_panel, int> Manager_panel::count_fields = {
+    &Manager_panel::Goose_count, &Manager_panel::Goat_count,   &Manager_panel::Ostrich_count,
+    &Manager_panel::Pig_count,   &Manager_panel::Cow_count,    &Manager_panel::Horse_count,
+    &Manager_panel::Sheep_count, &Manager_panel::Chicken_count};
+
+static_assert(every_field_named(Manager_panel::price_text_fields));
+static_assert(every_field_named(Manager_panel::paddock_price_text_fields));
+static_assert(every_field_named(Manager_panel::count_text_fields));
+static_assert(every_field_named(Manager_panel::panel_fields));
+static_assert(every_field_named(Manager_panel::count_fields));

@@ -6,22 +6,12 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
-namespace {
-
-// The feed's kinds, index by `FeedType`, as the animals name them.
-constexpr std::array<AnimalKind, kKindCount> kFeedKinds = {
-    AnimalKind::Goose, AnimalKind::Pig, AnimalKind::Chicken, AnimalKind::Goat,
-    AnimalKind::Sheep, AnimalKind::Ostrich, AnimalKind::Cow, AnimalKind::Horse};
-
-}  // namespace
-
 Player::AnimalType Feed_buster::kind_of(FeedType type) {
-    return kFeedKinds[static_cast<std::size_t>(type)];
+    return kinds_in_order(&KindRow::feed_place)[static_cast<std::size_t>(type)];
 }
 
 Feed_buster::FeedType Feed_buster::feed_for(Player::AnimalType type) {
-    auto at = std::find(kFeedKinds.begin(), kFeedKinds.end(), type);
-    return static_cast<FeedType>(at - kFeedKinds.begin());
+    return static_cast<FeedType>(kind_row(type).feed_place);
 }
 
 void Feed_buster::on_start() {

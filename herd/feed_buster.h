@@ -12,9 +12,18 @@
 #include "platform/scene.h"
 
 class Feed_buster : public engine::Component {
-public:
-    /// The feed's own order of the kinds; matched to the animals' kinds by name.
-    enum class FeedType : int { Goose = 0, Pig = 1, Chicken = 2, Goat = 3, Sheep = 4, Ostrich = 5, Cow = 6, horse = 7 };
+  public:
+    /// The feed's own order of the kinds (the kind table's feed column).
+    enum class FeedType : int {
+        Goose = kind_row(AnimalKind::Goose).feed_place,
+        Pig = kind_row(AnimalKind::Pig).feed_place,
+        Chicken = kind_row(AnimalKind::Chicken).feed_place,
+        Goat = kind_row(AnimalKind::Goat).feed_place,
+        Sheep = kind_row(AnimalKind::Sheep).feed_place,
+        Ostrich = kind_row(AnimalKind::Ostrich).feed_place,
+        Cow = kind_row(AnimalKind::Cow).feed_place,
+        horse = kind_row(AnimalKind::Horse).feed_place
+    };
 
     float LifeTime = 20.f;  ///< seconds from the drop until the feed removes itself (template)
     float timer = 0.f;      ///< seconds since the drop

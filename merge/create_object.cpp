@@ -18,8 +18,12 @@
 namespace {
 
 // The order in which a name is looked up for its picture and for the top level.
-constexpr std::array<Type, kTypeCount> kLookupOrder = {Type::Chicken, Type::Cow,     Type::Goat, Type::Goose,
-                                                       Type::Horse,   Type::Ostrich, Type::Pig,  Type::Sheep};
+constexpr std::array<Type, kTypeCount> kLookupOrder = [] {
+    std::array<Type, kTypeCount> out{};
+    PerKind<AnimalKind> kinds = kinds_in_order(&KindRow::lookup_place);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = type_of(kinds[i]);
+    return out;
+}();
 
 bool occupied(const engine::Transform& cell) {
     for (const engine::Transform* child : cell.children())

@@ -17,21 +17,6 @@
 
 namespace {
 
-// The counters and texts by kind, in the kinds' order.
-constexpr std::array<int MergeUI::*, kKindCount> kCounts = {
-    &MergeUI::Goose_res_count, &MergeUI::Goat_res_count,   &MergeUI::Ostrich_res_count,
-    &MergeUI::Pig_res_count,   &MergeUI::Cow_res_count,    &MergeUI::Horse_res_count,
-    &MergeUI::Sheep_res_count, &MergeUI::Chicken_res_count};
-constexpr std::array<engine::Ref<engine::ui::Text> MergeUI::*, kKindCount> kTexts = {
-    &MergeUI::Goose_res_text, &MergeUI::Goat_res_text,   &MergeUI::Ostrich_res_text,
-    &MergeUI::Pig_res_text,   &MergeUI::Cow_res_text,    &MergeUI::Horse_res_text,
-    &MergeUI::Sheep_res_text, &MergeUI::Chicken_res_text};
-
-// The counts are loaded and written back in this order.
-constexpr std::array<AnimalKind, kKindCount> kSaveOrder = {
-    AnimalKind::Goose, AnimalKind::Goat,  AnimalKind::Ostrich, AnimalKind::Pig,
-    AnimalKind::Cow,   AnimalKind::Horse, AnimalKind::Chicken, AnimalKind::Sheep};
-
 std::size_t at(AnimalKind k) {
     return static_cast<std::size_t>(index_of(k));
 }
@@ -39,11 +24,11 @@ std::size_t at(AnimalKind k) {
 }  // namespace
 
 int& MergeUI::res_count(AnimalKind kind) {
-    return this->*kCounts[at(kind)];
+    return this->*res_count_fields[at(kind)];
 }
 
 engine::Ref<engine::ui::Text>& MergeUI::res_text(AnimalKind kind) {
-    return this->*kTexts[at(kind)];
+    return this->*res_text_fields[at(kind)];
 }
 
 int MergeUI::total_count() {
@@ -59,7 +44,7 @@ void MergeUI::on_enable() {
 }
 
 void MergeUI::CheckRessourcesCout() {
-    for (AnimalKind k : kSaveOrder) res_count(k) = saved_products(k);
+    for (AnimalKind k : kinds_in_order(&KindRow::products_load_place)) res_count(k) = saved_products(k);
     DisplayRessources();
 }
 
@@ -102,7 +87,7 @@ bool MergeUI::CommitBoard() {
     if (!saved) return false;
     _createObject->needsSave = false;
     // The saved copy and the controller follow what has reached the disk.
-    for (AnimalKind k : kSaveOrder) set_saved_products(k, res_count(k));
+    for (AnimalKind k : kinds_in_order(&KindRow::products_load_place)) set_saved_products(k, res_count(k));
     Save::Save_Gold(gold);
     if (_gameController) _gameController->CheckSave();
     return true;

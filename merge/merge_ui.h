@@ -58,4 +58,20 @@ class MergeUI : public engine::Component {
     int& res_count(AnimalKind kind);
     Ref<engine::ui::Text>& res_text(AnimalKind kind);
     int total_count();
+    /// The counters and texts above, by kind.
+    static const std::array<int MergeUI::*, kKindCount> res_count_fields;
+    static const std::array<engine::Ref<engine::ui::Text> MergeUI::*, kKindCount> res_text_fields;
 };
+
+inline constexpr std::array<int MergeUI::*, kKindCount> MergeUI::res_count_fields = {
+    &MergeUI::Goose_res_count, &MergeUI::Goat_res_count,   &MergeUI::Ostrich_res_count,
+    &MergeUI::Pig_res_count,   &MergeUI::Cow_res_count,    &MergeUI::Horse_res_count,
+    &MergeUI::Sheep_res_count, &MergeUI::Chicken_res_count};
+
+inline constexpr std::array<engine::Ref<engine::ui::Text> MergeUI::*, kKindCount> MergeUI::res_text_fields = {
+    &MergeUI::Goose_res_text, &MergeUI::Goat_res_text,   &MergeUI::Ostrich_res_text,
+    &MergeUI::Pig_res_text,   &MergeUI::Cow_res_text,    &MergeUI::Horse_res_text,
+    &MergeUI::Sheep_res_text, &MergeUI::Chicken_res_text};
+
+static_assert(every_field_named(MergeUI::res_count_fields));
+static_assert(every_field_named(MergeUI::res_text_fields));

@@ -1,5 +1,5 @@
-// The saved product counts of each kind, reached by kind: the saved progress keeps them as eight
-// fields with getters and setters of their own.
+// The saved product counts of each kind, reached by kind (the saved progress keeps them as eight
+// named fields; these go through its per-kind access).
 #pragma once
 
 #include "core/kinds.h"

@@ -9,32 +9,37 @@
 
 #include "core/kinds.h"
 
-/// The catalogue's own order of the kinds.
+/// The catalogue's own order of the kinds (the kind table's catalogue column).
 enum class Type : int {
-    Chicken = 0,
-    Goose = 1,
-    Goat = 2,
-    Ostrich = 3,
-    Sheep = 4,
-    Pig = 5,
-    Cow = 6,
-    Horse = 7
+    Chicken = kind_row(AnimalKind::Chicken).catalogue_place,
+    Goose = kind_row(AnimalKind::Goose).catalogue_place,
+    Goat = kind_row(AnimalKind::Goat).catalogue_place,
+    Ostrich = kind_row(AnimalKind::Ostrich).catalogue_place,
+    Sheep = kind_row(AnimalKind::Sheep).catalogue_place,
+    Pig = kind_row(AnimalKind::Pig).catalogue_place,
+    Cow = kind_row(AnimalKind::Cow).catalogue_place,
+    Horse = kind_row(AnimalKind::Horse).catalogue_place
 };
 
-inline constexpr int kTypeCount = 8;
+inline constexpr int kTypeCount = kKindCount;
 inline constexpr int kLevelCount = 4;
 
-/// The catalogue's kinds in their own order.
-inline constexpr std::array<Type, kTypeCount> kAllTypes = {
-    Type::Chicken, Type::Goose, Type::Goat, Type::Ostrich, Type::Sheep, Type::Pig, Type::Cow, Type::Horse};
-
-/// The catalogue kind of each animal kind, in the animal kinds' order (Goose ... Chicken).
-inline constexpr std::array<Type, kKindCount> kTypeOfKind = {
-    Type::Goose, Type::Goat, Type::Ostrich, Type::Pig, Type::Cow, Type::Horse, Type::Sheep, Type::Chicken};
-
+/// The catalogue kind of an animal kind.
 constexpr Type type_of(AnimalKind kind) {
-    return kTypeOfKind[static_cast<std::size_t>(index_of(kind))];
+    return static_cast<Type>(kind_row(kind).catalogue_place);
 }
+
+/// The animal kind whose products a catalogue kind is.
+constexpr AnimalKind kind_of(Type type) {
+    return kinds_in_order(&KindRow::catalogue_place)[static_cast<std::size_t>(type)];
+}
+
+/// The catalogue's kinds in their own order.
+inline constexpr std::array<Type, kTypeCount> kAllTypes = [] {
+    std::array<Type, kTypeCount> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<Type>(i);
+    return out;
+}();
 
 class TypeOfObjects {
   public:
@@ -80,7 +85,72 @@ class TypeOfObjects {
     };
     /// The kind and level of a name; none for a name the catalogue does not have.
     std::optional<Entry> find(const std::string& name) const;
+
+    /// The fields above by catalogue kind and level (index `level - 1`).
+    template <class T>
+    using FieldTable = std::array<std::array<T TypeOfObjects::*, kLevelCount>, kTypeCount>;
+    static const FieldTable<std::string> name_fields;
+    static const FieldTable<int> price_fields;
+    static const FieldTable<std::string> sprite_fields;
 };
 
-/// The animal kind whose products a catalogue kind is.
-AnimalKind kind_of(Type type);
+inline constexpr TypeOfObjects::FieldTable<std::string> TypeOfObjects::name_fields = {{
+    {{&TypeOfObjects::Chicken_1_name, &TypeOfObjects::Chicken_2_name, &TypeOfObjects::Chicken_3_name,
+      &TypeOfObjects::Chicken_4_name}},
+    {{&TypeOfObjects::Goose_1_name, &TypeOfObjects::Goose_2_name, &TypeOfObjects::Goose_3_name,
+      &TypeOfObjects::Goose_4_name}},
+    {{&TypeOfObjects::Goat_1_name, &TypeOfObjects::Goat_2_name, &TypeOfObjects::Goat_3_name,
+      &TypeOfObjects::Goat_4_name}},
+    {{&TypeOfObjects::Ostrich_1_name, &TypeOfObjects::Ostrich_2_name, &TypeOfObjects::Ostrich_3_name,
+      &TypeOfObjects::Ostrich_4_name}},
+    {{&TypeOfObjects::Sheep_1_name, &TypeOfObjects::Sheep_2_name, &TypeOfObjects::Sheep_3_name,
+      &TypeOfObjects::Sheep_4_name}},
+    {{&TypeOfObjects::Pig_1_name, &TypeOfObjects::Pig_2_name, &TypeOfObjects::Pig_3_name,
+      &TypeOfObjects::Pig_4_name}},
+    {{&TypeOfObjects::Cow_1_name, &TypeOfObjects::Cow_2_name, &TypeOfObjects::Cow_3_name,
+      &TypeOfObjects::Cow_4_name}},
+    {{&TypeOfObjects::Horse_1_name, &TypeOfObjects::Horse_2_name, &TypeOfObjects::Horse_3_name,
+      &TypeOfObjects::Horse_4_name}},
+}};
+
+inline constexpr TypeOfObjects::FieldTable<int> TypeOfObjects::price_fields = {{
+    {{&TypeOfObjects::Chicken_1_price, &TypeOfObjects::Chicken_2_price, &TypeOfObjects::Chicken_3_price,
+      &TypeOfObjects::Chicken_4_price}},
+    {{&TypeOfObjects::Goose_1_price, &TypeOfObjects::Goose_2_price, &TypeOfObjects::Goose_3_price,
+      &TypeOfObjects::Goose_4_price}},
+    {{&TypeOfObjects::Goat_1_price, &TypeOfObjects::Goat_2_price, &TypeOfObjects::Goat_3_price,
+      &TypeOfObjects::Goat_4_price}},
+    {{&TypeOfObjects::Ostrich_1_price, &TypeOfObjects::Ostrich_2_price, &TypeOfObjects::Ostrich_3_price,
+      &TypeOfObjects::Ostrich_4_price}},
+    {{&TypeOfObjects::Sheep_1_price, &TypeOfObjects::Sheep_2_price, &TypeOfObjects::Sheep_3_price,
+      &TypeOfObjects::Sheep_4_price}},
+    {{&TypeOfObjects::Pig_1_price, &TypeOfObjects::Pig_2_price, &TypeOfObjects::Pig_3_price,
+      &TypeOfObjects::Pig_4_price}},
+    {{&TypeOfObjects::Cow_1_price, &TypeOfObjects::Cow_2_price, &TypeOfObjects::Cow_3_price,
+      &TypeOfObjects::Cow_4_price}},
+    {{&TypeOfObjects::Horse_1_price, &TypeOfObjects::Horse_2_price, &TypeOfObjects::Horse_3_price,
+      &TypeOfObjects::Horse_4_price}},
+}};
+
+inline constexpr TypeOfObjects::FieldTable<std::string> TypeOfObjects::sprite_fields = {{
+    {{&TypeOfObjects::Chicken_1_sprite, &TypeOfObjects::Chicken_2_sprite, &TypeOfObjects::Chicken_3_sprite,
+      &TypeOfObjects::Chicken_4_sprite}},
+    {{&TypeOfObjects::Goose_1_sprite, &TypeOfObjects::Goose_2_sprite, &TypeOfObjects::Goose_3_sprite,
+      &TypeOfObjects::Goose_4_sprite}},
+    {{&TypeOfObjects::Goat_1_sprite, &TypeOfObjects::Goat_2_sprite, &TypeOfObjects::Goat_3_sprite,
+      &TypeOfObjects::Goat_4_sprite}},
+    {{&TypeOfObjects::Ostrich_1_sprite, &TypeOfObjects::Ostrich_2_sprite, &TypeOfObjects::Ostrich_3_sprite,
+      &TypeOfObjects::Ostrich_4_sprite}},
+    {{&TypeOfObjects::Sheep_1_sprite, &TypeOfObjects::Sheep_2_sprite, &TypeOfObjects::Sheep_3_sprite,
+      &TypeOfObjects::Sheep_4_sprite}},
+    {{&TypeOfObjects::Pig_1_sprite, &TypeOfObjects::Pig_2_sprite, &TypeOfObjects::Pig_3_sprite,
+      &TypeOfObjects::Pig_4_sprite}},
+    {{&TypeOfObjects::Cow_1_sprite, &TypeOfObjects::Cow_2_sprite, &TypeOfObjects::Cow_3_sprite,
+      &TypeOfObjects::Cow_4_sprite}},
+    {{&TypeOfObjects::Horse_1_sprite, &TypeOfObjects::Horse_2_sprite, &TypeOfObjects::Horse_3_sprite,
+      &TypeOfObjects::Horse_4_sprite}},
+}};
+
+static_assert(every_field_named(TypeOfObjects::name_fields));
+static_assert(every_field_named(TypeOfObjects::price_fields));
+static_assert(every_field_named(TypeOfObjects::sprite_fields));

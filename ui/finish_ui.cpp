@@ -5,18 +5,8 @@
 #include "game/container.h"
 #include "herd/animal_paddock.h"
 
-namespace {
-
-// The text fields are declared in an order of their own; the table keeps the kind order.
-using F = Finish_Ui;
-constexpr KindFields<F, F::Ref<engine::ui::Text>> kLines = {
-    &F::Die_Goose_text, &F::Die_Goat_text,  &F::Die_Ostrich_text, &F::Die_Pig_text,
-    &F::Die_Cow_text,   &F::Die_Horse_text, &F::Die_Sheep_text,   &F::Die_Chicken_text};
-
-}  // namespace
-
 Finish_Ui::Ref<engine::ui::Text>& Finish_Ui::line_text(AnimalKind kind) {
-    return this->*kLines[kind_index(kind)];
+    return this->*line_fields[kind_index(kind)];
 }
 
 void Finish_Ui::DisplaDayFinished(int value) {

@@ -10,7 +10,7 @@
 class Container;
 
 class Finish_Ui : public engine::Component {
-public:
+  public:
     template <class T>
     using Ref = engine::Ref<T>;
 
@@ -28,8 +28,17 @@ public:
 
     /// The line of a kind (the eight `Die_…_text` fields by kind).
     Ref<engine::ui::Text>& line_text(AnimalKind kind);
+    /// The `Die_…_text` fields by kind.
+    static const KindFields<Finish_Ui, Finish_Ui::Ref<engine::ui::Text>> line_fields;
 
-private:
+  private:
     /// Writes every kind's line as "inside/reference", the reference read from its paddock.
     void write_lines(bool against_count_after_day);
 };
+
+inline constexpr KindFields<Finish_Ui, Finish_Ui::Ref<engine::ui::Text>> Finish_Ui::line_fields = {
+    &Finish_Ui::Die_Goose_text, &Finish_Ui::Die_Goat_text,   &Finish_Ui::Die_Ostrich_text,
+    &Finish_Ui::Die_Pig_text,   &Finish_Ui::Die_Cow_text,    &Finish_Ui::Die_Horse_text,
+    &Finish_Ui::Die_Sheep_text, &Finish_Ui::Die_Chicken_text};
+
+static_assert(every_field_named(Finish_Ui::line_fields));

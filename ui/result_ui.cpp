@@ -4,18 +4,8 @@
 
 #include "game/game_controller.h"
 
-namespace {
-
-// The text fields are declared in an order of their own; the table keeps the kind order.
-using R = Result_ui;
-constexpr KindFields<R, R::Ref<engine::ui::Text>> kIncomes = {
-    &R::income_Goose_text, &R::income_Goat_text,  &R::incomeP_Ostrich_text, &R::income_Pig_text,
-    &R::income_Cow_text,   &R::income_Horse_text, &R::income_Sheep_text,    &R::income_Chicken_text};
-
-}  // namespace
-
 Result_ui::Ref<engine::ui::Text>& Result_ui::income_text(AnimalKind kind) {
-    return this->*kIncomes[kind_index(kind)];
+    return this->*income_fields[kind_index(kind)];
 }
 
 void Result_ui::DisplayCurrentDay(int value) {

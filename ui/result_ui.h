@@ -9,7 +9,7 @@
 class Game_controller;
 
 class Result_ui : public engine::Component {
-public:
+  public:
     template <class T>
     using Ref = engine::Ref<T>;
 
@@ -24,4 +24,13 @@ public:
 
     /// The number text of a kind (the eight `income…_text` fields by kind).
     Ref<engine::ui::Text>& income_text(AnimalKind kind);
+    /// The `income…_text` fields by kind.
+    static const KindFields<Result_ui, Result_ui::Ref<engine::ui::Text>> income_fields;
 };
+
+inline constexpr KindFields<Result_ui, Result_ui::Ref<engine::ui::Text>> Result_ui::income_fields = {
+    &Result_ui::income_Goose_text, &Result_ui::income_Goat_text,   &Result_ui::incomeP_Ostrich_text,
+    &Result_ui::income_Pig_text,   &Result_ui::income_Cow_text,    &Result_ui::income_Horse_text,
+    &Result_ui::income_Sheep_text, &Result_ui::income_Chicken_text};
+
+static_assert(every_field_named(Result_ui::income_fields));
