@@ -73,26 +73,31 @@ struct KindRow {
     int catalogue_place;      ///< the merge catalogue's `Type` order (its fields are declared so too)
     int lookup_place;         ///< the order the board looks a product's name up in (for its picture)
     int products_load_place;  ///< the order the products panel reads and writes its saved counts in
+    bool calls;               ///< whether its animals call out when tapped (the ostrich keeps quiet)
 };
 
 /// The kind table, in the usual kind order.
 // clang-format off
 inline constexpr PerKind<KindRow> kKindTable = {{
-    //  kind                name       feed  catalogue  lookup  products load
-    {AnimalKind::Goose,   "Goose",   0,    1,         3,      0},
-    {AnimalKind::Goat,    "Goat",    3,    2,         2,      1},
-    {AnimalKind::Ostrich, "Ostrich", 5,    3,         5,      2},
-    {AnimalKind::Pig,     "Pig",     1,    5,         6,      3},
-    {AnimalKind::Cow,     "Cow",     6,    6,         1,      4},
-    {AnimalKind::Horse,   "Horse",   7,    7,         4,      5},
-    {AnimalKind::Sheep,   "Sheep",   4,    4,         7,      7},
-    {AnimalKind::Chicken, "Chicken", 2,    0,         0,      6},
+    //  kind                name       feed  catalogue  lookup  products load  calls
+    {AnimalKind::Goose,   "Goose",   0,    1,         3,      0,             true},
+    {AnimalKind::Goat,    "Goat",    3,    2,         2,      1,             true},
+    {AnimalKind::Ostrich, "Ostrich", 5,    3,         5,      2,             false},
+    {AnimalKind::Pig,     "Pig",     1,    5,         6,      3,             true},
+    {AnimalKind::Cow,     "Cow",     6,    6,         1,      4,             true},
+    {AnimalKind::Horse,   "Horse",   7,    7,         4,      5,             true},
+    {AnimalKind::Sheep,   "Sheep",   4,    4,         7,      7,             true},
+    {AnimalKind::Chicken, "Chicken", 2,    0,         0,      6,             true},
 }};
 // clang-format on
 
 constexpr const KindRow& kind_row(AnimalKind k) {
     return kKindTable[kind_index(k)];
 }
+
+/// The first kind a new farm buys: the first days' guides walk the player through buying it and
+/// its paddock, and the game's icons show its product.
+inline constexpr AnimalKind kStarterKind = AnimalKind::Chicken;
 
 /// The kinds in the usual order.
 inline constexpr PerKind<AnimalKind> kAllKinds = [] {
