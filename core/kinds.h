@@ -63,6 +63,15 @@ constexpr bool every_field_named(const std::array<T, N>& fields) {
     return true;
 }
 
+/// A table of one entry per kind, written out entry by entry in kind order; a list with an entry
+/// too few or too many does not build. For tables of plain addresses, which a `static_assert` on
+/// `every_field_named` cannot always read while the program is being compiled.
+template <class T, class... Rest>
+constexpr PerKind<T> one_per_kind(T first, Rest... rest) {
+    static_assert(1 + sizeof...(Rest) == kKindCount, "a per-kind table lists every kind once");
+    return PerKind<T>{first, rest...};
+}
+
 // --- the kind table ---------------------------------------------------------------------------
 
 /// One kind's row. Each `*_place` column gives the kind's position (0 = first) in one order.

@@ -197,18 +197,14 @@ class Save : public engine::Component {
     engine::PreferenceStore* bound_ = nullptr;  // what this component bound, to undo at its end
 };
 
-inline constexpr PerKind<int*> Save::count_fields = {
+inline constexpr PerKind<int*> Save::count_fields = one_per_kind(
     &Save::Goose_count, &Save::Goat_count, &Save::Ostrich_count, &Save::Pig_count,
-    &Save::Cow_count, &Save::Horse_count, &Save::Sheep_count, &Save::Chicken_count};
+    &Save::Cow_count, &Save::Horse_count, &Save::Sheep_count, &Save::Chicken_count);
 
-inline constexpr PerKind<bool*> Save::paddock_fields = {
+inline constexpr PerKind<bool*> Save::paddock_fields = one_per_kind(
     &Save::Goose_paddock, &Save::Goat_paddock, &Save::Ostrich_paddock, &Save::Pig_paddock,
-    &Save::Cow_paddock, &Save::Horse_paddock, &Save::Sheep_paddock, &Save::Chicken_paddock};
+    &Save::Cow_paddock, &Save::Horse_paddock, &Save::Sheep_paddock, &Save::Chicken_paddock);
 
-inline constexpr PerKind<int*> Save::res_fields = {
+inline constexpr PerKind<int*> Save::res_fields = one_per_kind(
     &Save::Goose_res, &Save::Goat_res, &Save::Ostrich_res, &Save::Pig_res,
-    &Save::Cow_res, &Save::Horse_res, &Save::Sheep_res, &Save::Chicken_res};
-
-static_assert(every_field_named(Save::count_fields));
-static_assert(every_field_named(Save::paddock_fields));
-static_assert(every_field_named(Save::res_fields));
+    &Save::Cow_res, &Save::Horse_res, &Save::Sheep_res, &Save::Chicken_res);
