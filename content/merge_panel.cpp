@@ -44,6 +44,7 @@ constexpr std::array<std::array<const char*, kLevelCount>, kTypeCount> kProductN
     {{"Milk", "Milk Pair", "Milk Crate", "Golden Milk"}},
     {{"Horseshoe", "Horseshoe Pair", "Lucky Horseshoes", "Golden Horseshoe"}},
 }};
+static_assert(every_field_named(kProductNames), "every kind's products are named at every level");
 
 std::string product_picture(AnimalKind kind, int level) {
     return "product_" + std::string(kind_name(kind)) + "_" + std::to_string(level);

@@ -63,6 +63,15 @@ constexpr bool every_field_named(const std::array<T, N>& fields) {
     return true;
 }
 
+/// A table of one entry per kind, written out entry by entry in kind order; a list with an entry
+/// too few or too many does not build. For tables of plain addresses, which a `static_assert` on
+/// `every_field_named` cannot always read while the program is being compiled.
+template <class T, class... Rest>
+constexpr PerKind<T> one_per_kind(T first, Rest... rest) {
+    static_assert(1 + sizeof...(Rest) == kKindCount, "a per-kind table lists every kind once");
+    return PerKind<T>{first, rest...};
+}
+
 // --- the kind table ---------------------------------------------------------------------------
 
 /// One kind's row. Each `*_place` column gives the kind's position (0 = first) in one order.
@@ -73,26 +82,31 @@ struct KindRow {
     int catalogue_place;      ///< the merge catalogue's `Type` order (its fields are declared so too)
     int lookup_place;         ///< the order the board looks a product's name up in (for its picture)
     int products_load_place;  ///< the order the products panel reads and writes its saved counts in
+    bool calls;               ///< whether its animals call out when tapped (the ostrich keeps quiet)
 };
 
 /// The kind table, in the usual kind order.
 // clang-format off
 inline constexpr PerKind<KindRow> kKindTable = {{
-    //  kind                name       feed  catalogue  lookup  products load
-    {AnimalKind::Goose,   "Goose",   0,    1,         3,      0},
-    {AnimalKind::Goat,    "Goat",    3,    2,         2,      1},
-    {AnimalKind::Ostrich, "Ostrich", 5,    3,         5,      2},
-    {AnimalKind::Pig,     "Pig",     1,    5,         6,      3},
-    {AnimalKind::Cow,     "Cow",     6,    6,         1,      4},
-    {AnimalKind::Horse,   "Horse",   7,    7,         4,      5},
-    {AnimalKind::Sheep,   "Sheep",   4,    4,         7,      7},
-    {AnimalKind::Chicken, "Chicken", 2,    0,         0,      6},
+    //  kind                name       feed  catalogue  lookup  products load  calls
+    {AnimalKind::Goose,   "Goose",   0,    1,         3,      0,             true},
+    {AnimalKind::Goat,    "Goat",    3,    2,         2,      1,             true},
+    {AnimalKind::Ostrich, "Ostrich", 5,    3,         5,      2,             false},
+    {AnimalKind::Pig,     "Pig",     1,    5,         6,      3,             true},
+    {AnimalKind::Cow,     "Cow",     6,    6,         1,      4,             true},
+    {AnimalKind::Horse,   "Horse",   7,    7,         4,      5,             true},
+    {AnimalKind::Sheep,   "Sheep",   4,    4,         7,      7,             true},
+    {AnimalKind::Chicken, "Chicken", 2,    0,         0,      6,             true},
 }};
 // clang-format on
 
 constexpr const KindRow& kind_row(AnimalKind k) {
     return kKindTable[kind_index(k)];
 }
+
+/// The first kind a new farm buys: the first days' guides walk the player through buying it and
+/// its paddock, and the game's icons show its product.
+inline constexpr AnimalKind kStarterKind = AnimalKind::Chicken;
 
 /// The kinds in the usual order.
 inline constexpr PerKind<AnimalKind> kAllKinds = [] {

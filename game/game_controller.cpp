@@ -55,12 +55,6 @@ const char* state_name(Game_controller::State s) {
 
 // ---- per-kind access ---------------------------------------------------------------------
 
-// The named per-kind fields refer into the state by index, in kind order.
-static_assert(kKindCount == 8 && kind_index(AnimalKind::Goose) == 0 && kind_index(AnimalKind::Goat) == 1 &&
-              kind_index(AnimalKind::Ostrich) == 2 && kind_index(AnimalKind::Pig) == 3 &&
-              kind_index(AnimalKind::Cow) == 4 && kind_index(AnimalKind::Horse) == 5 &&
-              kind_index(AnimalKind::Sheep) == 6 && kind_index(AnimalKind::Chicken) == 7);
-
 int& Game_controller::count(AnimalKind k) { return farm.count[kind_index(k)]; }
 int& Game_controller::res(AnimalKind k) { return farm.res[kind_index(k)]; }
 int& Game_controller::died(AnimalKind k) { return farm.died[kind_index(k)]; }
@@ -145,8 +139,7 @@ void Game_controller::SwitchState() {
             if (Finish_Ui* f = container->Finish_ui.get()) {
                 f->DisplaDayFinished(Day);
                 if (deadCount > 0)
-                    f->LoseDay({Goose_died, Goat_died, Ostrich_died, Pig_died, Cow_died, Horse_died, Sheep_died,
-                               Chicken_died});
+                    f->LoseDay(farm.died);
                 else
                     f->WinDay();
             }
@@ -266,8 +259,7 @@ void Game_controller::DisplayBusters_price() {
 
 void Game_controller::DisplayAnimalsCountInManagerPanel() {
     if (Manager_panel* m = container->Manager_panel_.get())
-        m->AnimalsCount({Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count, Horse_count, Sheep_count,
-                        Chicken_count});
+        m->AnimalsCount(farm.count);
 }
 
 void Game_controller::DisplayActive_inactive_paddock() {

@@ -48,12 +48,23 @@ private:
 
 public:
     // --- progress: the farm's state by its names (kind order) -------------------------------------
-    int &Goose_count = farm.count[0], &Goat_count = farm.count[1], &Ostrich_count = farm.count[2],
-        &Pig_count = farm.count[3], &Cow_count = farm.count[4], &Horse_count = farm.count[5],
-        &Sheep_count = farm.count[6], &Chicken_count = farm.count[7];
-    int &Goose_res = farm.res[0], &Goat_res = farm.res[1], &Ostrich_res = farm.res[2],
-        &Pig_res = farm.res[3], &Cow_res = farm.res[4], &Horse_res = farm.res[5], &Sheep_res = farm.res[6],
-        &Chicken_res = farm.res[7];
+    // A ninth kind needs its three named fields here too: the assertion below the class asks.
+    int &Goose_count = farm.count[kind_index(AnimalKind::Goose)],
+        &Goat_count = farm.count[kind_index(AnimalKind::Goat)],
+        &Ostrich_count = farm.count[kind_index(AnimalKind::Ostrich)],
+        &Pig_count = farm.count[kind_index(AnimalKind::Pig)],
+        &Cow_count = farm.count[kind_index(AnimalKind::Cow)],
+        &Horse_count = farm.count[kind_index(AnimalKind::Horse)],
+        &Sheep_count = farm.count[kind_index(AnimalKind::Sheep)],
+        &Chicken_count = farm.count[kind_index(AnimalKind::Chicken)];
+    int &Goose_res = farm.res[kind_index(AnimalKind::Goose)],
+        &Goat_res = farm.res[kind_index(AnimalKind::Goat)],
+        &Ostrich_res = farm.res[kind_index(AnimalKind::Ostrich)],
+        &Pig_res = farm.res[kind_index(AnimalKind::Pig)],
+        &Cow_res = farm.res[kind_index(AnimalKind::Cow)],
+        &Horse_res = farm.res[kind_index(AnimalKind::Horse)],
+        &Sheep_res = farm.res[kind_index(AnimalKind::Sheep)],
+        &Chicken_res = farm.res[kind_index(AnimalKind::Chicken)];
     int& feed_Bust_count = farm.feed_boosters;
     int& time_Bust_count = farm.time_boosters;
     /// Gold owned: one value for the whole process.
@@ -66,9 +77,14 @@ public:
     float& timer = farm.timer;
     float& deadCount = farm.dead_count;
     State& state = farm.mode;
-    int &Goose_died = farm.died[0], &Goat_died = farm.died[1], &Ostrich_died = farm.died[2],
-        &Pig_died = farm.died[3], &Cow_died = farm.died[4], &Horse_died = farm.died[5],
-        &Sheep_died = farm.died[6], &Chicken_died = farm.died[7];
+    int &Goose_died = farm.died[kind_index(AnimalKind::Goose)],
+        &Goat_died = farm.died[kind_index(AnimalKind::Goat)],
+        &Ostrich_died = farm.died[kind_index(AnimalKind::Ostrich)],
+        &Pig_died = farm.died[kind_index(AnimalKind::Pig)],
+        &Cow_died = farm.died[kind_index(AnimalKind::Cow)],
+        &Horse_died = farm.died[kind_index(AnimalKind::Horse)],
+        &Sheep_died = farm.died[kind_index(AnimalKind::Sheep)],
+        &Chicken_died = farm.died[kind_index(AnimalKind::Chicken)];
 
     // --- engine hooks ----------------------------------------------------------------------
     /// Created after every other component of the scene: it reads the loaded progress and the
@@ -152,5 +168,7 @@ private:
     /// The gold text follows every change a command publishes.
     Subscription gold_shown_;
 };
+
+static_assert(kKindCount == 8, "every kind has its named count, product and loss fields in Game_controller");
 
 const char* state_name(Game_controller::State s);

@@ -88,8 +88,7 @@ void Game_controller::DisplayScoreDay() {
 
 void Game_controller::Display_Gold_Earned() {
     if (container->Result_ui_)
-        container->Result_ui_->Gold_earned({Goose_count, Goat_count, Ostrich_count, Pig_count, Cow_count,
-                                           Horse_count, Sheep_count, Chicken_count});
+        container->Result_ui_->Gold_earned(farm.count);
 }
 
 void Game_controller::GetResources(const PerKind<int>& products) {
@@ -102,15 +101,16 @@ void Game_controller::EndDay() {
 
 void Game_controller::AcivateFingerTutorial() {
     const FirstDays script = first_days();
-    int c = Chicken_count;
-    bool p = container->Chicken_paddock && container->Chicken_paddock->isActive;
+    int c = count(kStarterKind);
+    AnimalPaddock* starter = container->paddock(kStarterKind);
+    bool p = starter && starter->isActive;
     bool welcome = script.guides(FirstDays::Guide::WelcomeHints);
     auto show = [](const engine::Ref<engine::SceneObject>& o, bool on) {
         if (o) o->set_active(on);
     };
     if (c == 0 && welcome && !p) {
         if (container->inGameTutorial) show(container->inGameTutorial->StartGame_Tutorial, true);
-        // The welcome asks for the chicken paddock's sign, and the night's view shows every sign:
+        // The welcome asks for the first kind's paddock sign, and the night's view shows every sign:
         // the finger points at it at once (rather than a swipe hint asking to look around first).
         show(finger_tutorial, true);
     }

@@ -49,9 +49,9 @@ void Game_controller::BuyAnimal(int type) {
         buy_animal_of(static_cast<AnimalKind>(type));
     else
         commands_.commit();
-    if (Chicken_count > 1) {
+    if (count(kStarterKind) > 1) {
         if (finger_tutorial) finger_tutorial->set_active(false);
-        if (Chicken_count == 2 && fingerStartDay_tutorial) fingerStartDay_tutorial->set_active(true);
+        if (count(kStarterKind) == 2 && fingerStartDay_tutorial) fingerStartDay_tutorial->set_active(true);
     }
     DisplayGold();
 }

@@ -201,7 +201,7 @@ void Player::FearAnimal(engine::Transform& point) {
 }
 
 void Player::PlaySound() {
-    if (animalType == AnimalType::Ostrich || !soundIsOn) return;
+    if (!kind_row(animalType).calls || !soundIsOn) return;
     if (_audio) _audio->play();
 }
 

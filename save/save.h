@@ -169,18 +169,25 @@ class Save : public engine::Component {
 
     /// Each writes the kind's paddock key at once; the field keeps the value of the last load.
     ///   `IsActive` whether the kind's paddock has been bought
-    static void Goose_paddockSave(bool IsActive);
-    static void Goat_paddockSave(bool IsActive);
-    static void Ostrich_paddockSave(bool IsActive);
-    static void Pig_paddockSave(bool IsActive);
-    static void Cow_paddockSave(bool IsActive);
-    static void Horse_paddockSave(bool IsActive);
-    static void Sheep_paddockSave(bool IsActive);
-    static void Chicken_paddockSave(bool IsActive);
+    static void Goose_paddockSave(bool IsActive) { paddock_save(AnimalKind::Goose, IsActive); }
+    static void Goat_paddockSave(bool IsActive) { paddock_save(AnimalKind::Goat, IsActive); }
+    static void Ostrich_paddockSave(bool IsActive) { paddock_save(AnimalKind::Ostrich, IsActive); }
+    static void Pig_paddockSave(bool IsActive) { paddock_save(AnimalKind::Pig, IsActive); }
+    static void Cow_paddockSave(bool IsActive) { paddock_save(AnimalKind::Cow, IsActive); }
+    static void Horse_paddockSave(bool IsActive) { paddock_save(AnimalKind::Horse, IsActive); }
+    static void Sheep_paddockSave(bool IsActive) { paddock_save(AnimalKind::Sheep, IsActive); }
+    static void Chicken_paddockSave(bool IsActive) { paddock_save(AnimalKind::Chicken, IsActive); }
+    /// Writes a kind's paddock key at once, as the named writers above do.
+    static void paddock_save(AnimalKind kind, bool IsActive);
 
     /// Deletes every key of the preference store, the saved progress and everything else kept there
     /// (tutorial and reward flags). The copy is left as it is; the defaults take effect at the next load.
     static void DeleteAllKeys();
+
+    /// Where each kind's counts, paddock flags and products live in the copy, by kind.
+    static const PerKind<int*> count_fields;
+    static const PerKind<bool*> paddock_fields;
+    static const PerKind<int*> res_fields;
 
   private:
     static engine::PreferenceStore& store();
@@ -189,3 +196,15 @@ class Save : public engine::Component {
     inline static int starting_gold_ = 0;
     engine::PreferenceStore* bound_ = nullptr;  // what this component bound, to undo at its end
 };
+
+inline constexpr PerKind<int*> Save::count_fields = one_per_kind(
+    &Save::Goose_count, &Save::Goat_count, &Save::Ostrich_count, &Save::Pig_count,
+    &Save::Cow_count, &Save::Horse_count, &Save::Sheep_count, &Save::Chicken_count);
+
+inline constexpr PerKind<bool*> Save::paddock_fields = one_per_kind(
+    &Save::Goose_paddock, &Save::Goat_paddock, &Save::Ostrich_paddock, &Save::Pig_paddock,
+    &Save::Cow_paddock, &Save::Horse_paddock, &Save::Sheep_paddock, &Save::Chicken_paddock);
+
+inline constexpr PerKind<int*> Save::res_fields = one_per_kind(
+    &Save::Goose_res, &Save::Goat_res, &Save::Ostrich_res, &Save::Pig_res,
+    &Save::Cow_res, &Save::Horse_res, &Save::Sheep_res, &Save::Chicken_res);

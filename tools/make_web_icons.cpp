@@ -15,6 +15,7 @@
 #include <string>
 
 #include "content/art/sprites.h"
+#include "core/kinds.h"
 #include "platform/render/image.h"
 
 namespace {
@@ -29,8 +30,8 @@ using engine::Vec4;
 const Vec4 kMeadow{0.36f, 0.62f, 0.3f, 1.f};
 const Vec4 kMeadowLight{0.47f, 0.72f, 0.38f, 1.f};
 const Vec4 kMeadowDeep{0.27f, 0.5f, 0.24f, 1.f};
-// The chicken's eggs: the first animal a new farm buys.
-constexpr int kChicken = 7;
+// The badge shows the product of the first animal a new farm buys.
+constexpr int kBadgeKind = index_of(kStarterKind);
 
 struct Look {
     const char* file;
@@ -53,7 +54,7 @@ Bitmap paint_icon(const Look& look) {
     p.fill([&](Vec2 q) { return std::max(hill(q), field_shape(q)); }, Vec2(0.f), Vec2(s), Paint::solid(kMeadowDeep));
 
     const int side = std::max(1, int(s * look.picture + 0.5f));
-    Bitmap badge = art::paint_product(kChicken, 3, side);
+    Bitmap badge = art::paint_product(kBadgeKind, 3, side);
     // Set a little above the middle, so the badge stands on the hill.
     const int at = (look.size - side) / 2;
     Bitmap out = field;
