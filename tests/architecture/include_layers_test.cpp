@@ -50,7 +50,6 @@ struct Include {
 /// line here). Most go once the rooms learn of changes by events instead of reaching the registry
 /// (game/container.h) and calling the controller.
 const std::set<Include> kDebts = {
-    {"audio/sound_controller.cpp", "game/container.h"},
     {"herd/animal_paddock.cpp", "game/game_controller.h"},
     {"input/camera_animation.cpp", "game/container.h"},
     {"input/camera_animation.cpp", "game/game_controller.h"},
@@ -70,7 +69,6 @@ const std::set<Include> kDebts = {
     {"merge/merge_ui.cpp", "ui/allert_show_button.h"},
     {"merge/sell_button.cpp", "game/game_controller.h"},
     {"merge/sell_button.cpp", "tutorials/merge_tutorial.h"},
-    {"path_test/ai_control.cpp", "game/container.h"},
     {"tutorials/bust_tutorial.cpp", "game/container.h"},
     {"tutorials/bust_tutorial.cpp", "game/game_controller.h"},
     {"tutorials/bust_tutorial.cpp", "ui/inventory_container.h"},
