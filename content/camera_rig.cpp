@@ -1,10 +1,13 @@
 #include "content/camera_rig.h"
 
+#include <optional>
+
 #include "audio/sound_controller.h"
 #include "content/farm_layout.h"
 #include "content/layers.h"
 #include "game/container.h"
 #include "game/game_controller.h"
+#include "herd/animal_paddock.h"
 #include "input/camera_animation.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"
@@ -166,8 +169,20 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
 
     auto& flights = rig.add<engine::Animator>();
     auto& anim = rig.add<CameraAnimation>();
-    anim.container = &c;
-    anim.game_controller = &gc;
+    for (AnimalPaddock* p : c.paddocks()) anim.paddocks.push_back(p);
+    anim.inputMouse = c.inputMouse;
+    // Through references that lapse with their owners, as the camera's own ones did.
+    engine::Ref<Game_controller> controller(&gc);
+    anim.opening.AcivateFingerTutorial = [controller] {
+        if (controller) controller->AcivateFingerTutorial();
+    };
+    anim.opening.first_days = [controller]() -> std::optional<FirstDays> {
+        if (!controller) return std::nullopt;
+        return controller->first_days();
+    };
+    anim.opening.StartDayTimer = [controller] {
+        if (controller) controller->DayIsActive = true;
+    };
     anim.animation = &flights;
 
     engine::Transform& t = rig.transform();

@@ -50,9 +50,6 @@ struct Include {
 /// line here). Most go once the rooms learn of changes by events instead of reaching the registry
 /// (game/container.h) and calling the controller.
 const std::set<Include> kDebts = {
-    {"input/camera_animation.cpp", "game/container.h"},
-    {"input/camera_animation.cpp", "game/game_controller.h"},
-    {"input/camera_animation.cpp", "tutorials/in_game_tutorial.h"},
     {"input/input_detect.cpp", "game/game_controller.h"},
     {"input/input_detect.cpp", "game/shop_in_game.h"},
     {"input/input_detect.cpp", "tutorials/bust_tutorial.h"},
