@@ -7,6 +7,7 @@
 #include "content/layers.h"
 #include "game/container.h"
 #include "game/game_controller.h"
+#include "game/shop_in_game.h"
 #include "herd/animal_paddock.h"
 #include "input/camera_animation.h"
 #include "input/camera_move.h"
@@ -18,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "platform/sprite.h"
 #include "platform/virtual_camera.h"
+#include "tutorials/bust_tutorial.h"
 
 namespace content {
 
@@ -212,7 +214,15 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
 InputDetect& build_tap_marker(engine::Scene& s, Container& c, Game_controller& gc) {
     auto& marker = s.create("TapMarker");
     auto& input = marker.add<InputDetect>();
-    input._gameController = &gc;
+    input.taps.TappedInManagerMode = [](engine::SceneObject& tapped) {
+        if (ShopInGame* shop = tapped.get<ShopInGame>()) shop->BuyAnimal();
+    };
+    // On the walkthrough day that teaches the boosters, setting the feed down is its next step.
+    engine::Ref<Game_controller> controller(&gc);
+    input.taps.FeedPlaced = [controller] {
+        if (controller && controller->first_days().guides(FirstDays::Guide::FieldSteps) && Bust_tutorial::_instance)
+            Bust_tutorial::_instance->NextStepBustTutor();
+    };
     input._soundController = c._soundController;
     input.inventory = c.Inventory_ui;
     input.sphere_radius = 3.2f;

@@ -50,9 +50,6 @@ struct Include {
 /// line here). Most go once the rooms learn of changes by events instead of reaching the registry
 /// (game/container.h) and calling the controller.
 const std::set<Include> kDebts = {
-    {"input/input_detect.cpp", "game/game_controller.h"},
-    {"input/input_detect.cpp", "game/shop_in_game.h"},
-    {"input/input_detect.cpp", "tutorials/bust_tutorial.h"},
     {"input/input_detect.cpp", "ui/inventory_container.h"},
     {"merge/merge_mechanic.cpp", "game/game_controller.h"},
     {"merge/merge_mechanic.cpp", "tutorials/merge_tutorial.h"},
