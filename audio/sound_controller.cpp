@@ -1,6 +1,5 @@
 #include "audio/sound_controller.h"
 
-#include "game/container.h"
 #include "herd/animal_paddock.h"
 #include "herd/dogs_patroling.h"
 #include "platform/engine.h"
@@ -16,9 +15,8 @@ void SoundController::SoundStatus(bool isOn) {
         _audioSource->set_mute(!isOn);
         if (isOn && !_audioSource->enabled()) _audioSource->set_enabled(true);
     }
-    if (container)
-        for (AnimalKind k : kAllKinds)
-            if (AnimalPaddock* p = container->paddock(k)) p->SoundStatus(isOn);
+    for (auto& paddock : paddocks)
+        if (paddock) paddock->SoundStatus(isOn);
     for (auto& dog : dogs)
         if (dog) dog->SoundIsOn = isOn;
 }

@@ -7,7 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene.h"
 
-class Container;
+class AnimalPaddock;
 class Dogs_Patroling;
 
 class SoundController : public engine::Component {
@@ -16,8 +16,8 @@ public:
     using Ref = engine::Ref<T>;
 
     static inline SoundController* _instance = nullptr;
-    /// The registry, for the eight paddocks.
-    Ref<Container> container;
+    /// The paddocks whose animals' calls follow the switch, handed over when the farm is built.
+    std::vector<Ref<AnimalPaddock>> paddocks;
     /// The guard dogs whose barks follow the switch.
     std::vector<Ref<Dogs_Patroling>> dogs;
     /// Plays every effect.

@@ -6,6 +6,7 @@
 #include "audio/sound_controller.h"
 #include "content/sounds/sounds.h"
 #include "game/container.h"
+#include "herd/animal_paddock.h"
 #include "herd/dogs_patroling.h"
 #include "platform/ui/ui.h"
 
@@ -44,7 +45,8 @@ SoundController& build_sound_controller(engine::Scene& s) {
 }
 
 void wire_sounds(engine::Scene& s, SoundController& sounds, Container& c) {
-    sounds.container = &c;
+    for (AnimalKind k : kAllKinds)
+        if (AnimalPaddock* p = c.paddock(k)) sounds.paddocks.push_back(p);
     for (Dogs_Patroling* dog : s.find_all<Dogs_Patroling>()) sounds.dogs.push_back(dog);
     engine::Ref<SoundController> ref(&sounds);
     for (engine::ui::Button* b : s.find_all<engine::ui::Button>()) {

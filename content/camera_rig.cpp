@@ -1,10 +1,14 @@
 #include "content/camera_rig.h"
 
+#include <optional>
+
 #include "audio/sound_controller.h"
 #include "content/farm_layout.h"
 #include "content/layers.h"
 #include "game/container.h"
 #include "game/game_controller.h"
+#include "game/shop_in_game.h"
+#include "herd/animal_paddock.h"
 #include "input/camera_animation.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"
@@ -15,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "platform/sprite.h"
 #include "platform/virtual_camera.h"
+#include "tutorials/bust_tutorial.h"
 
 namespace content {
 
@@ -166,8 +171,20 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
 
     auto& flights = rig.add<engine::Animator>();
     auto& anim = rig.add<CameraAnimation>();
-    anim.container = &c;
-    anim.game_controller = &gc;
+    for (AnimalPaddock* p : c.paddocks()) anim.paddocks.push_back(p);
+    anim.inputMouse = c.inputMouse;
+    // Through references that lapse with their owners, as the camera's own ones did.
+    engine::Ref<Game_controller> controller(&gc);
+    anim.opening.AcivateFingerTutorial = [controller] {
+        if (controller) controller->AcivateFingerTutorial();
+    };
+    anim.opening.first_days = [controller]() -> std::optional<FirstDays> {
+        if (!controller) return std::nullopt;
+        return controller->first_days();
+    };
+    anim.opening.StartDayTimer = [controller] {
+        if (controller) controller->DayIsActive = true;
+    };
     anim.animation = &flights;
 
     engine::Transform& t = rig.transform();
@@ -197,7 +214,15 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
 InputDetect& build_tap_marker(engine::Scene& s, Container& c, Game_controller& gc) {
     auto& marker = s.create("TapMarker");
     auto& input = marker.add<InputDetect>();
-    input._gameController = &gc;
+    input.taps.TappedInManagerMode = [](engine::SceneObject& tapped) {
+        if (ShopInGame* shop = tapped.get<ShopInGame>()) shop->BuyAnimal();
+    };
+    // On the walkthrough day that teaches the boosters, setting the feed down is its next step.
+    engine::Ref<Game_controller> controller(&gc);
+    input.taps.FeedPlaced = [controller] {
+        if (controller && controller->first_days().guides(FirstDays::Guide::FieldSteps) && Bust_tutorial::_instance)
+            Bust_tutorial::_instance->NextStepBustTutor();
+    };
     input._soundController = c._soundController;
     input.inventory = c.Inventory_ui;
     input.sphere_radius = 3.2f;

@@ -220,7 +220,12 @@ AnimalPaddock& build_paddock(engine::Scene& s, const layout::PaddockSpot& spot, 
     auto& paddock = root.add<AnimalPaddock>();
     paddock.type = spot.kind;
     paddock.spawnRaduis = layout::kSpawnRadius;
-    paddock._gameController = &gc;
+    // Through a reference that lapses with the controller, as the paddock's own one did.
+    engine::Ref<Game_controller> owner(&gc);
+    paddock._gameController = {[owner] { return owner && owner->DayIsActive; },
+                               [owner] {
+                                   if (owner) owner->CheckClosedPaddocks();
+                               }};
     paddock.gateTouchableLayer = layers::kGateTouchable;
     paddock.gateRestingLayer = layers::kGateResting;
 

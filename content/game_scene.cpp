@@ -233,7 +233,13 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
     InputDetect& input = build_tap_marker(s, c, gc);
     CameraAnimation& camera = build_camera(s, c, gc);
     input.camera = camera.object().get_in_children<engine::Camera>();
-    camera.tutorial = c.inGameTutorial;
+    engine::Ref<InGameTutorial> walkthrough = c.inGameTutorial;
+    camera.opening.StartFirstDayTutor = [walkthrough] {
+        if (walkthrough) walkthrough->StartFirstDayTutor(true);
+    };
+    camera.opening.StartSecondDayTutor_1 = [walkthrough] {
+        if (walkthrough) walkthrough->StartSecondDayTutor_1(true);
+    };
     c.startDayAnim->cameraAnim = &camera;
     InGameTutorial& tutorial = *c.inGameTutorial;
     tutorial.input = &input;

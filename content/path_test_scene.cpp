@@ -261,7 +261,7 @@ void build_path_test_scene(engine::Scene& s) {
 
     auto& ai = s.create("AiControl").add<AiControl>();
     ai._agents = walkers;
-    ai.container = &c;
+    ai.RandomPoints = c.RandomPoints;
     auto& go = s.create("wtf").add<wtf>();
     go.agents = walkers;
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "game/game_controller.h"
 #include "herd/door.h"
 #include "herd/player.h"
 #include "herd/random_point.h"
@@ -133,8 +132,8 @@ void AnimalPaddock::WriteLabel() {
 
 void AnimalPaddock::DisplayAnimal_count() {
     WriteLabel();
-    if (dayIsActive && static_cast<int>(In_Side_animals.size()) == animal_max_count && _gameController &&
-        _gameController->DayIsActive)
+    if (dayIsActive && static_cast<int>(In_Side_animals.size()) == animal_max_count &&
+        _gameController.day_is_active())
         start_sequence(close());
 }
 
@@ -171,7 +170,7 @@ engine::Task AnimalPaddock::close() {
     // The gate waits until that way has ended at home, or gives up once the animal has left.
     bool waited = false;
     while (AllCountedIn() && AnyOnItsWayOut()) {
-        if (!_gameController || !_gameController->DayIsActive) co_return;
+        if (!_gameController.day_is_active()) co_return;
         waited = true;
         co_await engine::wait(kWayOutRecheck);
     }
@@ -181,7 +180,7 @@ engine::Task AnimalPaddock::close() {
         IsClosed = true;
         if (door) door->Close_door();
         SwtichGatesLayer(false);
-        if (_gameController) _gameController->CheckClosedPaddocks();
+        _gameController.check_closed_paddocks();
     }
 }
 

@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "core/day_view.h"
 #include "core/kinds.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
 class Door;
-class Game_controller;
 class Player;
 class RandomPoint;
 
@@ -37,7 +37,9 @@ class AnimalPaddock : public engine::Component {
     Ref<engine::Transform> door_zone_to_walk;  // set in the scene, not read
     bool IsClosed = true;
     int diedAnimals = 0;
-    Ref<Game_controller> _gameController;
+    /// The day as the controller runs it: read for `DayIsActive`, told to `CheckClosedPaddocks`
+    /// when this gate shuts. Filled in when the farm is built.
+    DayView _gameController;
     /// The gate's physics layer while the player may touch it during a day, and at other times
     /// (set in the scene, which decides what a tap's ray meets).
     int gateTouchableLayer = 0;

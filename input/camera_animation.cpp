@@ -1,11 +1,8 @@
 #include "input/camera_animation.h"
 
 #include "audio/music.h"
-#include "game/container.h"
-#include "game/game_controller.h"
 #include "herd/animal_paddock.h"
 #include "input/input_detect.h"
-#include "tutorials/in_game_tutorial.h"
 
 namespace {
 // Where the day-start flight leaves the camera: the day view over the field.
@@ -26,7 +23,7 @@ engine::Task CameraAnimation::ShowStartUI() {
     for (auto& a : UiAnimation)
         if (a) a->set_bool("ShowUi", true);
     co_await engine::wait(0.5);
-    if (game_controller) game_controller->AcivateFingerTutorial();
+    if (opening.AcivateFingerTutorial) opening.AcivateFingerTutorial();
 }
 
 void CameraAnimation::SwitchCameraPosition() {
@@ -40,12 +37,12 @@ void CameraAnimation::EndStartGameAnimation() {
 }
 
 void CameraAnimation::AnimationEded() {
-    if (container)
-        for (AnimalPaddock* p : container->paddocks()) p->EnableColision(true);
+    for (auto& p : paddocks)
+        if (p) p->EnableColision(true);
     ShowUi();
-    if (container && container->inputMouse) container->inputMouse->InGame = true;
-    if (container)
-        for (AnimalPaddock* p : container->paddocks()) p->StartDay();
+    if (inputMouse) inputMouse->InGame = true;
+    for (auto& p : paddocks)
+        if (p) p->StartDay();
     if (animation) animation->set_enabled(false);
     transform().set_position(kDayView);
 }
@@ -53,14 +50,14 @@ void CameraAnimation::AnimationEded() {
 void CameraAnimation::ShowUi() {
     for (auto& a : UiAnimation)
         if (a) a->set_bool("ShowUi", true);
-    if (!game_controller) return;
+    const std::optional<FirstDays> script = opening.first_days ? opening.first_days() : std::nullopt;
+    if (!script) return;
     // On the walkthrough days a panel opens the day, and the timer waits for it to close.
-    const FirstDays script = game_controller->first_days();
-    if (!script.holds(FirstDays::Hold::DayTimer)) {
-        game_controller->DayIsActive = true;
+    if (!script->holds(FirstDays::Hold::DayTimer)) {
+        if (opening.StartDayTimer) opening.StartDayTimer();
         return;
     }
-    if (!tutorial) return;
-    if (script.guides(FirstDays::Guide::FirstDayPanel)) tutorial->StartFirstDayTutor(true);
-    if (script.guides(FirstDays::Guide::SecondDayPanel)) tutorial->StartSecondDayTutor_1(true);
+    if (script->guides(FirstDays::Guide::FirstDayPanel) && opening.StartFirstDayTutor) opening.StartFirstDayTutor();
+    if (script->guides(FirstDays::Guide::SecondDayPanel) && opening.StartSecondDayTutor_1)
+        opening.StartSecondDayTutor_1();
 }

@@ -4,22 +4,25 @@
 
 #include <vector>
 
+#include "core/day_opening.h"
 #include "platform/animator.h"
 #include "platform/scene.h"
 
-class Container;
-class Game_controller;
-class InGameTutorial;
+class AnimalPaddock;
+class InputDetect;
 
 class CameraAnimation : public engine::Component {
 public:
-    engine::Ref<Container> container;
+    /// The paddocks whose volumes and animals wake when the day-start flight lands.
+    std::vector<engine::Ref<AnimalPaddock>> paddocks;
+    /// The taps, let through once the day view is reached.
+    engine::Ref<InputDetect> inputMouse;
     /// The camera flights; triggers "StartGame" and "StartCameraMove".
     engine::Ref<engine::Animator> animation;
     /// Screen widgets with the bool parameter "ShowUi".
     std::vector<engine::Ref<engine::Animator>> UiAnimation;
-    engine::Ref<Game_controller> game_controller;
-    engine::Ref<InGameTutorial> tutorial;
+    /// What the landing asks of the controller and the walkthrough; filled in by the scene's builder.
+    DayOpening opening;
 
     void on_start() override;
 

@@ -3,8 +3,6 @@
 #include <limits>
 
 #include "audio/sound_controller.h"
-#include "game/game_controller.h"
-#include "game/shop_in_game.h"
 #include "herd/player.h"
 #include "input/camera_move.h"
 #include "input/ignore_raycast_ui.h"
@@ -13,7 +11,6 @@
 #include "platform/physics/physics.h"
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
-#include "tutorials/bust_tutorial.h"
 #include "ui/inventory_container.h"
 
 namespace {
@@ -89,7 +86,7 @@ void InputDetect::TapStep(engine::Vec2 p) {
     if (!InGame) {
         auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited);
         if (!hit) return;
-        if (ShopInGame* shop = hit->collider->object().get<ShopInGame>()) shop->BuyAnimal();
+        if (taps.TappedInManagerMode) taps.TappedInManagerMode(hit->collider->object());
         return;
     }
     auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited, layerToRay);
@@ -172,7 +169,5 @@ void InputDetect::FeedRelease() {
         return;
     }
     if (inventory) inventory->AddingFeedBusterToList();
-    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::FieldSteps) &&
-        Bust_tutorial::_instance)
-        Bust_tutorial::_instance->NextStepBustTutor();
+    if (taps.FeedPlaced) taps.FeedPlaced();
 }

@@ -7,13 +7,13 @@
 // The component sits on the tap marker, which each scare moves to the scared point.
 #pragma once
 
+#include "core/field_taps.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/physics/collision_world.h"
 #include "platform/scene.h"
 
 class SoundController;
-class Game_controller;
 class Inventory_container;
 
 class InputDetect : public engine::Component {
@@ -23,7 +23,8 @@ public:
     /// Layers searched for animals in the scare sphere.
     engine::LayerMask layer = ~0u;
     engine::Ref<SoundController> _soundController;
-    engine::Ref<Game_controller> _gameController;
+    /// What a tap hands up to the shop signs and the booster walkthrough; filled in by the scene's builder.
+    FieldTaps taps;
     bool InGame = false;
     static inline bool FeedBusterIsActive = false;
     bool feedIsHiding = true;

@@ -1,6 +1,5 @@
 #include "path_test/ai_control.h"
 
-#include "game/container.h"
 #include "herd/player.h"
 #include "herd/random_point.h"
 #include "platform/engine.h"
@@ -17,16 +16,16 @@ void AiControl::GetAgents(Player& animal) {
 }
 
 engine::Vec3 AiControl::GetRandomPoint() {
-    const auto* areas = container ? &container->RandomPoints : nullptr;
-    if (!areas || areas->empty()) return transform().position();
-    const auto& area = (*areas)[static_cast<std::size_t>(engine().random.range(0, static_cast<int>(areas->size())))];
+    if (RandomPoints.empty()) return transform().position();
+    const auto& area =
+        RandomPoints[static_cast<std::size_t>(engine().random.range(0, static_cast<int>(RandomPoints.size())))];
     return area ? area->GetRandomPoint() : transform().position();
 }
 
 void AiControl::ChechPath() {
     engine::log_line("s");
-    if (!container || container->RandomPoints.empty()) {
-        engine::log_line("AiControl: the registry has no random-point areas to plan paths to");
+    if (RandomPoints.empty()) {
+        engine::log_line("AiControl: there are no random-point areas to plan paths to");
         path.assign(_agents.size(), engine::NavPath{});
         return;
     }

@@ -8,8 +8,8 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
 
-class Container;
 class Player;
+class RandomPoint;
 
 class AiControl : public engine::Component {
   public:
@@ -19,14 +19,14 @@ class AiControl : public engine::Component {
     static engine::Ref<AiControl> instance;
     /// One computed path per agent, in the order of `_agents`.
     std::vector<engine::NavPath> path;
-    /// The scene registry; its `RandomPoints` are where the paths lead.
-    engine::Ref<Container> container;
+    /// The field's areas, where the paths lead; handed over when the scene is built.
+    std::vector<engine::Ref<RandomPoint>> RandomPoints;
 
     void on_start() override;
 
     /// Adds the animal's agent to the agents under test.
     void GetAgents(Player& animal);
-    /// A point of a random area of the registry's `RandomPoints` (this object's position when
+    /// A point of a random area of the `RandomPoints` (this object's position when
     /// there is none).
     engine::Vec3 GetRandomPoint();
     /// Plans a path for every agent to a random field point into `path`.

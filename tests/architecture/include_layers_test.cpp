@@ -50,14 +50,6 @@ struct Include {
 /// line here). Most go once the rooms learn of changes by events instead of reaching the registry
 /// (game/container.h) and calling the controller.
 const std::set<Include> kDebts = {
-    {"audio/sound_controller.cpp", "game/container.h"},
-    {"herd/animal_paddock.cpp", "game/game_controller.h"},
-    {"input/camera_animation.cpp", "game/container.h"},
-    {"input/camera_animation.cpp", "game/game_controller.h"},
-    {"input/camera_animation.cpp", "tutorials/in_game_tutorial.h"},
-    {"input/input_detect.cpp", "game/game_controller.h"},
-    {"input/input_detect.cpp", "game/shop_in_game.h"},
-    {"input/input_detect.cpp", "tutorials/bust_tutorial.h"},
     {"input/input_detect.cpp", "ui/inventory_container.h"},
     {"merge/merge_mechanic.cpp", "game/game_controller.h"},
     {"merge/merge_mechanic.cpp", "tutorials/merge_tutorial.h"},
@@ -70,7 +62,6 @@ const std::set<Include> kDebts = {
     {"merge/merge_ui.cpp", "ui/allert_show_button.h"},
     {"merge/sell_button.cpp", "game/game_controller.h"},
     {"merge/sell_button.cpp", "tutorials/merge_tutorial.h"},
-    {"path_test/ai_control.cpp", "game/container.h"},
     {"tutorials/bust_tutorial.cpp", "game/container.h"},
     {"tutorials/bust_tutorial.cpp", "game/game_controller.h"},
     {"tutorials/bust_tutorial.cpp", "ui/inventory_container.h"},

@@ -47,7 +47,7 @@ TEST_F(PathTestScene, CheckingPlansOnePathPerAgentToAFieldAreaWithoutMovingAnyon
             ASSERT_FALSE(p.corners.empty());
             EXPECT_LT(glm::distance(p.corners.front(), ai->_agents[i]->transform().position()), 0.2f);
             bool in_area = false;
-            for (const auto& area : ai->container->RandomPoints) {
+            for (const auto& area : ai->RandomPoints) {
                 engine::Vec3 c = area->transform().position();
                 in_area = in_area || glm::length(engine::Vec2(p.end().x - c.x, p.end().z - c.z)) <=
                                          area->SphereRadius + 0.5f;
