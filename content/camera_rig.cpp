@@ -20,6 +20,7 @@
 #include "platform/sprite.h"
 #include "platform/virtual_camera.h"
 #include "tutorials/bust_tutorial.h"
+#include "ui/inventory_container.h"
 
 namespace content {
 

@@ -19,7 +19,7 @@
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/in_game_tutorial.h"
 #include "ui/in_game_ui.h"
-#include "ui/allert_show_button.h"
+#include "merge/allert_show_button.h"
 #include "ui/finish_ui.h"
 #include "ui/in_game_ui.h"
 #include "ui/inventory_container.h"

@@ -11,7 +11,6 @@
 #include "platform/physics/physics.h"
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
-#include "ui/inventory_container.h"
 
 namespace {
 constexpr float kTapSlopPixels = 10.f;

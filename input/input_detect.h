@@ -7,6 +7,7 @@
 // The component sits on the tap marker, which each scare moves to the scared point.
 #pragma once
 
+#include "core/feed_placement.h"
 #include "core/field_taps.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -14,7 +15,6 @@
 #include "platform/scene.h"
 
 class SoundController;
-class Inventory_container;
 
 class InputDetect : public engine::Component {
 public:
@@ -28,7 +28,7 @@ public:
     bool InGame = false;
     static inline bool FeedBusterIsActive = false;
     bool feedIsHiding = true;
-    engine::Ref<Inventory_container> inventory;
+    engine::Ref<FeedPlacement> inventory;
     /// Layers the tap and feed rays may hit (ground, gates).
     engine::LayerMask layerToRay = ~0u;
     engine::Ref<engine::Animator> shadowSprite;

@@ -13,7 +13,7 @@
 #include "save/save.h"
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/merge_tutorial.h"
-#include "ui/allert_show_button.h"
+#include "merge/allert_show_button.h"
 
 namespace {
 

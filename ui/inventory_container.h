@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "core/feed_placement.h"
 #include "platform/animator.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
@@ -16,7 +17,7 @@
 
 class Game_controller;
 
-class Inventory_container : public engine::Component {
+class Inventory_container : public FeedPlacement {
 public:
     template <class T>
     using Ref = engine::Ref<T>;
@@ -42,13 +43,13 @@ public:
     bool CheckBustersCount() const { return feed_buster_count > 0; }
     /// Starts placing a feed made from `feed`; the drag moves it under the pointer.
     void CreateFeedPrefab(const engine::Template& feed);
-    void MovePrefab(engine::Vec3 position);
-    void MovePrefab_test(engine::Vec3 position);
+    void MovePrefab(engine::Vec3 position) override;
+    void MovePrefab_test(engine::Vec3 position) override;
     void DisplayPrefab(bool enabled);
     /// Cancels the placement: the feed goes, no booster is used.
-    void DestroyPrefab();
+    void DestroyPrefab() override;
     /// Drops the feed in the field: it starts, and one feed booster is used.
-    void AddingFeedBusterToList();
+    void AddingFeedBusterToList() override;
     void Check_Feed_busters_count(int count);
     void Check_time_busters_count(int count);
     /// Takes the stocks and shows them; a button with none left cannot be pressed.
@@ -62,8 +63,8 @@ public:
     bool placing() const;
     /// Ends a placement that is still under way, as if it were cancelled: the day ended (or the
     /// player pressed a feed button again) while a feed was still held.
-    void CancelPlacement();
+    void CancelPlacement() override;
 
     /// Kept for the field input: hides or shows the feed being placed.
-    void SetFeedVisible(bool visible) { DisplayPrefab(visible); }
+    void SetFeedVisible(bool visible) override { DisplayPrefab(visible); }
 };
