@@ -18,23 +18,6 @@ bool holds(const std::vector<engine::Ref<T>>& list, const T* thing) {
     return std::any_of(list.begin(), list.end(), [thing](const engine::Ref<T>& r) { return r.get() == thing; });
 }
 
-// Whether two interface volumes touch, by the rules their trigger contacts follow: both take
-// part, their layers meet, they belong to different bodies, one is a trigger and one moves with
-// a body. Their boxes stand upright in canvas space; touching counts.
-bool overlap(engine::Physics& physics, const engine::RectCollider& a, const engine::RectCollider& b) {
-    if (!a.volume().valid() || !b.volume().valid()) return false;
-    const engine::SceneObject& oa = a.object();
-    const engine::SceneObject& ob = b.object();
-    if (!physics.canvas_world().layers_collide(oa.layer(), ob.layer())) return false;
-    const auto* body_a = oa.get_in_parent<engine::PhysicsBody>();
-    const auto* body_b = ob.get_in_parent<engine::PhysicsBody>();
-    const engine::SceneObject* owner_a = body_a ? &body_a->object() : &oa;
-    const engine::SceneObject* owner_b = body_b ? &body_b->object() : &ob;
-    if (owner_a == owner_b || (!a.is_trigger && !b.is_trigger) || (!body_a && !body_b)) return false;
-    const engine::Shape sa = a.shape(), sb = b.shape();
-    return std::abs(sa.center.x - sb.center.x) <= sa.half_extents.x + sb.half_extents.x &&
-           std::abs(sa.center.y - sb.center.y) <= sa.half_extents.y + sb.half_extents.y;
-}
 
 template <class T>
 T* latest(std::vector<engine::Ref<T>>& list) {
@@ -114,13 +97,13 @@ void Object::on_late_update() {
 
 void Object::refresh_targets() {
     auto* own = object().get<engine::RectCollider>();
-    // What the box overlaps at this moment, with how far each one's middle is from its own.
+    // What the box is in contact with at this moment (the contacts' own rules and shapes), with
+    // how far each one's middle is from its own.
     std::vector<std::pair<float, engine::SceneObject*>> under;
     if (own && own->volume().valid()) {
-        engine::Physics& physics = engine::Physics::of(scene());
         const engine::Vec3 here = own->shape().center;
-        for (engine::RectCollider* volume : volumes_around())
-            if (volume != own && overlap(physics, *own, *volume))
+        for (engine::Collider* other : engine::Physics::of(scene()).contacts_now(*own))
+            if (auto* volume = dynamic_cast<engine::RectCollider*>(other))
                 under.emplace_back(glm::length(volume->shape().center - here), &volume->object());
     }
     auto left = [&under](const engine::SceneObject& o) {
@@ -142,13 +125,6 @@ void Object::refresh_targets() {
         }
     }
     choose_targets();
-}
-
-std::vector<engine::RectCollider*> Object::volumes_around() const {
-    // The targets stand on the panel whose drag layer the object is lifted into.
-    const engine::Transform* layer = _parentWhenMoving.get();
-    if (layer && layer->parent()) return layer->parent()->object().get_all_in_children<engine::RectCollider>();
-    return scene().find_all<engine::RectCollider>(false);
 }
 
 void Object::choose_targets() {

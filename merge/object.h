@@ -54,8 +54,6 @@ class Object : public engine::Component {
     /// Picks the drop targets from what the object touches now (the latest one of each sort).
     void choose_targets();
     void forget_contacts();
-    /// The interface volumes that can be drop targets: those of the panel the drag happens on.
-    std::vector<engine::RectCollider*> volumes_around() const;
 
     engine::Ref<engine::Transform> _startPosition;
     std::string _name;

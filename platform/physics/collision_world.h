@@ -196,6 +196,12 @@ class CollisionWorld {
     std::vector<VolumeId> overlap_sphere(Vec3 center, float radius, LayerMask mask,
                                          TriggerHits triggers = TriggerHits::include) const;
 
+    /// Every enabled volume that `id` is in contact with at the current poses, by the same rules
+    /// and the same exact test as `step()`, without waiting for a step and without reporting
+    /// anything (a dragged interface object asks what it is over as it is let go). Empty for a
+    /// stale or disabled id.
+    std::vector<VolumeId> contacts_now(VolumeId id) const;
+
     /// The user pointer of a volume, or null for a stale id.
     void* user(VolumeId id) const;
 

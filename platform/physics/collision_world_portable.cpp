@@ -299,6 +299,19 @@ std::optional<RayHit> CollisionWorld::ray_cast(Vec3 origin, Vec3 direction, floa
     return hit;
 }
 
+std::vector<VolumeId> CollisionWorld::contacts_now(VolumeId id) const {
+    const Impl& m = *impl_;
+    std::vector<VolumeId> out;
+    const Impl::Slot* a = m.volumes.get(id);
+    if (!a || !a->desc.enabled) return out;
+    for (std::uint32_t i = 0; i < m.volumes.slots.size(); ++i) {
+        const Impl::Slot& b = m.volumes.slots[i];
+        if (&b == a || !b.live || !b.desc.enabled || !volume_table::may_touch(a->desc, b.desc, m.layers)) continue;
+        if (a->solid.bounds.meets(b.solid.bounds) && touching(a->solid, b.solid)) out.push_back(m.volumes.id_of(i));
+    }
+    return out;
+}
+
 std::vector<VolumeId> CollisionWorld::overlap_sphere(Vec3 center, float radius, LayerMask mask,
                                                      TriggerHits triggers) const {
     const Impl& m = *impl_;

@@ -171,4 +171,14 @@ std::vector<Collider*> Physics::overlap_sphere(Vec3 center, float radius, LayerM
     return out;
 }
 
+std::vector<Collider*> Physics::contacts_now(const Collider& collider) {
+    // Only the asking collider's own world needs to be up to date.
+    for (Collider* c : colliders_)
+        if (c->in_canvas_world_ == collider.in_canvas_world_) sync(*c);
+    CollisionWorld& w = world_of(collider);
+    std::vector<Collider*> out;
+    for (VolumeId id : w.contacts_now(collider.volume())) out.push_back(static_cast<Collider*>(w.user(id)));
+    return out;
+}
+
 }  // namespace engine

@@ -63,6 +63,10 @@ class Physics : public SceneSystem, public Tracked {
     std::vector<Collider*> overlap_sphere(Vec3 center, float radius, LayerMask mask,
                                           TriggerHits triggers = TriggerHits::include);
 
+    /// Every collider `collider` is in contact with right now, by the rules of its trigger
+    /// contacts (see `CollisionWorld::contacts_now`); no reports are delivered.
+    std::vector<Collider*> contacts_now(const Collider& collider);
+
     /// Number of colliders taking part.
     int collider_count() const { return static_cast<int>(colliders_.size()); }
 

@@ -255,6 +255,36 @@ TEST(PhysicsContacts, PairsFollowTheLayerMatrixTriggerFlagsAndOwners) {
     (void)zone;
 }
 
+TEST(PhysicsContacts, ContactsNowAgreeWithTheNextStepWithoutWaitingForIt) {
+    // A zone with four volumes around it: one that qualifies, one whose layers do not meet, one
+    // with no body on either side, one part of the zone's own object, and one far away.
+    CollisionWorld w;
+    int owner = 0;
+    VolumeDesc zone_desc = box_at({0, 1, 0}, {2, 1, 2}, true, false, 8);
+    zone_desc.owner = &owner;
+    VolumeId zone = w.add(zone_desc);
+    VolumeId animal = w.add(capsule_at({0, 0, 0}));
+    VolumeId other_layer = w.add(capsule_at({1, 0, 0}, false, true, 3));
+    VolumeId no_body = w.add(box_at({-1, 1, 0}, {0.5f, 0.5f, 0.5f}));
+    VolumeDesc part = capsule_at({0, 0, 1});
+    part.owner = &owner;
+    w.add(part);
+    VolumeId far = w.add(capsule_at({30, 0, 0}));
+    w.set_layers_collide(3, 8, false);
+    (void)other_layer, (void)no_body;
+
+    EXPECT_EQ(w.contacts_now(zone), std::vector<VolumeId>{animal}) << "before any step";
+    // Moved in and out without a step: the answer follows the poses of the moment.
+    w.set_pose(far, Pose{{1.5f, 0, 0}});
+    w.set_pose(animal, Pose{{10, 0, 0}});
+    EXPECT_EQ(w.contacts_now(zone), std::vector<VolumeId>{far});
+    step(w);
+    EXPECT_TRUE(w.in_contact(zone, far));
+    EXPECT_FALSE(w.in_contact(zone, animal));
+    w.set_enabled(zone, false);
+    EXPECT_TRUE(w.contacts_now(zone).empty()) << "a disabled volume touches nothing";
+}
+
 TEST(PhysicsContacts, StaleIdsNameNothingAfterTheirSlotIsReused) {
     CollisionWorld w;
     VolumeId old = w.add(box_at({0, 0, 0}, {1, 1, 1}));
