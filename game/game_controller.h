@@ -16,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 #include "save/farm_commands.h"
+#include "save/farm_core.h"
 
 class Game_controller : public engine::Component {
 public:
@@ -38,6 +39,8 @@ public:
     FarmState farm;
     FarmEvents events;
     FarmCommands& commands() { return commands_; }
+    /// The state, the hub and the commands together, for the components the scene hands them to.
+    FarmCore& core() { return core_; }
 
     Game_controller() = default;
     Game_controller(const Game_controller&) = delete;
@@ -45,6 +48,7 @@ public:
 
 private:
     FarmCommands commands_{farm, events};
+    FarmCore core_{farm, events, commands_};
 
 public:
     // --- progress: the farm's state by its names (kind order) -------------------------------------
@@ -147,7 +151,7 @@ public:
     int total_products() const;
 
     /// The first days' script at the farm's progress: ask it what the walkthroughs guide or hold.
-    FirstDays first_days() const { return FirstDays({Day, Chicken_res, time_Bust_count}); }
+    FirstDays first_days() const { return core_.first_days(); }
 
     /// How many times the progress reached the store in one transaction (for tests and snapshots).
     int& saves = farm.saves;
