@@ -1,12 +1,19 @@
 #include "audio/music.h"
 
 #include "platform/engine.h"
+#include "save/farm_core.h"
 #include "save/saved_keys.h"
 
 void Music::on_create() {
     _instance = this;
     bool on = saved_keys::is_on(engine().prefs(), saved_keys::MusicOn);
     if (_audioSource) _audioSource->set_enabled(on);
+}
+
+void Music::on_start() {
+    if (!core) return;
+    finish_shown_ = core->events.subscribe<FinishShown>([this](const FinishShown&) { Wolf(); });
+    night_fell_ = core->events.subscribe<NightFell>([this](const NightFell&) { NightIsOn(); });
 }
 
 void Music::loop(const engine::ClipRef& clip) {

@@ -4,8 +4,11 @@
 // silent until the next day or night music.
 #pragma once
 
+#include "core/events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene.h"
+
+struct FarmCore;
 
 class Music : public engine::Component {
 public:
@@ -20,9 +23,13 @@ public:
     engine::ClipRef FinishDay;
     /// Wolf howl, played once.
     engine::ClipRef WolfSound;
+    /// The farm, whose finish screen brings the howl and whose night brings the night music.
+    FarmCore* core = nullptr;
 
     /// Registers the instance and enables the output unless the saved setting is off.
     void on_create() override;
+    /// Listens to the farm: the howl as the finish screen opens, the night music as night falls.
+    void on_start() override;
     void on_destroy() override {
         if (_instance == this) _instance = nullptr;
     }
@@ -40,4 +47,7 @@ public:
 private:
     void loop(const engine::ClipRef& clip);
     void sting(const engine::ClipRef& clip);
+
+    Subscription finish_shown_;
+    Subscription night_fell_;
 };

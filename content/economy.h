@@ -61,6 +61,8 @@ inline Farm_numbers farm_numbers() {
     // A pack lasts a few days of steering the herd; a clock buys a good part of a short day.
     n.feed_pack = 5;
     n.time_booster_seconds = 30;
+    // With the first merged product, the booster guidance's two grants buy its feed and clock.
+    n.grant = 50;
     return n;
 }
 

@@ -152,6 +152,8 @@ namespace {
 struct GameBuild {
     Container* c = nullptr;
     SoundController* sounds = nullptr;
+    Music* music = nullptr;
+    Sun* sun = nullptr;
     Game_controller* gc = nullptr;
 };
 
@@ -159,10 +161,12 @@ void build_registry(engine::Scene& s, GameBuild& b) {
     // The saved progress is created before everything that reads it (its creation order).
     s.create("Save").add<Save>().startingGold = kFarmNumbers.starting_gold;
     s.create("EventSystem").add<engine::ui::EventSystem>();
-    build_music(s);
+    Music& music = build_music(s);
     SoundController& sounds = build_sound_controller(s);
-    auto& sun = s.create("Sun");
-    sun.add<Sun>()._animator = &sun.add<engine::Animator>();
+    auto& sun_object = s.create("Sun");
+    Sun& sun = sun_object.add<Sun>();
+    sun._animator = &sun_object.add<engine::Animator>();
+    sun.music = &music;
 
     auto& registry = s.create("Container");
     Container& c = registry.add<Container>();
@@ -175,6 +179,8 @@ void build_registry(engine::Scene& s, GameBuild& b) {
     for (AnimalKind k : kAllKinds) c.prefab_field(k) = &art::dressed_animal_template(k);
     b.c = &c;
     b.sounds = &sounds;
+    b.music = &music;
+    b.sun = &sun;
 }
 
 void build_farm(engine::Scene& s, GameBuild& b) {
@@ -190,6 +196,9 @@ void build_farm(engine::Scene& s, GameBuild& b) {
     gc.startLength = kDayStartLength;
     gc.stepPerAnimal = kDayStepPerAnimal;
     b.gc = &gc;
+    // The music and the sun follow the farm's day.
+    b.music->core = &gc.core();
+    b.sun->core = &gc.core();
 
     auto& shop_signs = s.create("ManagerPanel");
     auto& panel = shop_signs.add<Manager_panel>();
@@ -233,6 +242,7 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
     InputDetect& input = build_tap_marker(s, c, gc);
     CameraAnimation& camera = build_camera(s, c, gc);
     input.camera = camera.object().get_in_children<engine::Camera>();
+    camera.music = b.music;
     engine::Ref<InGameTutorial> walkthrough = c.inGameTutorial;
     camera.opening.StartFirstDayTutor = [walkthrough] {
         if (walkthrough) walkthrough->StartFirstDayTutor(true);
@@ -252,8 +262,8 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
         bust->cam = tutorial.cam;
         if (c.Manager_ui) bust->startButton = c.Manager_ui->startDayButton;
     }
-    if (c.Inventory_ui) c.Inventory_ui->Game_controller_ = &gc;
-    Pause_Ui& pause = build_pause_screen(s, c, *b.sounds, input, *camera.object().get<CameraMove>());
+    if (c.Inventory_ui) c.Inventory_ui->input = &input;
+    Pause_Ui& pause = build_pause_screen(s, *b.sounds, *b.music, input, *camera.object().get<CameraMove>());
     build_tutorial_pages(s, pause, input, *camera.object().get<CameraMove>());
     // No hint shows over the pause panel.
     if (engine::SceneObject* panel = s.find("PausePanel"))

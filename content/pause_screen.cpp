@@ -1,8 +1,8 @@
 #include "content/pause_screen.h"
 
+#include "audio/music.h"
 #include "audio/sound_controller.h"
 #include "content/ui_kit.h"
-#include "game/container.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "ui/pause_ui.h"
@@ -47,7 +47,7 @@ constexpr Level kLevels[] = {{"Low", "LOW", -270.f, &Pause_Ui::Low},
 
 }  // namespace
 
-Pause_Ui& build_pause_screen(engine::Scene& s, Container& c, SoundController& sounds, InputDetect& input,
+Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& music, InputDetect& input,
                              CameraMove& cam) {
     engine::SceneObject* canvas = s.find("Canvas");
     Transform& root = canvas->transform();
@@ -55,7 +55,7 @@ Pause_Ui& build_pause_screen(engine::Scene& s, Container& c, SoundController& so
     ui._soundController = &sounds;
     ui.input = &input;
     ui.cam = &cam;
-    ui.Container_ = &c;
+    ui._music = &music;
     engine::Ref<Pause_Ui> pause(&ui);
     auto press = [pause] {
         if (pause) pause->PauseButton();

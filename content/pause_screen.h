@@ -4,17 +4,17 @@
 #include "platform/scene.h"
 
 class CameraMove;
-class Container;
 class InputDetect;
+class Music;
 class Pause_Ui;
 class SoundController;
 
 namespace content {
 
 /// Builds the pause button (top right, under the screens that open over everything) and the pause
-/// panel (sound, music, Low/Medium/High, resume) on the scene's canvas, wired to `c`'s field input
-/// and the camera.
-Pause_Ui& build_pause_screen(engine::Scene& s, Container& c, SoundController& sounds, InputDetect& input,
+/// panel (sound, music, Low/Medium/High, resume) on the scene's canvas, wired to the sound, the
+/// music, the field input and the camera.
+Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& music, InputDetect& input,
                              CameraMove& cam);
 
 }  // namespace content

@@ -54,6 +54,15 @@ void fit_on_screen(engine::ui::Image& panel, bool keep_inside = true) {
     rect->keep_inside = keep_inside;
 }
 
+/// The paddocks of the registry, for the screens that read them.
+PaddockLookup paddocks_of(Container& c) {
+    engine::Ref<Container> registry(&c);
+    return [registry](AnimalKind kind) { return registry ? registry->paddock(kind) : nullptr; };
+}
+
+/// What a grant pays, as the texts that quote it say it ("+50").
+std::string plus_grant() { return "+" + std::to_string(farm_numbers().grant); }
+
 /// What every screen's builder works with.
 struct Build {
     engine::Scene& s;
@@ -182,7 +191,7 @@ void reward_panel(const Build& b, Transform& manager, Manager_UI& mui) {
             {.name = "RewardPanelText",
              .at = {70.f, 0.f},
              .size = {480.f, 200.f},
-             .text = "+50 GOLD",
+             .text = plus_grant() + " GOLD",
              .font_size = 80.f});
     mui.ADS_Panel = &ads.object();
     ads.object().set_active(false);
@@ -191,8 +200,13 @@ void reward_panel(const Build& b, Transform& manager, Manager_UI& mui) {
 void manager_screen(const Build& b) {
     auto& manager = ui_node(b.s, b.root, {.name = "ManagerScreen", .stretch = true});
     auto& mui = manager.add<Manager_UI>();
-    mui._gameController = &b.gc;
-    mui.container = &b.c;
+    mui.core = &b.gc.core();
+    mui._soundController = b.c._soundController;
+    mui.grantGold = farm_numbers().grant;
+    engine::Ref<Game_controller> controller(&b.gc);
+    mui.on_sale = [controller](Booster booster) {
+        return controller && controller->BoosterOnSale(booster == Booster::Time);
+    };
     b.c.Manager_ui = &mui;
     Transform& t = manager.transform();
 
@@ -220,7 +234,7 @@ void manager_screen(const Build& b) {
                .anchor = {0.f, 0.f},
                .at = {130.f, 110.f},
                .size = {170.f, 150.f},
-               .label = "+50",
+               .label = plus_grant(),
                .action = [&mui] { mui.Test(); },
                .color = palette::kButtonAlt,
                .icon = "icon_gift"});
@@ -235,8 +249,7 @@ void gold_bar(const Build& b) {
     auto& bar = ui_node(
         b.s, b.root, {.name = "GoldBar", .anchor = {0.f, 1.f}, .at = {250.f, -80.f}, .size = {420.f, 110.f}});
     auto& sb = bar.add<SwitchButton>();
-    sb._controller = &b.gc;
-    sb.container = &b.c;
+    sb.core = &b.gc.core();
     b.c.switchButton_ui = &sb;
     Transform& t = bar.transform();
     ui_panel(b.s, t,
@@ -266,6 +279,7 @@ void gold_bar(const Build& b) {
                                     .color = palette::kButtonAlt,
                                     .icon = "icon_merge"});
     merge_panel(b, sb);
+    sb.merge_ui = b.c.merge_ui;
 
     Transform& mt = merge_button.transform();
     auto& alert = b.s.create("MergeAlertHolder", &mt).add<AllertShowButton>();
@@ -290,6 +304,7 @@ void gold_bar(const Build& b) {
                            .clicks = false});
     hint.object().set_active(false);
     b.gc.MergeAnim = &hint.object();
+    sb.MergeAnim = &hint.object();
 }
 
 /// The effects that show a purchase, a refusal or a grant: coins thrown from the gold counter and
@@ -297,7 +312,8 @@ void gold_bar(const Build& b) {
 void action_feedback(const Build& b) {
     auto& fb = b.root.object().add<ActionFeedback>();
     b.c.feedback = &fb;
-    fb.container = &b.c;
+    if (b.c.Manager_ui) b.c.Manager_ui->feedback = &fb;
+    fb.paddock_of = paddocks_of(b.c);
     fb.sounds = b.c._soundController;
     if (SceneObject* bar = b.s.find("GoldBar")) fb.counter = bar->get<engine::ui::UiRect>();
     if (SceneObject* icon = b.s.find("GoldIcon")) {
@@ -341,7 +357,7 @@ void booster_panel(const Build& b) {
     auto& inv = inventory.add<Inventory_container>();
     inv.timeBoosterSeconds = farm_numbers().time_booster_seconds;
     b.c.Inventory_ui = &inv;
-    inv.Game_controller_ = &b.gc;
+    inv.core = &b.gc.core();
     Transform& it = inventory.transform();
     engine::Ref<Inventory_container> panel_of(&inv);
 
@@ -539,7 +555,7 @@ void finish_screen(const Build& b) {
     auto& finish = ui_panel(b.s, b.root, {.name = "FinishScreen", .size = {1000.f, 900.f}});
     fit_on_screen(finish);
     auto& fui = finish.object().add<Finish_Ui>();
-    fui.container = &b.c;
+    fui.paddock_of = paddocks_of(b.c);
     b.c.Finish_ui = &fui;
     Transform& t = finish.transform();
     TextSpec heading{.name = "WinPanel",
@@ -578,7 +594,7 @@ void finish_screen(const Build& b) {
                                         .font_size = 60.f,
                                         .color = palette::kTextLight}));
     auto& rows = finish.object().add<KindRows>();
-    rows.container = &b.c;
+    rows.paddock_of = paddocks_of(b.c);
     rows.middle = {0.f, -75.f};
     for (AnimalKind k : kAllKinds) {
         std::string kind(kind_name(k));
@@ -606,7 +622,6 @@ void result_screen(const Build& b) {
     auto& result = ui_panel(b.s, b.root, {.name = "ResultScreen", .size = {1000.f, 900.f}});
     fit_on_screen(result);
     auto& rui = result.object().add<Result_ui>();
-    rui._game_Controller = &b.gc;
     b.c.Result_ui_ = &rui;
     Transform& t = result.transform();
     rui.dayText = &ui_text(b.s, t,
@@ -629,6 +644,7 @@ void result_screen(const Build& b) {
             {.name = "ResultGoldIcon", .anchor = {0.f, 0.5f}, .at = {55.f, 0.f}, .size = {80.f, 80.f},
              .sprite = "icon_gold"});
     auto& figure = gold.object().add<GoldFigure>();
+    figure.core = &b.gc.core();
     figure.text = &ui_text(b.s, gold.transform(),
                            {.name = "ResultGoldText",
                             .at = {35.f, 0.f},
@@ -637,7 +653,7 @@ void result_screen(const Build& b) {
                             .font_size = 58.f,
                             .color = palette::kGold});
     auto& rows = result.object().add<KindRows>();
-    rows.container = &b.c;
+    rows.paddock_of = paddocks_of(b.c);
     rows.middle = {0.f, -52.f};
     for (AnimalKind k : kAllKinds) {
         std::string kind(kind_name(k));
@@ -817,8 +833,8 @@ struct WalkthroughPage {
 
 std::vector<WalkthroughPage> shop_pages() {
     return {
-        {"Press +50 for free gold.", "RewardButton", false},
-        {"Press +50 once more.", "RewardButton", false},
+        {"Press " + plus_grant() + " for free gold.", "RewardButton", false},
+        {"Press " + plus_grant() + " once more.", "RewardButton", false},
         {"Now open the SHOP.", "ShopButton", false},
         {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", true},
         {"Buy a CLOCK: it adds " + clock_seconds() + " seconds to a day.", "BuyTimeButton", true},
@@ -867,6 +883,7 @@ SceneObject& walkthrough_page(const Build& b, Transform& root, const std::string
 void booster_walkthrough(const Build& b, Transform& root) {
     auto& bust = root.object().add<Bust_tutorial>();
     b.c.busters_toturial = &bust;
+    if (b.c.Manager_ui) b.c.Manager_ui->busters_toturial = &bust;
     int n = 0;
     for (const WalkthroughPage& p : shop_pages())
         bust.tutorials.push_back(&walkthrough_page(b, root, "BoosterTutorialStep" + std::to_string(n++), p));
@@ -883,6 +900,7 @@ void tutorial_screens(const Build& b) {
     igt.container = &b.c;
     igt._gameController = &b.gc;
     b.c.inGameTutorial = &igt;
+    if (b.c.switchButton_ui) b.c.switchButton_ui->inGameTutorial = &igt;
     Tutorials tutorials(b, root.transform(), igt);
 
     auto& start_game =

@@ -37,4 +37,6 @@ struct Farm_numbers {
     int feed_pack = 0;
     /// Seconds one time booster adds to the day.
     int time_booster_seconds = 0;
+    /// Gold one grant of the manager screen pays.
+    int grant = 0;
 };

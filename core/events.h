@@ -155,6 +155,14 @@ struct ProductsMade {
 };
 /// The merge board closed.
 struct BoardClosed {};
+/// The day's light comes, a second after the day started, as the day screens replace the manager's.
+struct DaylightCame {};
+/// The day's run is over: its time ran out or every paddock closed; its end is shown soon after.
+struct DayRunEnded {};
+/// The day that just ended is about to be shown on the finish screen.
+struct FinishShown {};
+/// The night begins: the manager screens come back after the day's results.
+struct NightFell {};
 
 using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, DayStarted, DayEnded,
-                            ProductsMade, BoardClosed>;
+                            ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell>;

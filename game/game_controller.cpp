@@ -4,10 +4,8 @@
 #include <array>
 #include <string>
 
-#include "audio/music.h"
 #include "audio/sound_controller.h"
 #include "game/manager_panel.h"
-#include "game/sun.h"
 #include "herd/animal_paddock.h"
 #include "input/input_detect.h"
 #include "input/start_day_anim_panel.h"
@@ -127,7 +125,7 @@ void Game_controller::SwitchState() {
         }
         case State::Ingame: {
             Day = engine::saturating_add(Day, 1);
-            if (Music::_instance) Music::_instance->Wolf();
+            events.publish(FinishShown{});
             Display_Scoring();
             DisplayScoreDay();
             save_day_outcome();
@@ -172,7 +170,7 @@ void Game_controller::SwitchState() {
             if (first_days().guides(FirstDays::Guide::MergeHint)) show(MergeAnim, true);
             if (first_days().guides(FirstDays::Guide::MergeWalkthrough))
                 show(container->Merge_tutorial, true);
-            if (Music::_instance) Music::_instance->NightIsOn();
+            events.publish(NightFell{});
             show(container->Result_ui_, false);
             show(container->Manager_ui, true);
             show(container->Ingame_panel, false);

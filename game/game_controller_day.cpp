@@ -1,7 +1,5 @@
 // The run of a day: from the start-day press to the results and back to the manager mode.
-#include "audio/music.h"
 #include "game/game_controller.h"
-#include "game/sun.h"
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -25,7 +23,7 @@ void Game_controller::OpenGate() {
 
 engine::Task Game_controller::HideManagerUI() {
     co_await engine::wait(1.0);
-    if (Sun::_instance) Sun::_instance->SunStart();
+    events.publish(DaylightCame{});
     if (container->Manager_ui) container->Manager_ui->object().set_active(false);
     if (container->InGame_ui) container->InGame_ui->object().set_active(true);
     if (container->Ingame_panel) container->Ingame_panel->set_active(true);
@@ -51,7 +49,7 @@ void Game_controller::CheckClosedPaddocks() {
     if (state != State::Ingame || day_end_pending_) return;
     timer = 0.f;
     DayIsActive = false;
-    if (Sun::_instance) Sun::_instance->EarlyDayEnd();
+    events.publish(DayRunEnded{});
     end_day_run();
 }
 
@@ -61,7 +59,7 @@ void Game_controller::end_day_run() {
 }
 
 engine::Task Game_controller::EarlyDayEnded() {
-    if (Sun::_instance) Sun::_instance->EarlyDayEnd();
+    events.publish(DayRunEnded{});
     co_await engine::wait(2.7);
     SwitchState();
 }

@@ -1,6 +1,13 @@
 #include "game/sun.h"
 
 #include "audio/music.h"
+#include "save/farm_core.h"
+
+void Sun::on_start() {
+    if (!core) return;
+    daylight_ = core->events.subscribe<DaylightCame>([this](const DaylightCame&) { SunStart(); });
+    day_run_ended_ = core->events.subscribe<DayRunEnded>([this](const DayRunEnded&) { EarlyDayEnd(); });
+}
 
 void Sun::SunStart() {
     if (_animator) {
@@ -11,7 +18,7 @@ void Sun::SunStart() {
 }
 
 void Sun::EarlyDayEnd() {
-    if (Music::_instance) Music::_instance->DayIsFinished();
+    if (music) music->DayIsFinished();
     if (_animator) {
         _animator->set_bool("DayEnd", true);
         _animator->set_bool("DayStart", false);
@@ -23,5 +30,5 @@ engine::Task Sun::LampsCondition(bool isOn) {
     co_await engine::wait(2.3);
     for (auto& lamp : lamps)
         if (lamp) lamp->set_enabled(isOn);
-    if (!isOn && Music::_instance) Music::_instance->DayIsOn();
+    if (!isOn && music) music->DayIsOn();
 }

@@ -19,7 +19,7 @@ void CameraAnimation::on_start() {
 
 engine::Task CameraAnimation::ShowStartUI() {
     co_await engine::wait(2.5);
-    if (Music::_instance) Music::_instance->NightIsOn();
+    if (music) music->NightIsOn();
     for (auto& a : UiAnimation)
         if (a) a->set_bool("ShowUi", true);
     co_await engine::wait(0.5);

@@ -10,6 +10,7 @@
 
 class AnimalPaddock;
 class InputDetect;
+class Music;
 
 class CameraAnimation : public engine::Component {
 public:
@@ -17,6 +18,8 @@ public:
     std::vector<engine::Ref<AnimalPaddock>> paddocks;
     /// The taps, let through once the day view is reached.
     engine::Ref<InputDetect> inputMouse;
+    /// The music player: the opening flight ends on the night music.
+    engine::Ref<Music> music;
     /// The camera flights; triggers "StartGame" and "StartCameraMove".
     engine::Ref<engine::Animator> animation;
     /// Screen widgets with the bool parameter "ShowUi".

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "audio/sound_controller.h"
-#include "game/container.h"
 #include "herd/animal_paddock.h"
 #include "herd/player.h"
 #include "platform/screen_size_floor.h"
@@ -28,9 +27,9 @@ void ActionFeedback::Bought(AnimalKind kind, bool paddock) {
     if (paddock) {
         for (const Ref<engine::Transform>& part : paddock_parts[kind_index(kind)])
             start(part.get(), Motion::Kind::Pop);
-    } else if (container) {
+    } else if (paddock_of) {
         // The animal just bought is the last one in its paddock; it grows in where it appears.
-        if (AnimalPaddock* p = container->paddock(kind); p && !p->In_Side_animals.empty())
+        if (AnimalPaddock* p = paddock_of(kind); p && !p->In_Side_animals.empty())
             if (Player* animal = p->In_Side_animals.back().get())
                 for (engine::Transform* child : animal->transform().children())
                     if (child->object().name == "Model") start(child, Motion::Kind::Pop);

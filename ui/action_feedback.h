@@ -11,8 +11,8 @@
 
 #include "core/kinds.h"
 #include "platform/scene.h"
+#include "ui/paddock_lookup.h"
 
-class Container;
 class SoundController;
 namespace engine {
 class ScreenSizeFloor;
@@ -27,8 +27,8 @@ class ActionFeedback : public engine::Component {
     template <class T>
     using Ref = engine::Ref<T>;
 
-    /// The registry: the paddocks and their animals.
-    Ref<Container> container;
+    /// The paddocks and their animals (an animal bought grows in where it appears).
+    PaddockLookup paddock_of;
     Ref<SoundController> sounds;
     /// Coins thrown from the gold counter.
     Ref<engine::ui::ParticleEffect> coins;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/container.h"
 #include "herd/animal_paddock.h"
 
 Finish_Ui::Ref<engine::ui::Text>& Finish_Ui::line_text(AnimalKind kind) {
@@ -28,10 +27,10 @@ void Finish_Ui::LoseDay(const PerKind<int>&) {
 }
 
 void Finish_Ui::write_lines(bool against_count_after_day) {
-    if (!container) return;
+    if (!paddock_of) return;
     for (AnimalKind kind : kAllKinds) {
         Ref<engine::ui::Text>& text = line_text(kind);
-        AnimalPaddock* p = container->paddock(kind);
+        AnimalPaddock* p = paddock_of(kind);
         if (!text || !p) continue;
         int reference = against_count_after_day ? p->animal_max_count : p->MaxAnimalsToDisplay;
         text->text = std::to_string(p->In_Side_animals.size()) + "/" + std::to_string(reference);

@@ -6,8 +6,7 @@
 #include "core/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
-
-class Container;
+#include "ui/paddock_lookup.h"
 
 class Finish_Ui : public engine::Component {
   public:
@@ -19,7 +18,8 @@ class Finish_Ui : public engine::Component {
     Ref<engine::ui::Text> Die_Chicken_text, Die_Goose_text, Die_Goat_text, Die_Pig_text, Die_Sheep_text,
         Die_Cow_text, Die_Ostrich_text, Die_Horse_text;
     std::vector<Ref<engine::ui::Text>> DayFinished;
-    Ref<Container> container;
+    /// The eight paddocks, whose counts the lines show.
+    PaddockLookup paddock_of;
 
     void DisplaDayFinished(int value);
     void WinDay();

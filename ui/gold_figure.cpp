@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/game_controller.h"
+#include "save/farm_core.h"
 
 void GoldFigure::on_late_update() {
-    if (text) text->text = std::to_string(Game_controller::gold);
+    if (text && core) text->text = std::to_string(core->state.gold);
 }

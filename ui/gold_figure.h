@@ -4,8 +4,12 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+struct FarmCore;
+
 class GoldFigure : public engine::Component {
   public:
     engine::Ref<engine::ui::Text> text;
+    /// The farm, whose gold is shown.
+    FarmCore* core = nullptr;
     void on_late_update() override;
 };

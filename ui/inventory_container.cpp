@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/game_controller.h"
 #include "herd/feed_buster.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "platform/log.h"
 #include "platform/math.h"
+#include "save/farm_core.h"
 #include "tutorials/bust_tutorial.h"
 
 bool Inventory_container::placing() const {
@@ -32,8 +32,7 @@ void Inventory_container::CreateFeedPrefab(const engine::Template& feed) {
     currentFeedPrefab = &made;
     // Out of sight until the drag first brings it over the field.
     made.set_active(false);
-    if (Game_controller_ && Game_controller_->container && Game_controller_->container->inputMouse)
-        Game_controller_->container->inputMouse->feedIsHiding = true;
+    if (input) input->feedIsHiding = true;
     CameraMove::CanMoveCamera = false;
 }
 
@@ -92,14 +91,13 @@ void Inventory_container::Display_Busters_Count(int feed, int time) {
 void Inventory_container::TimeBustUsing() {
     if (time_buster_count < 1) return;
     Display_Busters_Count(feed_buster_count, time_buster_count - 1);
-    Game_controller* gc = Game_controller_.get();
-    if (!gc) return;
-    if (gc->first_days().guides(FirstDays::Guide::FieldSteps)) {
+    if (!core) return;
+    if (core->first_days().guides(FirstDays::Guide::FieldSteps)) {
         // The second day's timer waits for the booster walkthrough; a time booster starts it.
-        gc->DayIsActive = true;
+        core->state.day_active = true;
         if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
     }
-    gc->Day_length = engine::saturating_add(gc->Day_length, timeBoosterSeconds);
+    core->state.day_length = engine::saturating_add(core->state.day_length, timeBoosterSeconds);
 }
 
 void Inventory_container::DisplayBustPanel() {
@@ -109,7 +107,7 @@ void Inventory_container::DisplayBustPanel() {
         feedBusterIsHide = false;
         for (auto& m : FeedMasks)
             if (m) m->raycast_target = true;
-        if (Game_controller_ && Game_controller_->first_days().guides(FirstDays::Guide::FieldSteps)) {
+        if (core && core->first_days().guides(FirstDays::Guide::FieldSteps)) {
             engine::log_line("2");
             if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
         }

@@ -15,7 +15,8 @@
 #include "platform/ui/ui.h"
 #include "ui/mask.h"
 
-class Game_controller;
+struct FarmCore;
+class InputDetect;
 
 class Inventory_container : public FeedPlacement {
 public:
@@ -24,7 +25,10 @@ public:
 
     /// The feed object being placed, or the last one placed.
     Ref<engine::SceneObject> currentFeedPrefab;
-    Ref<Game_controller> Game_controller_;
+    /// The farm: the first days' script, and the day's timer a time booster lengthens.
+    FarmCore* core = nullptr;
+    /// Field input, told that a new feed is hidden until the drag brings it over the field.
+    Ref<InputDetect> input;
     /// Slides the panel; bool parameter "ShowBuster".
     Ref<engine::Animator> feedAnimation;
     std::vector<Ref<engine::ui::Image>> feed_busters;

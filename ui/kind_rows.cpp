@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "game/container.h"
 #include "herd/animal_paddock.h"
 #include "platform/ui/ui.h"
 
@@ -11,7 +10,7 @@ void KindRows::on_late_update() {
     for (AnimalKind k : kAllKinds) {
         engine::SceneObject* row = rows[kind_index(k)].get();
         if (!row) continue;
-        AnimalPaddock* p = container ? container->paddock(k) : nullptr;
+        AnimalPaddock* p = paddock_of ? paddock_of(k) : nullptr;
         bool kept = p && p->isActive;
         if (row->active_self() != kept) row->set_active(kept);
         if (kept) shown.push_back(row);

@@ -5,12 +5,12 @@
 
 #include "core/kinds.h"
 #include "platform/scene.h"
-
-class Container;
+#include "ui/paddock_lookup.h"
 
 class KindRows : public engine::Component {
   public:
-    engine::Ref<Container> container;
+    /// The paddocks: a kind is kept when its paddock is bought.
+    PaddockLookup paddock_of;
     PerKind<engine::Ref<engine::SceneObject>> rows;
     /// The middle of the rows' block, canvas units from the screen's middle: however many rows
     /// there are, they stand evenly about it.

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "audio/sound_controller.h"
-#include "game/game_controller.h"
 #include "platform/engine.h"
+#include "save/farm_core.h"
 #include "save/saved_keys.h"
 #include "tutorials/bust_tutorial.h"
 #include "ui/action_feedback.h"
@@ -33,14 +33,13 @@ void Manager_UI::DisplayBusters_price(int FeedPirce, int TimePrice) {
 
 void Manager_UI::GoToShop() {
     if (Shop) Shop->set_active(!Shop->active_self());
-    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::ShopWalkthrough) &&
-        container && container->busters_toturial)
-        container->busters_toturial->SwitchTutorial();
+    if (core && core->first_days().guides(FirstDays::Guide::ShopWalkthrough) && busters_toturial)
+        busters_toturial->SwitchTutorial();
 }
 
 bool Manager_UI::CanReward() const {
-    if (!_gameController) return false;
-    const FirstDays script = _gameController->first_days();
+    if (!core) return false;
+    const FirstDays script = core->first_days();
     if (script.guides(FirstDays::Guide::FirstNightGrants)) return goldClickCount <= 1;
     if (script.holds(FirstDays::Hold::LifeGrants)) return false;
     if (ADS_Panel && ADS_Panel->active_self()) return false;
@@ -49,28 +48,23 @@ bool Manager_UI::CanReward() const {
 
 void Manager_UI::on_update() {
     if (rewardButton) rewardButton->interactable = CanReward();
-    if (_gameController) {
-        if (buyFeedButton) buyFeedButton->interactable = _gameController->BoosterOnSale(false);
-        if (buyTimeButton) buyTimeButton->interactable = _gameController->BoosterOnSale(true);
+    if (on_sale) {
+        if (buyFeedButton) buyFeedButton->interactable = on_sale(Booster::Feed);
+        if (buyTimeButton) buyTimeButton->interactable = on_sale(Booster::Time);
     }
 }
 
-namespace {
-// The gold one grant pays.
-constexpr int kGrant = 50;
-}  // namespace
-
 void Manager_UI::Test() {
-    if (!_gameController) return;
-    const FirstDays script = _gameController->first_days();
+    if (!core) return;
+    const FirstDays script = core->first_days();
     // The first night's two grants: paid and counted in one write, so a restart cannot pay them
     // again.
     if (script.guides(FirstDays::Guide::FirstNightGrants) && goldClickCount <= 1) {
         ++goldClickCount;
-        _gameController->commands().grant(kGrant, saved_keys::GoldClickCount, goldClickCount);
-        if (container && container->busters_toturial) container->busters_toturial->SwitchTutorial();
-        if (SoundController::_instance) SoundController::_instance->BuySometing();
-        if (container && container->feedback) container->feedback->Granted();
+        core->commands.grant(grantGold, saved_keys::GoldClickCount, goldClickCount);
+        if (busters_toturial) busters_toturial->SwitchTutorial();
+        if (_soundController) _soundController->BuySometing();
+        if (feedback) feedback->Granted();
         return;
     }
     if (script.holds(FirstDays::Hold::LifeGrants)) return;
@@ -83,9 +77,9 @@ void Manager_UI::Test() {
         // Two grants for the life of a saved game: the gold and the raised count reach the store
         // together, at the press; the panel only shows what was granted.
         ++RewardGoldCount;
-        _gameController->commands().grant(kGrant, saved_keys::REWARD, RewardGoldCount);
-        if (SoundController::_instance) SoundController::_instance->BuySometing();
-        if (container && container->feedback) container->feedback->Granted();
+        core->commands.grant(grantGold, saved_keys::REWARD, RewardGoldCount);
+        if (_soundController) _soundController->BuySometing();
+        if (feedback) feedback->Granted();
         start_sequence(ShowADS());
     }
 }

@@ -2,14 +2,18 @@
 // button, the start-day button and the slide-in of its widgets when the game first shows it.
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include "core/events.h"
 #include "platform/animator.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
-class Game_controller;
-class Container;
+class ActionFeedback;
+class Bust_tutorial;
+struct FarmCore;
+class SoundController;
 
 class Manager_UI : public engine::Component {
 public:
@@ -19,11 +23,19 @@ public:
     Ref<engine::ui::Text> feedCount_text;
     Ref<engine::ui::Text> time_text;
     Ref<engine::SceneObject> Shop;
-    Ref<Game_controller> _gameController;
+    /// The farm: its first days' script, and the command that pays a grant.
+    FarmCore* core = nullptr;
     Ref<engine::ui::Text> FeedBust_price;
     Ref<engine::ui::Text> TimeBust_price;
     Ref<engine::ui::Button> startDayButton;
-    Ref<Container> container;
+    Ref<Bust_tutorial> busters_toturial;
+    /// The buy sound of a grant, and the coins it throws.
+    Ref<SoundController> _soundController;
+    Ref<ActionFeedback> feedback;
+    /// Gold one grant pays (the farm's numbers, set by the scene).
+    int grantGold = 0;
+    /// Whether the shop sells a booster now (the game's rule, handed over by the scene).
+    std::function<bool(Booster)> on_sale;
     std::vector<Ref<engine::Animator>> ShowUI;
     /// The first night's presses; kept in the store with the gold they paid (see `Test`).
     int goldClickCount = 0;

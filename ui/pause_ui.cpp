@@ -2,7 +2,6 @@
 
 #include "audio/music.h"
 #include "audio/sound_controller.h"
-#include "game/container.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "platform/engine.h"
@@ -50,11 +49,11 @@ void Pause_Ui::MusicOnOff() {
         else
             _soundController->TurnSoundOff();
     }
-    if (Music::_instance) {
+    if (_music) {
         if (on)
-            Music::_instance->SwitchOn();
-        else if (Music::_instance->_audioSource)
-            Music::_instance->_audioSource->set_mute(true);
+            _music->SwitchOn();
+        else if (_music->_audioSource)
+            _music->_audioSource->set_mute(true);
     }
     musicd_bool = on;
     if (music) music->text = label(on);
@@ -83,7 +82,7 @@ void Pause_Ui::PauseButton() {
     } else {
         if (input) input->TutorialIsActive = true;
         if (cam) cam->IsStoped = true;
-        if (Container_ && Container_->inputMouse && Container_->inputMouse->InGame)
+        if (input && input->InGame)
             scene().clock().time_scale = kPausedTimeScale;
         if (Pause) Pause->set_active(true);
     }

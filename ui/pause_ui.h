@@ -8,8 +8,8 @@
 #include "platform/ui/ui.h"
 
 class CameraMove;
-class Container;
 class InputDetect;
+class Music;
 class SoundController;
 
 class Pause_Ui : public engine::Component {
@@ -27,6 +27,7 @@ public:
     Ref<SoundController> _soundController;
     /// The pause panel.
     Ref<engine::SceneObject> Pause;
+    /// Field input; whether it is in the day tells day mode from manager mode.
     Ref<InputDetect> input;
     Ref<CameraMove> cam;
     /// Labels of the sound and the music switch.
@@ -34,8 +35,8 @@ public:
     Ref<engine::ui::Text> music;
     /// The marks beside the three quality levels.
     Ref<engine::ui::Image> Low, Medium, High;
-    /// The registry; its field input tells day mode from manager mode.
-    Ref<Container> Container_;
+    /// The music player the music switch turns on and off.
+    Ref<Music> _music;
 
     /// Copies the saved settings, writes the labels, and puts the saved quality level into use
     /// with its mark (unless the command line chose a level).

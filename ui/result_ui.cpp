@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "game/game_controller.h"
-
 Result_ui::Ref<engine::ui::Text>& Result_ui::income_text(AnimalKind kind) {
     return this->*income_fields[kind_index(kind)];
 }

@@ -6,8 +6,6 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
-class Game_controller;
-
 class Result_ui : public engine::Component {
   public:
     template <class T>
@@ -15,7 +13,6 @@ class Result_ui : public engine::Component {
 
     Ref<engine::ui::Text> income_Chicken_text, income_Goose_text, income_Goat_text, income_Pig_text,
         income_Sheep_text, income_Cow_text, incomeP_Ostrich_text, income_Horse_text;
-    Ref<Game_controller> _game_Controller;
     Ref<engine::ui::Text> dayText;
 
     void DisplayCurrentDay(int value);

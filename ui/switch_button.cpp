@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/game_controller.h"
 #include "merge/merge_ui.h"
+#include "save/farm_core.h"
 #include "tutorials/in_game_tutorial.h"
 
 void SwitchButton::Display_Gold_earned(int value) {
@@ -14,16 +14,15 @@ void SwitchButton::MergeOnOff() {
     if (!MergePanel) return;
     if (MergePanel->active_self()) {
         // Closing saves the board and the counts first; the panel stays open if that fails.
-        if (MergeUI* panel = container ? container->merge_ui.get() : nullptr; panel && &panel->object() == MergePanel.get())
+        if (MergeUI* panel = merge_ui.get(); panel && &panel->object() == MergePanel.get())
             panel->ClosePanel();
         else
             MergePanel->set_active(false);
         return;
     }
-    if (_controller) _controller->TutorialAnimation(false);
-    if (_controller && _controller->first_days().holds(FirstDays::Hold::MergeBoard) && container &&
-        container->inGameTutorial) {
-        container->inGameTutorial->StartMergeTutor(true);
+    if (MergeAnim) MergeAnim->set_active(false);
+    if (core && core->first_days().holds(FirstDays::Hold::MergeBoard) && inGameTutorial) {
+        inGameTutorial->StartMergeTutor(true);
         return;
     }
     MergePanel->set_active(true);

@@ -4,15 +4,21 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
-class Game_controller;
-class Container;
+struct FarmCore;
+class InGameTutorial;
+class MergeUI;
 
 class SwitchButton : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> gold_earned_text;
     engine::Ref<engine::SceneObject> MergePanel;
-    engine::Ref<Game_controller> _controller;
-    engine::Ref<Container> container;
+    /// The farm: the first days' script says whether the merge walkthrough opens the board.
+    FarmCore* core = nullptr;
+    /// The merge panel's own component, which saves the board as it closes.
+    engine::Ref<MergeUI> merge_ui;
+    /// The hint that points at the merge button; a press hides it.
+    engine::Ref<engine::SceneObject> MergeAnim;
+    engine::Ref<InGameTutorial> inGameTutorial;
 
     /// Shows the player's gold.
     void Display_Gold_earned(int value);

@@ -67,17 +67,8 @@ const std::set<Include> kDebts = {
     {"tutorials/in_game_tutorial.cpp", "game/container.h"},
     {"tutorials/in_game_tutorial.cpp", "game/game_controller.h"},
     {"tutorials/in_game_tutorial.cpp", "ui/finish_ui.h"},
-    {"ui/action_feedback.cpp", "game/container.h"},
-    {"ui/finish_ui.cpp", "game/container.h"},
-    {"ui/gold_figure.cpp", "game/game_controller.h"},
-    {"ui/inventory_container.cpp", "game/game_controller.h"},
     {"ui/inventory_container.cpp", "tutorials/bust_tutorial.h"},
-    {"ui/kind_rows.cpp", "game/container.h"},
-    {"ui/manager_ui.cpp", "game/game_controller.h"},
     {"ui/manager_ui.cpp", "tutorials/bust_tutorial.h"},
-    {"ui/pause_ui.cpp", "game/container.h"},
-    {"ui/result_ui.cpp", "game/game_controller.h"},
-    {"ui/switch_button.cpp", "game/game_controller.h"},
     {"ui/switch_button.cpp", "tutorials/in_game_tutorial.h"},
 };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+
+#include "content/economy.h"
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
 #include "support/game_fixture.h"
@@ -81,6 +85,31 @@ TEST_F(GameFixture, EachRewardIsPaidAndCountedAtItsPressAndNeverAgain) {
     frames(1);
     controller().container->Manager_ui->Test();
     EXPECT_EQ(Game_controller::gold, 110);
+}
+
+TEST_F(GameFixture, EveryTextThatQuotesAGrantSaysWhatAGrantPays) {
+    start({{"Day", 3}, {"Gold", 0}});
+    frames(1);
+    const int grant = content::farm_numbers().grant;
+    // The reward button, its panel and the booster walkthrough's first two pages quote it.
+    for (const char* name : {"RewardButtonLabel", "RewardPanelText", "BoosterTutorialStep0Text",
+                             "BoosterTutorialStep1Text"}) {
+        engine::SceneObject* o = scene().find(name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_NE(o->get<engine::ui::Text>()->text.find("+" + std::to_string(grant)), std::string::npos) << name;
+    }
+    // And no text of the manager screen or the walkthroughs quotes another sum.
+    const std::regex sum(R"(\+(\d+))");
+    for (const char* screen : {"ManagerScreen", "Tutorials"}) {
+        engine::SceneObject* root = scene().find(screen);
+        ASSERT_NE(root, nullptr) << screen;
+        for (engine::ui::Text* t : root->get_all_in_children<engine::ui::Text>(true))
+            for (std::sregex_iterator m(t->text.begin(), t->text.end(), sum), end; m != end; ++m)
+                EXPECT_EQ(std::stoi((*m)[1]), grant) << t->object().name << ": " << t->text;
+    }
+
+    controller().container->Manager_ui->Test();
+    EXPECT_EQ(Game_controller::gold, grant);
 }
 
 TEST_F(GameFixture, FinishAndResultScreensShowTheDay) {
