@@ -880,8 +880,7 @@ void booster_walkthrough(const Build& b, Transform& root) {
 void tutorial_screens(const Build& b) {
     auto& root = ui_node(b.s, b.root, {.name = "Tutorials", .stretch = true});
     auto& igt = root.add<InGameTutorial>();
-    igt.container = &b.c;
-    igt._gameController = &b.gc;
+    igt.core = &b.gc.core();
     b.c.inGameTutorial = &igt;
     Tutorials tutorials(b, root.transform(), igt);
 

@@ -91,7 +91,7 @@ void InputDetect::TapStep(engine::Vec2 p) {
     auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited, layerToRay);
     if (!hit) return;
     if (hit->collider->object().tag == "Gate") return;
-    if (busteTutorIsActive) return;
+    if (busteTutorIsActive()) return;
     Scare(hit->point);
 }
 

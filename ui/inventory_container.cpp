@@ -8,7 +8,6 @@
 #include "input/input_detect.h"
 #include "platform/log.h"
 #include "platform/math.h"
-#include "tutorials/bust_tutorial.h"
 
 bool Inventory_container::placing() const {
     if (!currentFeedPrefab || currentFeedPrefab->destroy_pending()) return false;
@@ -97,8 +96,8 @@ void Inventory_container::TimeBustUsing() {
     if (gc->first_days().guides(FirstDays::Guide::FieldSteps)) {
         // The second day's timer waits for the booster walkthrough; a time booster starts it.
         gc->DayIsActive = true;
-        if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
     }
+    gc->core().events.publish(TimeBoosterUsed{});
     gc->Day_length = engine::saturating_add(gc->Day_length, timeBoosterSeconds);
 }
 
@@ -109,10 +108,9 @@ void Inventory_container::DisplayBustPanel() {
         feedBusterIsHide = false;
         for (auto& m : FeedMasks)
             if (m) m->raycast_target = true;
-        if (Game_controller_ && Game_controller_->first_days().guides(FirstDays::Guide::FieldSteps)) {
+        if (Game_controller_ && Game_controller_->first_days().guides(FirstDays::Guide::FieldSteps))
             engine::log_line("2");
-            if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
-        }
+        if (Game_controller_) Game_controller_->core().events.publish(BoosterPanelShown{});
     } else {
         if (feedAnimation) feedAnimation->set_bool("ShowBuster", false);
         feedBusterIsHide = true;

@@ -6,7 +6,6 @@
 #include "game/game_controller.h"
 #include "platform/engine.h"
 #include "save/saved_keys.h"
-#include "tutorials/bust_tutorial.h"
 #include "ui/action_feedback.h"
 
 void Manager_UI::on_start() {
@@ -33,9 +32,7 @@ void Manager_UI::DisplayBusters_price(int FeedPirce, int TimePrice) {
 
 void Manager_UI::GoToShop() {
     if (Shop) Shop->set_active(!Shop->active_self());
-    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::ShopWalkthrough) &&
-        container && container->busters_toturial)
-        container->busters_toturial->SwitchTutorial();
+    if (_gameController) _gameController->core().events.publish(ShopToggled{Shop && Shop->active_self()});
 }
 
 bool Manager_UI::CanReward() const {
@@ -68,7 +65,7 @@ void Manager_UI::Test() {
     if (script.guides(FirstDays::Guide::FirstNightGrants) && goldClickCount <= 1) {
         ++goldClickCount;
         _gameController->commands().grant(kGrant, saved_keys::GoldClickCount, goldClickCount);
-        if (container && container->busters_toturial) container->busters_toturial->SwitchTutorial();
+        _gameController->core().events.publish(FirstNightGrantTaken{});
         if (SoundController::_instance) SoundController::_instance->BuySometing();
         if (container && container->feedback) container->feedback->Granted();
         return;

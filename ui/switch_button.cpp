@@ -4,7 +4,6 @@
 
 #include "game/game_controller.h"
 #include "merge/merge_ui.h"
-#include "tutorials/in_game_tutorial.h"
 
 void SwitchButton::Display_Gold_earned(int value) {
     if (gold_earned_text) gold_earned_text->text = std::to_string(value);
@@ -21,9 +20,8 @@ void SwitchButton::MergeOnOff() {
         return;
     }
     if (_controller) _controller->TutorialAnimation(false);
-    if (_controller && _controller->first_days().holds(FirstDays::Hold::MergeBoard) && container &&
-        container->inGameTutorial) {
-        container->inGameTutorial->StartMergeTutor(true);
+    if (_controller && _controller->first_days().holds(FirstDays::Hold::MergeBoard)) {
+        _controller->core().events.publish(MergeIntroAsked{});
         return;
     }
     MergePanel->set_active(true);

@@ -159,13 +159,17 @@ TEST_F(GameFixture, TheDaysWalkthroughStartsTheTimerEvenWithoutATimeBooster) {
     Game_controller& gc = controller();
     Bust_tutorial& bust = *Bust_tutorial::_instance;
     inventory(gc).Display_Busters_Count(0, 0);
+    const InputDetect& field = *scene().find_first<InputDetect>();
+    const CameraMove& camera = *scene().find_first<CameraMove>();
     bust.StartBustAnimation();
     EXPECT_EQ(bust.field_page(), 0);
-    EXPECT_TRUE(bust.input->busteTutorIsActive);
+    EXPECT_TRUE(field.busteTutorIsActive());
+    EXPECT_TRUE(camera.held());
     bust.NextStepBustTutor();  // the panel is shown; there is no clock to press
     EXPECT_EQ(bust.field_page(), -1);
     EXPECT_TRUE(gc.DayIsActive);
-    EXPECT_FALSE(bust.input->busteTutorIsActive);
+    EXPECT_FALSE(field.busteTutorIsActive());
+    EXPECT_FALSE(camera.held());
     seconds(Bust_tutorial::kLastPageAfter + 0.2);
     EXPECT_EQ(bust.field_page(), -1) << "no feed to drop: its page is not shown";
 
