@@ -27,7 +27,6 @@ constexpr int kBuyTime = 4;
 constexpr int kStartDay = 6;  // the last: press START DAY
 // The field walkthrough's pages: show the booster panel, use a time booster, drop a feed.
 constexpr int kUseTimeBooster = 1;
-constexpr PageSpan kNone{-1, -1};
 constexpr PageSpan any = FirstDays::kAnyPage;
 constexpr int any_day = FirstDays::kAnyDay;
 
@@ -64,7 +63,7 @@ constexpr std::array kSteps = {
     // The walkthrough pages, whatever the day they show on. Until the shop walkthrough reaches its
     // last page, BUY does not make the day startable.
     FirstDays::Step{"shop walkthrough before its last page", any_day, Products::Any, TimeBoosters::Any, 0,
-                    bits(Hold::StartDay), {0, kStartDay - 1}, kNone},
+                    bits(Hold::StartDay), {0, kStartDay - 1}, any},
     // Each booster is sold at its own page.
     FirstDays::Step{"feed booster page", any_day, Products::Any, TimeBoosters::Any, 0, 0, {kBuyFeed, kBuyFeed},
                     any, bits(Allow::FeedSale)},
