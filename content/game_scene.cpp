@@ -244,13 +244,11 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
     };
     c.startDayAnim->cameraAnim = &camera;
     InGameTutorial& tutorial = *c.inGameTutorial;
-    tutorial.input = &input;
-    tutorial.cam = camera.object().get<CameraMove>();
     if (c.Finish_ui) tutorial.FinishScreen = &c.Finish_ui->object();
     if (c.merge_ui) tutorial.MergePanel = &c.merge_ui->object();
     // The walkthrough pages hold the field and the camera through the first days' script.
     input.core = &gc.core();
-    if (CameraMove* move = tutorial.cam.get()) move->core = &gc.core();
+    if (CameraMove* move = camera.object().get<CameraMove>()) move->core = &gc.core();
     if (Bust_tutorial* bust = c.busters_toturial.get()) {
         bust->core = &gc.core();
         bust->prices = c.busters_price;
@@ -260,6 +258,14 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
         tutorial.boosterWalkthrough = bust;
         if (c.Manager_ui) bust->startButton = c.Manager_ui->startDayButton;
     }
+    // The script reads the pages on show from the walkthroughs, through references that lapse
+    // with them.
+    gc.core().shown_pages = [bust = engine::Ref<Bust_tutorial>(c.busters_toturial),
+                             panels = engine::Ref<InGameTutorial>(&tutorial)] {
+        FirstDays::Pages pages = bust ? bust->pages() : FirstDays::Pages{};
+        if (panels) pages.panel = panels->holding_panel();
+        return pages;
+    };
     if (c.Inventory_ui) c.Inventory_ui->Game_controller_ = &gc;
     Pause_Ui& pause = build_pause_screen(s, c, *b.sounds, input, *camera.object().get<CameraMove>());
     build_tutorial_pages(s, pause, input, *camera.object().get<CameraMove>());

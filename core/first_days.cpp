@@ -27,6 +27,8 @@ constexpr int kBuyTime = 4;
 constexpr int kStartDay = 6;  // the last: press START DAY
 // The field walkthrough's pages: show the booster panel, use a time booster, drop a feed.
 constexpr int kUseTimeBooster = 1;
+// The day's panels: the first day's, the second day's, and its follow-up.
+constexpr int kFollowUpPanel = 2;
 constexpr PageSpan any = FirstDays::kAnyPage;
 constexpr int any_day = FirstDays::kAnyDay;
 
@@ -73,6 +75,10 @@ constexpr std::array kSteps = {
     // panel is out and the time booster used.
     FirstDays::Step{"field walkthrough ahead of the day", any_day, Products::Any, TimeBoosters::Any, 0,
                     bits(Hold::Scaring, Hold::Camera), any, {0, kUseTimeBooster}},
+    // The day's panels (the first day's pages, the second day's and its follow-up) keep the field
+    // and the camera still while they show.
+    FirstDays::Step{"a day's panel open", any_day, Products::Any, TimeBoosters::Any, 0,
+                    bits(Hold::Field, Hold::Camera), any, any, 0, {0, kFollowUpPanel}},
 };
 
 bool in(PageSpan span, int page) {
@@ -113,7 +119,7 @@ bool FirstDays::is_on(const Step& step, Progress progress) {
     return (step.day == kAnyDay || step.day == progress.day) &&
            products_match(step.products, progress.starter_products) &&
            boosters_match(step.boosters, progress.time_boosters) && in(step.shop_page, progress.pages.shop) &&
-           in(step.field_page, progress.pages.field);
+           in(step.field_page, progress.pages.field) && in(step.panel, progress.pages.panel);
 }
 
 bool FirstDays::guides(Guide g) const {

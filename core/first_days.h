@@ -14,7 +14,8 @@
 //     if (core->first_days().allows(FirstDays::Allow::FeedSale)) ...     // BUY at the feed booster's page
 //
 // Which page shows is the booster walkthrough's own state (it turns its pages); the script only
-// maps a page to what it holds back (START DAY, scaring, the camera) or lets through (BUY).
+// maps a page to what it holds back (START DAY, scaring, the field, the camera) or lets through
+// (BUY). The day's panels are pages too: while one shows, the field and the camera stand still.
 
 #include <cstdint>
 #include <span>
@@ -22,10 +23,11 @@
 
 class FirstDays {
 public:
-    /// The booster walkthrough's pages on show, each -1 when none shows.
+    /// The walkthrough pages on show, each -1 when none shows.
     struct Pages {
         int shop = -1;   // the shop walkthrough of the second night: 0 to 6
         int field = -1;  // the field walkthrough of the second day: 0 to 2
+        int panel = -1;  // the day's panels: 0 the first day's, 1 the second day's, 2 its follow-up
     };
 
     // What the script reads of the farm.
@@ -61,6 +63,7 @@ public:
         LifeGrants,    // the reward button pays none of the saved game's two grants
         StartDay,      // a press on BUY does not make the day startable (the shop walkthrough asks first)
         Scaring,       // a tap on the field scares nothing
+        Field,         // the field takes no input at all
         Camera,        // the camera stands still
     };
 
@@ -93,6 +96,7 @@ public:
         PageSpan shop_page = kAnyPage;
         PageSpan field_page = kAnyPage;
         std::uint32_t allows = 0;  // bits of Allow
+        PageSpan panel = kAnyPage;
     };
 
     explicit FirstDays(Progress progress) : progress_(progress) {}

@@ -25,7 +25,7 @@ void InputDetect::on_update() {
     if (isMobileInput ? now.touch_count() >= 1 && now.touch(0).phase == engine::TouchPhase::Began
                       : now.mouse_button_down(engine::MouseButton::Primary))
         pressBeganOnUi = IsMouseOverUiWithIgnores();
-    if (TutorialIsActive) return;
+    if (ignores_input()) return;
     if (isMobileInput)
         HandleTouch();
     else

@@ -37,8 +37,13 @@ public:
     bool IsMoving = false;
     engine::Vec3 startClickPosition{0.f};
     bool TutorialIsActive = false;
-    /// The farm whose first days' script may hold scaring back; set by the scene's author.
+    /// The farm whose first days' script may hold the field back; set by the scene's author.
     const FarmCore* core = nullptr;
+    /// The field takes no input: a page or the pause screen freezes it, or a day's panel of the
+    /// first days' script holds it.
+    bool ignores_input() const {
+        return TutorialIsActive || (core && core->first_days().holds(FirstDays::Hold::Field));
+    }
     /// The booster walkthrough holds scaring back: day-mode taps scare nothing (feeds are still
     /// placed). The first days' script says at which of its pages.
     bool busteTutorIsActive() const { return core && core->first_days().holds(FirstDays::Hold::Scaring); }

@@ -1,8 +1,8 @@
 // The farm's core as the rooms below the game controller see it: the one farm state, its event
 // hub, the commands that change it, and the first days' script read from the state.
 //
-// What it holds: three references, and where to ask which walkthrough pages show (the booster
-// walkthrough tells it when it is handed the core; until then no page shows).
+// What it holds: three references, and where to ask which walkthrough pages show (the scene's
+// author points it at the walkthroughs; until then no page shows).
 // Who owns it: the game controller owns the state, the hub and the commands, and hands out this
 // view of them (`Game_controller::core()`). The scene's author (content/) gives it to each
 // component that reads the farm, listens to it or acts on it, as `FarmCore* core`; it stays valid

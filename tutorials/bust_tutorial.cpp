@@ -41,8 +41,6 @@ void Bust_tutorial::on_destroy() {
 
 void Bust_tutorial::listen() {
     if (!core) return;
-    // The script asks for the pages on show; the reference lapses with this component.
-    core->shown_pages = [self = Ref<Bust_tutorial>(this)] { return self ? self->pages() : FirstDays::Pages{}; };
     FarmEvents& events = core->events;
     heard_.push_back(events.subscribe<FirstNightGrantTaken>([this](const FirstNightGrantTaken&) { SwitchTutorial(); }));
     heard_.push_back(events.subscribe<ShopToggled>([this](const ShopToggled&) { turn_shop_page(); }));

@@ -9,8 +9,8 @@
 // moves it on by one page.
 //
 // Which page shows is this component's state; what a page holds back (START DAY, scaring, the
-// camera) or lets through (BUY at its booster) is the first days' script's, which the farm's core
-// asks this component for the pages on show.
+// camera) or lets through (BUY at its booster) is the first days' script's: the scene's author
+// has the farm's core read `pages()` for it.
 //
 // Neither walkthrough may leave the player without a way on: a page whose step cannot be done
 // (no gold for the booster, no booster owned, a reward already taken before a restart) is passed
@@ -78,7 +78,7 @@ public:
     int shop_page() const;
     /// The shown page of the day's walkthrough, or -1.
     int field_page() const;
-    /// Both, as the first days' script reads them.
+    /// Both, as the first days' script reads them (no day's panel: those are InGameTutorial's).
     FirstDays::Pages pages() const { return {shop_page(), field_page()}; }
 
 private:

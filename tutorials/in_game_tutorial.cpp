@@ -1,7 +1,5 @@
 #include "tutorials/in_game_tutorial.h"
 
-#include "input/camera_move.h"
-#include "input/input_detect.h"
 #include "platform/log.h"
 #include "tutorials/bust_tutorial.h"
 
@@ -23,9 +21,12 @@ void InGameTutorial::release_day_timer() {
     if (core) core->events.publish(DayTimerReleased{});
 }
 
-void InGameTutorial::freeze(bool on) {
-    if (cam) cam->IsStoped = on;
-    if (input) input->TutorialIsActive = on;
+int InGameTutorial::holding_panel() const {
+    const Ref<engine::SceneObject>* panels[] = {&StartFirstDay_Tutorial_panel, &StartSecondtDay_Tutorial_panel_1,
+                                                &StartSecondtDay_Tutorial_panel_2};
+    for (int i = 0; i < 3; ++i)
+        if (shown(*panels[i])) return i;
+    return -1;
 }
 
 void InGameTutorial::StartFirstDayTutor(bool activate) {
@@ -36,10 +37,8 @@ void InGameTutorial::StartFirstDayTutor(bool activate) {
         show(StartFirstDay_Tutorial_panel, true);
         show_page(0, true);
         show_page(1, false);
-        freeze(true);
     } else {
         show(StartFirstDay_Tutorial_panel, false);
-        freeze(false);
     }
 }
 
@@ -68,7 +67,6 @@ void InGameTutorial::RightPage() {
 void InGameTutorial::OkButtonFirstDay() {
     show_all(LeftButton, true);
     if (pageIndex + 1 == page_count()) {
-        freeze(false);
         release_day_timer();
         show(StartFirstDay_Tutorial_panel, false);
     }
@@ -84,20 +82,16 @@ void InGameTutorial::StartSecondDayTutor_1(bool activate) {
     if (activate) {
         show(StartSecondtDay_Tutorial_panel_1, true);
         if (!StartSecondDay_Tutorial_pages.empty()) show(StartSecondDay_Tutorial_pages.front(), true);
-        freeze(true);
     } else {
         show(StartSecondtDay_Tutorial_panel_1, false);
-        freeze(false);
     }
 }
 
 void InGameTutorial::StartSecondDayTutor_2(bool activate) {
     show(StartSecondtDay_Tutorial_panel_2, activate);
-    freeze(activate);
 }
 
 void InGameTutorial::OkButton(engine::SceneObject& obj) {
-    freeze(false);
     if (shown(EndFirstDay_Tutorial)) {
         show(FinishScreen, true);
     } else if (shown(Merge_Tutorial)) {
@@ -108,7 +102,6 @@ void InGameTutorial::OkButton(engine::SceneObject& obj) {
 }
 
 void InGameTutorial::Exit(engine::SceneObject& obj) {
-    freeze(false);
     if (shown(StartSecondtDay_Tutorial_panel_1) || shown(StartFirstDay_Tutorial_panel)) {
         engine::log_line("s");
         release_day_timer();

@@ -1,8 +1,10 @@
-// The hint panels of the first two days. While a panel is open, field input and the camera are
-// switched off; on the first day the day timer waits until the first-day panel is closed.
+// The hint panels of the first two days. While the first day's panel, the second day's or its
+// follow-up is open, the first days' script holds the field input and the camera (the panel on
+// show is this component's state, `holding_panel()`); on the first day the day timer waits until
+// the first-day panel is closed.
 //
-// Who owns it: the scene. Its author (content/) hands over the farm's core, the panels, the field
-// input and the camera it freezes, and the screens its OK leads on to. It listens from its
+// Who owns it: the scene. Its author (content/) hands over the farm's core, the panels and the
+// screens its OK leads on to. It listens from its
 // creation on: the welcome panel opens with a new farm's night, the first day's end panel with the
 // end of the first day, the merge introduction when the merge button is pressed while the first
 // days hold the board back. Closing a panel that held the day's timer lets it run
@@ -15,8 +17,6 @@
 #include "save/farm_core.h"
 
 class Bust_tutorial;
-class InputDetect;
-class CameraMove;
 
 class InGameTutorial : public engine::Component {
 public:
@@ -27,8 +27,6 @@ public:
     std::vector<Ref<engine::SceneObject>> RightButton;
     /// The farm whose first days these panels guide; set by the scene's author.
     FarmCore* core = nullptr;
-    Ref<InputDetect> input;
-    Ref<CameraMove> cam;
     /// Where OK on the first day's end panel leads: the finish screen.
     Ref<engine::SceneObject> FinishScreen;
     /// Where OK on the merge introduction leads: the merge panel.
@@ -47,6 +45,10 @@ public:
 
     void on_create() override;
     void on_destroy() override { heard_.clear(); }
+
+    /// The day's panel on show that holds the field and the camera: 0 the first day's, 1 the
+    /// second day's, 2 its follow-up; -1 when none shows.
+    int holding_panel() const;
 
     void StartFirstDayTutor(bool activate);
     void StartSecondDayTutor_1(bool activate);
@@ -70,7 +72,6 @@ private:
     static void show_all(std::vector<Ref<engine::SceneObject>>& list, bool on) {
         for (auto& o : list) show(o, on);
     }
-    void freeze(bool on);
     void release_day_timer();
     int page_count() const { return static_cast<int>(StartFirstDay_Tutorial_pages.size()); }
     void show_page(int index, bool on) {

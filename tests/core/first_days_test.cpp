@@ -19,8 +19,8 @@ constexpr Guide kAllGuides[] = {Guide::WelcomeHints,    Guide::FirstDayPanel,   
                                 Guide::MergeSteps,      Guide::ShopWalkthrough,    Guide::ShopAfterMerge,
                                 Guide::ShopAtLoad,      Guide::ShopLastPageAtLoad, Guide::FieldSteps,
                                 Guide::FirstNightGrants};
-constexpr Hold kAllHolds[] = {Hold::DayTimer,   Hold::BoosterSales, Hold::MergeBoard, Hold::LifeGrants,
-                              Hold::StartDay,   Hold::Scaring,      Hold::Camera};
+constexpr Hold kAllHolds[] = {Hold::DayTimer, Hold::BoosterSales, Hold::MergeBoard, Hold::LifeGrants,
+                              Hold::StartDay, Hold::Scaring,      Hold::Field,      Hold::Camera};
 constexpr Allow kAllAllows[] = {Allow::FeedSale, Allow::TimeSale};
 
 // What the second night and day guide and hold whatever is left to place or owned.
@@ -123,6 +123,10 @@ std::vector<Case> cases() {
         at_pages("the field walkthrough asks for a time booster", {-1, 1}, {"field walkthrough ahead of the day"},
                  {Hold::Scaring, Hold::Camera}),
         at_pages("the field walkthrough asks for a feed drop", {-1, 2}, {}, {}),
+        // The day's panels hold the whole field, not only its scaring, and the camera.
+        at_pages("the second day's panel", {-1, -1, 1}, {"a day's panel open"}, {Hold::Field, Hold::Camera}),
+        at_pages("the follow-up panel over the feed drop page", {-1, 2, 2}, {"a day's panel open"},
+                 {Hold::Field, Hold::Camera}),
         // A page holds what it holds on whatever day it shows; past the first days nothing else is.
         {"walkthrough pages on a later day",
          {4, 0, 0, {3, 0}},
@@ -130,6 +134,9 @@ std::vector<Case> cases() {
          {},
          {Hold::StartDay, Hold::Scaring, Hold::Camera},
          {Allow::FeedSale}},
+        {"the first day's panel", {0, 0, 0, {-1, -1, 0}}, {"first day", "a day's panel open"},
+         {Guide::WelcomeHints, Guide::FirstDayPanel},
+         {Hold::DayTimer, Hold::LifeGrants, Hold::Field, Hold::Camera}},
     };
 }
 
