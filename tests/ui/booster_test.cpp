@@ -10,6 +10,7 @@
 #include "support/game_fixture.h"
 #include "tutorials/bust_tutorial.h"
 #include "ui/inventory_container.h"
+#include "ui/manager_ui.h"
 
 using testing_support::GameFixture;
 
@@ -190,4 +191,51 @@ TEST_F(GameFixture, TheDaysWalkthroughStartsTheTimerEvenWithoutATimeBooster) {
     seconds(1.0);
     EXPECT_EQ(bust2.field_page(), 2);
     for (auto& b : bust2.busters) EXPECT_TRUE(b->raycast_target);
+}
+
+// The walkthroughs turn on what the player does, told them by the screens and the controller:
+// each action of the table turns the page it is made for, and the pages' holds follow.
+TEST_F(GameFixture, TheBoosterWalkthroughTurnsOnThePlayersOwnActions) {
+    start({{"Day", 1}, {"Chicken_paddock", 1}, {"Chicken_count", 2}, {"Gold", 1000}});
+    frames(2);
+    Game_controller& gc = controller();
+    Manager_UI& manager = *gc.container->Manager_ui;
+    Bust_tutorial& bust = *Bust_tutorial::_instance;
+    bust.StarTutorBUST();
+    ASSERT_EQ(bust.shop_page(), 0);
+    const struct {
+        const char* action;
+        std::function<void()> act;
+    } shop_steps[] = {
+        {"the first grant", [&] { manager.Test(); }},
+        {"the second grant", [&] { manager.Test(); }},
+        {"the shop opened", [&] { manager.GoToShop(); }},
+        {"a feed booster bought", [&] { gc.BuyFeedBust(); }},
+        {"a time booster bought", [&] { gc.BuyTimeBust(); }},
+        {"the shop closed", [&] { manager.GoToShop(); }},
+        {"the day started", [&] { gc.SwitchState(); }},
+    };
+    for (int page = 0; page < 7; ++page) {
+        SCOPED_TRACE(shop_steps[page].action);
+        EXPECT_EQ(gc.first_days().holds(FirstDays::Hold::StartDay), page < 6);
+        shop_steps[page].act();
+        EXPECT_EQ(bust.shop_page(), page < 6 ? page + 1 : -1);
+    }
+    EXPECT_EQ(gc.feed_Bust_count, 5);
+    EXPECT_EQ(gc.time_Bust_count, 1);
+
+    // The day's walkthrough: the booster panel, then the time booster; the field and the camera
+    // are held until the booster is used.
+    seconds(4.0);
+    Inventory_container& inv = inventory(gc);
+    const InputDetect& field = *scene().find_first<InputDetect>();
+    bust.StartBustAnimation();
+    ASSERT_EQ(bust.field_page(), 0);
+    inv.DisplayBustPanel();
+    EXPECT_EQ(bust.field_page(), 1);
+    EXPECT_TRUE(field.busteTutorIsActive());
+    inv.TimeBustUsing();
+    EXPECT_EQ(bust.field_page(), -1);
+    EXPECT_TRUE(gc.DayIsActive);
+    EXPECT_FALSE(field.busteTutorIsActive());
 }
