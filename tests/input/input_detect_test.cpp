@@ -154,6 +154,8 @@ TEST_F(FieldInput, NoScareOnAGateUnderTheInterfaceInATutorialOrDuringTheBoosterT
         // The booster walkthrough's first page asks for the booster panel before any scare.
         {"booster tutorial", [this] { core.shown_pages = [] { return FirstDays::Pages{-1, 0}; }; },
          {-2.f, 0.f, 2.f}},
+        // A day's panel of the first days holds the whole field.
+        {"day panel", [this] { core.shown_pages = [] { return FirstDays::Pages{-1, -1, 0}; }; }, {-2.f, 0.f, 2.f}},
     };
     input->core = &core;
     for (const Case& c : cases) {
