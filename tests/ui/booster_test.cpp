@@ -9,8 +9,10 @@
 #include "input/input_detect.h"
 #include "support/game_fixture.h"
 #include "tutorials/bust_tutorial.h"
+#include "tutorials/in_game_tutorial.h"
 #include "ui/inventory_container.h"
 #include "ui/manager_ui.h"
+#include "ui/pause_ui.h"
 
 using testing_support::GameFixture;
 
@@ -224,13 +226,24 @@ TEST_F(GameFixture, TheBoosterWalkthroughTurnsOnThePlayersOwnActions) {
     EXPECT_EQ(gc.feed_Bust_count, 5);
     EXPECT_EQ(gc.time_Bust_count, 1);
 
-    // The day's walkthrough: the booster panel, then the time booster; the field and the camera
-    // are held until the booster is used.
+    // The day's walkthrough, from OK on the second day's panel: the booster panel, then the time
+    // booster; scaring and the camera are held until the booster is used.
     seconds(4.0);
     Inventory_container& inv = inventory(gc);
     const InputDetect& field = *scene().find_first<InputDetect>();
-    bust.StartBustAnimation();
+    const CameraMove& camera = *scene().find_first<CameraMove>();
+    InGameTutorial& panels = *gc.container->inGameTutorial;
+    ASSERT_TRUE(panels.StartSecondtDay_Tutorial_panel_1->active_self());
+    EXPECT_TRUE(field.ignores_input()) << "the second day's panel holds the field";
+    panels.OkButton(*panels.StartSecondtDay_Tutorial_panel_1);
     ASSERT_EQ(bust.field_page(), 0);
+    EXPECT_FALSE(field.ignores_input());
+    // A pause over the page gives back, when it ends, only what the pause itself held.
+    Pause_Ui& pause = *scene().find_first<Pause_Ui>();
+    pause.PauseButton();
+    pause.PauseButton();
+    EXPECT_TRUE(camera.held());
+    EXPECT_TRUE(field.busteTutorIsActive());
     inv.DisplayBustPanel();
     EXPECT_EQ(bust.field_page(), 1);
     EXPECT_TRUE(field.busteTutorIsActive());
@@ -238,4 +251,5 @@ TEST_F(GameFixture, TheBoosterWalkthroughTurnsOnThePlayersOwnActions) {
     EXPECT_EQ(bust.field_page(), -1);
     EXPECT_TRUE(gc.DayIsActive);
     EXPECT_FALSE(field.busteTutorIsActive());
+    EXPECT_FALSE(camera.held());
 }
