@@ -21,14 +21,9 @@ constexpr std::uint32_t bit(Allow a) {
     return 1u << static_cast<unsigned>(a);
 }
 
-// The shop walkthrough's pages, by what each asks of the player.
-constexpr int kBuyFeed = 3;
-constexpr int kBuyTime = 4;
-constexpr int kStartDay = 6;  // the last: press START DAY
-// The field walkthrough's pages: show the booster panel, use a time booster, drop a feed.
-constexpr int kUseTimeBooster = 1;
-// The day's panels: the first day's, the second day's, and its follow-up.
-constexpr int kFollowUpPanel = 2;
+using ShopPage = FirstDays::ShopPage;
+using FieldPage = FirstDays::FieldPage;
+using DayPanel = FirstDays::DayPanel;
 constexpr PageSpan any = FirstDays::kAnyPage;
 constexpr int any_day = FirstDays::kAnyDay;
 
@@ -65,20 +60,20 @@ constexpr std::array kSteps = {
     // The walkthrough pages, whatever the day they show on. Until the shop walkthrough reaches its
     // last page, BUY does not make the day startable.
     FirstDays::Step{"shop walkthrough before its last page", any_day, Products::Any, TimeBoosters::Any, 0,
-                    bits(Hold::StartDay), {0, kStartDay - 1}, any},
+                    bits(Hold::StartDay), {ShopPage::FirstReward, ShopPage::CloseShop}, any},
     // Each booster is sold at its own page.
-    FirstDays::Step{"feed booster page", any_day, Products::Any, TimeBoosters::Any, 0, 0, {kBuyFeed, kBuyFeed},
+    FirstDays::Step{"feed booster page", any_day, Products::Any, TimeBoosters::Any, 0, 0, {ShopPage::BuyFeed, ShopPage::BuyFeed},
                     any, bits(Allow::FeedSale)},
-    FirstDays::Step{"time booster page", any_day, Products::Any, TimeBoosters::Any, 0, 0, {kBuyTime, kBuyTime},
+    FirstDays::Step{"time booster page", any_day, Products::Any, TimeBoosters::Any, 0, 0, {ShopPage::BuyTime, ShopPage::BuyTime},
                     any, bits(Allow::TimeSale)},
-    // The field walkthrough's first pages keep the field and the camera still until the booster
+    // The field walkthrough's first pages hold scaring and the camera back until the booster
     // panel is out and the time booster used.
     FirstDays::Step{"field walkthrough ahead of the day", any_day, Products::Any, TimeBoosters::Any, 0,
-                    bits(Hold::Scaring, Hold::Camera), any, {0, kUseTimeBooster}},
+                    bits(Hold::Scaring, Hold::Camera), any, {FieldPage::BoosterPanel, FieldPage::UseTimeBooster}},
     // The day's panels (the first day's pages, the second day's and its follow-up) keep the field
     // and the camera still while they show.
     FirstDays::Step{"a day's panel open", any_day, Products::Any, TimeBoosters::Any, 0,
-                    bits(Hold::Field, Hold::Camera), any, any, 0, {0, kFollowUpPanel}},
+                    bits(Hold::Field, Hold::Camera), any, any, 0, {DayPanel::FirstDay, DayPanel::FollowUp}},
 };
 
 bool in(PageSpan span, int page) {

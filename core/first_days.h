@@ -23,6 +23,20 @@
 
 class FirstDays {
 public:
+    /// The shop walkthrough's pages, by what each asks of the player.
+    struct ShopPage {
+        static constexpr int FirstReward = 0, SecondReward = 1, OpenShop = 2, BuyFeed = 3, BuyTime = 4,
+                             CloseShop = 5, StartDay = 6;
+    };
+    /// The field walkthrough's pages: bring out the booster panel, use a time booster, drop a feed.
+    struct FieldPage {
+        static constexpr int BoosterPanel = 0, UseTimeBooster = 1, DropFeed = 2;
+    };
+    /// The day's panels that hold the field.
+    struct DayPanel {
+        static constexpr int FirstDay = 0, SecondDay = 1, FollowUp = 2;
+    };
+
     /// The walkthrough pages on show, each -1 when none shows.
     struct Pages {
         int shop = -1;   // the shop walkthrough of the second night: 0 to 6

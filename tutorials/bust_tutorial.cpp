@@ -11,11 +11,11 @@
 namespace {
 
 // The shop walkthrough's pages, by what each asks of the player.
-constexpr int kFirstReward = 0;
-constexpr int kBuyFeed = 3;
-constexpr int kBuyTime = 4;
-constexpr int kCloseShop = 5;  // the step off it enables the start-day button
-constexpr int kStartDay = 6;
+constexpr int kFirstReward = FirstDays::ShopPage::FirstReward;
+constexpr int kBuyFeed = FirstDays::ShopPage::BuyFeed;
+constexpr int kBuyTime = FirstDays::ShopPage::BuyTime;
+constexpr int kCloseShop = FirstDays::ShopPage::CloseShop;  // the step off it enables the start-day button
+constexpr int kStartDay = FirstDays::ShopPage::StartDay;
 
 int shown_page(const std::vector<engine::Ref<engine::SceneObject>>& pages) {
     for (std::size_t i = 0; i < pages.size(); ++i)

@@ -22,10 +22,10 @@ void InGameTutorial::release_day_timer() {
 }
 
 int InGameTutorial::holding_panel() const {
-    const Ref<engine::SceneObject>* panels[] = {&StartFirstDay_Tutorial_panel, &StartSecondtDay_Tutorial_panel_1,
-                                                &StartSecondtDay_Tutorial_panel_2};
-    for (int i = 0; i < 3; ++i)
-        if (shown(*panels[i])) return i;
+    using Panel = FirstDays::DayPanel;
+    if (shown(StartFirstDay_Tutorial_panel)) return Panel::FirstDay;
+    if (shown(StartSecondtDay_Tutorial_panel_1)) return Panel::SecondDay;
+    if (shown(StartSecondtDay_Tutorial_panel_2)) return Panel::FollowUp;
     return -1;
 }
 
