@@ -19,7 +19,6 @@
 #include "platform/physics/physics.h"
 #include "platform/sprite.h"
 #include "platform/virtual_camera.h"
-#include "tutorials/bust_tutorial.h"
 #include "ui/inventory_container.h"
 
 namespace content {
@@ -218,11 +217,11 @@ InputDetect& build_tap_marker(engine::Scene& s, Container& c, Game_controller& g
     input.taps.TappedInManagerMode = [](engine::SceneObject& tapped) {
         if (ShopInGame* shop = tapped.get<ShopInGame>()) shop->BuyAnimal();
     };
-    // On the walkthrough day that teaches the boosters, setting the feed down is its next step.
+    // On the walkthrough day that teaches the boosters, setting the feed down is its next step
+    // (the walkthrough hears it).
     engine::Ref<Game_controller> controller(&gc);
     input.taps.FeedPlaced = [controller] {
-        if (controller && controller->first_days().guides(FirstDays::Guide::FieldSteps) && Bust_tutorial::_instance)
-            Bust_tutorial::_instance->NextStepBustTutor();
+        if (controller) controller->core().events.publish(FeedDropped{});
     };
     input._soundController = c._soundController;
     input.inventory = c.Inventory_ui;

@@ -29,6 +29,7 @@
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "input/start_day_anim_panel.h"
+#include "merge/merge_ui.h"
 #include "platform/physics/collider.h"
 #include "platform/engine.h"
 #include "platform/nav/nav_system.h"
@@ -40,6 +41,7 @@
 #include "save/save.h"
 #include "tutorials/in_game_tutorial.h"
 #include "ui/action_feedback.h"
+#include "ui/finish_ui.h"
 #include "ui/manager_ui.h"
 
 namespace content {
@@ -252,16 +254,28 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
     };
     c.startDayAnim->cameraAnim = &camera;
     InGameTutorial& tutorial = *c.inGameTutorial;
-    tutorial.input = &input;
-    tutorial.cam = camera.object().get<CameraMove>();
-    // The booster walkthrough and the booster panel reach the game through the same objects.
+    if (c.Finish_ui) tutorial.FinishScreen = &c.Finish_ui->object();
+    if (c.merge_ui) tutorial.MergePanel = &c.merge_ui->object();
+    // The walkthrough pages hold the field and the camera through the first days' script.
+    input.core = &gc.core();
+    if (CameraMove* move = camera.object().get<CameraMove>()) move->core = &gc.core();
     if (Bust_tutorial* bust = c.busters_toturial.get()) {
-        bust->_gameController = &gc;
-        bust->container = &c;
-        bust->input = &input;
-        bust->cam = tutorial.cam;
+        bust->core = &gc.core();
+        bust->prices = c.busters_price;
+        bust->manager = c.Manager_ui;
+        bust->inventory = c.Inventory_ui;
+        bust->inGameTutorial = c.inGameTutorial;
+        tutorial.boosterWalkthrough = bust;
         if (c.Manager_ui) bust->startButton = c.Manager_ui->startDayButton;
     }
+    // The script reads the pages on show from the walkthroughs, through references that lapse
+    // with them.
+    gc.core().shown_pages = [bust = engine::Ref<Bust_tutorial>(c.busters_toturial),
+                             panels = engine::Ref<InGameTutorial>(&tutorial)] {
+        FirstDays::Pages pages = bust ? bust->pages() : FirstDays::Pages{};
+        if (panels) pages.panel = panels->holding_panel();
+        return pages;
+    };
     if (c.Inventory_ui) c.Inventory_ui->input = &input;
     Pause_Ui& pause = build_pause_screen(s, *b.sounds, *b.music, input, *camera.object().get<CameraMove>());
     build_tutorial_pages(s, pause, input, *camera.object().get<CameraMove>());

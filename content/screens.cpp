@@ -883,7 +883,6 @@ SceneObject& walkthrough_page(const Build& b, Transform& root, const std::string
 void booster_walkthrough(const Build& b, Transform& root) {
     auto& bust = root.object().add<Bust_tutorial>();
     b.c.busters_toturial = &bust;
-    if (b.c.Manager_ui) b.c.Manager_ui->busters_toturial = &bust;
     int n = 0;
     for (const WalkthroughPage& p : shop_pages())
         bust.tutorials.push_back(&walkthrough_page(b, root, "BoosterTutorialStep" + std::to_string(n++), p));
@@ -897,10 +896,8 @@ void booster_walkthrough(const Build& b, Transform& root) {
 void tutorial_screens(const Build& b) {
     auto& root = ui_node(b.s, b.root, {.name = "Tutorials", .stretch = true});
     auto& igt = root.add<InGameTutorial>();
-    igt.container = &b.c;
-    igt._gameController = &b.gc;
+    igt.core = &b.gc.core();
     b.c.inGameTutorial = &igt;
-    if (b.c.switchButton_ui) b.c.switchButton_ui->inGameTutorial = &igt;
     Tutorials tutorials(b, root.transform(), igt);
 
     auto& start_game =

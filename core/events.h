@@ -164,5 +164,29 @@ struct FinishShown {};
 /// The night begins: the manager screens come back after the day's results.
 struct NightFell {};
 
+/// The night's view has opened and its hints show; `welcome` on a new farm (no animal, no paddock).
+struct NightViewOpened {
+    bool welcome;
+};
+/// The booster shop was opened or closed from the manager screen; `open` says which.
+struct ShopToggled {
+    bool open;
+};
+/// One of the first night's two grants was taken (paid and counted).
+struct FirstNightGrantTaken {};
+/// The booster panel was brought out in the day.
+struct BoosterPanelShown {};
+/// A time booster was used in the day.
+struct TimeBoosterUsed {};
+/// A feed booster was set down on the field.
+struct FeedDropped {};
+/// The merge button was pressed while the first days hold the board back: its introduction shows.
+struct MergeIntroAsked {};
+/// A walkthrough panel or page let the day's timer run.
+struct DayTimerReleased {};
+
+
 using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, DayStarted, DayEnded,
-                            ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell>;
+                            ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell,
+                            NightViewOpened, ShopToggled, FirstNightGrantTaken, BoosterPanelShown,
+                            TimeBoosterUsed, FeedDropped, MergeIntroAsked, DayTimerReleased>;

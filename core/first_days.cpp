@@ -6,6 +6,8 @@ namespace {
 
 using Guide = FirstDays::Guide;
 using Hold = FirstDays::Hold;
+using Allow = FirstDays::Allow;
+using PageSpan = FirstDays::PageSpan;
 using Products = FirstDays::Products;
 using TimeBoosters = FirstDays::TimeBoosters;
 
@@ -15,6 +17,15 @@ constexpr std::uint32_t bit(Guide g) {
 constexpr std::uint32_t bit(Hold h) {
     return 1u << static_cast<unsigned>(h);
 }
+constexpr std::uint32_t bit(Allow a) {
+    return 1u << static_cast<unsigned>(a);
+}
+
+using ShopPage = FirstDays::ShopPage;
+using FieldPage = FirstDays::FieldPage;
+using DayPanel = FirstDays::DayPanel;
+constexpr PageSpan any = FirstDays::kAnyPage;
+constexpr int any_day = FirstDays::kAnyDay;
 
 template <class... E>
 constexpr std::uint32_t bits(E... e) {
@@ -46,7 +57,28 @@ constexpr std::array kSteps = {
                     0},
     FirstDays::Step{"booster shop bought", 1, Products::None, TimeBoosters::Some,
                     bits(Guide::ShopLastPageAtLoad), 0},
+    // The walkthrough pages, whatever the day they show on. Until the shop walkthrough reaches its
+    // last page, BUY does not make the day startable.
+    FirstDays::Step{"shop walkthrough before its last page", any_day, Products::Any, TimeBoosters::Any, 0,
+                    bits(Hold::StartDay), {ShopPage::FirstReward, ShopPage::CloseShop}, any},
+    // Each booster is sold at its own page.
+    FirstDays::Step{"feed booster page", any_day, Products::Any, TimeBoosters::Any, 0, 0, {ShopPage::BuyFeed, ShopPage::BuyFeed},
+                    any, bits(Allow::FeedSale)},
+    FirstDays::Step{"time booster page", any_day, Products::Any, TimeBoosters::Any, 0, 0, {ShopPage::BuyTime, ShopPage::BuyTime},
+                    any, bits(Allow::TimeSale)},
+    // The field walkthrough's first pages hold scaring and the camera back until the booster
+    // panel is out and the time booster used.
+    FirstDays::Step{"field walkthrough ahead of the day", any_day, Products::Any, TimeBoosters::Any, 0,
+                    bits(Hold::Scaring, Hold::Camera), any, {FieldPage::BoosterPanel, FieldPage::UseTimeBooster}},
+    // The day's panels (the first day's pages, the second day's and its follow-up) keep the field
+    // and the camera still while they show.
+    FirstDays::Step{"a day's panel open", any_day, Products::Any, TimeBoosters::Any, 0,
+                    bits(Hold::Field, Hold::Camera), any, any, 0, {DayPanel::FirstDay, DayPanel::FollowUp}},
 };
+
+bool in(PageSpan span, int page) {
+    return span.first <= page && page <= span.last;
+}
 
 bool products_match(Products want, int products) {
     switch (want) {
@@ -79,8 +111,10 @@ std::span<const FirstDays::Step> FirstDays::steps() {
 }
 
 bool FirstDays::is_on(const Step& step, Progress progress) {
-    return step.day == progress.day && products_match(step.products, progress.starter_products) &&
-           boosters_match(step.boosters, progress.time_boosters);
+    return (step.day == kAnyDay || step.day == progress.day) &&
+           products_match(step.products, progress.starter_products) &&
+           boosters_match(step.boosters, progress.time_boosters) && in(step.shop_page, progress.pages.shop) &&
+           in(step.field_page, progress.pages.field) && in(step.panel, progress.pages.panel);
 }
 
 bool FirstDays::guides(Guide g) const {
@@ -92,5 +126,11 @@ bool FirstDays::guides(Guide g) const {
 bool FirstDays::holds(Hold h) const {
     for (const Step& step : kSteps)
         if (is_on(step, progress_) && (step.holds & bit(h))) return true;
+    return false;
+}
+
+bool FirstDays::allows(Allow a) const {
+    for (const Step& step : kSteps)
+        if (is_on(step, progress_) && (step.allows & bit(a))) return true;
     return false;
 }

@@ -14,8 +14,6 @@
 #include "platform/math.h"
 #include "save/save.h"
 #include "save/saved_keys.h"
-#include "tutorials/bust_tutorial.h"
-#include "tutorials/in_game_tutorial.h"
 #include "ui/in_game_ui.h"
 #include "merge/allert_show_button.h"
 #include "ui/finish_ui.h"
@@ -64,6 +62,8 @@ int Game_controller::total_products() const { return farm.total_products(); }
 
 void Game_controller::on_create() {
     gold_shown_ = events.subscribe<GoldChanged>([this](const GoldChanged&) { DisplayGold(); });
+    // The walkthrough panels of the first days hold the day's timer until the player closes them.
+    timer_released_ = events.subscribe<DayTimerReleased>([this](const DayTimerReleased&) { DayIsActive = true; });
     CheckSave();
     state = State::InMenu;
     show(container->InGame_ui, false);
@@ -116,8 +116,6 @@ void Game_controller::SwitchState() {
             if (container->startDayAnim) container->startDayAnim->StartDayAnimation();
             StartgDay();
             start_sequence(HideManagerUI());
-            if (first_days().guides(FirstDays::Guide::ShopWalkthrough) && Bust_tutorial::_instance)
-                Bust_tutorial::_instance->SwitchTutorial();
             state = State::Ingame;
             if (container->Manager_ui) set_button(container->Manager_ui->startDayButton, false);
             events.publish(DayStarted{Day});
@@ -130,10 +128,8 @@ void Game_controller::SwitchState() {
             DisplayScoreDay();
             save_day_outcome();
             show(container->InGame_ui, false);
-            if (first_days().guides(FirstDays::Guide::FirstDayEndPanel) && container->inGameTutorial)
-                show(container->inGameTutorial->EndFirstDay_Tutorial, true);
-            else
-                show(container->Finish_ui, true);
+            // After the first day its end panel (which hears DayEnded) comes before the finish screen.
+            if (!first_days().guides(FirstDays::Guide::FirstDayEndPanel)) show(container->Finish_ui, true);
             if (Finish_Ui* f = container->Finish_ui.get()) {
                 f->DisplaDayFinished(Day);
                 if (deadCount > 0)

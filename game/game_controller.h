@@ -165,12 +165,14 @@ private:
     void save_day_outcome();
     /// The booster stocks the day's inventory still holds become the game's stocks again.
     void take_back_boosters();
-    void BuyBooster(Booster booster, int pack, int price, int tutorial_step, const char* refusal);
+    void BuyBooster(Booster booster, int pack, int price, const char* refusal);
     /// Ends the day from the timer or from the last paddock closing; see `CheckClosedPaddocks`.
     void end_day_run();
     bool day_end_pending_ = false;
     /// The gold text follows every change a command publishes.
     Subscription gold_shown_;
+    /// A walkthrough panel or page that held the day's timer lets it run.
+    Subscription timer_released_;
 };
 
 static_assert(kKindCount == 8, "every kind has its named count, product and loss fields in Game_controller");

@@ -3,8 +3,6 @@
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
 #include "platform/math.h"
-#include "tutorials/bust_tutorial.h"
-#include "tutorials/in_game_tutorial.h"
 #include "game/manager_panel.h"
 #include "herd/player.h"
 #include "ui/in_game_ui.h"
@@ -106,8 +104,9 @@ void Game_controller::AcivateFingerTutorial() {
     auto show = [](const engine::Ref<engine::SceneObject>& o, bool on) {
         if (o) o->set_active(on);
     };
-    if (c == 0 && welcome && !p) {
-        if (container->inGameTutorial) show(container->inGameTutorial->StartGame_Tutorial, true);
+    // A new farm's night opens with the welcome panel (the walkthrough hears it below).
+    const bool new_farm = c == 0 && welcome && !p;
+    if (new_farm) {
         // The welcome asks for the first kind's paddock sign, and the night's view shows every sign:
         // the finger points at it at once (rather than a swipe hint asking to look around first).
         show(finger_tutorial, true);
@@ -121,10 +120,8 @@ void Game_controller::AcivateFingerTutorial() {
         show(fingerStartDay_tutorial, true);
     }
     if (script.guides(FirstDays::Guide::MergeWalkthrough)) show(MergeAnim, true);
-    Bust_tutorial* shop = Bust_tutorial::_instance;
-    if (script.guides(FirstDays::Guide::ShopAtLoad) && shop) shop->StarTutorBUST();
-    if (script.guides(FirstDays::Guide::ShopLastPageAtLoad) && shop && shop->tutorials.size() > 6)
-        show(shop->tutorials[6], true);
+    // The walkthroughs that open with the night (the welcome, the booster shop after a load).
+    events.publish(NightViewOpened{new_farm});
 }
 
 void Game_controller::TutorialAnimation(bool isActive) {

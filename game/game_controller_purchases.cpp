@@ -11,7 +11,6 @@
 #include "platform/math.h"
 #include "save/save.h"
 #include "save/saved_keys.h"
-#include "tutorials/bust_tutorial.h"
 #include "ui/action_feedback.h"
 #include "ui/switch_button.h"
 
@@ -31,18 +30,12 @@ void show_refused(Container& c, std::optional<AnimalKind> kind) {
     if (c.feedback) c.feedback->Refused(kind);
 }
 
-bool tutorial_step_shown(int index) {
-    Bust_tutorial* t = Bust_tutorial::_instance;
-    if (!t || index >= static_cast<int>(t->tutorials.size()) || !t->tutorials[index]) return false;
-    return t->tutorials[index]->active_self();
-}
-
 }  // namespace
 
 void Game_controller::BuyAnimal(int type) {
     // Every attempt makes the day startable, except while the booster walkthrough still holds
     // the button back until its last page.
-    bool held = Bust_tutorial::_instance && Bust_tutorial::_instance->holds_start_button();
+    bool held = first_days().holds(FirstDays::Hold::StartDay);
     if (StartDayButton && !StartDayButton->interactable && !held) StartDayButton->interactable = true;
     // Every attempt writes the progress, one of no kind too.
     if (is_kind(type))
@@ -108,33 +101,33 @@ void Game_controller::BuePaddock(int type) {
 }
 
 namespace {
-// The steps of the booster walkthrough that sell each booster.
-constexpr int kFeedStep = 3, kTimeStep = 4;
+// During the booster walkthrough a booster is sold only at its own page.
+bool on_sale(const FirstDays& script, Booster booster) {
+    if (!script.holds(FirstDays::Hold::BoosterSales)) return true;
+    return script.allows(booster == Booster::Time ? FirstDays::Allow::TimeSale : FirstDays::Allow::FeedSale);
+}
 }  // namespace
 
 void Game_controller::BuyFeedBust() {
     int price = container->busters_price ? container->busters_price->Feed_bust_price : 0;
     int pack = container->farm_numbers ? container->farm_numbers->feed_pack : 0;
-    BuyBooster(Booster::Feed, pack, price, kFeedStep, "Not enough gold to buy Feed_Buster");
+    BuyBooster(Booster::Feed, pack, price, "Not enough gold to buy Feed_Buster");
 }
 
 void Game_controller::BuyTimeBust() {
     int price = container->busters_price ? container->busters_price->Time_bust_price : 0;
-    BuyBooster(Booster::Time, 1, price, kTimeStep, "Not enough gold to buy Time_Buster");
+    BuyBooster(Booster::Time, 1, price, "Not enough gold to buy Time_Buster");
 }
 
 bool Game_controller::BoosterOnSale(bool time) const {
-    if (!first_days().holds(FirstDays::Hold::BoosterSales)) return true;
-    return tutorial_step_shown(time ? kTimeStep : kFeedStep);
+    return on_sale(first_days(), time ? Booster::Time : Booster::Feed);
 }
 
-// Both boosters sell the same way; they differ in the stock, the pack size, the price, the step
-// of the booster walkthrough that sells them, and their log lines.
-void Game_controller::BuyBooster(Booster booster, int pack, int price, int tutorial_step,
-                                 const char* refusal) {
-    const FirstDays script = first_days();
-    // During the walkthrough a booster is sold only at its own step.
-    if (script.holds(FirstDays::Hold::BoosterSales) && !tutorial_step_shown(tutorial_step)) return;
+// Both boosters sell the same way; they differ in the stock, the pack size, the price, the page
+// of the booster walkthrough that sells them, and their log lines. The walkthrough hears the
+// purchase (BoosterBought, after the gold is taken) and turns the page made for it.
+void Game_controller::BuyBooster(Booster booster, int pack, int price, const char* refusal) {
+    if (!on_sale(first_days(), booster)) return;
     const int time_before = time_Bust_count;
     // Saved at once, in the walkthrough too, with everything else the night has changed: a
     // restart, or the merge panel reloading the store, keeps the booster with the gold it cost.
@@ -154,10 +147,6 @@ void Game_controller::BuyBooster(Booster booster, int pack, int price, int tutor
     sound_buy(*container);
     if (container->feedback) container->feedback->BoughtBooster();
     if (booster == Booster::Time) engine::log_line(std::to_string(time_before) + " =  TIME AFTER");
-    // The purchase made at its page turns it (a restart may have kept boosters bought before);
-    // after the gold is taken, so the walkthrough sees what is left for its next page.
-    if (script.guides(FirstDays::Guide::ShopWalkthrough) && Bust_tutorial::_instance)
-        Bust_tutorial::_instance->SwitchTutorial();
     DisplayBusters_count();
 }
 

@@ -12,7 +12,7 @@ void CameraMove::on_start() {
 }
 
 void CameraMove::on_update() {
-    if (IsStoped) return;
+    if (held()) return;
     if (isMobileInput)
         TouchMove();
     else

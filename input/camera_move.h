@@ -5,6 +5,7 @@
 
 #include "platform/scene.h"
 #include "platform/virtual_camera.h"
+#include "save/farm_core.h"
 
 class CameraMove : public engine::Component {
   public:
@@ -40,6 +41,11 @@ class CameraMove : public engine::Component {
     Ref<engine::SceneObject> finger_tutorial;
     /// A tutorial page or the pause screen freezes the camera.
     bool IsStoped = false;
+    /// The farm whose first days' script may hold the camera (the booster walkthrough's first
+    /// pages); set by the scene's author.
+    const FarmCore* core = nullptr;
+    /// The camera stands still: frozen, or held by the first days' script.
+    bool held() const { return IsStoped || (core && core->first_days().holds(FirstDays::Hold::Camera)); }
 
     void on_start() override;
     void on_update() override;

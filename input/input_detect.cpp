@@ -25,7 +25,7 @@ void InputDetect::on_update() {
     if (isMobileInput ? now.touch_count() >= 1 && now.touch(0).phase == engine::TouchPhase::Began
                       : now.mouse_button_down(engine::MouseButton::Primary))
         pressBeganOnUi = IsMouseOverUiWithIgnores();
-    if (TutorialIsActive) return;
+    if (ignores_input()) return;
     if (isMobileInput)
         HandleTouch();
     else
@@ -91,7 +91,7 @@ void InputDetect::TapStep(engine::Vec2 p) {
     auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited, layerToRay);
     if (!hit) return;
     if (hit->collider->object().tag == "Gate") return;
-    if (busteTutorIsActive) return;
+    if (busteTutorIsActive()) return;
     Scare(hit->point);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/camera.h"
 #include "platform/physics/collision_world.h"
 #include "platform/scene.h"
+#include "save/farm_core.h"
 
 class SoundController;
 
@@ -36,7 +37,16 @@ public:
     bool IsMoving = false;
     engine::Vec3 startClickPosition{0.f};
     bool TutorialIsActive = false;
-    bool busteTutorIsActive = false;
+    /// The farm whose first days' script may hold the field back; set by the scene's author.
+    const FarmCore* core = nullptr;
+    /// The field takes no input: a page or the pause screen freezes it, or a day's panel of the
+    /// first days' script holds it.
+    bool ignores_input() const {
+        return TutorialIsActive || (core && core->first_days().holds(FirstDays::Hold::Field));
+    }
+    /// The booster walkthrough holds scaring back: day-mode taps scare nothing (feeds are still
+    /// placed). The first days' script says at which of its pages.
+    bool busteTutorIsActive() const { return core && core->first_days().holds(FirstDays::Hold::Scaring); }
     /// The interface lay under the pointer when the current press or touch began. A tap it
     /// took, there or where it ends, never reaches the field.
     bool pressBeganOnUi = false;

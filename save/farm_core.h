@@ -1,7 +1,8 @@
 // The farm's core as the rooms below the game controller see it: the one farm state, its event
 // hub, the commands that change it, and the first days' script read from the state.
 //
-// What it holds: three references, nothing of its own.
+// What it holds: three references, and where to ask which walkthrough pages show (the scene's
+// author points it at the walkthroughs; until then no page shows).
 // Who owns it: the game controller owns the state, the hub and the commands, and hands out this
 // view of them (`Game_controller::core()`). The scene's author (content/) gives it to each
 // component that reads the farm, listens to it or acts on it, as `FarmCore* core`; it stays valid
@@ -15,6 +16,8 @@
 // and what it needs to do it asks of a command.
 #pragma once
 
+#include <functional>
+
 #include "core/events.h"
 #include "core/farm_state.h"
 #include "core/first_days.h"
@@ -24,9 +27,12 @@ struct FarmCore {
     FarmState& state;
     FarmEvents& events;
     FarmCommands& commands;
+    /// The walkthrough pages on show; the pages are the walkthrough's own state.
+    std::function<FirstDays::Pages()> shown_pages = {};
 
     /// The first days' script at the farm's progress now.
     FirstDays first_days() const {
-        return FirstDays({state.day, state.res[kind_index(kStarterKind)], state.time_boosters});
+        return FirstDays({state.day, state.res[kind_index(kStarterKind)], state.time_boosters,
+                          shown_pages ? shown_pages() : FirstDays::Pages{}});
     }
 };

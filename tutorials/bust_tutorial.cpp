@@ -1,10 +1,8 @@
 #include "tutorials/bust_tutorial.h"
 
-#include "game/container.h"
+#include <algorithm>
+
 #include "core/economy_assets.h"
-#include "game/game_controller.h"
-#include "input/camera_move.h"
-#include "input/input_detect.h"
 #include "platform/log.h"
 #include "tutorials/in_game_tutorial.h"
 #include "ui/inventory_container.h"
@@ -13,11 +11,11 @@
 namespace {
 
 // The shop walkthrough's pages, by what each asks of the player.
-constexpr int kFirstReward = 0;
-constexpr int kBuyFeed = 3;
-constexpr int kBuyTime = 4;
-constexpr int kCloseShop = 5;  // the step off it enables the start-day button
-constexpr int kStartDay = 6;
+constexpr int kFirstReward = FirstDays::ShopPage::FirstReward;
+constexpr int kBuyFeed = FirstDays::ShopPage::BuyFeed;
+constexpr int kBuyTime = FirstDays::ShopPage::BuyTime;
+constexpr int kCloseShop = FirstDays::ShopPage::CloseShop;  // the step off it enables the start-day button
+constexpr int kStartDay = FirstDays::ShopPage::StartDay;
 
 int shown_page(const std::vector<engine::Ref<engine::SceneObject>>& pages) {
     for (std::size_t i = 0; i < pages.size(); ++i)
@@ -31,13 +29,46 @@ void set_usable(const engine::Ref<engine::ui::Button>& b, bool on) {
 
 }  // namespace
 
+void Bust_tutorial::on_create() {
+    _instance = this;
+    listen();
+}
+
+void Bust_tutorial::on_destroy() {
+    if (_instance == this) _instance = nullptr;
+    heard_.clear();
+}
+
+void Bust_tutorial::listen() {
+    if (!core) return;
+    FarmEvents& events = core->events;
+    heard_.push_back(events.subscribe<FirstNightGrantTaken>([this](const FirstNightGrantTaken&) { SwitchTutorial(); }));
+    heard_.push_back(events.subscribe<ShopToggled>([this](const ShopToggled&) { turn_shop_page(); }));
+    // After the gold is taken, so the walkthrough sees what is left for its next page.
+    heard_.push_back(events.subscribe<BoosterBought>([this](const BoosterBought&) { turn_shop_page(); }));
+    heard_.push_back(events.subscribe<DayStarted>([this](const DayStarted&) { turn_shop_page(); }));
+    heard_.push_back(events.subscribe<NightViewOpened>([this](const NightViewOpened&) {
+        const FirstDays script = core->first_days();
+        if (script.guides(FirstDays::Guide::ShopAtLoad)) StarTutorBUST();
+        if (script.guides(FirstDays::Guide::ShopLastPageAtLoad) && tutorials.size() > kStartDay &&
+            tutorials[kStartDay])
+            tutorials[kStartDay]->set_active(true);
+    }));
+    heard_.push_back(events.subscribe<BoosterPanelShown>([this](const BoosterPanelShown&) { turn_field_page(); }));
+    heard_.push_back(events.subscribe<TimeBoosterUsed>([this](const TimeBoosterUsed&) { turn_field_page(); }));
+    heard_.push_back(events.subscribe<FeedDropped>([this](const FeedDropped&) { turn_field_page(); }));
+}
+
+void Bust_tutorial::turn_shop_page() {
+    if (core && core->first_days().guides(FirstDays::Guide::ShopWalkthrough)) SwitchTutorial();
+}
+
+void Bust_tutorial::turn_field_page() {
+    if (core && core->first_days().guides(FirstDays::Guide::FieldSteps)) NextStepBustTutor();
+}
+
 int Bust_tutorial::shop_page() const { return shown_page(tutorials); }
 int Bust_tutorial::field_page() const { return shown_page(Bust_tutor); }
-
-bool Bust_tutorial::holds_start_button() const {
-    int page = shop_page();
-    return page >= 0 && page < kStartDay;
-}
 
 void Bust_tutorial::show_shop_page(int page) {
     for (std::size_t i = 0; i < tutorials.size(); ++i)
@@ -57,12 +88,12 @@ void Bust_tutorial::set_busters_pressable(bool on) {
 // ---- the shop walkthrough -------------------------------------------------------------------
 
 void Bust_tutorial::StarTutorBUST() {
-    if (!_gameController || !_gameController->first_days().guides(FirstDays::Guide::ShopWalkthrough)) return;
+    if (!core || !core->first_days().guides(FirstDays::Guide::ShopWalkthrough)) return;
     // Already under way (the merge panel closed in the middle of it, say): it goes on where it is.
     if (shop_page() >= 0) return;
     // The first night's rewards are kept across a restart; pages asking for a reward already
     // taken would wait for a press that pays nothing.
-    int taken = container && container->Manager_ui ? container->Manager_ui->goldClickCount : 0;
+    int taken = manager ? manager->goldClickCount : 0;
     show_shop_page(kFirstReward + std::clamp(taken, 0, 2));
     set_usable(OkButton, false);
     set_usable(startButton, false);
@@ -80,20 +111,18 @@ void Bust_tutorial::SwitchTutorial() {
     if (page == kBuyTime) set_usable(OkButton, true);
     if (page == kCloseShop) {
         set_usable(startButton, true);
-        if (_gameController) _gameController->SaveAll();
+        if (core) core->commands.commit();
     }
     skip_impossible_shop_pages();
 }
 
 void Bust_tutorial::skip_impossible_shop_pages() {
-    if (!_gameController || !container || !container->busters_price) return;
+    if (!core || !prices) return;
     // A booster the player cannot pay for is not asked for: the walkthrough would wait for ever.
     for (;;) {
         int page = shop_page();
-        int price = page == kBuyFeed   ? container->busters_price->Feed_bust_price
-                    : page == kBuyTime ? container->busters_price->Time_bust_price
-                                       : -1;
-        if (price < 0 || Game_controller::gold >= price) return;
+        int price = page == kBuyFeed ? prices->Feed_bust_price : page == kBuyTime ? prices->Time_bust_price : -1;
+        if (price < 0 || FarmState::gold >= price) return;
         engine::log_line("booster walkthrough: not enough gold for this booster; its page is passed over");
         SwitchTutorial();
     }
@@ -101,11 +130,8 @@ void Bust_tutorial::skip_impossible_shop_pages() {
 
 // ---- the day's walkthrough ------------------------------------------------------------------
 
-void Bust_tutorial::StartBustAnimation() {
-    show_field_page(0, true);
-    if (cam) cam->IsStoped = true;
-    if (input) input->busteTutorIsActive = true;
-}
+// While its first two pages show, the first days' script holds scaring and the camera.
+void Bust_tutorial::StartBustAnimation() { show_field_page(0, true); }
 
 void Bust_tutorial::NextStepBustTutor() {
     switch (field_page()) {
@@ -114,8 +140,7 @@ void Bust_tutorial::NextStepBustTutor() {
             show_field_page(1, true);
             set_busters_pressable(false);
             // With no time booster to use, the page would hold the day for good.
-            const Inventory_container* inv = container ? container->Inventory_ui.get() : nullptr;
-            if (!inv || inv->time_buster_count < 1) release_day();
+            if (!inventory || inventory->time_buster_count < 1) release_day();
             break;
         }
         case 1: release_day(); break;
@@ -129,9 +154,7 @@ void Bust_tutorial::NextStepBustTutor() {
 
 void Bust_tutorial::release_day() {
     show_field_page(1, false);
-    if (_gameController) _gameController->DayIsActive = true;
-    if (cam) cam->IsStoped = false;
-    if (input) input->busteTutorIsActive = false;
+    if (core) core->events.publish(DayTimerReleased{});
     start_sequence(check());
     engine::log_line("1");
 }
@@ -139,9 +162,8 @@ void Bust_tutorial::release_day() {
 engine::Task Bust_tutorial::check() {
     co_await engine::wait(kLastPageAfter);
     // The last page asks for a feed drop; without a feed booster there is nothing to ask.
-    const Inventory_container* inv = container ? container->Inventory_ui.get() : nullptr;
-    bool has_feed = inv && inv->feed_buster_count > 0;
-    if (has_feed && container && container->inGameTutorial) container->inGameTutorial->StartSecondDayTutor_2(true);
+    bool has_feed = inventory && inventory->feed_buster_count > 0;
+    if (has_feed && inGameTutorial) inGameTutorial->StartSecondDayTutor_2(true);
     if (has_feed) show_field_page(2, true);
     set_busters_pressable(true);
     engine::log_line("2");

@@ -1,17 +1,32 @@
 #include "tutorials/in_game_tutorial.h"
 
-#include "game/container.h"
-#include "game/game_controller.h"
-#include "input/camera_move.h"
-#include "input/input_detect.h"
-#include "merge/merge_ui.h"
 #include "platform/log.h"
 #include "tutorials/bust_tutorial.h"
-#include "ui/finish_ui.h"
 
-void InGameTutorial::freeze(bool on) {
-    if (cam) cam->IsStoped = on;
-    if (input) input->TutorialIsActive = on;
+void InGameTutorial::on_create() {
+    pageIndex = 0;
+    if (!core) return;
+    FarmEvents& events = core->events;
+    heard_.push_back(events.subscribe<NightViewOpened>([this](const NightViewOpened& e) {
+        if (e.welcome) StartGameTutor(true);
+    }));
+    // The day counter has moved on: the night after the first day shows its end panel first.
+    heard_.push_back(events.subscribe<DayEnded>([this](const DayEnded&) {
+        if (core->first_days().guides(FirstDays::Guide::FirstDayEndPanel)) EndFirstDayTutor(true);
+    }));
+    heard_.push_back(events.subscribe<MergeIntroAsked>([this](const MergeIntroAsked&) { StartMergeTutor(true); }));
+}
+
+void InGameTutorial::release_day_timer() {
+    if (core) core->events.publish(DayTimerReleased{});
+}
+
+int InGameTutorial::holding_panel() const {
+    using Panel = FirstDays::DayPanel;
+    if (shown(StartFirstDay_Tutorial_panel)) return Panel::FirstDay;
+    if (shown(StartSecondtDay_Tutorial_panel_1)) return Panel::SecondDay;
+    if (shown(StartSecondtDay_Tutorial_panel_2)) return Panel::FollowUp;
+    return -1;
 }
 
 void InGameTutorial::StartFirstDayTutor(bool activate) {
@@ -22,10 +37,8 @@ void InGameTutorial::StartFirstDayTutor(bool activate) {
         show(StartFirstDay_Tutorial_panel, true);
         show_page(0, true);
         show_page(1, false);
-        freeze(true);
     } else {
         show(StartFirstDay_Tutorial_panel, false);
-        freeze(false);
     }
 }
 
@@ -54,8 +67,7 @@ void InGameTutorial::RightPage() {
 void InGameTutorial::OkButtonFirstDay() {
     show_all(LeftButton, true);
     if (pageIndex + 1 == page_count()) {
-        freeze(false);
-        if (_gameController) _gameController->DayIsActive = true;
+        release_day_timer();
         show(StartFirstDay_Tutorial_panel, false);
     }
     if (pageIndex + 1 < page_count()) {
@@ -70,35 +82,29 @@ void InGameTutorial::StartSecondDayTutor_1(bool activate) {
     if (activate) {
         show(StartSecondtDay_Tutorial_panel_1, true);
         if (!StartSecondDay_Tutorial_pages.empty()) show(StartSecondDay_Tutorial_pages.front(), true);
-        freeze(true);
     } else {
         show(StartSecondtDay_Tutorial_panel_1, false);
-        freeze(false);
     }
 }
 
 void InGameTutorial::StartSecondDayTutor_2(bool activate) {
     show(StartSecondtDay_Tutorial_panel_2, activate);
-    freeze(activate);
 }
 
 void InGameTutorial::OkButton(engine::SceneObject& obj) {
-    freeze(false);
     if (shown(EndFirstDay_Tutorial)) {
-        if (container && container->Finish_ui) container->Finish_ui->object().set_active(true);
+        show(FinishScreen, true);
     } else if (shown(Merge_Tutorial)) {
-        if (container && container->merge_ui) container->merge_ui->object().set_active(true);
+        show(MergePanel, true);
     }
-    if (shown(StartSecondtDay_Tutorial_panel_1) && Bust_tutorial::_instance)
-        Bust_tutorial::_instance->StartBustAnimation();
+    if (shown(StartSecondtDay_Tutorial_panel_1) && boosterWalkthrough) boosterWalkthrough->StartBustAnimation();
     obj.set_active(false);
 }
 
 void InGameTutorial::Exit(engine::SceneObject& obj) {
-    freeze(false);
     if (shown(StartSecondtDay_Tutorial_panel_1) || shown(StartFirstDay_Tutorial_panel)) {
         engine::log_line("s");
-        if (_gameController) _gameController->DayIsActive = true;
+        release_day_timer();
     }
     obj.set_active(false);
 }

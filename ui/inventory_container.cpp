@@ -8,7 +8,6 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "save/farm_core.h"
-#include "tutorials/bust_tutorial.h"
 
 bool Inventory_container::placing() const {
     if (!currentFeedPrefab || currentFeedPrefab->destroy_pending()) return false;
@@ -95,8 +94,8 @@ void Inventory_container::TimeBustUsing() {
     if (core->first_days().guides(FirstDays::Guide::FieldSteps)) {
         // The second day's timer waits for the booster walkthrough; a time booster starts it.
         core->state.day_active = true;
-        if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
     }
+    core->events.publish(TimeBoosterUsed{});
     core->state.day_length = engine::saturating_add(core->state.day_length, timeBoosterSeconds);
 }
 
@@ -107,10 +106,9 @@ void Inventory_container::DisplayBustPanel() {
         feedBusterIsHide = false;
         for (auto& m : FeedMasks)
             if (m) m->raycast_target = true;
-        if (core && core->first_days().guides(FirstDays::Guide::FieldSteps)) {
+        if (core && core->first_days().guides(FirstDays::Guide::FieldSteps))
             engine::log_line("2");
-            if (Bust_tutorial::_instance) Bust_tutorial::_instance->NextStepBustTutor();
-        }
+        if (core) core->events.publish(BoosterPanelShown{});
     } else {
         if (feedAnimation) feedAnimation->set_bool("ShowBuster", false);
         feedBusterIsHide = true;

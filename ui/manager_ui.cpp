@@ -6,7 +6,6 @@
 #include "platform/engine.h"
 #include "save/farm_core.h"
 #include "save/saved_keys.h"
-#include "tutorials/bust_tutorial.h"
 #include "ui/action_feedback.h"
 
 void Manager_UI::on_start() {
@@ -33,8 +32,7 @@ void Manager_UI::DisplayBusters_price(int FeedPirce, int TimePrice) {
 
 void Manager_UI::GoToShop() {
     if (Shop) Shop->set_active(!Shop->active_self());
-    if (core && core->first_days().guides(FirstDays::Guide::ShopWalkthrough) && busters_toturial)
-        busters_toturial->SwitchTutorial();
+    if (core) core->events.publish(ShopToggled{Shop && Shop->active_self()});
 }
 
 bool Manager_UI::CanReward() const {
@@ -62,7 +60,7 @@ void Manager_UI::Test() {
     if (script.guides(FirstDays::Guide::FirstNightGrants) && goldClickCount <= 1) {
         ++goldClickCount;
         core->commands.grant(grantGold, saved_keys::GoldClickCount, goldClickCount);
-        if (busters_toturial) busters_toturial->SwitchTutorial();
+        core->events.publish(FirstNightGrantTaken{});
         if (_soundController) _soundController->BuySometing();
         if (feedback) feedback->Granted();
         return;

@@ -11,7 +11,6 @@
 #include "platform/ui/ui.h"
 
 class ActionFeedback;
-class Bust_tutorial;
 struct FarmCore;
 class SoundController;
 
@@ -28,7 +27,6 @@ public:
     Ref<engine::ui::Text> FeedBust_price;
     Ref<engine::ui::Text> TimeBust_price;
     Ref<engine::ui::Button> startDayButton;
-    Ref<Bust_tutorial> busters_toturial;
     /// The buy sound of a grant, and the coins it throws.
     Ref<SoundController> _soundController;
     Ref<ActionFeedback> feedback;

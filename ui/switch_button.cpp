@@ -4,7 +4,6 @@
 
 #include "merge/merge_ui.h"
 #include "save/farm_core.h"
-#include "tutorials/in_game_tutorial.h"
 
 void SwitchButton::Display_Gold_earned(int value) {
     if (gold_earned_text) gold_earned_text->text = std::to_string(value);
@@ -21,8 +20,8 @@ void SwitchButton::MergeOnOff() {
         return;
     }
     if (MergeAnim) MergeAnim->set_active(false);
-    if (core && core->first_days().holds(FirstDays::Hold::MergeBoard) && inGameTutorial) {
-        inGameTutorial->StartMergeTutor(true);
+    if (core && core->first_days().holds(FirstDays::Hold::MergeBoard)) {
+        core->events.publish(MergeIntroAsked{});
         return;
     }
     MergePanel->set_active(true);

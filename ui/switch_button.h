@@ -5,7 +5,6 @@
 #include "platform/ui/ui.h"
 
 struct FarmCore;
-class InGameTutorial;
 class MergeUI;
 
 class SwitchButton : public engine::Component {
@@ -18,7 +17,6 @@ public:
     engine::Ref<MergeUI> merge_ui;
     /// The hint that points at the merge button; a press hides it.
     engine::Ref<engine::SceneObject> MergeAnim;
-    engine::Ref<InGameTutorial> inGameTutorial;
 
     /// Shows the player's gold.
     void Display_Gold_earned(int value);

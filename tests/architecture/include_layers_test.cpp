@@ -60,16 +60,6 @@ const std::set<Include> kDebts = {
     {"merge/merge_ui.cpp", "tutorials/merge_tutorial.h"},
     {"merge/sell_button.cpp", "game/game_controller.h"},
     {"merge/sell_button.cpp", "tutorials/merge_tutorial.h"},
-    {"tutorials/bust_tutorial.cpp", "game/container.h"},
-    {"tutorials/bust_tutorial.cpp", "game/game_controller.h"},
-    {"tutorials/bust_tutorial.cpp", "ui/inventory_container.h"},
-    {"tutorials/bust_tutorial.cpp", "ui/manager_ui.h"},
-    {"tutorials/in_game_tutorial.cpp", "game/container.h"},
-    {"tutorials/in_game_tutorial.cpp", "game/game_controller.h"},
-    {"tutorials/in_game_tutorial.cpp", "ui/finish_ui.h"},
-    {"ui/inventory_container.cpp", "tutorials/bust_tutorial.h"},
-    {"ui/manager_ui.cpp", "tutorials/bust_tutorial.h"},
-    {"ui/switch_button.cpp", "tutorials/in_game_tutorial.h"},
 };
 
 std::string folder_of(const std::string& path) {

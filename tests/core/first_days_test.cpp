@@ -11,13 +11,17 @@ namespace {
 
 using Guide = FirstDays::Guide;
 using Hold = FirstDays::Hold;
+using Allow = FirstDays::Allow;
+using Pages = FirstDays::Pages;
 
 constexpr Guide kAllGuides[] = {Guide::WelcomeHints,    Guide::FirstDayPanel,      Guide::FirstDayEndPanel,
                                 Guide::SecondDayPanel,  Guide::MergeHint,          Guide::MergeWalkthrough,
                                 Guide::MergeSteps,      Guide::ShopWalkthrough,    Guide::ShopAfterMerge,
                                 Guide::ShopAtLoad,      Guide::ShopLastPageAtLoad, Guide::FieldSteps,
                                 Guide::FirstNightGrants};
-constexpr Hold kAllHolds[] = {Hold::DayTimer, Hold::BoosterSales, Hold::MergeBoard, Hold::LifeGrants};
+constexpr Hold kAllHolds[] = {Hold::DayTimer, Hold::BoosterSales, Hold::MergeBoard, Hold::LifeGrants,
+                              Hold::StartDay, Hold::Scaring,      Hold::Field,      Hold::Camera};
+constexpr Allow kAllAllows[] = {Allow::FeedSale, Allow::TimeSale};
 
 // What the second night and day guide and hold whatever is left to place or owned.
 const std::set<Guide> kSecondNight = {Guide::FirstDayEndPanel, Guide::SecondDayPanel,  Guide::MergeHint,
@@ -40,7 +44,19 @@ struct Case {
     std::set<std::string_view> steps_on;
     std::set<Guide> guides;
     std::set<Hold> holds;
+    std::set<Allow> allows = {};
 };
+
+// The second night with one product left to place and no time booster, at a walkthrough page:
+// what the night guides and holds whatever the page, and the steps the page adds.
+Case at_pages(std::string what, Pages pages, std::set<std::string_view> page_steps, std::set<Hold> page_holds,
+              std::set<Allow> allows = {}) {
+    std::set<std::string_view> on = {"second night and day", "booster shop ahead"};
+    on.insert(page_steps.begin(), page_steps.end());
+    std::set<Hold> holds = with(kSecondNightHolds, {Hold::MergeBoard});
+    holds.insert(page_holds.begin(), page_holds.end());
+    return {std::move(what), {1, 1, 0, pages}, on, with(kSecondNight, {Guide::ShopAfterMerge}), holds, allows};
+}
 
 std::vector<Case> cases() {
     return {
@@ -90,6 +106,37 @@ std::vector<Case> cases() {
         {"the third day", {2, 0, 0}, {}, {}, {}},
         {"the fourth day with two products", {3, 2, 0}, {}, {}, {}},
         {"a long-played farm", {400, 0, 5}, {}, {}, {}},
+        // The booster walkthrough's pages: until the shop walkthrough's last page BUY does not make
+        // the day startable, each booster sells at its own page, and the field walkthrough's first
+        // two pages keep the field and the camera still.
+        at_pages("no walkthrough page", {-1, -1}, {}, {}),
+        at_pages("the shop walkthrough's first reward", {0, -1}, {"shop walkthrough before its last page"},
+                 {Hold::StartDay}),
+        at_pages("the feed booster's page", {3, -1}, {"shop walkthrough before its last page", "feed booster page"},
+                 {Hold::StartDay}, {Allow::FeedSale}),
+        at_pages("the time booster's page", {4, -1}, {"shop walkthrough before its last page", "time booster page"},
+                 {Hold::StartDay}, {Allow::TimeSale}),
+        at_pages("closing the shop", {5, -1}, {"shop walkthrough before its last page"}, {Hold::StartDay}),
+        at_pages("the shop walkthrough's last page", {6, -1}, {}, {}),
+        at_pages("the field walkthrough asks for the booster panel", {-1, 0}, {"field walkthrough ahead of the day"},
+                 {Hold::Scaring, Hold::Camera}),
+        at_pages("the field walkthrough asks for a time booster", {-1, 1}, {"field walkthrough ahead of the day"},
+                 {Hold::Scaring, Hold::Camera}),
+        at_pages("the field walkthrough asks for a feed drop", {-1, 2}, {}, {}),
+        // The day's panels hold the whole field, not only its scaring, and the camera.
+        at_pages("the second day's panel", {-1, -1, 1}, {"a day's panel open"}, {Hold::Field, Hold::Camera}),
+        at_pages("the follow-up panel over the feed drop page", {-1, 2, 2}, {"a day's panel open"},
+                 {Hold::Field, Hold::Camera}),
+        // A page holds what it holds on whatever day it shows; past the first days nothing else is.
+        {"walkthrough pages on a later day",
+         {4, 0, 0, {3, 0}},
+         {"shop walkthrough before its last page", "feed booster page", "field walkthrough ahead of the day"},
+         {},
+         {Hold::StartDay, Hold::Scaring, Hold::Camera},
+         {Allow::FeedSale}},
+        {"the first day's panel", {0, 0, 0, {-1, -1, 0}}, {"first day", "a day's panel open"},
+         {Guide::WelcomeHints, Guide::FirstDayPanel},
+         {Hold::DayTimer, Hold::LifeGrants, Hold::Field, Hold::Camera}},
     };
 }
 
@@ -106,6 +153,8 @@ TEST(FirstDays, EachProgressGuidesAndHoldsWhatItsStepsSay) {
             EXPECT_EQ(script.guides(g), c.guides.count(g) == 1) << "guide " << static_cast<int>(g);
         for (Hold h : kAllHolds)
             EXPECT_EQ(script.holds(h), c.holds.count(h) == 1) << "hold " << static_cast<int>(h);
+        for (Allow a : kAllAllows)
+            EXPECT_EQ(script.allows(a), c.allows.count(a) == 1) << "allow " << static_cast<int>(a);
     }
 }
 

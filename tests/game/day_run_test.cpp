@@ -128,7 +128,7 @@ TEST_F(GameFixture, TheDayStartFlightArmsTheDayAndStartsTheTimerFromTheThirdDay)
         InGameTutorial& t = *gc.container->inGameTutorial;
         EXPECT_EQ(t.StartFirstDay_Tutorial_panel->active_self(), day == 0);
         EXPECT_EQ(t.StartSecondtDay_Tutorial_panel_1->active_self(), day == 1);
-        EXPECT_EQ(input.TutorialIsActive, day < 2);
+        EXPECT_EQ(input.ignores_input(), day < 2);
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(GameFixture, TheFirstDayPanelTurnsItsPagesAndItsLastOkStartsTheTimer) {
     t.OkButtonFirstDay();
     EXPECT_FALSE(t.StartFirstDay_Tutorial_panel->active_self());
     EXPECT_TRUE(gc.DayIsActive);
-    EXPECT_FALSE(gc.container->inputMouse->TutorialIsActive);
+    EXPECT_FALSE(gc.container->inputMouse->ignores_input());
 }
 
 TEST_F(GameFixture, ClosingTheSecondDayPanelStartsTheTimerButTheFollowUpDoesNot) {

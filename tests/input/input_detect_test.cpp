@@ -94,6 +94,11 @@ protected:
     SoundController* sounds = nullptr;
     InputDetect* input = nullptr;
     ui::Image* panel_image = nullptr;
+    // A farm whose first days' script the field asks; its walkthrough pages are set per test.
+    FarmState farm;
+    FarmEvents events;
+    FarmCommands commands{farm, events};
+    FarmCore core{farm, events, commands};
 };
 
 }  // namespace
@@ -146,11 +151,16 @@ TEST_F(FieldInput, NoScareOnAGateUnderTheInterfaceInATutorialOrDuringTheBoosterT
         {"gate", [] {}, {6.f, 1.f, 0.f}},
         {"interface", [] {}, {0.f, 0.f, 0.f}},
         {"tutorial page", [this] { input->TutorialIsActive = true; }, {-2.f, 0.f, 2.f}},
-        {"booster tutorial", [this] { input->busteTutorIsActive = true; }, {-2.f, 0.f, 2.f}},
+        // The booster walkthrough's first page asks for the booster panel before any scare.
+        {"booster tutorial", [this] { core.shown_pages = [] { return FirstDays::Pages{-1, 0}; }; },
+         {-2.f, 0.f, 2.f}},
+        // A day's panel of the first days holds the whole field.
+        {"day panel", [this] { core.shown_pages = [] { return FirstDays::Pages{-1, -1, 0}; }; }, {-2.f, 0.f, 2.f}},
     };
+    input->core = &core;
     for (const Case& c : cases) {
         input->TutorialIsActive = false;
-        input->busteTutorIsActive = false;
+        core.shown_pages = nullptr;
         c.arrange();
         Vec2 p = std::string(c.what) == "interface" ? Vec2(100.f, 100.f) : screen_of(c.at);
         mouse_click(p);

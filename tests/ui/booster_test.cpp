@@ -9,7 +9,10 @@
 #include "input/input_detect.h"
 #include "support/game_fixture.h"
 #include "tutorials/bust_tutorial.h"
+#include "tutorials/in_game_tutorial.h"
 #include "ui/inventory_container.h"
+#include "ui/manager_ui.h"
+#include "ui/pause_ui.h"
 
 using testing_support::GameFixture;
 
@@ -159,13 +162,17 @@ TEST_F(GameFixture, TheDaysWalkthroughStartsTheTimerEvenWithoutATimeBooster) {
     Game_controller& gc = controller();
     Bust_tutorial& bust = *Bust_tutorial::_instance;
     inventory(gc).Display_Busters_Count(0, 0);
+    const InputDetect& field = *scene().find_first<InputDetect>();
+    const CameraMove& camera = *scene().find_first<CameraMove>();
     bust.StartBustAnimation();
     EXPECT_EQ(bust.field_page(), 0);
-    EXPECT_TRUE(bust.input->busteTutorIsActive);
+    EXPECT_TRUE(field.busteTutorIsActive());
+    EXPECT_TRUE(camera.held());
     bust.NextStepBustTutor();  // the panel is shown; there is no clock to press
     EXPECT_EQ(bust.field_page(), -1);
     EXPECT_TRUE(gc.DayIsActive);
-    EXPECT_FALSE(bust.input->busteTutorIsActive);
+    EXPECT_FALSE(field.busteTutorIsActive());
+    EXPECT_FALSE(camera.held());
     seconds(Bust_tutorial::kLastPageAfter + 0.2);
     EXPECT_EQ(bust.field_page(), -1) << "no feed to drop: its page is not shown";
 
@@ -186,4 +193,63 @@ TEST_F(GameFixture, TheDaysWalkthroughStartsTheTimerEvenWithoutATimeBooster) {
     seconds(1.0);
     EXPECT_EQ(bust2.field_page(), 2);
     for (auto& b : bust2.busters) EXPECT_TRUE(b->raycast_target);
+}
+
+// The walkthroughs turn on what the player does, told them by the screens and the controller:
+// each action of the table turns the page it is made for, and the pages' holds follow.
+TEST_F(GameFixture, TheBoosterWalkthroughTurnsOnThePlayersOwnActions) {
+    start({{"Day", 1}, {"Chicken_paddock", 1}, {"Chicken_count", 2}, {"Gold", 1000}});
+    frames(2);
+    Game_controller& gc = controller();
+    Manager_UI& manager = *gc.container->Manager_ui;
+    Bust_tutorial& bust = *Bust_tutorial::_instance;
+    bust.StarTutorBUST();
+    ASSERT_EQ(bust.shop_page(), 0);
+    const struct {
+        const char* action;
+        std::function<void()> act;
+    } shop_steps[] = {
+        {"the first grant", [&] { manager.Test(); }},
+        {"the second grant", [&] { manager.Test(); }},
+        {"the shop opened", [&] { manager.GoToShop(); }},
+        {"a feed booster bought", [&] { gc.BuyFeedBust(); }},
+        {"a time booster bought", [&] { gc.BuyTimeBust(); }},
+        {"the shop closed", [&] { manager.GoToShop(); }},
+        {"the day started", [&] { gc.SwitchState(); }},
+    };
+    for (int page = 0; page < 7; ++page) {
+        SCOPED_TRACE(shop_steps[page].action);
+        EXPECT_EQ(gc.first_days().holds(FirstDays::Hold::StartDay), page < 6);
+        shop_steps[page].act();
+        EXPECT_EQ(bust.shop_page(), page < 6 ? page + 1 : -1);
+    }
+    EXPECT_EQ(gc.feed_Bust_count, 5);
+    EXPECT_EQ(gc.time_Bust_count, 1);
+
+    // The day's walkthrough, from OK on the second day's panel: the booster panel, then the time
+    // booster; scaring and the camera are held until the booster is used.
+    seconds(4.0);
+    Inventory_container& inv = inventory(gc);
+    const InputDetect& field = *scene().find_first<InputDetect>();
+    const CameraMove& camera = *scene().find_first<CameraMove>();
+    InGameTutorial& panels = *gc.container->inGameTutorial;
+    ASSERT_TRUE(panels.StartSecondtDay_Tutorial_panel_1->active_self());
+    EXPECT_TRUE(field.ignores_input()) << "the second day's panel holds the field";
+    panels.OkButton(*panels.StartSecondtDay_Tutorial_panel_1);
+    ASSERT_EQ(bust.field_page(), 0);
+    EXPECT_FALSE(field.ignores_input());
+    // A pause over the page gives back, when it ends, only what the pause itself held.
+    Pause_Ui& pause = *scene().find_first<Pause_Ui>();
+    pause.PauseButton();
+    pause.PauseButton();
+    EXPECT_TRUE(camera.held());
+    EXPECT_TRUE(field.busteTutorIsActive());
+    inv.DisplayBustPanel();
+    EXPECT_EQ(bust.field_page(), 1);
+    EXPECT_TRUE(field.busteTutorIsActive());
+    inv.TimeBustUsing();
+    EXPECT_EQ(bust.field_page(), -1);
+    EXPECT_TRUE(gc.DayIsActive);
+    EXPECT_FALSE(field.busteTutorIsActive());
+    EXPECT_FALSE(camera.held());
 }
