@@ -190,6 +190,7 @@ void build_farm(engine::Scene& s, GameBuild& b) {
     gc.startLength = kDayStartLength;
     gc.stepPerAnimal = kDayStepPerAnimal;
     b.gc = &gc;
+    b.sounds->core = &gc.core();
 
     auto& shop_signs = s.create("ManagerPanel");
     auto& panel = shop_signs.add<Manager_panel>();

@@ -228,7 +228,7 @@ void manager_screen(const Build& b) {
     reward_panel(b, t, mui);
 }
 
-void merge_panel(const Build& b, SwitchButton& sb) { build_merge_panel(b.s, b.root, b.c, b.gc, sb); }
+MergeUI& merge_panel(const Build& b, SwitchButton& sb) { return build_merge_panel(b.s, b.root, b.c, b.gc, sb); }
 
 /// The gold counter and the merge switch, shown in the manager mode only.
 void gold_bar(const Build& b) {
@@ -265,7 +265,7 @@ void gold_bar(const Build& b) {
                                     .action = [&sb] { sb.MergeOnOff(); },
                                     .color = palette::kButtonAlt,
                                     .icon = "icon_merge"});
-    merge_panel(b, sb);
+    MergeUI& board_panel = merge_panel(b, sb);
 
     Transform& mt = merge_button.transform();
     auto& alert = b.s.create("MergeAlertHolder", &mt).add<AllertShowButton>();
@@ -279,6 +279,7 @@ void gold_bar(const Build& b) {
                             .clicks = false});
     alert.alertImage = &badge.object();
     b.c.AlertImage = &alert;
+    board_panel.AlertImage = &alert;
     auto& hint = ui_panel(b.s, mt,
                           {.name = "MergeHint",
                            .anchor = {0.5f, 0.f},

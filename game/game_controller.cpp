@@ -66,6 +66,7 @@ int Game_controller::total_products() const { return farm.total_products(); }
 
 void Game_controller::on_create() {
     gold_shown_ = events.subscribe<GoldChanged>([this](const GoldChanged&) { DisplayGold(); });
+    board_saved_ = events.subscribe<BoardSaved>([this](const BoardSaved&) { CheckSave(); });
     CheckSave();
     state = State::InMenu;
     show(container->InGame_ui, false);

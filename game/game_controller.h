@@ -171,6 +171,8 @@ private:
     bool day_end_pending_ = false;
     /// The gold text follows every change a command publishes.
     Subscription gold_shown_;
+    /// The farm's figures follow the saved progress once the board's write has reached it.
+    Subscription board_saved_;
 };
 
 static_assert(kKindCount == 8, "every kind has its named count, product and loss fields in Game_controller");

@@ -54,6 +54,15 @@ void Bust_tutorial::set_busters_pressable(bool on) {
         if (image) image->raycast_target = on;
 }
 
+void Bust_tutorial::on_create() {
+    _instance = this;
+    if (!_gameController) return;
+    board_closed_ = _gameController->core().events.subscribe<BoardClosed>([this](const BoardClosed&) {
+        if (_gameController && _gameController->first_days().guides(FirstDays::Guide::ShopAfterMerge))
+            StarTutorBUST();
+    });
+}
+
 // ---- the shop walkthrough -------------------------------------------------------------------
 
 void Bust_tutorial::StarTutorBUST() {

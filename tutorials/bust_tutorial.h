@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "core/events.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
@@ -44,7 +45,8 @@ public:
     /// Seconds from the step off page 1 of the day's walkthrough to its last page.
     static constexpr double kLastPageAfter = 5.0;
 
-    void on_create() override { _instance = this; }
+    /// Registers the instance and listens for the merge board's close.
+    void on_create() override;
     void on_destroy() override {
         if (_instance == this) _instance = nullptr;
     }
@@ -74,4 +76,7 @@ private:
     void release_day();
     /// Passes over shop pages whose step the player cannot do now.
     void skip_impossible_shop_pages();
+
+    /// After the first night's merge board closes, the shop walkthrough starts.
+    Subscription board_closed_;
 };
