@@ -76,6 +76,8 @@ BoardFiles::Written FarmCommands::write_board(const PerKind<int>& products, Boar
         progress.push_back(saved_keys::entry(saved_keys::Kind_res, k, products[kind_index(k)]));
     const BoardFiles::Written written = board.write(progress);
     if (written == BoardFiles::Written::Saved) {
+        // The products beside the board are the farm's products now, in the saved copy too.
+        farm_.res = products;
         for (AnimalKind k : kAllKinds) Save::res_of(k) = products[kind_index(k)];
         Save::Save_Gold(FarmState::gold);
     }
