@@ -3,11 +3,21 @@
 #include "herd/animal_paddock.h"
 #include "herd/dogs_patroling.h"
 #include "platform/engine.h"
+#include "save/farm_core.h"
 #include "save/saved_keys.h"
 
 void SoundController::on_create() {
     _instance = this;
     if (_audioSource) _audioSource->set_enabled(saved_keys::is_on(engine().prefs(), saved_keys::SoundOn));
+    if (!core) return;
+    board_sounds_.push_back(
+        core->events.subscribe<BoardObjectsMerged>([this](const BoardObjectsMerged&) { Merging(); }));
+    board_sounds_.push_back(core->events.subscribe<ProductSold>([this](const ProductSold&) { BuySometing(); }));
+}
+
+void SoundController::on_destroy() {
+    board_sounds_.clear();
+    if (_instance == this) _instance = nullptr;
 }
 
 void SoundController::SoundStatus(bool isOn) {

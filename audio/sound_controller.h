@@ -1,14 +1,18 @@
 // The sound effects of the game's controls and of the herding, and the game's sound switch: it
 // mutes and unmutes the effects, the animals' calls in every paddock and the guard dogs' barks.
+// The merge board's sounds (a merge, a sale) it plays as it hears them from the farm's events
+// (`core`, handed over by the scene's author).
 #pragma once
 
 #include <vector>
 
+#include "core/events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene.h"
 
 class AnimalPaddock;
 class Dogs_Patroling;
+struct FarmCore;
 
 class SoundController : public engine::Component {
 public:
@@ -34,12 +38,13 @@ public:
     /// counter, something bought popping in, a refusal's shake, a panel shading the farm. Each
     /// plays its clip where one is given, and nothing otherwise.
     engine::ClipRef coinsThrown, poppedIn, shaken, panelShaded;
+    /// The farm whose board events play the merge and sale sounds.
+    FarmCore* core = nullptr;
 
-    /// Registers the instance and enables the output unless the saved setting is off.
+    /// Registers the instance, enables the output unless the saved setting is off, and starts
+    /// listening to the board.
     void on_create() override;
-    void on_destroy() override {
-        if (_instance == this) _instance = nullptr;
-    }
+    void on_destroy() override;
 
     void ClickButton() { play(buttonClick); }
     void ClickStartDayButton() { play(buttonStartDay); }
@@ -64,4 +69,6 @@ private:
     void cue(const engine::ClipRef& clip) {
         if (clip) play(clip);
     }
+
+    std::vector<Subscription> board_sounds_;
 };

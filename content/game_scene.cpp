@@ -201,6 +201,7 @@ void build_farm(engine::Scene& s, GameBuild& b) {
     // The music and the sun follow the farm's day.
     b.music->core = &gc.core();
     b.sun->core = &gc.core();
+    b.sounds->core = &gc.core();
 
     auto& shop_signs = s.create("ManagerPanel");
     auto& panel = shop_signs.add<Manager_panel>();

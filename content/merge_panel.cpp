@@ -142,8 +142,7 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
     auto& shade = ui_panel(s, root, "MergePanel", Vec2(0.5f), Vec2(0.f), Vec2(0.f), palette::kShade, "", 1.f);
     shade.object().get<engine::ui::UiRect>()->stretch();
     auto& panel = shade.object().add<MergeUI>();
-    panel._gameController = &gc;
-    panel._container = &c;
+    panel.core = &gc.core();
     c.merge_ui = &panel;
     merge_switch.MergePanel = &shade.object();
 
@@ -174,7 +173,7 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
     panel._createObject = &board;
     auto& rule = grid.object().add<MergeMechanic>();
     rule.DB = &merge_catalogue();
-    rule.gameController = &gc;
+    rule.core = &gc.core();
     for (int i = 0; i < kBoardColumns * kBoardRows; ++i) {
         int col = i % kBoardColumns, row = i / kBoardColumns;
         Vec2 at{(static_cast<float>(col) - (kBoardColumns - 1) * 0.5f) * kCellPitch,
@@ -235,9 +234,8 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
     auto& sell = sell_face.object().add<SellButton>();
     sell.offer_text = &offer;
     sell.offer_panel = &bubble.object();
-    sell._gameController = &gc;
+    sell.panel = &panel;
     auto& gold = sell_face.object().add<MergeTimeAnimation>();
-    gold._gameController = &gc;
     auto& coins = ui_particles(s, sell_face.transform(), "SellCoins", "icon_gold");
     coins.count = 14;
     coins.particle_life = 0.9f;

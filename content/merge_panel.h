@@ -20,13 +20,15 @@ inline constexpr int kBoardRows = 4;
 /// The catalogue: every kind's four products, their prices and pictures.
 const TypeOfObjects& merge_catalogue();
 
-/// Builds the merge panel (hidden) under the canvas `root` and wires it to the registry, the
-/// controller and the merge switch. Returns the panel's products component.
+/// Builds the merge panel (hidden) under the canvas `root`, registers it, hands the farm's core
+/// (from the controller) to the panel and the merge rule, and wires the merge switch. Returns the
+/// panel's products component (the merge button's badge is handed to it where the badge is built).
 MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container& c, Game_controller& gc,
                            SwitchButton& merge_switch);
 
-/// Builds the merge board's walkthrough (hidden) over the merge panel `panel`, wired to the board
-/// and the product buttons built before it, and registers it (`Container::Merge_tutorial`).
+/// Builds the merge board's walkthrough (hidden) over the merge panel `panel`, wired to the board,
+/// the product buttons built before it and the panel's farm core, whose board events move it on;
+/// registers it (`Container::Merge_tutorial`).
 void build_merge_tutorial(engine::Scene& s, engine::Transform& panel, Container& c, MergeUI& ui);
 
 }  // namespace content

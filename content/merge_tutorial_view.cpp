@@ -68,8 +68,8 @@ void build_merge_tutorial(engine::Scene& s, Transform& panel, Container& c, Merg
     auto& root = ui_node(s, panel, {.name = "MergeBoardTutorial", .stretch = true});
     root.set_active(false);
     c.Merge_tutorial = &root;
-    ui.Merge_tutorial = &root;
     auto& tutorial = root.add<Merge_Tutorial>();
+    tutorial.core = ui.core;
     tutorial._createObject = ui._createObject;
     if (SceneObject* first = s.find("MergeCell0")) tutorial.parentImage = first;
     for (AnimalKind k : kAllKinds)

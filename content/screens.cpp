@@ -242,7 +242,7 @@ void manager_screen(const Build& b) {
     reward_panel(b, t, mui);
 }
 
-void merge_panel(const Build& b, SwitchButton& sb) { build_merge_panel(b.s, b.root, b.c, b.gc, sb); }
+MergeUI& merge_panel(const Build& b, SwitchButton& sb) { return build_merge_panel(b.s, b.root, b.c, b.gc, sb); }
 
 /// The gold counter and the merge switch, shown in the manager mode only.
 void gold_bar(const Build& b) {
@@ -278,7 +278,7 @@ void gold_bar(const Build& b) {
                                     .action = [&sb] { sb.MergeOnOff(); },
                                     .color = palette::kButtonAlt,
                                     .icon = "icon_merge"});
-    merge_panel(b, sb);
+    MergeUI& board_panel = merge_panel(b, sb);
     sb.merge_ui = b.c.merge_ui;
 
     Transform& mt = merge_button.transform();
@@ -293,6 +293,7 @@ void gold_bar(const Build& b) {
                             .clicks = false});
     alert.alertImage = &badge.object();
     b.c.AlertImage = &alert;
+    board_panel.AlertImage = &alert;
     auto& hint = ui_panel(b.s, mt,
                           {.name = "MergeHint",
                            .anchor = {0.5f, 0.f},

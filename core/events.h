@@ -153,7 +153,7 @@ struct DayEnded {
 struct ProductsMade {
     PerKind<int> made;
 };
-/// The merge board closed.
+/// The merge board closed: its write and the progress reached the store.
 struct BoardClosed {};
 /// The day's light comes, a second after the day started, as the day screens replace the manager's.
 struct DaylightCame {};
@@ -184,9 +184,22 @@ struct FeedDropped {};
 struct MergeIntroAsked {};
 /// A walkthrough panel or page let the day's timer run.
 struct DayTimerReleased {};
-
+/// The board's write ended with the store holding the board's products and gold (written now, or
+/// nothing new to write): the farm reads its figures back from the saved progress.
+struct BoardSaved {};
+/// An object of the board was sold for `price` gold (whether or not the sale reached the disk yet).
+struct ProductSold {
+    int price;
+};
+/// Two equal objects met on the board as one was let go on the other, merged or not.
+struct BoardObjectsMet {};
+/// Two board objects merged into one of the next level.
+struct BoardObjectsMerged {};
+/// The products panel shows none waiting: every product is on the board.
+struct ProductsAllPlaced {};
 
 using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, DayStarted, DayEnded,
                             ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell,
                             NightViewOpened, ShopToggled, FirstNightGrantTaken, BoosterPanelShown,
-                            TimeBoosterUsed, FeedDropped, MergeIntroAsked, DayTimerReleased>;
+                            TimeBoosterUsed, FeedDropped, MergeIntroAsked, DayTimerReleased, BoardSaved,
+                            ProductSold, BoardObjectsMet, BoardObjectsMerged, ProductsAllPlaced>;

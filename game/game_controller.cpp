@@ -64,6 +64,7 @@ void Game_controller::on_create() {
     gold_shown_ = events.subscribe<GoldChanged>([this](const GoldChanged&) { DisplayGold(); });
     // The walkthrough panels of the first days hold the day's timer until the player closes them.
     timer_released_ = events.subscribe<DayTimerReleased>([this](const DayTimerReleased&) { DayIsActive = true; });
+    board_saved_ = events.subscribe<BoardSaved>([this](const BoardSaved&) { CheckSave(); });
     CheckSave();
     state = State::InMenu;
     show(container->InGame_ui, false);

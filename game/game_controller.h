@@ -173,6 +173,8 @@ private:
     Subscription gold_shown_;
     /// A walkthrough panel or page that held the day's timer lets it run.
     Subscription timer_released_;
+    /// The farm's figures follow the saved progress once the board's write has reached it.
+    Subscription board_saved_;
 };
 
 static_assert(kKindCount == 8, "every kind has its named count, product and loss fields in Game_controller");

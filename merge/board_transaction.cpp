@@ -71,8 +71,8 @@ std::optional<int> BoardTransaction::PendingNumber() {
     return number;
 }
 
-bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int gold,
-                              const std::array<int, kKindCount>& products) {
+bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board,
+                              const std::vector<std::pair<std::string, int>>& progress) {
     engine::Log& log = engine.log();
     engine::PreferenceStore& prefs = engine.prefs();
     if (!board.read_only().empty()) return false;
@@ -115,10 +115,7 @@ bool BoardTransaction::Commit(engine::Engine& engine, CreateObject& board, int g
         // The mark below says the pending board exists: it must not last where the board does not.
         engine::persist_files();
 
-        std::vector<std::pair<std::string, int>> batch = {saved_keys::entry(saved_keys::Gold, gold)};
-        for (AnimalKind k : kAllKinds)
-            batch.push_back(
-                saved_keys::entry(saved_keys::Kind_res, k, products[static_cast<std::size_t>(index_of(k))]));
+        std::vector<std::pair<std::string, int>> batch = progress;
         batch.push_back(saved_keys::entry(saved_keys::MergeBoardPending, number));
         prefs.set_ints(batch);
     } catch (const std::exception& e) {

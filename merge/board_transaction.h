@@ -6,8 +6,9 @@
 //   0. whatever an earlier action left is settled first (see below);
 //   1. the action takes a number (2, 3, ...) and writes it to "SavedObjects.pending.number", then
 //      the new board whole to "SavedObjects.pending" (the board file is untouched);
-//   2. one transaction of the store writes the gold, the eight product counts and the mark
-//      (its key in save/saved_keys.h) = the action's number: this is the moment the action happens;
+//   2. one transaction of the store writes the action's keys (the gold, the eight product counts)
+//      and the mark (its key in save/saved_keys.h) = the action's number: this is the moment the
+//      action happens;
 //   3. the pending file replaces the board file, the number file goes, and the mark is cleared.
 //
 // A pending board belongs to the action whose number sits beside it, so a mark an earlier action
@@ -22,9 +23,10 @@
 // start tries again.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/kinds.h"
 #include "save/saved_keys.h"
@@ -42,12 +44,13 @@ class BoardTransaction {
     /// The mark of the builds that wrote no number file.
     static constexpr int kUnnumberedMark = 1;
 
-    /// Writes the board as it stands, the gold and the product counts (kind order) as one action.
-    /// False when it has not reached the disk (the board could not be written, the store keeps
-    /// its values waiting for a retry, or the board is read-only): the disk still holds the state
-    /// before it, and the caller tries again later.
-    static bool Commit(engine::Engine& engine, CreateObject& board, int gold,
-                       const std::array<int, kKindCount>& products);
+    /// Writes the board as it stands and `progress` (the action's keys of the store: the gold and
+    /// the product counts) as one action, the mark joining `progress` in the store's one
+    /// transaction. False when it has not reached the disk (the board could not be written, the
+    /// store keeps its values waiting for a retry, or the board is read-only): the disk still holds
+    /// the state before it, and the caller tries again later.
+    static bool Commit(engine::Engine& engine, CreateObject& board,
+                       const std::vector<std::pair<std::string, int>>& progress);
 
     /// What the start found.
     struct Recovery {

@@ -1,27 +1,23 @@
 #include "merge/merge_mechanic.h"
 
-#include "game/game_controller.h"
 #include "merge/object.h"
-#include "tutorials/merge_tutorial.h"
+#include "save/farm_core.h"
 
 void MergeMechanic::on_create() {
     _objectType = DB;
-    _gameController = gameController;
+    _core = core;
 }
 
 void MergeMechanic::on_destroy() {
     if (_objectType == DB) {
         _objectType = nullptr;
-        _gameController = nullptr;
+        _core = nullptr;
     }
 }
 
 bool MergeMechanic::MergeObjects(Object& obj_1, Object& obj_2) {
     if (obj_1.object().name != obj_2.object().name) return false;
-    // Two equal objects have met: after the first day the walkthrough moves on, merged or not.
-    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::MergeSteps) &&
-        Merge_Tutorial::_instanse)
-        Merge_Tutorial::_instanse->SwitchAnimation();
+    if (_core) _core->events.publish(BoardObjectsMet{});
     if (!_objectType) return false;
     const TypeOfObjects& db = *_objectType;
     // Levels 1 to 3 of each kind, in the catalogue's order: the top level never merges.
@@ -33,6 +29,7 @@ bool MergeMechanic::MergeObjects(Object& obj_1, Object& obj_2) {
             if (auto* rect = obj_1.object().get<engine::ui::UiRect>()) rect->set_parent(cell, true);
             obj_1.Initialize(db.name(kind, n + 1), db.price(kind, n + 1), db.sprite(kind, n + 1));
             if (n + 1 == kLevelCount) obj_1.TurnOnParticles();
+            if (_core) _core->events.publish(BoardObjectsMerged{});
             return true;
         }
     }

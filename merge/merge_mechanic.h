@@ -1,21 +1,23 @@
 // The merge rule: two board objects with the same name of level 1, 2 or 3 become one object of
-// the next level. Level 4 is the top.
+// the next level. Level 4 is the top. The rule tells the farm's events when two equal objects meet
+// (`BoardObjectsMet`) and when they merge (`BoardObjectsMerged`).
 #pragma once
 
 #include "merge/type_of_objects.h"
 #include "platform/scene.h"
 
 class Object;
-class Game_controller;
+struct FarmCore;
 
 class MergeMechanic : public engine::Component {
   public:
     const TypeOfObjects* DB = nullptr;
-    engine::Ref<Game_controller> gameController;
+    /// The farm whose events hear of the meetings and merges; set by the scene's author.
+    FarmCore* core = nullptr;
 
     /// Copies of the two fields for the static rule; set when the component is created.
     inline static const TypeOfObjects* _objectType = nullptr;
-    inline static engine::Ref<Game_controller> _gameController;
+    inline static FarmCore* _core = nullptr;
 
     void on_create() override;
     void on_destroy() override;

@@ -1,18 +1,15 @@
-// The gold effect of a sale: coins fly from the sell control, and the gold is granted.
+// The gold effect of a sale: coins fly from the sell control. The gold itself is the sale's
+// (the panel's `Sell`), saved in the same action as the board without the object sold.
 #pragma once
 
 #include "platform/scene.h"
 #include "platform/ui/particle_effect.h"
 
-class Game_controller;
-
 class MergeTimeAnimation : public engine::Component {
   public:
     engine::Ref<engine::ui::ParticleEffect> particle;
-    engine::Ref<Game_controller> _gameController;
 
     void on_start() override;
-    /// Plays the gold effect and grants `value` gold. The gold is saved in the same action as the
-    /// board without the object sold and the product counts, so a kill keeps the sale whole or undone.
+    /// Plays the gold effect of a sale of `value` gold.
     void TurnOnParticle(int value);
 };

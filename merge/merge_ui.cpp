@@ -2,24 +2,48 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 
-#include "game/container.h"
-#include "game/game_controller.h"
+#include "merge/allert_show_button.h"
 #include "merge/board_transaction.h"
 #include "merge/create_object.h"
 #include "merge/saved_products.h"
 #include "platform/engine.h"
-#include "save/save.h"
-#include "tutorials/bust_tutorial.h"
-#include "tutorials/merge_tutorial.h"
-#include "merge/allert_show_button.h"
+#include "save/farm_core.h"
 
 namespace {
 
 std::size_t at(AnimalKind k) {
     return static_cast<std::size_t>(index_of(k));
 }
+
+/// The panel's board as the farm's board commands write it: through the board's transaction, or
+/// not at all while the board is read-only. Whether it reached the disk is the panel's `saved`.
+class PanelBoard final : public BoardFiles {
+  public:
+    explicit PanelBoard(MergeUI& panel) : panel_(panel), board_(*panel._createObject) {}
+
+    Written write(const Batch& progress) override {
+        engine::Engine& engine = panel_.engine();
+        Written written = Written::Kept;
+        if (!board_.read_only().empty()) {
+            // Nothing is written any more. A board that has changed nothing since can close; one
+            // whose changes could not be written stays open, so they are not taken for saved.
+            written = board_.unsaved_changes() ? Written::Kept : Written::Unchanged;
+        } else if (BoardTransaction::Commit(engine, board_, progress)) {
+            written = Written::Saved;
+        }
+        panel_.saved = written != Written::Kept;
+        engine.storage.set_pending("board", !panel_.saved);
+        if (written == Written::Saved) board_.needsSave = false;
+        return written;
+    }
+
+  private:
+    MergeUI& panel_;
+    CreateObject& board_;
+};
 
 }  // namespace
 
@@ -56,10 +80,8 @@ void MergeUI::DisplayRessources() {
 
 void MergeUI::CheckActiveRessources() {
     if (total_count() > 0) return;
-    if (_container && _container->AlertImage) _container->AlertImage->ShowAlertImage(false);
-    // Every product is on the board: the walkthrough moves on to the merge.
-    if (Merge_tutorial && Merge_tutorial->active_self() && Merge_Tutorial::_instanse)
-        Merge_Tutorial::_instanse->SwitchAnimation();
+    if (AlertImage) AlertImage->ShowAlertImage(false);
+    if (core) core->events.publish(ProductsAllPlaced{});
 }
 
 void MergeUI::ClickButton(int value) {
@@ -70,40 +92,30 @@ void MergeUI::ClickButton(int value) {
     DisplayRessources();
 }
 
-bool MergeUI::CommitBoard() {
-    if (!_createObject) return false;
-    if (!_createObject->read_only().empty()) {
-        // Nothing is written any more. A board that has changed nothing since can close; one whose
-        // changes could not be written stays open, so they are not taken for saved.
-        saved = !_createObject->unsaved_changes();
-        engine().storage.set_pending("board", !saved);
-        return saved;
-    }
-    std::array<int, kKindCount> products{};
+bool MergeUI::board_action(const BoardAction& action) {
+    if (!_createObject || !core) return false;
+    PerKind<int> products{};
     for (AnimalKind k : kAllKinds) products[at(k)] = res_count(k);
-    int gold = Game_controller::gold;
-    saved = BoardTransaction::Commit(engine(), *_createObject, gold, products);
-    engine().storage.set_pending("board", !saved);
-    if (!saved) return false;
-    _createObject->needsSave = false;
-    // The saved copy and the controller follow what has reached the disk.
-    for (AnimalKind k : kinds_in_order(&KindRow::products_load_place)) set_saved_products(k, res_count(k));
-    Save::Save_Gold(gold);
-    if (_gameController) _gameController->CheckSave();
-    return true;
+    PanelBoard board(*this);
+    return action(core->commands, products, board);
+}
+
+bool MergeUI::CommitBoard() {
+    return board_action([](FarmCommands& commands, const PerKind<int>& products, BoardFiles& board) {
+        return commands.save_board(products, board);
+    });
+}
+
+void MergeUI::Sell(int price) {
+    board_action([price](FarmCommands& commands, const PerKind<int>& products, BoardFiles& board) {
+        return commands.sell(price, products, board);
+    });
 }
 
 void MergeUI::CloseMergePanel() {
-    if (!CommitBoard()) return;
-    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::ShopAfterMerge) &&
-        Bust_tutorial::_instance)
-        Bust_tutorial::_instance->StarTutorBUST();
-    if (_gameController) {
-        _gameController->CheckSave();
-        _gameController->SaveAll();
-    }
-    if (Merge_tutorial && Merge_tutorial->active_self() && Merge_Tutorial::_instanse)
-        Merge_Tutorial::_instanse->CloseTutorial();
+    board_action([](FarmCommands& commands, const PerKind<int>& products, BoardFiles& board) {
+        return commands.close_board(products, board);
+    });
 }
 
 void MergeUI::ClosePanel() {

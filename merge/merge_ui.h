@@ -8,15 +8,22 @@
 // again: a product is never both on the board and among the counts, nor in neither. While the
 // board is read-only (its file cannot be written this run) nothing is placed and a close writes
 // nothing.
+//
+// The scene's author hands over the farm's core (`core`): the panel's writes are the farm's board
+// commands (a sale, a close), and it tells the farm when every product is on the board.
 #pragma once
+
+#include <functional>
 
 #include "core/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+class AllertShowButton;
+class BoardFiles;
 class CreateObject;
-class Game_controller;
-class Container;
+class FarmCommands;
+struct FarmCore;
 
 class MergeUI : public engine::Component {
   public:
@@ -24,13 +31,14 @@ class MergeUI : public engine::Component {
     using Ref = engine::Ref<T>;
 
     Ref<CreateObject> _createObject;
-    Ref<Game_controller> _gameController;
-    Ref<Container> _container;
+    /// The farm: the board's writes go through its commands.
+    FarmCore* core = nullptr;
+    /// The badge on the merge button, hidden once every product is on the board.
+    Ref<AllertShowButton> AlertImage;
     Ref<engine::ui::Text> Goose_res_text, Goat_res_text, Ostrich_res_text, Pig_res_text, Cow_res_text,
         Horse_res_text, Sheep_res_text, Chicken_res_text;
     int Goose_res_count = 0, Goat_res_count = 0, Ostrich_res_count = 0, Pig_res_count = 0, Cow_res_count = 0,
         Horse_res_count = 0, Sheep_res_count = 0, Chicken_res_count = 0;
-    Ref<engine::SceneObject> Merge_tutorial;
 
     /// Whether everything the panel shows has reached the disk.
     bool saved = true;
@@ -53,6 +61,9 @@ class MergeUI : public engine::Component {
 
     /// The one recoverable write of the board, the counters and the gold; true when it happened.
     bool CommitBoard();
+    /// A board object of price `price` was dropped on the sell control (and is gone from the
+    /// board): the sale, written with the board as it now stands.
+    void Sell(int price);
 
     /// The counter and the text of a kind.
     int& res_count(AnimalKind kind);
@@ -61,6 +72,12 @@ class MergeUI : public engine::Component {
     /// The counters and texts above, by kind.
     static const std::array<int MergeUI::*, kKindCount> res_count_fields;
     static const std::array<engine::Ref<engine::ui::Text> MergeUI::*, kKindCount> res_text_fields;
+
+  private:
+    /// One of the farm's board commands, given the counts and the board to write.
+    using BoardAction = std::function<bool(FarmCommands&, const PerKind<int>&, BoardFiles&)>;
+    /// Runs `action` on the panel's counts and board; false when the panel has no board or farm.
+    bool board_action(const BoardAction& action);
 };
 
 inline constexpr std::array<int MergeUI::*, kKindCount> MergeUI::res_count_fields = {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "audio/sound_controller.h"
 #include "merge/merge_mechanic.h"
 #include "merge/move_object.h"
 #include "merge/parent_grid.h"
@@ -161,7 +160,6 @@ void Object::MoveObject() {
     Object* other = _objectToMerge.get();
     if (other && !other->object().destroy_pending()) {
         if (MergeMechanic::MergeObjects(*this, *other)) {
-            if (SoundController::_instance) SoundController::_instance->Merging();
             if (rect && transform().parent())
                 if (auto* cell = transform().parent()->object().get<engine::ui::UiRect>())
                     rect->set_position(cell->position());
@@ -177,7 +175,6 @@ void Object::MoveObject() {
         scene().destroy(object());
         sell->ClearOffer();
         sell->Selling(_price);
-        if (SoundController::_instance) SoundController::_instance->BuySometing();
     }
     // A cell holds one object: should the target have filled meanwhile, the drop goes back.
     if (_lastPosition && _lastPosition != _startPosition)

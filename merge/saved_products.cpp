@@ -5,7 +5,3 @@
 int saved_products(AnimalKind kind) {
     return Save::res_of(kind);
 }
-
-void set_saved_products(AnimalKind kind, int value) {
-    Save::res_of(kind) = value;
-}

@@ -6,5 +6,3 @@
 
 /// The saved count of the kind's products waiting to be placed (the in-memory copy).
 int saved_products(AnimalKind kind);
-/// Sets the saved count in the in-memory copy; the store follows with the next write.
-void set_saved_products(AnimalKind kind, int value);

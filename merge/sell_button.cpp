@@ -1,15 +1,11 @@
 #include "merge/sell_button.h"
 
-#include "game/game_controller.h"
 #include "merge/merge_time_animation.h"
-#include "tutorials/merge_tutorial.h"
+#include "merge/merge_ui.h"
 
 void SellButton::Selling(int value) {
     if (_Controller) _Controller->TurnOnParticle(value);
-    // A sale after the first day moves the walkthrough on.
-    if (_gameController && _gameController->first_days().guides(FirstDays::Guide::MergeSteps) &&
-        Merge_Tutorial::_instanse)
-        Merge_Tutorial::_instanse->SwitchAnimation();
+    if (panel) panel->Sell(value);
 }
 
 void SellButton::ShowOffer(int price) {

@@ -1,5 +1,6 @@
 // The sell control of the merge panel: a board object dropped on it is sold for its price. While a
-// dragged object touches it, it shows what the drop pays.
+// dragged object touches it, it shows what the drop pays. The scene's author hands over the gold
+// effect and the panel whose board the sale writes.
 #pragma once
 
 #include <string>
@@ -8,12 +9,13 @@
 #include "platform/ui/ui.h"
 
 class MergeTimeAnimation;
-class Game_controller;
+class MergeUI;
 
 class SellButton : public engine::Component {
   public:
     engine::Ref<MergeTimeAnimation> _Controller;
-    engine::Ref<Game_controller> _gameController;
+    /// The products panel: it sells, and writes the board without the object sold.
+    engine::Ref<MergeUI> panel;
     /// What a drop pays, shown over the control while a dragged object is over it.
     engine::Ref<engine::SceneObject> offer_panel;
     engine::Ref<engine::ui::Text> offer_text;

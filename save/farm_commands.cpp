@@ -69,3 +69,41 @@ void FarmCommands::grant(int value, const saved_keys::Key& counter, int taken) {
     commit({saved_keys::entry(counter, taken)});
     events_.publish(GoldChanged{FarmState::gold});
 }
+
+BoardFiles::Written FarmCommands::write_board(const PerKind<int>& products, BoardFiles& board) {
+    Batch progress = {saved_keys::entry(saved_keys::Gold, FarmState::gold)};
+    for (AnimalKind k : kAllKinds)
+        progress.push_back(saved_keys::entry(saved_keys::Kind_res, k, products[kind_index(k)]));
+    const BoardFiles::Written written = board.write(progress);
+    if (written == BoardFiles::Written::Saved) {
+        // The products beside the board are the farm's products now, in the saved copy too.
+        farm_.res = products;
+        for (AnimalKind k : kAllKinds) Save::res_of(k) = products[kind_index(k)];
+        Save::Save_Gold(FarmState::gold);
+    }
+    return written;
+}
+
+bool FarmCommands::save_board(const PerKind<int>& products, BoardFiles& board) {
+    const BoardFiles::Written written = write_board(products, board);
+    if (written == BoardFiles::Written::Saved) events_.publish(BoardSaved{});
+    return written != BoardFiles::Written::Kept;
+}
+
+bool FarmCommands::sell(int price, const PerKind<int>& products, BoardFiles& board) {
+    // The object is gone from the board already: the gold is the player's whether or not the
+    // write reaches the disk now, and the next close writes both again.
+    FarmState::gold = engine::saturating_add(FarmState::gold, price);
+    const bool saved = save_board(products, board);
+    events_.publish(GoldChanged{FarmState::gold});
+    events_.publish(ProductSold{price});
+    return saved;
+}
+
+bool FarmCommands::close_board(const PerKind<int>& products, BoardFiles& board) {
+    if (write_board(products, board) == BoardFiles::Written::Kept) return false;
+    events_.publish(BoardSaved{});
+    commit();
+    events_.publish(BoardClosed{});
+    return true;
+}

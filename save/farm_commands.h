@@ -10,6 +10,10 @@
 // the screens from the result. `commit` alone writes the progress as it stands, for the moments
 // that save without a command of their own (a day's end, a walkthrough's page).
 //
+// The merge board's actions (a sale, a close, the write of a mended board) also write the board's
+// own files: the board hands them over as `BoardFiles`, which wraps its file steps around the
+// store's one transaction of the action.
+//
 // One player action is one transaction: a kill can leave neither gold spent on nothing nor a
 // purchase that was never paid for.
 #pragma once
@@ -23,9 +27,27 @@
 #include "core/kinds.h"
 #include "save/saved_keys.h"
 
-class FarmCommands {
+/// The merge board's own files, written by the board (merge/) around the store's one transaction
+/// of a board action, so that a kill finds the board and the store both before or both after it.
+class BoardFiles {
   public:
     using Batch = std::vector<std::pair<std::string, int>>;
+
+    /// How a write of the board came out.
+    enum class Written {
+        Saved,      // the board and `progress` reached the disk together
+        Unchanged,  // nothing was written, and nothing needed to be (a read-only board unchanged)
+        Kept,       // not on the disk: the board stays as it is and the next close tries again
+    };
+
+    virtual ~BoardFiles() = default;
+    /// Writes the board as it stands, with `progress` in the store's one transaction.
+    virtual Written write(const Batch& progress) = 0;
+};
+
+class FarmCommands {
+  public:
+    using Batch = BoardFiles::Batch;
 
     /// What a purchase came to.
     enum class Purchase {
@@ -52,8 +74,26 @@ class FarmCommands {
     /// as `taken` with the gold.
     void grant(int value, const saved_keys::Key& counter, int taken);
 
+    // The board's actions. `products` are the counts still waiting beside the board; the board's
+    // write carries them and the gold, not the rest of the progress, so it does not count as a
+    // save (`FarmState::saves` counts the writes of the whole progress). Each returns whether
+    // everything is on the disk; when not, the gold and the board stay as the action left them and
+    // the next close writes them again.
+
+    /// Writes the board with the products and the gold (a board mended while loading).
+    bool save_board(const PerKind<int>& products, BoardFiles& board);
+    /// Sells a board object (already gone from the board) for `price` gold.
+    bool sell(int price, const PerKind<int>& products, BoardFiles& board);
+    /// Closes the board: its write, then the whole progress as it stands (a close counts as a
+    /// save), then `BoardClosed`. A board that could not be written stays open: nothing more
+    /// happens.
+    bool close_board(const PerKind<int>& products, BoardFiles& board);
+
   private:
     void pay(int price);
+    /// The board's write with the products and the gold; the saved copy follows what reached the
+    /// disk.
+    BoardFiles::Written write_board(const PerKind<int>& products, BoardFiles& board);
 
     FarmState& farm_;
     FarmEvents& events_;

@@ -57,6 +57,10 @@ void Bust_tutorial::listen() {
     heard_.push_back(events.subscribe<BoosterPanelShown>([this](const BoosterPanelShown&) { turn_field_page(); }));
     heard_.push_back(events.subscribe<TimeBoosterUsed>([this](const TimeBoosterUsed&) { turn_field_page(); }));
     heard_.push_back(events.subscribe<FeedDropped>([this](const FeedDropped&) { turn_field_page(); }));
+    // After the first night's merge board closes, the shop walkthrough starts.
+    heard_.push_back(events.subscribe<BoardClosed>([this](const BoardClosed&) {
+        if (core->first_days().guides(FirstDays::Guide::ShopAfterMerge)) StarTutorBUST();
+    }));
 }
 
 void Bust_tutorial::turn_shop_page() {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/first_days.h"
+#include "core/events.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 #include "save/farm_core.h"

@@ -3,11 +3,33 @@
 #include "merge/create_object.h"
 #include "merge/move_object.h"
 #include "merge/parent_grid.h"
+#include "save/farm_core.h"
 
 void Merge_Tutorial::on_create() {
     _instanse = this;
     Show(0, true);
     if (okButton) okButton->interactable = false;
+    if (!core) return;
+    FarmEvents& events = core->events;
+    board_events_.push_back(events.subscribe<ProductsAllPlaced>([this](const ProductsAllPlaced&) {
+        SwitchAnimation();
+    }));
+    // After the first day, two equal objects meeting (merged or not) and a sale move it on.
+    board_events_.push_back(
+        events.subscribe<BoardObjectsMet>([this](const BoardObjectsMet&) { SwitchWhileGuided(); }));
+    board_events_.push_back(events.subscribe<ProductSold>([this](const ProductSold&) { SwitchWhileGuided(); }));
+    board_events_.push_back(events.subscribe<BoardClosed>([this](const BoardClosed&) {
+        if (object().active_self()) CloseTutorial();
+    }));
+}
+
+void Merge_Tutorial::on_destroy() {
+    board_events_.clear();
+    if (_instanse == this) _instanse = nullptr;
+}
+
+void Merge_Tutorial::SwitchWhileGuided() {
+    if (core && core->first_days().guides(FirstDays::Guide::MergeSteps)) SwitchAnimation();
 }
 
 bool Merge_Tutorial::Shown(int index) const {

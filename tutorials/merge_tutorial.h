@@ -4,18 +4,22 @@
 // first two cells take part, the object in the first cell cannot be moved, and the panel's other
 // controls are off.
 //
-// It advances no step by itself: the board calls `SwitchAnimation` when the products are all
-// placed, when two equal objects meet and when something is sold, and each call moves on by one
-// step. Closing the panel closes the walkthrough, and gives back everything it switched off.
+// It advances no step by itself: it hears the farm's events of the board (`core`, handed over by
+// the scene's author) and calls `SwitchAnimation` when the products are all placed, and, while the
+// first days' script guides the merge's steps, when two equal objects meet and when something is
+// sold; each call moves on by one step. The board's close closes the walkthrough, and gives back
+// everything it switched off.
 #pragma once
 
 #include <vector>
 
+#include "core/events.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
 class CreateObject;
 class MoveObject;
+struct FarmCore;
 
 class Merge_Tutorial : public engine::Component {
   public:
@@ -35,11 +39,12 @@ class Merge_Tutorial : public engine::Component {
     Ref<engine::ui::Button> okButton;
     /// The panel's other controls, off during steps 1 and 2.
     std::vector<Ref<engine::ui::Button>> otherButton;
+    /// The farm whose board events move the walkthrough on.
+    FarmCore* core = nullptr;
 
+    /// Registers the instance, shows the first step and starts listening to the board.
     void on_create() override;
-    void on_destroy() override {
-        if (_instanse == this) _instanse = nullptr;
-    }
+    void on_destroy() override;
 
     /// Moves on by one step (step 3 stays).
     void SwitchAnimation();
@@ -59,4 +64,8 @@ class Merge_Tutorial : public engine::Component {
     void SwitchButtons(bool isEnable);
     bool Shown(int index) const;
     void Show(int index, bool on);
+    /// Moves on by one step while the first days' script guides the merge's steps.
+    void SwitchWhileGuided();
+
+    std::vector<Subscription> board_events_;
 };

@@ -50,16 +50,6 @@ struct Include {
 /// line here). Most go once the rooms learn of changes by events instead of reaching the registry
 /// (game/container.h) and calling the controller.
 const std::set<Include> kDebts = {
-    {"merge/merge_mechanic.cpp", "game/game_controller.h"},
-    {"merge/merge_mechanic.cpp", "tutorials/merge_tutorial.h"},
-    {"merge/merge_time_animation.cpp", "game/container.h"},
-    {"merge/merge_time_animation.cpp", "game/game_controller.h"},
-    {"merge/merge_ui.cpp", "game/container.h"},
-    {"merge/merge_ui.cpp", "game/game_controller.h"},
-    {"merge/merge_ui.cpp", "tutorials/bust_tutorial.h"},
-    {"merge/merge_ui.cpp", "tutorials/merge_tutorial.h"},
-    {"merge/sell_button.cpp", "game/game_controller.h"},
-    {"merge/sell_button.cpp", "tutorials/merge_tutorial.h"},
 };
 
 std::string folder_of(const std::string& path) {

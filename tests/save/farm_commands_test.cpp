@@ -15,12 +15,40 @@
 namespace {
 
 using Purchase = FarmCommands::Purchase;
+using Written = BoardFiles::Written;
+
+/// A board that writes an action's keys with its own mark in one write of the store, as the
+/// board's transaction does; a write it is told to keep fails in the store (the values wait for
+/// a retry), and an unchanged one writes nothing.
+class TestBoard : public BoardFiles {
+  public:
+    explicit TestBoard(engine::MemoryPreferenceStore& prefs) : prefs_(prefs) {}
+
+    Written outcome = Written::Saved;
+    Batch last;  // what the last write carried, the mark left out
+
+    Written write(const Batch& progress) override {
+        if (outcome == Written::Unchanged) return outcome;
+        Batch batch = progress;
+        batch.push_back(saved_keys::entry(saved_keys::MergeBoardPending, 2));
+        prefs_.set_failing(outcome == Written::Kept);
+        prefs_.set_ints(batch);
+        prefs_.set_failing(false);
+        last = progress;
+        return outcome;
+    }
+
+  private:
+    engine::MemoryPreferenceStore& prefs_;
+};
 
 class FarmCommandsTest : public testing::Test {
   protected:
     void SetUp() override {
         Save::Bind(&prefs);
         kept_gold_ = FarmState::gold;
+        kept_saved_gold_ = Save::Gold_Get();
+        kept_saved_eggs_ = Save::res_of(AnimalKind::Chicken);
         // What a subscriber hears, each line written with the store's gold at that moment.
         subs_.push_back(events.subscribe<GoldChanged>([this](const GoldChanged& e) {
             heard.push_back("gold " + std::to_string(e.gold) + " stored " +
@@ -35,10 +63,16 @@ class FarmCommandsTest : public testing::Test {
             heard.push_back(std::string(e.booster == Booster::Feed ? "feed " : "time ") +
                             std::to_string(e.stock));
         }));
+        subs_.push_back(events.subscribe<BoardSaved>([this](const BoardSaved&) { heard.push_back("board saved"); }));
+        subs_.push_back(events.subscribe<ProductSold>(
+            [this](const ProductSold& e) { heard.push_back("sold " + std::to_string(e.price)); }));
+        subs_.push_back(events.subscribe<BoardClosed>([this](const BoardClosed&) { heard.push_back("closed"); }));
     }
     void TearDown() override {
         Save::Bind(nullptr);
         FarmState::gold = kept_gold_;
+        Save::Save_Gold(kept_saved_gold_);
+        Save::res_of(AnimalKind::Chicken) = kept_saved_eggs_;
     }
 
     engine::MemoryPreferenceStore prefs;
@@ -50,6 +84,8 @@ class FarmCommandsTest : public testing::Test {
   private:
     std::vector<Subscription> subs_;
     int kept_gold_ = 0;
+    int kept_saved_gold_ = 0;
+    int kept_saved_eggs_ = 0;
 };
 
 }  // namespace
@@ -142,4 +178,82 @@ TEST_F(FarmCommandsTest, AGrantIsPaidAndCountedInOneWrite) {
         EXPECT_EQ(heard, (std::vector<std::string>{"gold " + std::to_string(c.gold_after) + " stored " +
                                                    std::to_string(c.gold_after)}));
     }
+}
+
+TEST_F(FarmCommandsTest, ASaleAndACloseWriteTheBoardWithTheGoldAndProductsThenPublish) {
+    const AnimalKind hen = AnimalKind::Chicken;
+    enum class Act { Sell, Close };
+    struct Case {
+        const char* what;
+        Act act;
+        Written outcome;
+        bool result;
+        int writes;  // calls that reached the store
+        int saves;   // writes of the whole progress
+        std::vector<std::string> heard;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a sale on the disk", Act::Sell, Written::Saved, true, 1, 0,
+         {"board saved", "gold 30 stored 30", "sold 20"}},
+        // The object is gone from the board: the gold is the player's, and the next close writes it.
+        {"a sale the store keeps waiting", Act::Sell, Written::Kept, false, 1, 0,
+         {"gold 30 stored 30", "sold 20"}},
+        {"a close on the disk, then the whole progress", Act::Close, Written::Saved, true, 2, 1,
+         {"board saved", "closed"}},
+        {"a close of an unchanged read-only board", Act::Close, Written::Unchanged, true, 1, 1,
+         {"board saved", "closed"}},
+        {"a close the store keeps waiting stays open", Act::Close, Written::Kept, false, 1, 0, {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs.delete_all();
+        heard.clear();
+        FarmState::gold = 10;
+        farm.res[kind_index(hen)] = 3;
+        farm.saves = 0;
+        Save::res_of(hen) = 3;
+        Save::Save_Gold(10);
+        PerKind<int> products{};
+        products[kind_index(hen)] = 1;  // two of the three are on the board
+        TestBoard board(prefs);
+        board.outcome = c.outcome;
+        const int writes_before = prefs.writes();
+
+        const bool result = c.act == Act::Sell ? commands.sell(20, products, board)
+                                               : commands.close_board(products, board);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(FarmState::gold, c.act == Act::Sell ? 30 : 10);
+        EXPECT_EQ(prefs.writes() - writes_before, c.writes);
+        EXPECT_EQ(farm.saves, c.saves);
+        EXPECT_EQ(heard, c.heard);
+        if (c.outcome != Written::Unchanged) {
+            // The board's one write carries the gold and every kind's products beside the board.
+            ASSERT_EQ(board.last.size(), 1u + kKindCount);
+            EXPECT_EQ(board.last[0], saved_keys::entry(saved_keys::Gold, FarmState::gold));
+            EXPECT_EQ(prefs.get_int("Chicken_res", -1), 1);
+        }
+        // The farm and its saved copy follow only a write that reached the disk.
+        EXPECT_EQ(farm.res[kind_index(hen)], c.outcome == Written::Saved ? 1 : 3);
+        EXPECT_EQ(Save::res_of(hen), c.outcome == Written::Saved ? 1 : 3);
+        EXPECT_EQ(Save::Gold_Get(), c.outcome == Written::Saved ? FarmState::gold : 10);
+    }
+}
+
+TEST_F(FarmCommandsTest, ASaleTheStoreCouldNotTakeIsWrittenByTheNextClose) {
+    FarmState::gold = 10;
+    PerKind<int> products{};
+    TestBoard board(prefs);
+    board.outcome = Written::Kept;
+    EXPECT_FALSE(commands.sell(20, products, board));
+    EXPECT_TRUE(prefs.write_pending());
+
+    board.outcome = Written::Saved;
+    heard.clear();
+    EXPECT_TRUE(commands.close_board(products, board));
+    EXPECT_FALSE(prefs.write_pending());
+    EXPECT_EQ(prefs.get_int("Gold", -1), 30);
+    EXPECT_EQ(Save::Gold_Get(), 30);
+    EXPECT_EQ(heard, (std::vector<std::string>{"board saved", "closed"}));
 }
