@@ -1,16 +1,14 @@
 // The folders' layer order, held against the #include lines of the source tree.
 //
-// Every folder of the program sits on a layer (docs/architecture.md draws the same map). A file
-// may include files of its own folder, of any lower layer, and of another folder of its own layer
-// as long as that folder does not include it back. Outside game/, only app/ and content/ include
-// the game controller. Today's includes that break these rules are listed below as debts: the
-// check fails on a breach that is not listed, and on a listed one that no longer breaks a rule
-// (it was paid off, so it leaves the list). The list only shrinks.
+// Every folder of the program sits on a layer, and docs/architecture.md draws the same map (the
+// check reads it). A file may include files of its own folder, of any lower layer, and of another
+// folder of its own layer as long as that folder does not include it back. Outside game/, only
+// app/ and content/ include the game controller. The check fails on any include that breaks one of
+// these rules, naming the file, the include and the rule.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
@@ -44,12 +42,6 @@ struct Include {
     std::string file;
     std::string target;
     auto operator<=>(const Include&) const = default;
-};
-
-/// Today's breaches, each a debt a later change pays off by removing the include (and then the
-/// line here). Most go once the rooms learn of changes by events instead of reaching the registry
-/// (game/container.h) and calling the controller.
-const std::set<Include> kDebts = {
 };
 
 std::string folder_of(const std::string& path) {
@@ -111,24 +103,44 @@ TEST(IncludeLayers, EveryFolderOfTheProgramHasALayer) {
             << f << "/ has no layer: give it one here and in docs/architecture.md";
 }
 
-TEST(IncludeLayers, NoIncludeBreaksTheOrderBeyondTheKnownDebts) {
+TEST(IncludeLayers, NoIncludeBreaksTheOrder) {
     for (const auto& [inc, rule] : breaches(read_includes(kRoot)))
-        EXPECT_TRUE(kDebts.contains(inc)) << inc.file << " includes " << inc.target << ": " << rule;
+        ADD_FAILURE() << inc.file << " includes " << inc.target << ": " << rule;
 }
 
-TEST(IncludeLayers, EveryKnownDebtIsStillOwed) {
-    const auto found = breaches(read_includes(kRoot));
-    std::map<std::pair<std::string, std::string>, int> per_pair;
-    for (const auto& debt : kDebts) {
-        EXPECT_TRUE(found.contains(debt))
-            << debt.file << " -> " << debt.target << " breaks no rule now: take it off the list of debts";
-        ++per_pair[{folder_of(debt.file), folder_of(debt.target)}];
+/// The layers the architecture page's map draws, lowest first: the fenced block under "## The
+/// map", one layer a line, highest first, each line starting with its folders ("ui/  tutorials/").
+std::vector<std::set<std::string>> layers_on_the_page(const fs::path& page) {
+    std::ifstream in(page);
+    std::vector<std::set<std::string>> layers;
+    bool in_section = false, in_block = false;
+    static const std::regex kFolder(R"(^([a-z_]+)/\s*)");
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) in_section = line == "## The map";
+        if (!in_section) continue;
+        if (line.starts_with("```")) {
+            if (in_block) break;
+            in_block = true;
+            continue;
+        }
+        if (!in_block) continue;
+        std::set<std::string> folders;
+        std::smatch m;
+        for (std::string rest = line; std::regex_search(rest, m, kFolder); rest = m.suffix())
+            folders.insert(m[1].str());
+        if (!folders.empty()) layers.insert(layers.begin(), folders);
     }
-    std::ostringstream summary;
-    summary << kDebts.size() << " includes still break the layer order:";
-    for (const auto& [pair, n] : per_pair)
-        summary << "\n  " << pair.first << " -> " << pair.second << ": " << n;
-    std::cout << summary.str() << "\n";
+    return layers;
+}
+
+TEST(IncludeLayers, TheArchitecturePageDrawsTheSameMap) {
+    std::vector<std::set<std::string>> checked;
+    for (const auto& [folder, layer] : kLayerOf) {
+        if (checked.size() <= static_cast<std::size_t>(layer)) checked.resize(layer + 1);
+        checked[layer].insert(folder);
+    }
+    EXPECT_EQ(layers_on_the_page(kRoot / "docs" / "architecture.md"), checked)
+        << "docs/architecture.md's map and this check's layers differ: change both together";
 }
 
 // The rules themselves, on a few made-up includes: a check that let a breach through would pass
