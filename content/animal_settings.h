@@ -22,8 +22,8 @@ inline AnimalSettings animal_settings() {
 
 /// Weight of each kind, in the kind order: roughly how big the animal is, so a cow scares a
 /// goat and two sheep scare each other.
-inline constexpr std::array<int, kKindCount> kAnimalWeights = {
-    /*Goose*/ 2, /*Goat*/ 4, /*Ostrich*/ 5, /*Pig*/ 5, /*Cow*/ 8, /*Horse*/ 8, /*Sheep*/ 4, /*Chicken*/ 1};
+inline constexpr PerKind<int> kAnimalWeights = one_per_kind(
+    /*Goose*/ 2, /*Goat*/ 4, /*Ostrich*/ 5, /*Pig*/ 5, /*Cow*/ 8, /*Horse*/ 8, /*Sheep*/ 4, /*Chicken*/ 1);
 
 inline int animal_weight(AnimalKind kind) { return kAnimalWeights[static_cast<std::size_t>(index_of(kind))]; }
 

@@ -31,7 +31,7 @@ struct AnimalTuning {
     float turn_rate;      ///< deg/s while walking or running
 };
 
-constexpr std::array<AnimalTuning, 8> kTuning = {{
+constexpr std::array<AnimalTuning, kKindCount> kTuning = {{
     {AnimalKind::Goose, 3.f, 4.f, 0.25f, 0.7f, 6.f, 480.f},
     {AnimalKind::Goat, 3.5f, 4.5f, 0.35f, 1.f, 7.f, 420.f},
     {AnimalKind::Ostrich, 4.f, 5.f, 0.4f, 2.f, 6.f, 360.f},
@@ -41,6 +41,7 @@ constexpr std::array<AnimalTuning, 8> kTuning = {{
     {AnimalKind::Sheep, 3.f, 4.f, 0.4f, 1.f, 6.f, 400.f},
     {AnimalKind::Chicken, 2.5f, 3.5f, 0.2f, 0.5f, 8.f, 540.f},
 }};
+static_assert(every_kind_once(kTuning), "every kind has its tuning");
 
 engine::Template make(const AnimalTuning& t) {
     engine::Template tmpl;
@@ -121,8 +122,8 @@ const engine::Template& dog_template() {
 }
 
 const engine::Template& animal_template(AnimalKind kind) {
-    static const std::array<engine::Template, 8> templates = [] {
-        std::array<engine::Template, 8> out;
+    static const std::array<engine::Template, kKindCount> templates = [] {
+        std::array<engine::Template, kKindCount> out;
         for (const AnimalTuning& t : kTuning) out[static_cast<std::size_t>(index_of(t.kind))] = make(t);
         return out;
     }();

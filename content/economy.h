@@ -74,16 +74,15 @@ inline Busters_price booster_prices() {
 }
 
 /// Gold for selling one level-1 product of each kind (kind order).
-inline constexpr std::array<int, kKindCount> kProductBaseWorth = {
-    32,  // Goose
-    64,  // Goat
-    88,  // Ostrich
-    72,  // Pig
-    112, // Cow
-    144, // Horse
-    48,  // Sheep
-    20,  // Chicken
-};
+inline constexpr PerKind<int> kProductBaseWorth = one_per_kind(
+    32,   // Goose
+    64,   // Goat
+    88,   // Ostrich
+    72,   // Pig
+    112,  // Cow
+    144,  // Horse
+    48,   // Sheep
+    20);  // Chicken
 
 /// How much a product of levels 1 to 4 is worth against its level-1 product, in tenths.
 inline constexpr std::array<int, 4> kLevelWorthTenths = {10, 25, 60, 140};

@@ -139,7 +139,7 @@ inline constexpr std::array<Area, 2> kInsideAreas = {{
 /// open ground. The eight gates' frontage is wider than the day view; the unlock order (chicken, goose,
 /// sheep, goat, pig, ostrich, cow, horse) runs outwards from where the view looks, so the first kinds are in
 /// sight and the last ones need a pan.
-inline constexpr std::array<PaddockSpot, 8> kPaddocks = {{
+inline constexpr std::array<PaddockSpot, kKindCount> kPaddocks = {{
     {AnimalKind::Pig, {-7.6f, 0.f, 19.f}, 180.f},
     {AnimalKind::Goose, {0.8f, 0.f, 19.f}, 180.f},
     {AnimalKind::Chicken, {9.2f, 0.f, 19.f}, 180.f},
@@ -149,6 +149,7 @@ inline constexpr std::array<PaddockSpot, 8> kPaddocks = {{
     {AnimalKind::Cow, {19.f, 0.f, -10.f}, 270.f},
     {AnimalKind::Horse, {19.f, 0.f, -18.4f}, 270.f},
 }};
+static_assert(every_kind_once(kPaddocks), "every kind has one paddock place");
 
 /// A straight run of fence between two ground points (x, z).
 struct Segment {

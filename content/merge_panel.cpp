@@ -57,7 +57,10 @@ constexpr float kCellPitch = 166.f;  // from one cell's middle to the next
 constexpr float kBoardSide = kCellPitch * kBoardColumns + 16.f;
 constexpr Vec2 kProductButton{150.f, 170.f};
 constexpr float kProductPitch = 170.f;
-constexpr Vec2 kProducts{kProductPitch * 4.f, kProductPitch * 2.f + 20.f};
+// The product buttons stand in rows of four, as many rows as the kinds need.
+constexpr int kProductColumns = 4;
+constexpr int kProductRows = (kKindCount + kProductColumns - 1) / kProductColumns;
+constexpr Vec2 kProducts{kProductPitch * kProductColumns, kProductPitch * kProductRows + 20.f};
 constexpr Vec2 kSell{340.f, 150.f};
 constexpr float kTitle = 90.f;
 constexpr float kPad = 40.f;
@@ -187,15 +190,17 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
         board.cells.push_back(&cell.transform());
     }
 
-    // The product buttons, one per kind in the kinds' order (product numbers 1 to 8).
+    // The product buttons, one per kind in the kinds' order (product numbers from 1), the first
+    // row at the top.
     auto& products = ui_node(s, frame.transform(), "MergeProducts", Vec2(0.5f), Vec2(0.f), kProducts);
     layout.products = products.get<engine::ui::UiRect>();
     engine::Ref<MergeUI> ui_ref(&panel);
     for (int i = 0; i < kKindCount; ++i) {
         AnimalKind kind = kAllKinds[static_cast<std::size_t>(i)];
         std::string k(kind_name(kind));
-        Vec2 at{(static_cast<float>(i % 4) - 1.5f) * kProductPitch,
-                i < 4 ? kProductPitch * 0.5f : -kProductPitch * 0.5f};
+        const int column = i % kProductColumns, row = i / kProductColumns;
+        Vec2 at{(static_cast<float>(column) - (kProductColumns - 1) * 0.5f) * kProductPitch,
+                ((kProductRows - 1) * 0.5f - static_cast<float>(row)) * kProductPitch};
         int number = i + 1;
         auto& button = ui_button(
             s, products.transform(), "ProductButton_" + k, Vec2(0.5f), at, kProductButton, "",

@@ -72,6 +72,21 @@ constexpr PerKind<T> one_per_kind(T first, Rest... rest) {
     return PerKind<T>{first, rest...};
 }
 
+/// Whether a table of rows that each name their `kind` names every kind exactly once, in any
+/// order. A table sized by `kKindCount` but a row short fills the gap with a zero row (the first
+/// kind again), so the tables of content/ check themselves with this in a `static_assert`.
+template <class Rows>
+constexpr bool every_kind_once(const Rows& rows) {
+    PerKind<int> seen{};
+    int count = 0;
+    for (const auto& row : rows) {
+        const int at = static_cast<int>(row.kind);
+        if (!is_kind(at) || seen[static_cast<std::size_t>(at)]++) return false;
+        ++count;
+    }
+    return count == kKindCount;
+}
+
 // --- the kind table ---------------------------------------------------------------------------
 
 /// One kind's row. Each `*_place` column gives the kind's position (0 = first) in one order.

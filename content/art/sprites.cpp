@@ -1,8 +1,10 @@
 #include "content/art/sprites.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "core/kinds.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh.h"
 
@@ -384,9 +386,9 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
 }  // namespace
 
 std::string product_sprite(int kind, int level) {
-    static const char* names[] = {"goose", "goat", "ostrich", "pig", "cow", "horse", "sheep", "chicken"};
-    return std::string("product/") + names[std::clamp(kind, 0, 7)] + "/" +
-           std::to_string(std::clamp(level, 1, 4));
+    std::string name(kind_name(kAllKinds[static_cast<std::size_t>(std::clamp(kind, 0, kKindCount - 1))]));
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return "product/" + name + "/" + std::to_string(std::clamp(level, 1, 4));
 }
 
 Bitmap paint_product(int kind, int level, int size) {
@@ -493,7 +495,7 @@ engine::SpriteSheet register_sprites(engine::RenderAssets& assets, std::vector<E
     const char* glyphs[] = {"pause",    "play",      "settings", "close", "check", "lock",
                             "sound_on", "sound_off", "music",    "shop",  "star"};
     for (int i = 0; i < 11; ++i) sheet.add(std::string("icon/") + glyphs[i], glyph_icon(i));
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < kKindCount; ++k)
         for (int l = 1; l <= 4; ++l) sheet.add(product_sprite(k, l), paint_product(k, l, kProductSpriteSize));
     for (ExtraSprite& e : extra) sheet.add(e.name, std::move(e.image));
     sheet.build(assets, "sprites");

@@ -1,6 +1,6 @@
 // The game's pictures, painted at start-up into one sprite sheet: interface panels and buttons
-// (nine-slice), slider parts, icons (gold, boosters, controls) and the 32 product pictures
-// (8 kinds x 4 levels, each level more precious than the last).
+// (nine-slice), slider parts, icons (gold, boosters, controls) and the product pictures (four
+// levels of each kind, each level more precious than the last).
 #pragma once
 
 #include <string>
@@ -14,8 +14,8 @@ namespace art {
 /// Pixels on a side of every product picture.
 inline constexpr int kProductSpriteSize = 128;
 
-/// Sprite name of a product picture: kind 0..7 in the animal order (Goose, Goat, Ostrich, Pig,
-/// Cow, Horse, Sheep, Chicken), level 1..4.
+/// Sprite name of a product picture: `kind` a place in the kind order (`index_of`), its name in
+/// lower case ("product/goose/1"), level 1..4.
 std::string product_sprite(int kind, int level);
 
 /// A picture painted elsewhere that joins the sheet under its own name.

@@ -31,6 +31,7 @@ constexpr KindCall kCalls[] = {
     {AnimalKind::Sheep, "SheepCall", 0.9, &sound::sheep_call},
     {AnimalKind::Chicken, "ChickenCall", 0.9, &sound::chicken_call},
 };
+static_assert(every_kind_once(kCalls), "every kind's call is named, or its silence");
 
 GameSounds describe() {
     using namespace sound;

@@ -20,6 +20,7 @@
 
 #include "platform/files.h"
 #include "platform/prefs_sqlite.h"
+#include "support/app_script.h"
 #include "support/program_run.h"
 
 namespace {
@@ -122,20 +123,15 @@ TEST_P(CannotSave, ARunThatCannotSaveShowsTheFarmAndChangesNoFileOfTheDataFolder
     const fs::path data = dir / "data", temp = dir / "temp";
     fs::create_directories(data);
     fs::create_directories(temp);
+    // The saved board shows, both products are placed, and the panel closes (its save).
+    const auto place = testing_support::app_script("cannot_save_place");
     {
         auto opening = engine::open_preference_store(data);
         ASSERT_TRUE(opening.persistent()) << opening.message;
-        opening.store->set_ints(
-            {{"Gold", 10}, {"Day", 3}, {"Chicken_paddock", 1}, {"Chicken_count", 3}, {"Chicken_res", 2}});
+        opening.store->set_ints(place.store);
     }
-    write(data / "SavedObjects", R"({"Items": [{"name": "Egg Pair", "price": 50, "parrentIndex": 5}]})");
-    write(data / "analytics.json",
-          R"({"starts": 4, "first_start": "2026-12-01T10:00:00Z", "last_start": "2026-12-30T10:00:00Z"})" "\n");
-    // The saved board shows, both products are placed, and the panel closes (its save).
-    write(dir / "place.pst",
-          "wait 3.5\npress MergeButton\nexpect board.cells.5.name == \"Egg Pair\"\nexpect board.waiting.Chicken == 2\n"
-          "press ProductButton_Chicken\npress ProductButton_Chicken\nexpect board.cells.0.name == \"Egg\"\n"
-          "press CloseMergeButton\nexpect board.open == false\ndump look.json\n");
+    // A saved board, and the start count of four earlier runs.
+    testing_support::put_data_files(place, data);
 
     std::unique_ptr<Holder> holder;
     if (c.held) {
@@ -143,8 +139,8 @@ TEST_P(CannotSave, ARunThatCannotSaveShowsTheFarmAndChangesNoFileOfTheDataFolder
         ASSERT_TRUE(holder->held());
     }
     const auto before = listing(data);
-    auto run = run_with({"--headless", "--seed", "3", "--data-dir", data.string(), "--script",
-                         (dir / "place.pst").string()},
+    auto run = run_with({"--headless", "--seed", place.seed, "--data-dir", data.string(), "--script",
+                         place.file.string()},
                         dir, temp, c.fault ? "PASTURINE_READ_ONLY" : nullptr, c.fault);
     const auto after = listing(data);
     holder.reset();
@@ -159,11 +155,9 @@ TEST_P(CannotSave, ARunThatCannotSaveShowsTheFarmAndChangesNoFileOfTheDataFolder
 
     // The next start, saving again, finds the farm as it was: the saved board and both products
     // still waiting, not the eggs of the run that could not save.
-    write(dir / "look.pst",
-          "wait 3.5\npress MergeButton\nexpect board.cells.5.name == \"Egg Pair\"\nexpect board.cells.0 == null\n"
-          "expect board.waiting.Chicken == 2\n");
-    auto next = run_with({"--headless", "--seed", "3", "--data-dir", data.string(), "--script",
-                          (dir / "look.pst").string()},
+    const auto look = testing_support::app_script("cannot_save_look");
+    auto next = run_with({"--headless", "--seed", look.seed, "--data-dir", data.string(), "--script",
+                          look.file.string()},
                          dir, temp);
     EXPECT_EQ(next.status, 0) << next.errors;
 }

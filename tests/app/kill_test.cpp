@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "core/kinds.h"
 #include "platform/prefs_sqlite.h"
 #include "platform/random.h"
+#include "support/app_script.h"
 #include "support/program_run.h"
 
 namespace {
@@ -54,25 +54,14 @@ TEST(KilledWhileSaving, ANightOfShoppingIsWholeAfterAKillAtAnyCommit) {
     testing_support::TempFolder folder("pasturine-kill-night");
     ASSERT_TRUE(folder.ok());
     const fs::path& dir = folder.path();
-    fs::path script = dir / "night.pst";
-    {
-        std::ofstream out(script);
-        out << "wait 3.5\n"
-               "tap-object GooseBuyPaddockTap\ntap-object GooseBuyAnimalTap\ntap-object GooseBuyAnimalTap\n"
-               "tap-object ChickenBuyAnimalTap\n"
-               "press RewardButton\nwait 2.5\npress RewardButton\nwait 2.5\n"
-               "tap-object PigBuyPaddockTap\ntap-object PigBuyAnimalTap\n"
-               "press ShopButton\npress BuyFeedButton\npress BuyTimeButton\npress BuyFeedButton\n"
-               "press CloseShopButton\n"
-               "tap-object GoatBuyPaddockTap\ntap-object GoatBuyAnimalTap\n";
-    }
+    const auto night = testing_support::app_script("kill_night");
     // The farm before the night: made once, copied for every run.
     const fs::path seeded = dir / "seeded";
     fs::create_directories(seeded);
     {
         auto opening = engine::open_preference_store(seeded);
         ASSERT_TRUE(opening.persistent()) << opening.message;
-        opening.store->set_ints({{"Gold", 100000}, {"Day", 3}, {"Chicken_paddock", 1}, {"Chicken_count", 2}});
+        opening.store->set_ints(night.store);
     }
     auto start_store = engine::open_preference_store(seeded);
     ASSERT_TRUE(start_store.persistent());
@@ -87,7 +76,8 @@ TEST(KilledWhileSaving, ANightOfShoppingIsWholeAfterAKillAtAnyCommit) {
         const std::string at = std::to_string(kill_before_commit);
         setenv("PASTURINE_KILL_BEFORE_COMMIT", at.c_str(), 1);
         pid_t pid = testing_support::start_program(
-            {"--headless", "--seed", "3", "--data-dir", data.string(), "--script", script.string()}, dir);
+            {"--headless", "--seed", night.seed, "--data-dir", data.string(), "--script", night.file.string()},
+            dir);
         unsetenv("PASTURINE_KILL_BEFORE_COMMIT");
         EXPECT_GT(pid, 0);
         if (kill_after_ms > 0) {
@@ -129,23 +119,18 @@ TEST(KilledWhileSaving, TheStoreAlwaysOpensAndEveryPurchaseIsWholeOrAbsent) {
     testing_support::TempFolder folder("pasturine-kill");
     ASSERT_TRUE(folder.ok());
     const fs::path& dir = folder.path();
-    fs::path script = dir / "buy.pst";
-    {
-        std::ofstream out(script);
-        out << "wait 3.5\npress ShopButton\n";  // once the shop's button has slid in
-        for (int i = 0; i < 2000; ++i) out << "press BuyFeedButton\n";
-    }
+    const auto buy = testing_support::app_script("kill_buy");  // as many feed packs as the run lasts for
     const int start_gold = 10'000'000;
     const int price = content::booster_prices().Feed_bust_price;
     engine::Random rng(42);
     int rounds_that_saved = 0;
     for (int round = 0; round < 12; ++round) {
-        std::vector<std::string> args = {"--headless", "--seed", "3", "--data-dir", dir.string(),
-                                         "--script", script.string()};
+        std::vector<std::string> args = {"--headless", "--seed", buy.seed, "--data-dir", dir.string(),
+                                         "--script", buy.file.string()};
         if (round == 0) {
-            for (const char* p : {"Gold=10000000", "Day=3"}) {
+            for (const auto& [key, value] : buy.store) {
                 args.push_back("--pref");
-                args.push_back(p);
+                args.push_back(key + "=" + std::to_string(value));
             }
         }
         pid_t pid = testing_support::start_program(args, dir);

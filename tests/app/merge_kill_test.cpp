@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -16,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/prefs_sqlite.h"
+#include "support/app_script.h"
 #include "support/program_run.h"
 
 namespace {
@@ -28,44 +28,28 @@ int wait_for(pid_t pid) {
     return status;
 }
 
-void write(const fs::path& file, const std::string& text) {
-    std::ofstream out(file);
-    out << text;
-}
-
-// Two eggs placed, merged and sold, with one more waiting that is placed and left on the board.
-const char* const kSell =
-    "wait 3.5\npress MergeButton\npress ProductButton_Chicken\npress ProductButton_Chicken\n"
-    "drag MergeCell1 MergeCell0\ndrag MergeCell0 SellButton\npress ProductButton_Chicken\n"
-    "press CloseMergeButton\n";
-// The same, waiting after the sale long enough for the notice to retry a failed write.
-const char* const kSellAndWait =
-    "wait 3.5\npress MergeButton\npress ProductButton_Chicken\npress ProductButton_Chicken\n"
-    "drag MergeCell1 MergeCell0\ndrag MergeCell0 SellButton\nwait 3.5\npress ProductButton_Chicken\n"
-    "press CloseMergeButton\n";
-
 struct Sweep {
     int finished = 0;     // the first kill number the script outlived
     int first_after = 0;  // the first kill number after which the sale was found whole
     int sold = 0, unsold = 0;
 };
 
-/// Runs `script` on a fresh copy of the seeded folder once for every commit of the store, killed
-/// just before that commit, and checks what the next start shows.
+/// Runs the sale `script` (kill_sell or kill_sell_and_wait) on a fresh copy of the seeded folder
+/// once for every commit of the store, killed just before that commit, and checks what the next
+/// start (kill_sell_look) shows.
 ///   `seed`        prepares the data folder of each round (the store is seeded already)
 ///   `fail_commit` the attempt to commit that fails once (0: none)
 Sweep sweep(const fs::path& dir, const char* script, const std::function<void(const fs::path&)>& seed,
             int fail_commit) {
-    write(dir / "sell.pst", script);
-    write(dir / "look.pst", "wait 3.5\npress MergeButton\ndump look.json\n");
+    const auto sell = testing_support::app_script(script);
+    const auto look = testing_support::app_script("kill_sell_look");
     const fs::path seeded = dir / "seeded";
     fs::remove_all(seeded);
     fs::create_directories(seeded);
     {
         auto opening = engine::open_preference_store(seeded);
         EXPECT_TRUE(opening.persistent()) << opening.message;
-        opening.store->set_ints(
-            {{"Gold", 10}, {"Day", 3}, {"Chicken_paddock", 1}, {"Chicken_count", 3}, {"Chicken_res", 3}});
+        opening.store->set_ints(sell.store);
     }
 
     Sweep s;
@@ -76,9 +60,8 @@ Sweep sweep(const fs::path& dir, const char* script, const std::function<void(co
         seed(data);
         setenv("PASTURINE_KILL_BEFORE_COMMIT", std::to_string(n).c_str(), 1);
         if (fail_commit) setenv("PASTURINE_FAIL_COMMIT", std::to_string(fail_commit).c_str(), 1);
-        pid_t pid = testing_support::start_program({"--headless", "--seed", "3", "--data-dir", data.string(),
-                                                    "--script", (dir / "sell.pst").string()},
-                                                   dir);
+        pid_t pid = testing_support::start_program(
+            {"--headless", "--seed", sell.seed, "--data-dir", data.string(), "--script", sell.file.string()}, dir);
         unsetenv("PASTURINE_KILL_BEFORE_COMMIT");
         unsetenv("PASTURINE_FAIL_COMMIT");
         EXPECT_GT(pid, 0);
@@ -91,9 +74,8 @@ Sweep sweep(const fs::path& dir, const char* script, const std::function<void(co
 
         // The next start, as the player sees it.
         fs::remove(dir / "look.json");
-        pid = testing_support::start_program({"--headless", "--seed", "3", "--data-dir", data.string(),
-                                              "--script", (dir / "look.pst").string()},
-                                             dir);
+        pid = testing_support::start_program(
+            {"--headless", "--seed", look.seed, "--data-dir", data.string(), "--script", look.file.string()}, dir);
         EXPECT_GT(pid, 0);
         if (pid <= 0) break;
         status = wait_for(pid);
@@ -131,14 +113,14 @@ void nothing(const fs::path&) {}
 TEST(KilledWhileSelling, TheNextStartHoldsTheSaleWholeOrNotAtAll) {
     testing_support::TempFolder folder("pasturine-kill-sale");
     ASSERT_TRUE(folder.ok());
-    sweep(folder.path(), kSell, nothing, 0);
+    sweep(folder.path(), "kill_sell", nothing, 0);
 }
 
 TEST(KilledWhileSelling, AFolderInTheBoardFilesPlaceChangesNothingOfThat) {
     testing_support::TempFolder folder("pasturine-kill-sale-folder");
     ASSERT_TRUE(folder.ok());
     sweep(
-        folder.path(), kSell,
+        folder.path(), "kill_sell",
         [](const fs::path& data) { fs::create_directories(data / "SavedObjects" / "kept"); }, 0);
 }
 
@@ -146,7 +128,7 @@ TEST(KilledWhileSelling, AFailedAndRetriedStoreWriteChangesNothingOfThat) {
     testing_support::TempFolder folder("pasturine-kill-sale-retried");
     ASSERT_TRUE(folder.ok());
     // The sale's own commit is the one before the first kill that finds the sale whole.
-    Sweep plain = sweep(folder.path(), kSellAndWait, nothing, 0);
+    Sweep plain = sweep(folder.path(), "kill_sell_and_wait", nothing, 0);
     ASSERT_GT(plain.first_after, 1);
-    sweep(folder.path(), kSellAndWait, nothing, plain.first_after - 1);
+    sweep(folder.path(), "kill_sell_and_wait", nothing, plain.first_after - 1);
 }

@@ -63,3 +63,35 @@ TEST(KindTable, TheFeedAndCatalogueEnumerationsFollowTheirColumns) {
     EXPECT_EQ(static_cast<int>(Type::Chicken), 0);
     EXPECT_EQ(static_cast<int>(Feed_buster::FeedType::Goose), 0);
 }
+
+// Content's tables by kind (tunings, paddock places, calls) are sized by the kind count; a row
+// left out is filled with a zero row, which names the first kind a second time.
+TEST(KindTable, ATableOfRowsByKindMustNameEveryKindOnce) {
+    struct Row {
+        AnimalKind kind;
+    };
+    PerKind<Row> usual{}, whole{};
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        usual[i].kind = kAllKinds[i];
+        whole[i].kind = kAllKinds[kAllKinds.size() - 1 - i];
+    }
+    PerKind<Row> row_short = usual;
+    row_short.back() = Row{};  // as a list one row short leaves it
+    PerKind<Row> twice = whole;
+    twice[0] = twice[1];
+    PerKind<Row> outside = whole;
+    outside[2].kind = static_cast<AnimalKind>(kKindCount);
+    const std::vector<Row> one_too_many(whole.begin(), whole.end() - 1);
+    struct Case {
+        const char* what;
+        bool named, expected;
+    } cases[] = {
+        {"every kind", every_kind_once(usual), true},
+        {"every kind, in another order", every_kind_once(whole), true},
+        {"a row short", every_kind_once(row_short), false},
+        {"a kind twice", every_kind_once(twice), false},
+        {"a value that is no kind", every_kind_once(outside), false},
+        {"a kind missing from a shorter list", every_kind_once(one_too_many), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.named, c.expected) << c.what;
+}
