@@ -1,4 +1,5 @@
 #include "app/event_pump.h"
+#include "content/farm_rooms.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,5 @@
 #include "app/scenario.h"
+#include "content/farm_rooms.h"
 
 #include <cstdio>
 #include <cmath>

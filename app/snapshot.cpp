@@ -1,4 +1,5 @@
 #include "app/snapshot.h"
+#include "content/farm_rooms.h"
 
 #include <charconv>
 

@@ -4,6 +4,8 @@
 #include "save/farm_core.h"
 #include "save/saved_keys.h"
 
+namespace farm {
+
 void Music::on_create() {
     _instance = this;
     bool on = saved_keys::is_on(engine().prefs(), saved_keys::MusicOn);
@@ -48,3 +50,5 @@ void Music::SwitchOn() {
     _audioSource->set_enabled(true);
     if (_audioSource->loop && _audioSource->clip) _audioSource->play();
 }
+
+}  // namespace farm

@@ -8,6 +8,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 struct FarmCore;
 
 class Music : public engine::Component {
@@ -51,3 +53,5 @@ private:
     Subscription finish_shown_;
     Subscription night_fell_;
 };
+
+}  // namespace farm

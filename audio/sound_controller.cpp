@@ -6,6 +6,8 @@
 #include "save/farm_core.h"
 #include "save/saved_keys.h"
 
+namespace farm {
+
 void SoundController::on_create() {
     _instance = this;
     if (_audioSource) _audioSource->set_enabled(saved_keys::is_on(engine().prefs(), saved_keys::SoundOn));
@@ -30,3 +32,5 @@ void SoundController::SoundStatus(bool isOn) {
     for (auto& dog : dogs)
         if (dog) dog->SoundIsOn = isOn;
 }
+
+}  // namespace farm

@@ -10,6 +10,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class AnimalPaddock;
 class Dogs_Patroling;
 struct FarmCore;
@@ -72,3 +74,5 @@ private:
 
     std::vector<Subscription> board_sounds_;
 };
+
+}  // namespace farm

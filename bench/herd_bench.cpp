@@ -26,6 +26,8 @@
 #include "platform/scene_manager.h"
 #include "save/saved_keys.h"
 
+using namespace farm;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -14,6 +14,8 @@
 #include "platform/random.h"
 #include "platform/scene_manager.h"
 
+using namespace farm;
+
 using namespace engine;
 
 namespace {

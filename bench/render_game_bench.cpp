@@ -26,6 +26,8 @@
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 
+using namespace farm;
+
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include "content/farm_rooms.h"
 
 #include "core/kinds.h"
 #include "path_test/animal_settings.h"

@@ -5,6 +5,7 @@
 // how far one scare drives them. A scare run should carry an animal standing a few metres before
 // its gate well inside (the inside is 8 m deep), and no scare run should cross the whole field.
 #include <array>
+#include "content/farm_rooms.h"
 
 #include "content/layers.h"
 #include "content/scenes.h"

@@ -1,4 +1,5 @@
 #include "content/audio_setup.h"
+#include "content/farm_rooms.h"
 
 #include <string_view>
 

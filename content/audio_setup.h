@@ -3,10 +3,13 @@
 #pragma once
 
 #include "platform/scene.h"
+#include "content/farm_rooms.h"
 
+namespace farm {
 class Container;
 class Music;
 class SoundController;
+}  // namespace farm
 
 namespace content {
 

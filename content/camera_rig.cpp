@@ -1,4 +1,5 @@
 #include "content/camera_rig.h"
+#include "content/farm_rooms.h"
 
 #include <optional>
 

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "platform/scene.h"
+#include "content/farm_rooms.h"
 
+namespace farm {
 class CameraAnimation;
 class Container;
 class Game_controller;
 class InputDetect;
+}  // namespace farm
 
 namespace content {
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include "content/farm_rooms.h"
 
 #include "core/economy_assets.h"
 #include "core/kinds.h"

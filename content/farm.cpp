@@ -1,6 +1,7 @@
 // The farm itself: the field with its grazing areas, the water and the farmhouse, and the eight
 // paddocks with their fences and gates.
 #include "content/farm.h"
+#include "content/farm_rooms.h"
 
 #include <cmath>
 #include <string>

@@ -2,15 +2,18 @@
 #pragma once
 
 #include "content/farm_layout.h"
+#include "content/farm_rooms.h"
 #include "platform/nav/nav_world.h"
 #include <vector>
 
 #include "platform/scene.h"
 
+namespace farm {
 class AnimalPaddock;
 class Container;
 class Dogs_Patroling;
 class Game_controller;
+}  // namespace farm
 
 namespace content {
 

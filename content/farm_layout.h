@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include "content/farm_rooms.h"
 
 #include "core/kinds.h"
 #include "platform/math.h"

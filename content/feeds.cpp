@@ -3,6 +3,7 @@
 // catches it), lets them eat within a metre or so of the sack, and lasts long enough to hold
 // them while the player herds the others.
 #include "content/feeds.h"
+#include "content/farm_rooms.h"
 
 #include <array>
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/kinds.h"
+#include "content/farm_rooms.h"
 #include "platform/scene.h"
 
 namespace content {

@@ -1,4 +1,5 @@
 #include "content/game_services.h"
+#include "content/farm_rooms.h"
 
 #include <cstdlib>
 

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <string>
+#include "content/farm_rooms.h"
 
 #include "platform/math.h"
 #include "platform/scene.h"
 
+namespace farm {
 class Container;
 class ShareButton;
+}  // namespace farm
 
 namespace content {
 

@@ -1,4 +1,5 @@
 #include "content/merge_panel.h"
+#include "content/farm_rooms.h"
 
 #include <array>
 #include <string>

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "merge/type_of_objects.h"
+#include "content/farm_rooms.h"
 #include "platform/scene.h"
 
+namespace farm {
 class Container;
 class Game_controller;
 class MergeUI;
 class SwitchButton;
+}  // namespace farm
 
 namespace content {
 

@@ -2,6 +2,7 @@
 // in each step, and a finger points at the control it is about; the last step thanks the player
 // over the board, with an OK that closes the panel.
 #include "content/merge_panel.h"
+#include "content/farm_rooms.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 // shed behind it, six agents in a row at the near edge, four stand-alone animals in the middle,
 // and three buttons.
 #include "content/path_test_scene.h"
+#include "content/farm_rooms.h"
 
 #include <algorithm>
 #include <array>

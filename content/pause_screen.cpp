@@ -1,4 +1,5 @@
 #include "content/pause_screen.h"
+#include "content/farm_rooms.h"
 
 #include "audio/music.h"
 #include "audio/sound_controller.h"

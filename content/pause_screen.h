@@ -2,12 +2,15 @@
 #pragma once
 
 #include "platform/scene.h"
+#include "content/farm_rooms.h"
 
+namespace farm {
 class CameraMove;
 class InputDetect;
 class Music;
 class Pause_Ui;
 class SoundController;
+}  // namespace farm
 
 namespace content {
 

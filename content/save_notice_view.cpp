@@ -1,4 +1,5 @@
 #include "content/save_notice_view.h"
+#include "content/farm_rooms.h"
 
 #include "content/ui_kit.h"
 #include "ui/save_notice.h"

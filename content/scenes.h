@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/scene.h"
+#include "content/farm_rooms.h"
 #include "platform/scene_manager.h"
 #include "core/kinds.h"
 

@@ -5,9 +5,12 @@
 #pragma once
 
 #include "platform/scene.h"
+#include "content/farm_rooms.h"
 
+namespace farm {
 class Container;
 class Game_controller;
+}  // namespace farm
 
 namespace content {
 

@@ -1,6 +1,7 @@
 // The how-to-play pages: herding, gates, boosters, merging and selling, each a picture and a few
 // words a child can follow.
 #include "content/tutorial_pages.h"
+#include "content/farm_rooms.h"
 
 #include <string>
 

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "platform/scene.h"
+#include "content/farm_rooms.h"
 
+namespace farm {
 class CameraMove;
 class InputDetect;
 class Pause_Ui;
 class Tutorial;
+}  // namespace farm
 
 namespace content {
 

@@ -10,6 +10,8 @@
 
 #include "core/first_days.h"
 
+namespace farm {
+
 struct DayOpening {
     /// Shows the tap hint once the opening flight has shown the farm.
     std::function<void()> AcivateFingerTutorial;
@@ -21,3 +23,5 @@ struct DayOpening {
     std::function<void()> StartFirstDayTutor;
     std::function<void()> StartSecondDayTutor_1;
 };
+
+}  // namespace farm

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace farm {
+
 struct DayView {
     /// Whether a day is running now.
     std::function<bool()> DayIsActive;
@@ -18,3 +20,5 @@ struct DayView {
         if (CheckClosedPaddocks) CheckClosedPaddocks();
     }
 };
+
+}  // namespace farm

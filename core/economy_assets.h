@@ -4,6 +4,8 @@
 
 #include "core/kinds.h"
 
+namespace farm {
+
 /// Holds eight ints named after the kinds, and reads one by kind.
 struct PerKindValues {
     int Goose = 0, Goat = 0, Ostrich = 0, Pig = 0, Cow = 0, Horse = 0, Sheep = 0, Chicken = 0;
@@ -40,3 +42,5 @@ struct Farm_numbers {
     /// Gold one grant of the manager screen pays.
     int grant = 0;
 };
+
+}  // namespace farm

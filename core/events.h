@@ -23,6 +23,8 @@
 
 #include "core/kinds.h"
 
+namespace farm {
+
 /// Keeps a handler subscribed while it lives; move-only.
 class Subscription {
   public:
@@ -203,3 +205,5 @@ using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought
                             NightViewOpened, ShopToggled, FirstNightGrantTaken, BoosterPanelShown,
                             TimeBoosterUsed, FeedDropped, MergeIntroAsked, DayTimerReleased, BoardSaved,
                             ProductSold, BoardObjectsMet, BoardObjectsMerged, ProductsAllPlaced>;
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include "platform/math.h"
 
+namespace farm {
+
 namespace {
 int saturating_sum(const PerKind<int>& values) {
     int n = 0;
@@ -16,3 +18,5 @@ int FarmState::total_animals() const {
 int FarmState::total_products() const {
     return saturating_sum(res);
 }
+
+}  // namespace farm

@@ -14,6 +14,8 @@
 
 #include "core/kinds.h"
 
+namespace farm {
+
 /// The game's four modes: the manager mode between days, the day itself, the finish screen and
 /// the result screen.
 enum class FarmMode : int { InMenu = 0, Ingame = 1, Finish = 2, Result = 3 };
@@ -42,3 +44,5 @@ struct FarmState {
     int total_animals() const;
     int total_products() const;
 };
+
+}  // namespace farm

@@ -7,6 +7,8 @@
 #include "platform/math.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class FeedPlacement : public engine::Component {
   public:
     /// Moves the feed being placed to a point of the field (while it is dragged).
@@ -22,3 +24,5 @@ class FeedPlacement : public engine::Component {
     /// Hides or shows the feed being placed.
     virtual void SetFeedVisible(bool visible) = 0;
 };
+
+}  // namespace farm

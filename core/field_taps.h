@@ -10,9 +10,13 @@ namespace engine {
 class SceneObject;
 }
 
+namespace farm {
+
 struct FieldTaps {
     /// A manager-mode tap hit this object.
     std::function<void(engine::SceneObject&)> TappedInManagerMode;
     /// A feed booster was set down on the field.
     std::function<void()> FeedPlaced;
 };
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace farm {
+
 namespace {
 
 using Guide = FirstDays::Guide;
@@ -134,3 +136,5 @@ bool FirstDays::allows(Allow a) const {
         if (is_on(step, progress_) && (step.allows & bit(a))) return true;
     return false;
 }
+
+}  // namespace farm

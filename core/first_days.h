@@ -21,6 +21,8 @@
 #include <span>
 #include <string_view>
 
+namespace farm {
+
 class FirstDays {
 public:
     /// The shop walkthrough's pages, by what each asks of the player.
@@ -126,3 +128,5 @@ public:
 private:
     Progress progress_;
 };
+
+}  // namespace farm

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace farm {
+
 enum class AnimalKind : int {
     Goose = 0,
     Goat = 1,
@@ -163,3 +165,5 @@ static_assert(
 static_assert(is_order(&KindRow::feed_place) && is_order(&KindRow::catalogue_place) &&
                   is_order(&KindRow::lookup_place) && is_order(&KindRow::products_load_place),
               "each order of the kind table places every kind once");
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include "herd/animal_paddock.h"
 
+namespace farm {
+
 AnimalPaddock* Container::paddock(AnimalKind kind) const {
     return (this->*paddock_fields[kind_index(kind)]).get();
 }
@@ -24,3 +26,5 @@ std::vector<AnimalPaddock*> Container::paddocks() const {
         if (AnimalPaddock* p = paddock(k)) out.push_back(p);
     return out;
 }
+
+}  // namespace farm

@@ -7,6 +7,8 @@
 #include "core/economy_assets.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class AnimalPaddock;
 class Result_ui;
 class Finish_Ui;
@@ -99,3 +101,5 @@ inline constexpr KindFields<Container, const engine::Template*> Container::prefa
 
 static_assert(every_field_named(Container::paddock_fields));
 static_assert(every_field_named(Container::prefab_fields));
+
+}  // namespace farm

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace farm {
+
 namespace {
 
 float smoothstep(float a, float b, float x) {
@@ -50,3 +52,5 @@ void Daylight::apply() {
     float strength = 0.55f + 0.5f * smoothstep(-2.f, 25.f, sun_elevation());
     light->intensity = 0.35f + (strength - 0.35f) * d;
 }
+
+}  // namespace farm

@@ -6,6 +6,8 @@
 #include "platform/render/scene_render.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Daylight : public engine::Component {
   public:
     /// 0 at night, 1 in full day.
@@ -39,3 +41,5 @@ class Daylight : public engine::Component {
     float low_sun() const;
     void apply();
 };
+
+}  // namespace farm

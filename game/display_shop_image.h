@@ -3,6 +3,8 @@
 
 #include "platform/scene.h"
 
+namespace farm {
+
 class DisplayShopImage : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> BuyPaddock_panel;
@@ -20,3 +22,5 @@ private:
         if (MaxAnimalCount_panel) MaxAnimalCount_panel->set_active(max);
     }
 };
+
+}  // namespace farm

@@ -23,6 +23,8 @@
 #include "ui/result_ui.h"
 #include "ui/switch_button.h"
 
+namespace farm {
+
 namespace {
 
 template <class T>
@@ -261,3 +263,5 @@ void Game_controller::DisplayActive_inactive_paddock() {
     if (Manager_panel* m = container->Manager_panel_.get())
         for (AnimalPaddock* p : container->paddocks()) m->DisplayManagerPanel(*p);
 }
+
+}  // namespace farm

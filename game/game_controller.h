@@ -18,6 +18,8 @@
 #include "save/farm_commands.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 class Game_controller : public engine::Component {
 public:
     using State = FarmMode;
@@ -180,3 +182,5 @@ private:
 static_assert(kKindCount == 8, "every kind has its named count, product and loss fields in Game_controller");
 
 const char* state_name(Game_controller::State s);
+
+}  // namespace farm

@@ -9,6 +9,8 @@
 #include "ui/manager_ui.h"
 #include "ui/result_ui.h"
 
+namespace farm {
+
 void Game_controller::StartgDay() {
     OpenGate();
     for (AnimalPaddock* p : container->paddocks()) p->MoveAnimalsToWalkingZone(container->RandomPoints);
@@ -127,3 +129,5 @@ void Game_controller::AcivateFingerTutorial() {
 void Game_controller::TutorialAnimation(bool isActive) {
     if (MergeAnim) MergeAnim->set_active(isActive);
 }
+
+}  // namespace farm

@@ -14,6 +14,8 @@
 #include "ui/action_feedback.h"
 #include "ui/switch_button.h"
 
+namespace farm {
+
 namespace {
 
 void sound_buy(Container& c) {
@@ -158,3 +160,5 @@ void Game_controller::GoldForSellRessources(int value, bool withSafe) {
         Save::SaveStats();
     }
 }
+
+}  // namespace farm

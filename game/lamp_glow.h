@@ -4,6 +4,8 @@
 #include "platform/render/scene_render.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class LampGlow : public engine::Component {
   public:
     engine::Ref<engine::Light> light;
@@ -12,3 +14,5 @@ class LampGlow : public engine::Component {
     void on_enable() override { on_late_update(); }
     void on_late_update() override;
 };
+
+}  // namespace farm

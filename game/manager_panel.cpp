@@ -6,6 +6,8 @@
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
 
+namespace farm {
+
 Manager_panel::KindView Manager_panel::view(AnimalKind kind) {
     std::size_t i = kind_index(kind);
     return {&(this->*price_text_fields[i]), &(this->*paddock_price_text_fields[i]),
@@ -45,3 +47,5 @@ void Manager_panel::AnimalsCount(const PerKind<int>& counts) {
 void Manager_panel::ResetAll() {
     engine().prefs().delete_all();
 }
+
+}  // namespace farm

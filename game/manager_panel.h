@@ -8,6 +8,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class AnimalPaddock;
 class DisplayShopImage;
 
@@ -84,3 +86,5 @@ static_assert(every_field_named(Manager_panel::paddock_price_text_fields));
 static_assert(every_field_named(Manager_panel::count_text_fields));
 static_assert(every_field_named(Manager_panel::panel_fields));
 static_assert(every_field_named(Manager_panel::count_fields));
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include "game/game_controller.h"
 
+namespace farm {
+
 void ShopInGame::BuyAnimal() {
     if (!gameController) return;
     if (isPaddock)
@@ -9,3 +11,5 @@ void ShopInGame::BuyAnimal() {
     else
         gameController->BuyAnimal(index_of(type));
 }
+
+}  // namespace farm

@@ -4,6 +4,8 @@
 #include "core/kinds.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Game_controller;
 
 class ShopInGame : public engine::Component {
@@ -15,3 +17,5 @@ public:
 
     void BuyAnimal();
 };
+
+}  // namespace farm

@@ -3,6 +3,8 @@
 #include "audio/music.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 void Sun::on_start() {
     if (!core) return;
     daylight_ = core->events.subscribe<DaylightCame>([this](const DaylightCame&) { SunStart(); });
@@ -32,3 +34,5 @@ engine::Task Sun::LampsCondition(bool isOn) {
         if (lamp) lamp->set_enabled(isOn);
     if (!isOn && music) music->DayIsOn();
 }
+
+}  // namespace farm

@@ -12,6 +12,8 @@
 #include "platform/render/scene_render.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 struct FarmCore;
 class Music;
 
@@ -42,3 +44,5 @@ private:
     Subscription daylight_;
     Subscription day_run_ended_;
 };
+
+}  // namespace farm

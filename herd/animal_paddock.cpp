@@ -14,6 +14,8 @@
 #include "platform/physics/collider.h"
 #include "save/saved_keys.h"
 
+namespace farm {
+
 namespace {
 
 template <class T>
@@ -271,3 +273,5 @@ void AnimalPaddock::SoundStatus(bool isOn) {
     for (auto& a : Out_Side_animals)
         if (a) a->soundIsOn = isOn;
 }
+
+}  // namespace farm

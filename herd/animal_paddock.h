@@ -11,6 +11,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class Door;
 class Player;
 class RandomPoint;
@@ -90,3 +92,5 @@ class AnimalPaddock : public engine::Component {
     void WriteLabel();
     void SetGateLayer(int layer);
 };
+
+}  // namespace farm

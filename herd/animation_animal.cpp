@@ -1,5 +1,7 @@
 #include "herd/animation_animal.h"
 
+namespace farm {
+
 void Animation_animal::on_start() {
     if (auto* a = object().get<engine::Animator>()) _animator = a;
 }
@@ -50,3 +52,5 @@ void Animation_animal::Eat_Animation() {
     isIdle = false;
     isEating = true;
 }
+
+}  // namespace farm

@@ -6,6 +6,8 @@
 #include "platform/animator.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Animation_animal : public engine::Component {
   public:
     /// May be set by the template; looked up on the same object at first run.
@@ -25,3 +27,5 @@ class Animation_animal : public engine::Component {
   private:
     void Play(bool run, bool walk, bool eating);
 };
+
+}  // namespace farm

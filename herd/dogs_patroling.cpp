@@ -4,6 +4,8 @@
 #include "platform/engine.h"
 #include "save/saved_keys.h"
 
+namespace farm {
+
 namespace {
 /// A chase that has not come this much nearer its end for `kStalledSeconds`, within
 /// `kReachMargin` and two body radii of it, has come as near as it can: the spot lies where the
@@ -103,3 +105,5 @@ void Dogs_Patroling::EnemyComing(engine::Transform& pos) {
     if (anim) anim->Run_Animation();
     if (SoundIsOn && _audio) _audio->play();
 }
+
+}  // namespace farm

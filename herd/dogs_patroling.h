@@ -12,6 +12,8 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Animation_animal;
 
 class Dogs_Patroling : public engine::Component {
@@ -75,3 +77,5 @@ class Dogs_Patroling : public engine::Component {
     float chase_best_ = 0.f;
     float chase_stalled_ = 0.f;
 };
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include "platform/nav/nav_obstacle.h"
 
+namespace farm {
+
 void Door::SetLeaves(bool open) {
     for (auto& a : anim)
         if (a) a->set_bool("isOpen", open);
@@ -34,3 +36,5 @@ void Door::EnableColision(bool on) {
             if (auto* obstacle = a->object().get<engine::NavObstacle>()) obstacle->set_enabled(on);
     obstacles_on = on;
 }
+
+}  // namespace farm

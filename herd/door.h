@@ -7,6 +7,8 @@
 #include "platform/animator.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Door : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> MainDoor;
@@ -27,3 +29,5 @@ class Door : public engine::Component {
   private:
     void SetLeaves(bool open);
 };
+
+}  // namespace farm

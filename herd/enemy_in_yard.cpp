@@ -4,6 +4,8 @@
 #include "herd/player.h"
 #include "platform/engine.h"
 
+namespace farm {
+
 void EnemyInYard::on_trigger_enter(engine::Collider& other) {
     Player* animal = other.object().get<Player>();
     if (!animal) return;
@@ -18,3 +20,5 @@ void EnemyInYard::on_trigger_enter(engine::Collider& other) {
 void EnemyInYard::on_trigger_exit(engine::Collider& other) {
     if (Player* animal = other.object().get<Player>()) animal->canFear = true;
 }
+
+}  // namespace farm

@@ -8,6 +8,8 @@
 #include "platform/physics/collider.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Dogs_Patroling;
 
 class EnemyInYard : public engine::Component {
@@ -18,3 +20,5 @@ class EnemyInYard : public engine::Component {
     void on_trigger_enter(engine::Collider& other) override;
     void on_trigger_exit(engine::Collider& other) override;
 };
+
+}  // namespace farm

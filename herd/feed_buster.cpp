@@ -6,6 +6,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
+namespace farm {
+
 Player::AnimalType Feed_buster::kind_of(FeedType type) {
     return kinds_in_order(&KindRow::feed_place)[static_cast<std::size_t>(type)];
 }
@@ -69,3 +71,5 @@ void Feed_buster::on_trigger_exit(engine::Collider& other) {
     std::erase_if(eatingAnimals, [animal](const engine::Ref<Player>& a) { return a.get() == animal; });
     animal->FinishEating();
 }
+
+}  // namespace farm

@@ -11,6 +11,8 @@
 #include "platform/physics/collider.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Feed_buster : public engine::Component {
   public:
     /// The feed's own order of the kinds (the kind table's feed column).
@@ -52,3 +54,5 @@ class Feed_buster : public engine::Component {
     /// The feed type that draws `type`.
     static FeedType feed_for(Player::AnimalType type);
 };
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace farm {
+
 void GateLeafSwing::on_start() {
     if (!animator)
         if (auto* a = object().get<engine::Animator>()) animator = a;
@@ -20,3 +22,5 @@ void GateLeafSwing::Apply() {
     float u = openness * openness * (3.f - 2.f * openness);
     transform().local_rotation = engine::yaw_rotation(closed_yaw + (open_yaw - closed_yaw) * u);
 }
+
+}  // namespace farm

@@ -6,6 +6,8 @@
 #include "platform/animator.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class GateLeafSwing : public engine::Component {
   public:
     engine::Ref<engine::Animator> animator;
@@ -23,3 +25,5 @@ class GateLeafSwing : public engine::Component {
   private:
     void Apply();
 };
+
+}  // namespace farm

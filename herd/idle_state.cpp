@@ -4,8 +4,10 @@
 #include "herd/player.h"
 #include "platform/engine.h"
 
+namespace farm {
+
 void IdleState::Enter() {
-    ::Player& p = Player();
+    farm::Player& p = Player();
     if (p._animation) {
         if (p.IsEating)
             p._animation->Eat_Animation();
@@ -17,8 +19,10 @@ void IdleState::Enter() {
 }
 
 void IdleState::Update() {
-    ::Player& p = Player();
+    farm::Player& p = Player();
     if (p.IsEating) return;
     timer += p.clock().frame_time();
     if (timer > timeToStay) p.SwitchState(this);
 }
+
+}  // namespace farm

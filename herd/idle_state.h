@@ -4,6 +4,8 @@
 
 #include "herd/state.h"
 
+namespace farm {
+
 class IdleState : public State {
   public:
     using State::State;
@@ -16,3 +18,5 @@ class IdleState : public State {
     void Enter() override;
     void Update() override;
 };
+
+}  // namespace farm

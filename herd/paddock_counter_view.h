@@ -6,6 +6,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class PaddockCounterView : public engine::Component {
   public:
     engine::Ref<AnimalPaddock> paddock;
@@ -15,3 +17,5 @@ class PaddockCounterView : public engine::Component {
         if (counter) counter->set_enabled(paddock && paddock->isActive);
     }
 };
+
+}  // namespace farm

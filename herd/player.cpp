@@ -6,6 +6,8 @@
 #include "platform/log.h"
 #include "save/saved_keys.h"
 
+namespace farm {
+
 namespace {
 /// An eating animal this close to its feed stops running and eats.
 constexpr float kAtFeed = 0.4f;
@@ -257,3 +259,5 @@ void Player::ResetAnimal() {
 void Player::StartPatroling() {
     if (_sm) SwitchState(_IdleState.get());
 }
+
+}  // namespace farm

@@ -21,6 +21,8 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Animation_animal;
 class RandomPoint;
 
@@ -146,3 +148,5 @@ class Player : public engine::Component {
     float way_best_ = 0.f;
     float way_stalled_ = 0.f;
 };
+
+}  // namespace farm

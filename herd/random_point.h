@@ -3,6 +3,8 @@
 
 #include "platform/scene.h"
 
+namespace farm {
+
 class RandomPoint : public engine::Component {
   public:
     float SphereRadius = 1.f;
@@ -10,3 +12,5 @@ class RandomPoint : public engine::Component {
     /// A point of the disc on the ground (height 0); points near the centre are likelier.
     engine::Vec3 GetRandomPoint();
 };
+
+}  // namespace farm

@@ -5,6 +5,8 @@
 #include "herd/animation_animal.h"
 #include "herd/player.h"
 
+namespace farm {
+
 namespace {
 /// A turn lasts until more than this many seconds have passed.
 constexpr float kTurnSeconds = 0.3f;
@@ -12,10 +14,10 @@ constexpr float kTurnSeconds = 0.3f;
 constexpr float kAlreadyAway = 165.f;
 }  // namespace
 
-RotateState::RotateState(::Player& player) : State(player), rotateSpeed(0.1f) {}
+RotateState::RotateState(farm::Player& player) : State(player), rotateSpeed(0.1f) {}
 
 void RotateState::Enter() {
-    ::Player& p = Player();
+    farm::Player& p = Player();
     timer = 0.f;
     if (p._animation) p._animation->Idle_Animation();
     if (!p.dayIsActive && p.IsFearing) CheckAngleToRotateFromFear();
@@ -24,7 +26,7 @@ void RotateState::Enter() {
 void RotateState::Exit() {}
 
 void RotateState::CheckAngleToRotateFromFear() {
-    ::Player& p = Player();
+    farm::Player& p = Player();
     engine::Vec3 pos = p.transform().position();
     engine::Vec3 tap = p.pointFromFear ? p.pointFromFear->position() : pos;
     engine::Vec3 d(tap.x - pos.x, 0.f, tap.z - pos.z);
@@ -34,7 +36,7 @@ void RotateState::CheckAngleToRotateFromFear() {
 }
 
 void RotateState::Update() {
-    ::Player& p = Player();
+    farm::Player& p = Player();
     engine::Transform& t = p.transform();
     timer += p.clock().frame_time();
     if (p.dayIsActive) {
@@ -53,3 +55,5 @@ void RotateState::Update() {
     t.set_rotation(engine::blend(t.rotation(), target, rotateSpeed));
     if (timer > kTurnSeconds) p.SwitchState(this);
 }
+
+}  // namespace farm

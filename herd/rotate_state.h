@@ -5,9 +5,11 @@
 
 #include "herd/state.h"
 
+namespace farm {
+
 class RotateState : public State {
   public:
-    explicit RotateState(::Player& player);
+    explicit RotateState(farm::Player& player);
 
     /// Share of the remaining turn made each frame.
     float rotateSpeed = 0.f;
@@ -24,3 +26,5 @@ class RotateState : public State {
     /// skips the turn and starts its run at once.
     void CheckAngleToRotateFromFear();
 };
+
+}  // namespace farm

@@ -3,12 +3,14 @@
 #include "herd/animation_animal.h"
 #include "herd/player.h"
 
+namespace farm {
+
 namespace {
 constexpr float kRunSpeed = 1.7f;
 }  // namespace
 
 void RunState::Enter() {
-    ::Player& p = Player();
+    farm::Player& p = Player();
     if (p._agent) p._agent->speed = kRunSpeed;
     if (p._animation) p._animation->Run_Animation();
     if (p.dayIsActive) return;  // the way is already set by the day-start run or the refusal
@@ -26,7 +28,7 @@ void RunState::Enter() {
 }
 
 void RunState::Update() {
-    ::Player& p = Player();
+    farm::Player& p = Player();
     if (p.dayIsActive) {
         if (p.AtPathEnd()) {
             p.dayIsActive = false;
@@ -35,7 +37,7 @@ void RunState::Update() {
     } else if (p.IsFearing) {
         // A flee point the animal cannot reach (behind a fence, in the pond) would leave it
         // scared on the spot for good, so the scare also ends where its way ends.
-        if (glm::distance(p.transform().position(), fearPos) < ::Player::kArrived || p.AtPathEnd()) {
+        if (glm::distance(p.transform().position(), fearPos) < farm::Player::kArrived || p.AtPathEnd()) {
             p.IsFearing = false;
             p.SwitchState(this);
         }
@@ -45,3 +47,5 @@ void RunState::Update() {
 }
 
 void RunState::Exit() {}
+
+}  // namespace farm

@@ -5,6 +5,8 @@
 #include "herd/state.h"
 #include "platform/math.h"
 
+namespace farm {
+
 class RunState : public State {
   public:
     using State::State;
@@ -17,3 +19,5 @@ class RunState : public State {
     void Exit() override;
     void Update() override;
 };
+
+}  // namespace farm

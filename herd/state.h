@@ -3,22 +3,26 @@
 // and `Exit` when another state (or the same one again) takes over.
 #pragma once
 
+namespace farm {
+
 class Player;
 
 class State {
   public:
-    explicit State(::Player& player) : player_(&player) {}
+    explicit State(farm::Player& player) : player_(&player) {}
     virtual ~State() = default;
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
     /// The animal this state belongs to.
-    ::Player& Player() const { return *player_; }
+    farm::Player& Player() const { return *player_; }
 
     virtual void Enter();
     virtual void Exit();
     virtual void Update();
 
   private:
-    ::Player* player_;
+    farm::Player* player_;
 };
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include "herd/state.h"
 
+namespace farm {
+
 void StateMachine::Initialize(State* startState) {
     currentState_ = startState;
     if (currentState_) currentState_->Enter();
@@ -12,3 +14,5 @@ void StateMachine::ChangeState(State* newState) {
     currentState_ = newState;
     if (currentState_) currentState_->Enter();
 }
+
+}  // namespace farm

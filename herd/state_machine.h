@@ -3,6 +3,8 @@
 // again, and the change made last wins.
 #pragma once
 
+namespace farm {
+
 class State;
 
 class StateMachine {
@@ -17,3 +19,5 @@ class StateMachine {
   private:
     State* currentState_ = nullptr;
 };
+
+}  // namespace farm

@@ -3,12 +3,14 @@
 #include "herd/animation_animal.h"
 #include "herd/player.h"
 
+namespace farm {
+
 namespace {
 constexpr float kWalkSpeed = 0.7f;
 }  // namespace
 
 void WalkingState::Enter() {
-    ::Player& p = Player();
+    farm::Player& p = Player();
     if (p._agent) {
         p._agent->speed = kWalkSpeed;
         p._agent->set_destination(p.randomPatrolingDestination);
@@ -21,6 +23,8 @@ void WalkingState::Update() {
 }
 
 void WalkingState::Exit() {
-    ::Player& p = Player();
+    farm::Player& p = Player();
     if (p._animation) p._animation->Idle_Animation();
 }
+
+}  // namespace farm

@@ -3,6 +3,8 @@
 
 #include "herd/state.h"
 
+namespace farm {
+
 class WalkingState : public State {
   public:
     using State::State;
@@ -11,3 +13,5 @@ class WalkingState : public State {
     void Exit() override;
     void Update() override;
 };
+
+}  // namespace farm

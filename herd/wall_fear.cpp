@@ -2,6 +2,8 @@
 
 #include "herd/player.h"
 
+namespace farm {
+
 void Wall_fear::on_trigger_enter(engine::Collider& other) {
     Player* animal = other.object().get<Player>();
     if (!animal || animal->dayIsActive || animal->inSide) return;
@@ -13,3 +15,5 @@ void Wall_fear::on_trigger_exit(engine::Collider& other) {
     Player* animal = other.object().get<Player>();
     if (animal && !animal->inSide) animal->canFear = true;
 }
+
+}  // namespace farm

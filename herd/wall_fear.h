@@ -6,8 +6,12 @@
 #include "platform/physics/collider.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Wall_fear : public engine::Component {
   public:
     void on_trigger_enter(engine::Collider& other) override;
     void on_trigger_exit(engine::Collider& other) override;
 };
+
+}  // namespace farm

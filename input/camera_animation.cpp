@@ -4,6 +4,8 @@
 #include "herd/animal_paddock.h"
 #include "input/input_detect.h"
 
+namespace farm {
+
 namespace {
 // Where the day-start flight leaves the camera: the day view over the field.
 constexpr engine::Vec3 kDayView{-11.74f, 16.f, -14.99f};
@@ -61,3 +63,5 @@ void CameraAnimation::ShowUi() {
     if (script->guides(FirstDays::Guide::SecondDayPanel) && opening.StartSecondDayTutor_1)
         opening.StartSecondDayTutor_1();
 }
+
+}  // namespace farm

@@ -8,6 +8,8 @@
 #include "platform/animator.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class AnimalPaddock;
 class InputDetect;
 class Music;
@@ -38,3 +40,5 @@ public:
 
     engine::Task ShowStartUI();
 };
+
+}  // namespace farm

@@ -5,6 +5,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
+namespace farm {
+
 void CameraMove::on_start() {
     startPos = {-22.4f, 28.9f, -22.4f};
     transform().set_position(startPos);
@@ -96,3 +98,5 @@ void CameraMove::SetListenerHeight(float height, float low, float high) {
     p.y = std::clamp(height, low, high);
     t.set_position(p);
 }
+
+}  // namespace farm

@@ -7,6 +7,8 @@
 #include "platform/virtual_camera.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 class CameraMove : public engine::Component {
   public:
     template <class T>
@@ -60,3 +62,5 @@ class CameraMove : public engine::Component {
     void Pan();
     void SetListenerHeight(float height, float low, float high);
 };
+
+}  // namespace farm

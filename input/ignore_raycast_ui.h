@@ -3,4 +3,8 @@
 
 #include "platform/scene.h"
 
+namespace farm {
+
 class IgnoreRaycastUI : public engine::Component {};
+
+}  // namespace farm

@@ -12,6 +12,8 @@
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 namespace {
 constexpr float kTapSlopPixels = 10.f;
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();
@@ -170,3 +172,5 @@ void InputDetect::FeedRelease() {
     if (inventory) inventory->AddingFeedBusterToList();
     if (taps.FeedPlaced) taps.FeedPlaced();
 }
+
+}  // namespace farm

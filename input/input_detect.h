@@ -15,6 +15,8 @@
 #include "platform/scene.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 class SoundController;
 
 class InputDetect : public engine::Component {
@@ -69,3 +71,5 @@ private:
     void FeedRelease();
     std::optional<engine::Vec3> RayToField(engine::Vec2 p);
 };
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include "input/input_detect.h"
 
+namespace farm {
+
 void ScareEffects::on_start() {
     if (!input) input = object().get<InputDetect>();
     if (!particles) particles = object().get<engine::ParticleSystem>();
@@ -30,3 +32,5 @@ void ScareEffects::on_late_update() {
     dust.gravity = -1.f;
     system->effects.burst(at + engine::Vec3(0.f, 0.1f, 0.f), dust);
 }
+
+}  // namespace farm

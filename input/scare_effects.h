@@ -6,6 +6,8 @@
 #include "platform/render/scene_render.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class InputDetect;
 
 class ScareEffects : public engine::Component {
@@ -20,3 +22,5 @@ class ScareEffects : public engine::Component {
   private:
     int scares_seen_ = 0;
 };
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include "input/camera_animation.h"
 
+namespace farm {
+
 void StartDayAnimPanel::StartDayAnimation() {
     if (animation) animation->set_trigger("StartAnimation");
     start_sequence(CameraMoveActivation());
@@ -11,3 +13,5 @@ engine::Task StartDayAnimPanel::CameraMoveActivation() {
     co_await engine::wait(1.0);
     if (cameraAnim) cameraAnim->SwitchCameraPosition();
 }
+
+}  // namespace farm

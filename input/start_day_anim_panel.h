@@ -4,6 +4,8 @@
 #include "platform/animator.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class CameraAnimation;
 
 class StartDayAnimPanel : public engine::Component {
@@ -15,3 +17,5 @@ public:
     void StartDayAnimation();
     engine::Task CameraMoveActivation();
 };
+
+}  // namespace farm

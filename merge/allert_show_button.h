@@ -3,6 +3,8 @@
 
 #include "platform/scene.h"
 
+namespace farm {
+
 class AllertShowButton : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> alertImage;
@@ -11,3 +13,5 @@ public:
         if (alertImage) alertImage->set_active(IsActive);
     }
 };
+
+}  // namespace farm

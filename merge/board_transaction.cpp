@@ -12,6 +12,8 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 
+namespace farm {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -177,3 +179,5 @@ BoardTransaction::Recovery BoardTransaction::Recover(engine::Engine& engine) {
         saved_keys::write(prefs, saved_keys::MergeBoardPending, 0);
     return found;
 }
+
+}  // namespace farm

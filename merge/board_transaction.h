@@ -34,6 +34,9 @@
 namespace engine {
 class Engine;
 }
+
+namespace farm {
+
 class CreateObject;
 
 class BoardTransaction {
@@ -67,3 +70,5 @@ class BoardTransaction {
     /// not hold a number of an action.
     static std::optional<int> PendingNumber();
 };
+
+}  // namespace farm

@@ -15,6 +15,8 @@
 #include "platform/json.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 namespace {
 
 // The order in which a name is looked up for its picture and for the top level.
@@ -276,3 +278,5 @@ void CreateObject::LoadObjects() {
     log.warn("merge board: " + path + ": " + problem + "; the file as it was is kept as " + aside);
     needsSave = true;
 }
+
+}  // namespace farm

@@ -17,6 +17,8 @@
 #include "merge/type_of_objects.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Object;
 
 class CreateObject : public engine::Component {
@@ -81,3 +83,5 @@ class CreateObject : public engine::Component {
     std::string readOnly_;
     bool unsaved_ = false;
 };
+
+}  // namespace farm

@@ -1,5 +1,7 @@
 #include "merge/file_handler.h"
 
+namespace farm {
+
 std::string FileHandler::GetPath(const std::string& filename) {
     if (data_folder_.empty())
         throw engine::FileError(filename, "cannot reach " + filename + ": this run keeps no data folder");
@@ -14,3 +16,5 @@ std::string FileHandler::ReadFile(const std::string& path) {
     if (!engine::file_exists(path)) return "";
     return engine::read_file(path);
 }
+
+}  // namespace farm

@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "platform/log.h"
 
+namespace farm {
+
 class FileHandler {
   public:
     /// The data folder the operations use; the board binds the engine's at its creation. Empty
@@ -62,3 +64,5 @@ class FileHandler {
   private:
     inline static std::filesystem::path data_folder_;
 };
+
+}  // namespace farm

@@ -2,6 +2,10 @@
 
 #include "merge/object.h"
 
+namespace farm {
+
 Item::Item(const Object& obj) {
     obj.GetObjectInfo(name, price, parrentIndex);
 }
+
+}  // namespace farm

@@ -6,6 +6,8 @@
 
 #include "platform/json.h"
 
+namespace farm {
+
 class Object;
 
 class Item {
@@ -27,3 +29,5 @@ class Item {
                           engine::json::field("parrentIndex", &Item::parrentIndex)};
     }
 };
+
+}  // namespace farm

@@ -10,6 +10,8 @@
 
 #include "platform/json.h"
 
+namespace farm {
+
 class JsonHelper {
   public:
     /// The object that carries a list.
@@ -70,3 +72,5 @@ class JsonHelper {
         return engine::json::write(Wrapper<T>{array}, prettyPrint);
     }
 };
+
+}  // namespace farm

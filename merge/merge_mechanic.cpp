@@ -3,6 +3,8 @@
 #include "merge/object.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 void MergeMechanic::on_create() {
     _objectType = DB;
     _core = core;
@@ -35,3 +37,5 @@ bool MergeMechanic::MergeObjects(Object& obj_1, Object& obj_2) {
     }
     return false;
 }
+
+}  // namespace farm

@@ -6,6 +6,8 @@
 #include "merge/type_of_objects.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Object;
 struct FarmCore;
 
@@ -27,3 +29,5 @@ class MergeMechanic : public engine::Component {
     /// the cell). False changes nothing.
     static bool MergeObjects(Object& obj_1, Object& obj_2);
 };
+
+}  // namespace farm

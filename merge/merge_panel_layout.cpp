@@ -1,5 +1,7 @@
 #include "merge/merge_panel_layout.h"
 
+namespace farm {
+
 void MergePanelLayout::arrange() {
     auto* f = frame.get();
     if (!f || !f->canvas() || !title || !board || !products || !sell) return;
@@ -35,3 +37,5 @@ void MergePanelLayout::arrange() {
         sell->anchored_position = {column_x, board_y - column * 0.5f + sell_size.y * 0.5f};
     }
 }
+
+}  // namespace farm

@@ -6,6 +6,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class MergePanelLayout : public engine::Component {
   public:
     engine::Ref<engine::ui::UiRect> frame, title, board, products, sell;
@@ -28,3 +30,5 @@ class MergePanelLayout : public engine::Component {
     bool upright_ = false;
     bool arranged_ = false;
 };
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+namespace farm {
+
 std::string MergeSaver::Path() {
     return engine::default_content_folder().string() + "SaveMergeObjects";
 }
@@ -13,3 +15,5 @@ void MergeSaver::LoadField() {
 void MergeSaver::SaveField() {
     engine::write_file_atomic(Path(), engine::json::write(_object, false));
 }
+
+}  // namespace farm

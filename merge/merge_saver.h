@@ -8,6 +8,8 @@
 #include "platform/json.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class MergeSaver : public engine::Component {
   public:
     struct Object {
@@ -29,3 +31,5 @@ class MergeSaver : public engine::Component {
     /// The record's file: the content folder's path followed directly by "SaveMergeObjects".
     static std::string Path();
 };
+
+}  // namespace farm

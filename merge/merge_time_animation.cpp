@@ -1,5 +1,7 @@
 #include "merge/merge_time_animation.h"
 
+namespace farm {
+
 void MergeTimeAnimation::on_start() {
     if (particle) particle->stop();
 }
@@ -7,3 +9,5 @@ void MergeTimeAnimation::on_start() {
 void MergeTimeAnimation::TurnOnParticle(int /*value*/) {
     if (particle) particle->play();
 }
+
+}  // namespace farm

@@ -5,6 +5,8 @@
 #include "platform/scene.h"
 #include "platform/ui/particle_effect.h"
 
+namespace farm {
+
 class MergeTimeAnimation : public engine::Component {
   public:
     engine::Ref<engine::ui::ParticleEffect> particle;
@@ -13,3 +15,5 @@ class MergeTimeAnimation : public engine::Component {
     /// Plays the gold effect of a sale of `value` gold.
     void TurnOnParticle(int value);
 };
+
+}  // namespace farm

@@ -12,6 +12,8 @@
 #include "platform/engine.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 namespace {
 
 std::size_t at(AnimalKind k) {
@@ -122,3 +124,5 @@ void MergeUI::ClosePanel() {
     CloseMergePanel();
     if (saved) object().set_active(false);
 }
+
+}  // namespace farm

@@ -19,6 +19,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class AllertShowButton;
 class BoardFiles;
 class CreateObject;
@@ -92,3 +94,5 @@ inline constexpr std::array<engine::Ref<engine::ui::Text> MergeUI::*, kKindCount
 
 static_assert(every_field_named(MergeUI::res_count_fields));
 static_assert(every_field_named(MergeUI::res_text_fields));
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include "platform/engine.h"
 
+namespace farm {
+
 void MoveObject::on_begin_drag(const engine::ui::PointerEventData&) {
     onStartDrag.raise();
 }
@@ -28,3 +30,5 @@ void MoveObject::SetDraggedPosition(const engine::ui::PointerEventData& data) {
     if (auto at = engine::ui::screen_point_to_plane(*plane, data.position, data.press_camera))
         self->set_position(*at);
 }
+
+}  // namespace farm

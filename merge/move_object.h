@@ -9,6 +9,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class MoveObject : public engine::Component, public engine::ui::DragHandler {
   public:
     using StartDrag = std::function<void()>;
@@ -59,3 +61,5 @@ class MoveObject : public engine::Component, public engine::ui::DragHandler {
   private:
     bool canceled_ = false;
 };
+
+}  // namespace farm

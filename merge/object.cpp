@@ -10,13 +10,14 @@
 #include "merge/sell_button.h"
 #include "platform/physics/physics.h"
 
+namespace farm {
+
 namespace {
 
 template <class T>
 bool holds(const std::vector<engine::Ref<T>>& list, const T* thing) {
     return std::any_of(list.begin(), list.end(), [thing](const engine::Ref<T>& r) { return r.get() == thing; });
 }
-
 
 template <class T>
 T* latest(std::vector<engine::Ref<T>>& list) {
@@ -52,7 +53,7 @@ bool Object::glowing() const {
 void Object::on_enable() {
     if (!handlers_added_) {
         // Once for the whole life of the object: showing the panel again must not add them twice.
-        if (auto* mover = object().get<::MoveObject>()) {
+        if (auto* mover = object().get<farm::MoveObject>()) {
             engine::Ref<Object> self(this);
             start_handler_ = mover->onStartDrag.add([self] {
                 if (self) self->SetStartetPosition();
@@ -74,7 +75,7 @@ void Object::on_enable() {
 }
 
 void Object::on_destroy() {
-    if (auto* mover = object().get<::MoveObject>(); mover && handlers_added_) {
+    if (auto* mover = object().get<farm::MoveObject>(); mover && handlers_added_) {
         mover->onStartDrag.remove(start_handler_);
         mover->onEndDrag.remove(end_handler_);
     }
@@ -151,7 +152,7 @@ void Object::MoveObject() {
     auto* rect = object().get<engine::ui::UiRect>();
     // The drop goes to what lies under the object as it is let go. A release the window never
     // saw lets go nowhere: the object goes back to its cell.
-    if (auto* mover = object().get<::MoveObject>(); mover && mover->canceled()) {
+    if (auto* mover = object().get<farm::MoveObject>(); mover && mover->canceled()) {
         forget_contacts();
         _lastPosition = _startPosition;
     } else {
@@ -195,3 +196,5 @@ void Object::GetObjectInfo(std::string& name, int& price, int& parent) const {
     const engine::Transform* cell = transform().parent();
     parent = cell ? cell->sibling_index() : 0;
 }
+
+}  // namespace farm

@@ -11,6 +11,8 @@
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class SellButton;
 
 class Object : public engine::Component {
@@ -71,3 +73,5 @@ class Object : public engine::Component {
     std::vector<engine::Ref<engine::Transform>> touching_cells_;
     std::vector<engine::Ref<SellButton>> touching_sell_;
 };
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include "platform/engine.h"
 
+namespace farm {
+
 void ParentGrid::on_start() {
     if (!box) box = object().get<engine::Collider>();
 }
@@ -33,3 +35,5 @@ bool ParentGrid::is_free() const {
         if (!child->object().destroy_pending()) return false;
     return true;
 }
+
+}  // namespace farm

@@ -5,6 +5,8 @@
 #include "platform/physics/collider.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class ParentGrid : public engine::Component {
   public:
     /// The cell's drop-target volume; taken from the cell's own object when it first runs.
@@ -23,3 +25,5 @@ class ParentGrid : public engine::Component {
     /// Whether the cell holds no board object (one being destroyed no longer counts).
     bool is_free() const;
 };
+
+}  // namespace farm

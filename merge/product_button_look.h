@@ -4,6 +4,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class ProductButtonLook : public engine::Component {
   public:
     engine::Ref<engine::ui::Text> count;
@@ -11,3 +13,5 @@ class ProductButtonLook : public engine::Component {
 
     void on_late_update() override;
 };
+
+}  // namespace farm

@@ -4,5 +4,9 @@
 
 #include "core/kinds.h"
 
+namespace farm {
+
 /// The saved count of the kind's products waiting to be placed (the in-memory copy).
 int saved_products(AnimalKind kind);
+
+}  // namespace farm

@@ -3,6 +3,8 @@
 #include "merge/merge_time_animation.h"
 #include "merge/merge_ui.h"
 
+namespace farm {
+
 void SellButton::Selling(int value) {
     if (_Controller) _Controller->TurnOnParticle(value);
     if (panel) panel->Sell(value);
@@ -16,3 +18,5 @@ void SellButton::ShowOffer(int price) {
 void SellButton::ClearOffer() {
     if (offer_panel) offer_panel->set_active(false);
 }
+
+}  // namespace farm

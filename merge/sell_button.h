@@ -8,6 +8,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class MergeTimeAnimation;
 class MergeUI;
 
@@ -26,3 +28,5 @@ class SellButton : public engine::Component {
     void ShowOffer(int price);
     void ClearOffer();
 };
+
+}  // namespace farm

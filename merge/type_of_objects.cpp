@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace farm {
+
 namespace {
 
 template <class T>
@@ -36,3 +38,5 @@ std::optional<TypeOfObjects::Entry> TypeOfObjects::find(const std::string& wante
             if (name(kind, level) == wanted) return Entry{kind, level};
     return std::nullopt;
 }
+
+}  // namespace farm

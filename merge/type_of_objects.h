@@ -9,6 +9,8 @@
 
 #include "core/kinds.h"
 
+namespace farm {
+
 /// The catalogue's own order of the kinds (the kind table's catalogue column).
 enum class Type : int {
     Chicken = kind_row(AnimalKind::Chicken).catalogue_place,
@@ -154,3 +156,5 @@ inline constexpr TypeOfObjects::FieldTable<std::string> TypeOfObjects::sprite_fi
 static_assert(every_field_named(TypeOfObjects::name_fields));
 static_assert(every_field_named(TypeOfObjects::price_fields));
 static_assert(every_field_named(TypeOfObjects::sprite_fields));
+
+}  // namespace farm

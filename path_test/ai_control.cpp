@@ -5,6 +5,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
+namespace farm {
+
 engine::Ref<AiControl> AiControl::instance;
 
 void AiControl::on_start() {
@@ -38,3 +40,5 @@ void AiControl::ChechPath() {
 }
 
 void AiControl::StartAgents() {}
+
+}  // namespace farm

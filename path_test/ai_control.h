@@ -8,6 +8,8 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Player;
 class RandomPoint;
 
@@ -34,3 +36,5 @@ class AiControl : public engine::Component {
     /// Does nothing; kept for the button it is bound to.
     void StartAgents();
 };
+
+}  // namespace farm

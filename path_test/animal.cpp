@@ -9,6 +9,8 @@
 #include "platform/log.h"
 #include "platform/nav/nav_system.h"
 
+namespace farm {
+
 namespace {
 /// Speed of a wander walk and of the run to the feed, world units per second.
 constexpr float kWalkSpeed = 1.3f;
@@ -328,3 +330,5 @@ float Animal::ChangeSpeedByAnimationCurve(float currentDistance, float maxDistan
 float Animal::CheckDistance(engine::Vec3 mainPosition, engine::Vec3 targetPosition) const {
     return glm::distance(mainPosition, targetPosition);
 }
+
+}  // namespace farm

@@ -18,6 +18,8 @@
 #include "platform/physics/collider.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Animation_animal;
 class Feed_buster;
 class RandomPoint;
@@ -126,3 +128,5 @@ class Animal : public engine::Component {
     /// Moves the animal (and its agent) to `position`.
     void PlaceAt(engine::Vec3 position);
 };
+
+}  // namespace farm

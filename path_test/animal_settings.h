@@ -2,6 +2,8 @@
 // authored (the values live in content/).
 #pragma once
 
+namespace farm {
+
 struct AnimalSettings {
     /// World units per second of a walk; the walk keeps a stroll of its own, so nothing reads it.
     float walking_speed = 1.3f;
@@ -12,3 +14,5 @@ struct AnimalSettings {
     float min_Time_ToStay = 1.f;
     float max_Time_To_Stay = 3.f;
 };
+
+}  // namespace farm

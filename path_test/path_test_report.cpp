@@ -6,6 +6,8 @@
 #include "path_test/ai_control.h"
 #include "path_test/animal.h"
 
+namespace farm {
+
 namespace {
 /// The state names shown, by `Animal::State`.
 constexpr std::array<const char*, 8> kStateNames = {"start", "stay",     "walk",        "rotate",
@@ -42,3 +44,5 @@ void PathTestReport::on_late_update() {
         animals->text = text;
     }
 }
+
+}  // namespace farm

@@ -8,6 +8,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class AiControl;
 class Animal;
 
@@ -23,3 +25,5 @@ class PathTestReport : public engine::Component {
 
     void on_late_update() override;
 };
+
+}  // namespace farm

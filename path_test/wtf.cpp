@@ -1,5 +1,7 @@
 #include "path_test/wtf.h"
 
+namespace farm {
+
 void wtf::on_start() {
     // Paths are planned at once here, so no agent is ever left waiting for its path and there is
     // nothing to watch for in the frames that follow.
@@ -15,3 +17,5 @@ void wtf::StartAgents() {
     for (const auto& agent : agents)
         if (agent) agent->set_destination(target);
 }
+
+}  // namespace farm

@@ -9,6 +9,8 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class wtf : public engine::Component {
   public:
     /// The agents under test.
@@ -23,3 +25,5 @@ class wtf : public engine::Component {
     /// Sends every agent to `target`.
     void StartAgents();
 };
+
+}  // namespace farm

@@ -5,6 +5,8 @@
 #include "platform/math.h"
 #include "save/save.h"
 
+namespace farm {
+
 void FarmCommands::commit(const Batch& with) {
     for (AnimalKind k : kAllKinds) {
         Save::count_of(k) = farm_.count[kind_index(k)];
@@ -107,3 +109,5 @@ bool FarmCommands::close_board(const PerKind<int>& products, BoardFiles& board) 
     events_.publish(BoardClosed{});
     return true;
 }
+
+}  // namespace farm

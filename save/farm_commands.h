@@ -27,6 +27,8 @@
 #include "core/kinds.h"
 #include "save/saved_keys.h"
 
+namespace farm {
+
 /// The merge board's own files, written by the board (merge/) around the store's one transaction
 /// of a board action, so that a kill finds the board and the store both before or both after it.
 class BoardFiles {
@@ -98,3 +100,5 @@ class FarmCommands {
     FarmState& farm_;
     FarmEvents& events_;
 };
+
+}  // namespace farm

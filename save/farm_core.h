@@ -23,6 +23,8 @@
 #include "core/first_days.h"
 #include "save/farm_commands.h"
 
+namespace farm {
+
 struct FarmCore {
     FarmState& state;
     FarmEvents& events;
@@ -36,3 +38,5 @@ struct FarmCore {
                           shown_pages ? shown_pages() : FirstDays::Pages{}});
     }
 };
+
+}  // namespace farm

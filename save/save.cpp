@@ -12,6 +12,8 @@
 #include "platform/log.h"
 #include "save/saved_keys.h"
 
+namespace farm {
+
 namespace {
 
 void write_paddock(engine::PreferenceStore& store, AnimalKind kind, bool bought) {
@@ -125,3 +127,5 @@ void Save::paddock_save(AnimalKind kind, bool IsActive) {
 void Save::DeleteAllKeys() {
     store().delete_all();
 }
+
+}  // namespace farm

@@ -18,6 +18,8 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class Save : public engine::Component {
   public:
     // --- the in-memory copy ----------------------------------------------------------------------
@@ -208,3 +210,5 @@ inline constexpr PerKind<bool*> Save::paddock_fields = one_per_kind(
 inline constexpr PerKind<int*> Save::res_fields = one_per_kind(
     &Save::Goose_res, &Save::Goat_res, &Save::Ostrich_res, &Save::Pig_res,
     &Save::Cow_res, &Save::Horse_res, &Save::Sheep_res, &Save::Chicken_res);
+
+}  // namespace farm

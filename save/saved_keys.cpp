@@ -4,6 +4,8 @@
 
 #include "platform/log.h"
 
+namespace farm {
+
 namespace saved_keys {
 
 const std::vector<const Key*>& all() {
@@ -99,3 +101,5 @@ std::pair<std::string, int> entry(const Key& key, AnimalKind kind, int value) {
 }
 
 }  // namespace saved_keys
+
+}  // namespace farm

@@ -23,6 +23,8 @@
 #include "core/kinds.h"
 #include "platform/prefs.h"
 
+namespace farm {
+
 namespace saved_keys {
 
 /// What a key's integer stands for.
@@ -114,3 +116,5 @@ std::pair<std::string, int> entry(const Key& key, int value);
 std::pair<std::string, int> entry(const Key& key, AnimalKind kind, int value);
 
 }  // namespace saved_keys
+
+}  // namespace farm

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+namespace farm {
+
 void DealyedActivation::on_start() {
     childs.clear();
     for (engine::Transform* child : transform().children()) {
@@ -31,3 +33,5 @@ engine::Task DealyedActivation::Enable() {
         }
     }
 }
+
+}  // namespace farm

@@ -11,6 +11,8 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class DealyedActivation : public engine::Component {
   public:
     /// Seconds to wait before the children are shown.
@@ -27,3 +29,5 @@ class DealyedActivation : public engine::Component {
 
     engine::Random random_;
 };
+
+}  // namespace farm

@@ -4,6 +4,8 @@
 #include "platform/handle.h"
 #include "platform/scene.h"
 
+namespace farm {
+
 class SwingingTree {
   public:
     SwingingTree(engine::Transform& tree, float speedX, float speedY, float maxAngleX, float maxAngleY,
@@ -19,3 +21,5 @@ class SwingingTree {
     /// Fixed heading about y while the group does not sway about y, degrees.
     float direction;
 };
+
+}  // namespace farm

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+namespace farm {
 
 float TreeSwinger::Offset(float randomness) {
     return random_.range(-randomness, randomness);
@@ -31,3 +32,5 @@ void TreeSwinger::on_update() {
         tree->set_rotation(engine::euler_degrees(x, y, 0.f));
     }
 }
+
+}  // namespace farm

@@ -13,6 +13,8 @@
 #include "platform/scene.h"
 #include "scenery/swinging_tree.h"
 
+namespace farm {
+
 class TreeSwinger : public engine::Component {
   public:
     float swingSpeedX = 1.f;
@@ -42,3 +44,5 @@ class TreeSwinger : public engine::Component {
 
     engine::Random random_;
 };
+
+}  // namespace farm

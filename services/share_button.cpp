@@ -3,6 +3,8 @@
 #include "platform/log.h"
 #include "services/social_manager.h"
 
+namespace farm {
+
 void ShareButton::Share() {
     Social_manager* social = Social_manager::_instance.get();
     if (!social) {
@@ -25,3 +27,5 @@ void ShareButton::on_update() {
     answer_left_ -= clock().unscaled_delta;
     if (answer_left_ <= 0.f && label) label->text = idleText;
 }
+
+}  // namespace farm

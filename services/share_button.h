@@ -8,6 +8,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class ShareButton : public engine::Component {
   public:
     /// The label that shows the answer.
@@ -27,3 +29,5 @@ class ShareButton : public engine::Component {
     void Say(const std::string& text);
     float answer_left_ = 0.f;
 };
+
+}  // namespace farm

@@ -5,6 +5,8 @@
 #include "platform/scene_manager.h"
 #include "platform/services/social.h"
 
+namespace farm {
+
 engine::Ref<Social_manager> Social_manager::_instance;
 
 void Social_manager::on_create() {
@@ -83,3 +85,5 @@ void Social_manager::SocialShare() {
         self->lastShareSucceeded = shared;
     });
 }
+
+}  // namespace farm

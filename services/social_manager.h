@@ -9,6 +9,8 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 
+namespace farm {
+
 class Social_manager : public engine::Component {
   public:
     /// The title a share goes out with.
@@ -46,3 +48,5 @@ class Social_manager : public engine::Component {
     float scale_before_hide_ = 1.f;
     long hidden_in_load_ = -1;
 };
+
+}  // namespace farm

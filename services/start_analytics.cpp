@@ -4,6 +4,8 @@
 #include "platform/log.h"
 #include "platform/services/analytics.h"
 
+namespace farm {
+
 engine::Ref<StartAnalytics> StartAnalytics::_instance;
 
 void StartAnalytics::on_create() {
@@ -19,3 +21,5 @@ void StartAnalytics::on_create() {
         engine::log_line("analytics: no service in this run");
     scene().keep_across_loads(object());
 }
+
+}  // namespace farm

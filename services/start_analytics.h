@@ -4,6 +4,8 @@
 
 #include "platform/scene.h"
 
+namespace farm {
+
 class StartAnalytics : public engine::Component {
   public:
     /// The one that started the service in this run.
@@ -11,3 +13,5 @@ class StartAnalytics : public engine::Component {
 
     void on_create() override;
 };
+
+}  // namespace farm

@@ -18,6 +18,8 @@
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
 
+using namespace farm;
+
 namespace {
 
 /// Builds a scene on an engine that records every navigation mesh it bakes into `bakes`. The bake

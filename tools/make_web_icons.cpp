@@ -18,6 +18,8 @@
 #include "core/kinds.h"
 #include "platform/render/image.h"
 
+using namespace farm;
+
 namespace {
 
 using engine::Bitmap;

@@ -21,6 +21,8 @@
 #include "platform/scene_manager.h"
 #include "support/nav_farm_answers.h"
 
+using namespace farm;
+
 namespace {
 
 /// Looks meshes up in the pack's store and notes the keys asked for.

@@ -17,6 +17,8 @@
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 
+using namespace farm;
+
 namespace {
 
 /// A sheet of the 32 product pictures: kinds across, levels down.

@@ -11,6 +11,8 @@
 #include "content/sounds/sounds.h"
 #include "platform/audio/offline_mix.h"
 
+using namespace farm;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: sound_demo FOLDER\n");

@@ -8,6 +8,8 @@
 #include "ui/inventory_container.h"
 #include "ui/manager_ui.h"
 
+namespace farm {
+
 namespace {
 
 // The shop walkthrough's pages, by what each asks of the player.
@@ -172,3 +174,5 @@ engine::Task Bust_tutorial::check() {
     set_busters_pressable(true);
     engine::log_line("2");
 }
+
+}  // namespace farm

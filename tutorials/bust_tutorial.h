@@ -29,6 +29,8 @@
 #include "platform/ui/ui.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 struct Busters_price;
 class InGameTutorial;
 class Inventory_container;
@@ -100,3 +102,5 @@ private:
 
     std::vector<Subscription> heard_;
 };
+
+}  // namespace farm

@@ -3,6 +3,8 @@
 #include "platform/log.h"
 #include "tutorials/bust_tutorial.h"
 
+namespace farm {
+
 void InGameTutorial::on_create() {
     pageIndex = 0;
     if (!core) return;
@@ -108,3 +110,5 @@ void InGameTutorial::Exit(engine::SceneObject& obj) {
     }
     obj.set_active(false);
 }
+
+}  // namespace farm

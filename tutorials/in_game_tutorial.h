@@ -16,6 +16,8 @@
 #include "platform/scene.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 class Bust_tutorial;
 
 class InGameTutorial : public engine::Component {
@@ -80,3 +82,5 @@ private:
 
     std::vector<Subscription> heard_;
 };
+
+}  // namespace farm

@@ -5,6 +5,8 @@
 #include "merge/parent_grid.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 void Merge_Tutorial::on_create() {
     _instanse = this;
     Show(0, true);
@@ -119,3 +121,5 @@ void Merge_Tutorial::SwitchButtons(bool isEnable) {
     for (auto& b : otherButton)
         if (b) b->interactable = isEnable;
 }
+
+}  // namespace farm

@@ -17,6 +17,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class CreateObject;
 class MoveObject;
 struct FarmCore;
@@ -69,3 +71,5 @@ class Merge_Tutorial : public engine::Component {
 
     std::vector<Subscription> board_events_;
 };
+
+}  // namespace farm

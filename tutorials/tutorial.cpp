@@ -5,6 +5,8 @@
 #include "platform/engine.h"
 #include "save/saved_keys.h"
 
+namespace farm {
+
 namespace {
 void show(const engine::Ref<engine::SceneObject>& o, bool on) {
     if (o) o->set_active(on);
@@ -104,3 +106,5 @@ void Tutorial::Close() {
     // it is resumed.
     Freeze(pausePanel && pausePanel->active_self());
 }
+
+}  // namespace farm

@@ -11,6 +11,8 @@
 
 #include "platform/scene.h"
 
+namespace farm {
+
 class CameraMove;
 class InputDetect;
 
@@ -62,3 +64,5 @@ class Tutorial : public engine::Component {
 
     bool firstTimeRead_ = false;
 };
+
+}  // namespace farm

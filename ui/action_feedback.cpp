@@ -10,6 +10,8 @@
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -145,3 +147,5 @@ void ActionFeedback::on_update() {
         }
     }
 }
+
+}  // namespace farm

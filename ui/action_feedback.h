@@ -13,7 +13,6 @@
 #include "platform/scene.h"
 #include "ui/paddock_lookup.h"
 
-class SoundController;
 namespace engine {
 class ScreenSizeFloor;
 namespace ui {
@@ -21,6 +20,10 @@ class ParticleEffect;
 class UiRect;
 }  // namespace ui
 }  // namespace engine
+
+namespace farm {
+
+class SoundController;
 
 class ActionFeedback : public engine::Component {
   public:
@@ -78,3 +81,5 @@ class ActionFeedback : public engine::Component {
     float counter_age_ = -1.f;
     bool counter_swells_ = false;
 };
+
+}  // namespace farm

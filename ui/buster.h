@@ -5,6 +5,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class Inventory_container;
 
 class Buster : public engine::Component, public engine::ui::PointerHandler {
@@ -15,3 +17,5 @@ public:
 
     void on_pointer_down(engine::Vec2 screen) override;
 };
+
+}  // namespace farm

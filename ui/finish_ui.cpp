@@ -4,6 +4,8 @@
 
 #include "herd/animal_paddock.h"
 
+namespace farm {
+
 Finish_Ui::Ref<engine::ui::Text>& Finish_Ui::line_text(AnimalKind kind) {
     return this->*line_fields[kind_index(kind)];
 }
@@ -36,3 +38,5 @@ void Finish_Ui::write_lines(bool against_count_after_day) {
         text->text = std::to_string(p->In_Side_animals.size()) + "/" + std::to_string(reference);
     }
 }
+
+}  // namespace farm

@@ -8,6 +8,8 @@
 #include "platform/ui/ui.h"
 #include "ui/paddock_lookup.h"
 
+namespace farm {
+
 class Finish_Ui : public engine::Component {
   public:
     template <class T>
@@ -42,3 +44,5 @@ inline constexpr KindFields<Finish_Ui, Finish_Ui::Ref<engine::ui::Text>> Finish_
     &Finish_Ui::Die_Sheep_text, &Finish_Ui::Die_Chicken_text};
 
 static_assert(every_field_named(Finish_Ui::line_fields));
+
+}  // namespace farm

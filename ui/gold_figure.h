@@ -4,6 +4,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 struct FarmCore;
 
 class GoldFigure : public engine::Component {
@@ -13,3 +15,5 @@ class GoldFigure : public engine::Component {
     FarmCore* core = nullptr;
     void on_late_update() override;
 };
+
+}  // namespace farm

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace farm {
+
 void InGame_Ui::Display_Day_timer(float seconds, int day_length) {
     Display_time_slider(seconds, day_length);
     if (DayTimer_text) DayTimer_text->text = FormatRemaining(seconds);
@@ -23,3 +25,5 @@ std::string InGame_Ui::FormatRemaining(float seconds) {
     if (m != 0) return "0" + std::to_string(m) + (s >= 10 ? ":" : ":0") + std::to_string(s);
     return (s >= 10 ? "00:" : "00:0") + std::to_string(s);
 }
+
+}  // namespace farm

@@ -6,6 +6,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class InGame_Ui : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> DayTimer_text;
@@ -18,3 +20,5 @@ public:
     /// The timer text for a remaining time: "02:05", "00:09".
     static std::string FormatRemaining(float seconds);
 };
+
+}  // namespace farm

@@ -9,6 +9,8 @@
 #include "platform/math.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 bool Inventory_container::placing() const {
     if (!currentFeedPrefab || currentFeedPrefab->destroy_pending()) return false;
     const Feed_buster* feed = currentFeedPrefab->get<Feed_buster>();
@@ -116,3 +118,5 @@ void Inventory_container::DisplayBustPanel() {
             if (m) m->raycast_target = false;
     }
 }
+
+}  // namespace farm

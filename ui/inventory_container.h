@@ -15,6 +15,8 @@
 #include "platform/ui/ui.h"
 #include "ui/mask.h"
 
+namespace farm {
+
 struct FarmCore;
 class InputDetect;
 
@@ -72,3 +74,5 @@ public:
     /// Kept for the field input: hides or shows the feed being placed.
     void SetFeedVisible(bool visible) override { DisplayPrefab(visible); }
 };
+
+}  // namespace farm

@@ -5,6 +5,8 @@
 #include "herd/animal_paddock.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 void KindRows::on_late_update() {
     std::vector<engine::SceneObject*> shown;
     for (AnimalKind k : kAllKinds) {
@@ -27,3 +29,5 @@ void KindRows::on_late_update() {
         rect->anchored_position = {middle.x + x, top - step * static_cast<float>(line)};
     }
 }
+
+}  // namespace farm

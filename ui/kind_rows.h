@@ -7,6 +7,8 @@
 #include "platform/scene.h"
 #include "ui/paddock_lookup.h"
 
+namespace farm {
+
 class KindRows : public engine::Component {
   public:
     /// The paddocks: a kind is kept when its paddock is bought.
@@ -21,3 +23,5 @@ class KindRows : public engine::Component {
 
     void on_late_update() override;
 };
+
+}  // namespace farm

@@ -8,6 +8,8 @@
 #include "save/saved_keys.h"
 #include "ui/action_feedback.h"
 
+namespace farm {
+
 void Manager_UI::on_start() {
     start_sequence(ShowUIStart());
     RewardGoldCount = saved_keys::read(engine().prefs(), saved_keys::REWARD);
@@ -98,3 +100,5 @@ engine::Task Manager_UI::ShowADS() {
     co_await engine::wait(2.0);
     if (ADS_Panel) ADS_Panel->set_active(false);
 }
+
+}  // namespace farm

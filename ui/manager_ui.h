@@ -10,6 +10,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class ActionFeedback;
 struct FarmCore;
 class SoundController;
@@ -59,3 +61,5 @@ public:
     engine::Task ShowUIStart();
     engine::Task ShowADS();
 };
+
+}  // namespace farm

@@ -5,7 +5,11 @@
 
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class Mask : public engine::ui::Image {
 public:
     Mask() { stencil_comp = engine::ui::kStencilNotEqual; }
 };
+
+}  // namespace farm

@@ -11,6 +11,10 @@
 
 #include "core/kinds.h"
 
+namespace farm {
+
 class AnimalPaddock;
 
 using PaddockLookup = std::function<AnimalPaddock*(AnimalKind)>;
+
+}  // namespace farm

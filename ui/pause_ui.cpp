@@ -7,6 +7,8 @@
 #include "platform/engine.h"
 #include "save/save.h"
 
+namespace farm {
+
 namespace {
 const char* label(bool on) { return on ? "ON" : "OFF"; }
 }  // namespace
@@ -87,3 +89,5 @@ void Pause_Ui::PauseButton() {
         if (Pause) Pause->set_active(true);
     }
 }
+
+}  // namespace farm

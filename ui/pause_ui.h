@@ -7,6 +7,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class CameraMove;
 class InputDetect;
 class Music;
@@ -52,3 +54,5 @@ public:
 private:
     void ShowMark(int value);
 };
+
+}  // namespace farm

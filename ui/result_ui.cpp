@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace farm {
+
 Result_ui::Ref<engine::ui::Text>& Result_ui::income_text(AnimalKind kind) {
     return this->*income_fields[kind_index(kind)];
 }
@@ -16,3 +18,5 @@ void Result_ui::Gold_earned(const PerKind<int>& animals) {
     // Only shown: the day's end already granted these products (and saved them), so that a
     // player who quits at the finish screen keeps them and none is counted twice.
 }
+
+}  // namespace farm

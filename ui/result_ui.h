@@ -6,6 +6,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class Result_ui : public engine::Component {
   public:
     template <class T>
@@ -31,3 +33,5 @@ inline constexpr KindFields<Result_ui, Result_ui::Ref<engine::ui::Text>> Result_
     &Result_ui::income_Sheep_text, &Result_ui::income_Chicken_text};
 
 static_assert(every_field_named(Result_ui::income_fields));
+
+}  // namespace farm

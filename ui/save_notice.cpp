@@ -2,6 +2,8 @@
 
 #include "platform/engine.h"
 
+namespace farm {
+
 void Save_notice::on_update() {
     engine::Engine& e = engine();
     bool waiting = e.prefs().write_pending() || e.storage.any_pending();
@@ -24,3 +26,5 @@ void Save_notice::on_update() {
         message->text = kWriteFailed;
     }
 }
+
+}  // namespace farm

@@ -9,6 +9,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class Save_notice : public engine::Component {
 public:
     /// What the notice says while a write waits.
@@ -24,3 +26,5 @@ public:
 private:
     double next_retry_ = 0.0;
 };
+
+}  // namespace farm

@@ -5,6 +5,8 @@
 
 #include "platform/engine.h"
 
+namespace farm {
+
 namespace {
 /// While its activation is held back, a load reports this much progress once it is done.
 constexpr float kLoadedProgress = 0.9f;
@@ -41,3 +43,5 @@ void SceneTransition::on_update() {
 void SceneTransition::OnAnimationOver() {
     if (loadintSceneOperation) loadintSceneOperation->allowSceneActivation = true;
 }
+
+}  // namespace farm

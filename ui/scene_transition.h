@@ -10,6 +10,8 @@
 #include "platform/scene_manager.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 class SceneTransition : public engine::Component {
   public:
     /// The loader of the current loading scene.
@@ -38,3 +40,5 @@ class SceneTransition : public engine::Component {
     /// when it ends).
     void OnAnimationOver();
 };
+
+}  // namespace farm

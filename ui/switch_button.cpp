@@ -5,6 +5,8 @@
 #include "merge/merge_ui.h"
 #include "save/farm_core.h"
 
+namespace farm {
+
 void SwitchButton::Display_Gold_earned(int value) {
     if (gold_earned_text) gold_earned_text->text = std::to_string(value);
 }
@@ -26,3 +28,5 @@ void SwitchButton::MergeOnOff() {
     }
     MergePanel->set_active(true);
 }
+
+}  // namespace farm

@@ -4,6 +4,8 @@
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
+namespace farm {
+
 struct FarmCore;
 class MergeUI;
 
@@ -23,3 +25,5 @@ public:
     /// The merge button: opens or closes the merge panel.
     void MergeOnOff();
 };
+
+}  // namespace farm

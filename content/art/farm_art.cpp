@@ -1,4 +1,5 @@
 #include "content/art/farm_art.h"
+#include "content/farm_rooms.h"
 
 #include "content/art/palette.h"
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include "content/farm_rooms.h"
 #include <vector>
 
 #include "core/kinds.h"

@@ -1,4 +1,5 @@
 #include "content/art/farm_dressing.h"
+#include "content/farm_rooms.h"
 
 #include <algorithm>
 #include <array>

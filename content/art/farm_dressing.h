@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include "content/farm_rooms.h"
 #include <string>
 #include <string_view>
 #include <vector>

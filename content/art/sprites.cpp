@@ -1,4 +1,5 @@
 #include "content/art/sprites.h"
+#include "content/farm_rooms.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,5 @@
 #include "content/art/sun_clips.h"
+#include "content/farm_rooms.h"
 
 #include <algorithm>
 #include <memory>

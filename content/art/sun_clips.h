@@ -2,8 +2,11 @@
 #pragma once
 
 #include "platform/animator.h"
+#include "content/farm_rooms.h"
 
+namespace farm {
 class Daylight;
+}  // namespace farm
 
 namespace art {
 

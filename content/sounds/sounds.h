@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include "content/farm_rooms.h"
 #include <vector>
 
 #include "core/kinds.h"

@@ -16,6 +16,7 @@
 #include "platform/prefs_sqlite.h"
 #include "support/program_run.h"
 
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -18,6 +18,8 @@
 #include "support/app_script.h"
 #include "support/program_run.h"
 
+using namespace farm;
+
 namespace {
 
 int wait_for(pid_t pid) {

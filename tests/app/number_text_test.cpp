@@ -6,6 +6,7 @@
 
 #include "app/number_text.h"
 
+
 namespace {
 
 using app::NumberText;

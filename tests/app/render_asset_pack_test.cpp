@@ -17,6 +17,8 @@
 #include "platform/window.h"
 #include "support/program_run.h"
 
+using namespace farm;
+
 namespace {
 
 using namespace engine;

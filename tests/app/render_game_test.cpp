@@ -21,6 +21,8 @@
 #include "platform/virtual_camera.h"
 #include "platform/window.h"
 
+using namespace farm;
+
 namespace {
 
 using namespace engine;

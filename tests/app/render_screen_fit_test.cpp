@@ -20,6 +20,8 @@
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
 
+using namespace farm;
+
 namespace {
 
 using namespace engine;

@@ -16,6 +16,8 @@
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
 
+using namespace farm;
+
 namespace {
 
 using namespace engine;

@@ -14,6 +14,8 @@
 #include "support/game_fixture.h"
 #include "ui/pause_ui.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 using testing_support::heard;
 using testing_support::heard_on;

@@ -7,6 +7,8 @@
 
 #include "content/sounds/sounds.h"
 
+using namespace farm;
+
 TEST(GameSounds, EachIsAudibleUnclippedAndFadesOutAtItsEnd) {
     const content::GameSounds& sounds = content::game_sounds();
     for (const engine::ClipRef& clip : sounds.all()) {

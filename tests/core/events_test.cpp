@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace farm;
+
 namespace {
 
 struct Ping {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace farm;
+
 namespace {
 
 using Guide = FirstDays::Guide;

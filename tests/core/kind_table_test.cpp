@@ -10,6 +10,8 @@
 #include "herd/feed_buster.h"
 #include "merge/type_of_objects.h"
 
+using namespace farm;
+
 namespace {
 
 std::vector<std::string> names(const PerKind<AnimalKind>& kinds) {

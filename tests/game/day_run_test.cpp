@@ -10,6 +10,8 @@
 #include "tutorials/in_game_tutorial.h"
 #include "ui/finish_ui.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 using GameState = Game_controller::State;
 

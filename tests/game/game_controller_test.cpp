@@ -10,6 +10,8 @@
 #include "ui/manager_ui.h"
 #include "ui/result_ui.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 using GameState = Game_controller::State;
 

@@ -13,6 +13,8 @@
 #include "ui/finish_ui.h"
 #include "ui/result_ui.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 
 namespace {

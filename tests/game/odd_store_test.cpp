@@ -14,6 +14,8 @@
 #include "ui/manager_ui.h"
 #include "ui/save_notice.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 
 TEST_F(GameFixture, StoredValuesOutOfRangeStartASaneGame) {

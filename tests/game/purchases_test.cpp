@@ -8,6 +8,8 @@
 #include "support/game_fixture.h"
 #include "tutorials/bust_tutorial.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 
 namespace {

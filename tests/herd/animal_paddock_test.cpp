@@ -9,6 +9,8 @@
 #include "herding.h"
 #include "platform/nav/nav_obstacle.h"
 
+using namespace farm;
+
 using namespace herd_testing;
 
 namespace {

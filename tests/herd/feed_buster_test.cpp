@@ -6,6 +6,8 @@
 #include "herd_scene.h"
 #include "platform/physics/collider.h"
 
+using namespace farm;
+
 namespace herd_testing {
 namespace {
 

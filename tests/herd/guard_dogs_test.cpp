@@ -13,6 +13,8 @@
 #include "herd_scene.h"
 #include "platform/physics/collider.h"
 
+using namespace farm;
+
 using namespace herd_testing;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "input/input_detect.h"
 #include "support/game_fixture.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 
 namespace {

@@ -21,6 +21,8 @@
 #include "platform/physics/physics.h"
 #include "platform/scene.h"
 
+using namespace farm;
+
 namespace herd_testing {
 
 using engine::Vec3;

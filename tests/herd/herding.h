@@ -7,6 +7,8 @@
 #include "herd/player.h"
 #include "platform/scene.h"
 
+using namespace farm;
+
 namespace herd_testing {
 
 /// Scares `animal` towards `target` until its paddock counts it inside or `limit` seconds have

@@ -18,6 +18,8 @@
 #include "support/game_fixture.h"
 #include "support/nav_compare.h"
 
+using namespace farm;
+
 using namespace engine;
 
 namespace {

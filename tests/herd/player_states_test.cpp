@@ -8,6 +8,8 @@
 #include "herd/animation_animal.h"
 #include "herd_scene.h"
 
+using namespace farm;
+
 using namespace herd_testing;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "platform/engine.h"
 #include "platform/virtual_camera.h"
 
+using namespace farm;
+
 using namespace engine;
 
 namespace {

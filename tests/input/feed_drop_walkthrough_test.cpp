@@ -7,6 +7,8 @@
 #include "support/game_fixture.h"
 #include "tutorials/bust_tutorial.h"
 
+using namespace farm;
+
 namespace {
 
 class FeedDrop : public testing_support::GameFixture {

@@ -15,6 +15,8 @@
 #include "platform/ui/ui.h"
 #include "support/audio.h"
 
+using namespace farm;
+
 using namespace engine;
 
 namespace {

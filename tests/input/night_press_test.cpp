@@ -20,6 +20,8 @@
 #include "platform/ui/ui.h"
 #include "support/game_fixture.h"
 
+using namespace farm;
+
 using engine::Vec2;
 using testing_support::GameFixture;
 

@@ -15,6 +15,8 @@
 #include "platform/physics/physics.h"
 #include "support/game_fixture.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 
 namespace {

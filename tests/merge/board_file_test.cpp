@@ -26,6 +26,8 @@
 #include "support/game_fixture.h"
 #include "support/program_run.h"
 
+using namespace farm;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -23,6 +23,8 @@
 #include "support/game_fixture.h"
 #include "ui/switch_button.h"
 
+using namespace farm;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -16,6 +16,8 @@
 #include "merge/object.h"
 #include "support/game_fixture.h"
 
+using namespace farm;
+
 namespace {
 
 namespace fs = std::filesystem;

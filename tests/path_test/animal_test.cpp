@@ -14,6 +14,8 @@
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics.h"
 
+using namespace farm;
+
 namespace {
 
 using engine::Vec3;

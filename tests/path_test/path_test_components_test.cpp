@@ -10,6 +10,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
+using namespace farm;
+
 namespace {
 
 class PathTestScene : public ::testing::Test {

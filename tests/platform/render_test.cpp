@@ -18,6 +18,8 @@
 #include "platform/scene.h"
 #include "platform/window.h"
 
+using namespace farm;
+
 namespace {
 
 using namespace engine;

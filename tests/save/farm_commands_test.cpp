@@ -12,6 +12,8 @@
 #include "platform/prefs.h"
 #include "save/save.h"
 
+using namespace farm;
+
 namespace {
 
 using Purchase = FarmCommands::Purchase;

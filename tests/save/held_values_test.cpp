@@ -9,6 +9,8 @@
 #include "support/game_fixture.h"
 #include "ui/manager_ui.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 
 TEST_F(GameFixture, StoredCountsAndStocksAreReadWithinTheirRanges) {

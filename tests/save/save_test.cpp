@@ -13,6 +13,8 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 
+using namespace farm;
+
 namespace {
 
 /// How a present value of a key is read.

@@ -14,6 +14,8 @@
 #include "core/kinds.h"
 #include "platform/prefs.h"
 
+using namespace farm;
+
 namespace {
 
 namespace keys = saved_keys;

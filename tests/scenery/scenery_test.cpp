@@ -11,6 +11,8 @@
 #include "scenery/dealyed_activation.h"
 #include "scenery/tree_swinger.h"
 
+using namespace farm;
+
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;

@@ -18,6 +18,8 @@
 #include "services/social_manager.h"
 #include "services/start_analytics.h"
 
+using namespace farm;
+
 namespace {
 
 struct FakeAnalytics : engine::AnalyticsService {

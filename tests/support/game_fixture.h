@@ -16,6 +16,8 @@
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
 
+using namespace farm;
+
 namespace testing_support {
 
 class GameFixture : public ::testing::Test {

@@ -15,6 +15,8 @@
 #include "tutorials/tutorial.h"
 #include "ui/pause_ui.h"
 
+using namespace farm;
+
 namespace {
 
 class Pages : public ::testing::Test {

@@ -14,6 +14,8 @@
 #include "ui/manager_ui.h"
 #include "ui/pause_ui.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 
 namespace {

@@ -5,6 +5,8 @@
 #include "tutorials/in_game_tutorial.h"
 #include "ui/switch_button.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "support/game_fixture.h"
 #include "ui/pause_ui.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "platform/ui/ui.h"
 #include "ui/scene_transition.h"
 
+using namespace farm;
+
 namespace {
 
 /// Counts its creations.

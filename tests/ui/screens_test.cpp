@@ -13,6 +13,8 @@
 #include "ui/result_ui.h"
 #include "ui/switch_button.h"
 
+using namespace farm;
+
 using testing_support::GameFixture;
 
 TEST(DayTimerText, CutsWholeSecondsAndPadsTheMinutes) {
