@@ -109,7 +109,8 @@ TEST(IncludeLayers, NoIncludeBreaksTheOrder) {
 }
 
 /// The layers the architecture page's map draws, lowest first: the fenced block under "## The
-/// map", one layer a line, highest first, each line starting with its folders ("ui/  tutorials/").
+/// map", one layer a line, highest first, each line starting with its folders ("ui/  tutorials/");
+/// an indented line of folders goes on with the layer above it.
 std::vector<std::set<std::string>> layers_on_the_page(const fs::path& page) {
     std::ifstream in(page);
     std::vector<std::set<std::string>> layers;
@@ -124,11 +125,18 @@ std::vector<std::set<std::string>> layers_on_the_page(const fs::path& page) {
             continue;
         }
         if (!in_block) continue;
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        const bool goes_on = start > 0;
         std::set<std::string> folders;
         std::smatch m;
-        for (std::string rest = line; std::regex_search(rest, m, kFolder); rest = m.suffix())
+        for (std::string rest = line.substr(start); std::regex_search(rest, m, kFolder); rest = m.suffix())
             folders.insert(m[1].str());
-        if (!folders.empty()) layers.insert(layers.begin(), folders);
+        if (folders.empty()) continue;
+        if (goes_on && !layers.empty())
+            layers.front().insert(folders.begin(), folders.end());
+        else
+            layers.insert(layers.begin(), folders);
     }
     return layers;
 }
