@@ -5,7 +5,13 @@
 #include "audio/sound_controller.h"
 #include "content/save_notice_view.h"
 #include "tutorials/bust_tutorial.h"
+#include "merge/allert_show_button.h"
+#include "ui/finish_ui.h"
+#include "ui/in_game_ui.h"
 #include "ui/inventory_container.h"
+#include "ui/manager_ui.h"
+#include "ui/result_ui.h"
+#include "ui/switch_button.h"
 #include "content/art/farm_dressing.h"
 #include "content/audio_setup.h"
 #include "content/pause_screen.h"
@@ -208,6 +214,9 @@ void build_farm(engine::Scene& s, GameBuild& b) {
     panel.animalPrice = &kAnimalPrice;
     panel.animalMax = &kMaxAnimals;
     panel.paddocPrice = &kPaddockPrice;
+    panel.core = &gc.core();
+    engine::Ref<Container> registry(&c);
+    panel.paddock_of = [registry](AnimalKind kind) { return registry ? registry->paddock(kind) : nullptr; };
     c.Manager_panel_ = &panel;
 
     for (const auto& spot : layout::kPaddocks) {
@@ -230,6 +239,26 @@ void wire_feedback(engine::Scene& s) {
         for (const char* part : {"Fence", "Floor"})
             if (engine::SceneObject* o = s.find(kind + part)) parts.push_back(&o->transform());
     }
+}
+
+/// The screens follow the farm's mode and figures by its events. Where one event reaches several
+/// screens they change in the order they subscribe here: the bar with the gold, the day's screen,
+/// the finish and result screens, the field input, the booster inventory, the manager screen, the
+/// paddock signs and the merge button's badge.
+void screens_follow_farm(Container& c, InputDetect& input, FarmCore& core) {
+    if (c.Finish_ui) c.Finish_ui->core = &core;
+    if (c.Result_ui_) c.Result_ui_->core = &core;
+    if (c.InGame_ui) c.InGame_ui->core = &core;
+    if (c.AlertImage) c.AlertImage->core = &core;
+    if (c.switchButton_ui) c.switchButton_ui->listen();
+    if (c.InGame_ui) c.InGame_ui->listen();
+    if (c.Finish_ui) c.Finish_ui->listen();
+    if (c.Result_ui_) c.Result_ui_->listen();
+    input.listen();
+    if (c.Inventory_ui) c.Inventory_ui->listen();
+    if (c.Manager_ui) c.Manager_ui->listen();
+    if (c.Manager_panel_) c.Manager_panel_->listen();
+    if (c.AlertImage) c.AlertImage->listen();
 }
 
 void build_game_screens(engine::Scene& s, GameBuild& b) {
@@ -298,6 +327,7 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
         if (engine::SceneObject* o = s.find(w.name)) camera.UiAnimation.push_back(&add_slide(*o, "ShowUi", "", w.from));
     wire_sounds(s, *b.sounds, c);
     wire_feedback(s);
+    screens_follow_farm(c, input, gc.core());
 }
 
 void bake_navigation(engine::Scene& s) {

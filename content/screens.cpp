@@ -459,6 +459,7 @@ void day_screen(const Build& b) {
         b.s, b.root, {.name = "DayHud", .anchor = {0.5f, 1.f}, .at = {0.f, -80.f}, .size = {600.f, 120.f}});
     auto& igu = hud.add<InGame_Ui>();
     b.c.InGame_ui = &igu;
+    igu.day_panel = &ingame_panel;
     Transform& ht = hud.transform();
     ui_panel(b.s, ht, {.name = "DayHudBack", .size = {600.f, 130.f}, .corner = 40.f});
     ui_icon(b.s, ht,

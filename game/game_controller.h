@@ -108,7 +108,6 @@ public:
     void SaveAll(const std::vector<std::pair<std::string, int>>& with);
     void REsetSaves();
     void DayLenghCalculating(int startLength, int StepPerAnimal);
-    void CheckActiveRessources();
 
     // --- displays --------------------------------------------------------------------------
     void DisplayGold();
@@ -126,7 +125,6 @@ public:
     void EndDay();
     void Display_Scoring();
     void DisplayScoreDay();
-    void Display_Gold_Earned();
     /// Adds each kind's count of `products` (kind order) to the products waiting for the board.
     void GetResources(const PerKind<int>& products);
     engine::Task HideManagerUI();
@@ -169,8 +167,6 @@ private:
     /// Ends the day from the timer or from the last paddock closing; see `CheckClosedPaddocks`.
     void end_day_run();
     bool day_end_pending_ = false;
-    /// The gold text follows every change a command publishes.
-    Subscription gold_shown_;
     /// A walkthrough panel or page that held the day's timer lets it run.
     Subscription timer_released_;
     /// The farm's figures follow the saved progress once the board's write has reached it.
