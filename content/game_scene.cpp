@@ -245,11 +245,12 @@ void wire_feedback(engine::Scene& s) {
 /// screens they change in the order they subscribe here: the bar with the gold, the day's screen,
 /// the finish and result screens, the field input, the booster inventory, the manager screen, the
 /// paddock signs and the merge button's badge.
-void screens_follow_farm(Container& c, InputDetect& input, FarmCore& core) {
+void screens_follow_farm(engine::Scene& s, Container& c, InputDetect& input, FarmCore& core) {
+    AllertShowButton* badge = s.find_first<AllertShowButton>();
     if (c.Finish_ui) c.Finish_ui->core = &core;
     if (c.Result_ui_) c.Result_ui_->core = &core;
     if (c.InGame_ui) c.InGame_ui->core = &core;
-    if (c.AlertImage) c.AlertImage->core = &core;
+    if (badge) badge->core = &core;
     if (c.switchButton_ui) c.switchButton_ui->listen();
     if (c.InGame_ui) c.InGame_ui->listen();
     if (c.Finish_ui) c.Finish_ui->listen();
@@ -258,7 +259,7 @@ void screens_follow_farm(Container& c, InputDetect& input, FarmCore& core) {
     if (c.Inventory_ui) c.Inventory_ui->listen();
     if (c.Manager_ui) c.Manager_ui->listen();
     if (c.Manager_panel_) c.Manager_panel_->listen();
-    if (c.AlertImage) c.AlertImage->listen();
+    if (badge) badge->listen();
 }
 
 void build_game_screens(engine::Scene& s, GameBuild& b) {
@@ -327,7 +328,7 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
         if (engine::SceneObject* o = s.find(w.name)) camera.UiAnimation.push_back(&add_slide(*o, "ShowUi", "", w.from));
     wire_sounds(s, *b.sounds, c);
     wire_feedback(s);
-    screens_follow_farm(c, input, gc.core());
+    screens_follow_farm(s, c, input, gc.core());
 }
 
 void bake_navigation(engine::Scene& s) {

@@ -292,7 +292,6 @@ void gold_bar(const Build& b) {
                             .corner = 25.f,
                             .clicks = false});
     alert.alertImage = &badge.object();
-    b.c.AlertImage = &alert;
     board_panel.AlertImage = &alert;
     auto& hint = ui_panel(b.s, mt,
                           {.name = "MergeHint",
@@ -452,7 +451,6 @@ void day_screen(const Build& b) {
     Transform& it = b.s.find("BoosterInventory")->transform();
 
     auto& ingame_panel = ui_node(b.s, b.root, {.name = "IngamePanel", .stretch = true});
-    b.c.Ingame_panel = &ingame_panel;
     it.set_parent(&ingame_panel.transform(), false);
 
     auto& hud = ui_node(

@@ -33,7 +33,7 @@ TEST_F(GameFixture, NewGameStartsInTheManagerModeWithNothingToStart) {
     EXPECT_FALSE(gc.container->InGame_ui->object().active_in_hierarchy());
     EXPECT_FALSE(gc.container->Finish_ui->object().active_in_hierarchy());
     EXPECT_FALSE(gc.container->Result_ui_->object().active_in_hierarchy());
-    EXPECT_FALSE(gc.container->Ingame_panel->active_in_hierarchy());
+    EXPECT_FALSE(gc.container->InGame_ui->day_panel->active_in_hierarchy());
 }
 
 TEST_F(GameFixture, StartUpFromASeededStoreSpawnsTheAnimalsAndSizesTheDay) {
