@@ -1,27 +1,12 @@
 #include "game/game_controller.h"
 
-#include <algorithm>
-#include <array>
-#include <string>
-
-#include "audio/sound_controller.h"
-#include "game/manager_panel.h"
 #include "herd/animal_paddock.h"
-#include "input/input_detect.h"
 #include "input/start_day_anim_panel.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/math.h"
 #include "save/save.h"
 #include "save/saved_keys.h"
-#include "ui/in_game_ui.h"
-#include "merge/allert_show_button.h"
-#include "ui/finish_ui.h"
-#include "ui/in_game_ui.h"
 #include "ui/inventory_container.h"
-#include "ui/manager_ui.h"
-#include "ui/result_ui.h"
-#include "ui/switch_button.h"
 
 namespace {
 

@@ -2,6 +2,9 @@
 // kind, booster stocks, the day counter, the day timer), its event hub and its commands, and moves
 // the game through its four states: the manager mode between days, the day itself, the finish
 // screen and the result screen. Its named fields are references into the farm's state.
+// It does not show or hide the screens: it changes the farm and publishes what changed
+// (`ModeChanged` at each turn, the figures' events from the `Display…` operations), and each
+// screen, handed the farm by the scene's author, shows and fills itself.
 #pragma once
 
 #include <string>
@@ -109,7 +112,7 @@ public:
     void REsetSaves();
     void DayLenghCalculating(int startLength, int StepPerAnimal);
 
-    // --- displays --------------------------------------------------------------------------
+    // --- displays: each publishes the figure, and the screens that show it refresh ------------
     void DisplayGold();
     void DisplayBusters_count();
     void DisplayBusters_price();
