@@ -217,7 +217,6 @@ void build_farm(engine::Scene& s, GameBuild& b) {
     panel.core = &gc.core();
     engine::Ref<Container> registry(&c);
     panel.paddock_of = [registry](AnimalKind kind) { return registry ? registry->paddock(kind) : nullptr; };
-    c.Manager_panel_ = &panel;
 
     for (const auto& spot : layout::kPaddocks) {
         AnimalPaddock& p = build_paddock(s, spot, gc);
@@ -247,18 +246,15 @@ void wire_feedback(engine::Scene& s) {
 /// paddock signs and the merge button's badge.
 void screens_follow_farm(engine::Scene& s, Container& c, InputDetect& input, FarmCore& core) {
     AllertShowButton* badge = s.find_first<AllertShowButton>();
-    if (c.Finish_ui) c.Finish_ui->core = &core;
-    if (c.Result_ui_) c.Result_ui_->core = &core;
-    if (c.InGame_ui) c.InGame_ui->core = &core;
     if (badge) badge->core = &core;
-    if (c.switchButton_ui) c.switchButton_ui->listen();
-    if (c.InGame_ui) c.InGame_ui->listen();
-    if (c.Finish_ui) c.Finish_ui->listen();
-    if (c.Result_ui_) c.Result_ui_->listen();
+    if (auto* gold = s.find_first<SwitchButton>()) gold->listen();
+    if (auto* day = s.find_first<InGame_Ui>()) day->listen();
+    if (auto* finish = s.find_first<Finish_Ui>()) finish->listen();
+    if (auto* results = s.find_first<Result_ui>()) results->listen();
     input.listen();
     if (c.Inventory_ui) c.Inventory_ui->listen();
     if (c.Manager_ui) c.Manager_ui->listen();
-    if (c.Manager_panel_) c.Manager_panel_->listen();
+    if (auto* signs = s.find_first<Manager_panel>()) signs->listen();
     if (badge) badge->listen();
 }
 
@@ -285,7 +281,7 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
     };
     c.startDayAnim->cameraAnim = &camera;
     InGameTutorial& tutorial = *c.inGameTutorial;
-    if (c.Finish_ui) tutorial.FinishScreen = &c.Finish_ui->object();
+    if (auto* finish = s.find_first<Finish_Ui>()) tutorial.FinishScreen = &finish->object();
     if (c.merge_ui) tutorial.MergePanel = &c.merge_ui->object();
     // The walkthrough pages hold the field and the camera through the first days' script.
     input.core = &gc.core();
