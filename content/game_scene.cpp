@@ -5,7 +5,13 @@
 #include "audio/sound_controller.h"
 #include "content/save_notice_view.h"
 #include "tutorials/bust_tutorial.h"
+#include "merge/allert_show_button.h"
+#include "ui/finish_ui.h"
+#include "ui/in_game_ui.h"
 #include "ui/inventory_container.h"
+#include "ui/manager_ui.h"
+#include "ui/result_ui.h"
+#include "ui/switch_button.h"
 #include "content/art/farm_dressing.h"
 #include "content/audio_setup.h"
 #include "content/pause_screen.h"
@@ -208,7 +214,9 @@ void build_farm(engine::Scene& s, GameBuild& b) {
     panel.animalPrice = &kAnimalPrice;
     panel.animalMax = &kMaxAnimals;
     panel.paddocPrice = &kPaddockPrice;
-    c.Manager_panel_ = &panel;
+    panel.core = &gc.core();
+    engine::Ref<Container> registry(&c);
+    panel.paddock_of = [registry](AnimalKind kind) { return registry ? registry->paddock(kind) : nullptr; };
 
     for (const auto& spot : layout::kPaddocks) {
         AnimalPaddock& p = build_paddock(s, spot, gc);
@@ -230,6 +238,24 @@ void wire_feedback(engine::Scene& s) {
         for (const char* part : {"Fence", "Floor"})
             if (engine::SceneObject* o = s.find(kind + part)) parts.push_back(&o->transform());
     }
+}
+
+/// The screens follow the farm's mode and figures by its events. Where one event reaches several
+/// screens they change in the order they subscribe here: the bar with the gold, the day's screen,
+/// the finish and result screens, the field input, the booster inventory, the manager screen, the
+/// paddock signs and the merge button's badge.
+void screens_follow_farm(engine::Scene& s, Container& c, InputDetect& input, FarmCore& core) {
+    AllertShowButton* badge = s.find_first<AllertShowButton>();
+    if (badge) badge->core = &core;
+    if (auto* gold = s.find_first<SwitchButton>()) gold->listen();
+    if (auto* day = s.find_first<InGame_Ui>()) day->listen();
+    if (auto* finish = s.find_first<Finish_Ui>()) finish->listen();
+    if (auto* results = s.find_first<Result_ui>()) results->listen();
+    input.listen();
+    if (c.Inventory_ui) c.Inventory_ui->listen();
+    if (c.Manager_ui) c.Manager_ui->listen();
+    if (auto* signs = s.find_first<Manager_panel>()) signs->listen();
+    if (badge) badge->listen();
 }
 
 void build_game_screens(engine::Scene& s, GameBuild& b) {
@@ -255,7 +281,7 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
     };
     c.startDayAnim->cameraAnim = &camera;
     InGameTutorial& tutorial = *c.inGameTutorial;
-    if (c.Finish_ui) tutorial.FinishScreen = &c.Finish_ui->object();
+    if (auto* finish = s.find_first<Finish_Ui>()) tutorial.FinishScreen = &finish->object();
     if (c.merge_ui) tutorial.MergePanel = &c.merge_ui->object();
     // The walkthrough pages hold the field and the camera through the first days' script.
     input.core = &gc.core();
@@ -298,6 +324,7 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
         if (engine::SceneObject* o = s.find(w.name)) camera.UiAnimation.push_back(&add_slide(*o, "ShowUi", "", w.from));
     wire_sounds(s, *b.sounds, c);
     wire_feedback(s);
+    screens_follow_farm(s, c, input, gc.core());
 }
 
 void bake_navigation(engine::Scene& s) {

@@ -250,7 +250,6 @@ void gold_bar(const Build& b) {
         b.s, b.root, {.name = "GoldBar", .anchor = {0.f, 1.f}, .at = {250.f, -80.f}, .size = {420.f, 110.f}});
     auto& sb = bar.add<SwitchButton>();
     sb.core = &b.gc.core();
-    b.c.switchButton_ui = &sb;
     Transform& t = bar.transform();
     ui_panel(b.s, t,
              {.name = "GoldBarBack", .size = {420.f, 110.f}, .color = palette::kPanelDark, .corner = 55.f});
@@ -292,7 +291,6 @@ void gold_bar(const Build& b) {
                             .corner = 25.f,
                             .clicks = false});
     alert.alertImage = &badge.object();
-    b.c.AlertImage = &alert;
     board_panel.AlertImage = &alert;
     auto& hint = ui_panel(b.s, mt,
                           {.name = "MergeHint",
@@ -452,13 +450,13 @@ void day_screen(const Build& b) {
     Transform& it = b.s.find("BoosterInventory")->transform();
 
     auto& ingame_panel = ui_node(b.s, b.root, {.name = "IngamePanel", .stretch = true});
-    b.c.Ingame_panel = &ingame_panel;
     it.set_parent(&ingame_panel.transform(), false);
 
     auto& hud = ui_node(
         b.s, b.root, {.name = "DayHud", .anchor = {0.5f, 1.f}, .at = {0.f, -80.f}, .size = {600.f, 120.f}});
     auto& igu = hud.add<InGame_Ui>();
-    b.c.InGame_ui = &igu;
+    igu.core = &b.gc.core();
+    igu.day_panel = &ingame_panel;
     Transform& ht = hud.transform();
     ui_panel(b.s, ht, {.name = "DayHudBack", .size = {600.f, 130.f}, .corner = 40.f});
     ui_icon(b.s, ht,
@@ -557,7 +555,7 @@ void finish_screen(const Build& b) {
     fit_on_screen(finish);
     auto& fui = finish.object().add<Finish_Ui>();
     fui.paddock_of = paddocks_of(b.c);
-    b.c.Finish_ui = &fui;
+    fui.core = &b.gc.core();
     Transform& t = finish.transform();
     TextSpec heading{.name = "WinPanel",
                      .anchor = {0.5f, 1.f},
@@ -623,7 +621,7 @@ void result_screen(const Build& b) {
     auto& result = ui_panel(b.s, b.root, {.name = "ResultScreen", .size = {1000.f, 900.f}});
     fit_on_screen(result);
     auto& rui = result.object().add<Result_ui>();
-    b.c.Result_ui_ = &rui;
+    rui.core = &b.gc.core();
     Transform& t = result.transform();
     rui.dayText = &ui_text(b.s, t,
                            {.name = "ResultHeading",

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/farm_state.h"
 #include "core/kinds.h"
 
 namespace farm {
@@ -165,6 +166,31 @@ struct DayRunEnded {};
 struct FinishShown {};
 /// The night begins: the manager screens come back after the day's results.
 struct NightFell {};
+/// The farm turned to `mode`; each screen shows or hides itself for it and fills its figures from
+/// the farm's state. The day's own screens replace the manager's later, when its light comes.
+struct ModeChanged {
+    FarmMode mode;
+};
+/// The day's clock moved on: the day screen shows the time left.
+struct DayClockMoved {};
+/// The booster stocks as the game counts them now (bought, taken back from the day, loaded).
+struct BoosterStocksCounted {
+    int feed;
+    int time;
+};
+/// The shop's booster prices, for the screens that show them.
+struct BoosterPricesSet {
+    int feed;
+    int time;
+};
+/// The animals owned per kind (kind order), for the screens that count them.
+struct HerdCounted {
+    PerKind<int> count;
+};
+/// A kind's paddock sign may show another view (bought, full, the paddock bought) or figures.
+struct PaddockSignChanged {
+    AnimalKind kind;
+};
 
 /// The night's view has opened and its hints show; `welcome` on a new farm (no animal, no paddock).
 struct NightViewOpened {
@@ -202,6 +228,8 @@ struct ProductsAllPlaced {};
 
 using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, DayStarted, DayEnded,
                             ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell,
+                            ModeChanged, DayClockMoved, BoosterStocksCounted, BoosterPricesSet, HerdCounted,
+                            PaddockSignChanged,
                             NightViewOpened, ShopToggled, FirstNightGrantTaken, BoosterPanelShown,
                             TimeBoosterUsed, FeedDropped, MergeIntroAsked, DayTimerReleased, BoardSaved,
                             ProductSold, BoardObjectsMet, BoardObjectsMerged, ProductsAllPlaced>;

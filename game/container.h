@@ -1,5 +1,7 @@
-// The scene registry: references to every paddock, animal template, screen, configuration asset
-// and supporting component, set when the scene is authored and never changed by code.
+// The scene registry: references to every paddock, animal template and configuration asset, and
+// to the screens and supporting components the scene's author hands on, set when the scene is
+// authored and never changed by code. The screens that only follow the farm's events are not
+// here: the scene's author hands them the farm where it builds them.
 #pragma once
 
 #include <vector>
@@ -10,27 +12,20 @@
 namespace farm {
 
 class AnimalPaddock;
-class Result_ui;
-class Finish_Ui;
-class InGame_Ui;
 class Manager_UI;
 class MergeUI;
 class Inventory_container;
-class SwitchButton;
-class AllertShowButton;
 class StartDayAnimPanel;
 class InGameTutorial;
 class Bust_tutorial;
-class Manager_panel;
 class RandomPoint;
 class InputDetect;
 class SoundController;
 class CreateObject;
 class ActionFeedback;
 
-// Three fields share their name with their type; C++ cannot declare a member that changes what a
-// type name means inside the class, so those three carry a trailing underscore
-// (`Result_ui_`, `Manager_panel_`, `PaddockPrice_`).
+// One field shares its name with its type; C++ cannot declare a member that changes what a type
+// name means inside the class, so it carries a trailing underscore (`PaddockPrice_`).
 class Container : public engine::Component {
   public:
     template <class T>
@@ -46,20 +41,13 @@ class Container : public engine::Component {
     const engine::Template* horse_prefab = nullptr;
     const engine::Template* Sheep_prefab = nullptr;
     const engine::Template* Chicken_prefab = nullptr;
-    Ref<Result_ui> Result_ui_;
-    Ref<Finish_Ui> Finish_ui;
-    Ref<InGame_Ui> InGame_ui;
     Ref<Manager_UI> Manager_ui;
     Ref<MergeUI> merge_ui;
     Ref<Inventory_container> Inventory_ui;
-    Ref<SwitchButton> switchButton_ui;
-    Ref<AllertShowButton> AlertImage;
     Ref<StartDayAnimPanel> startDayAnim;
     Ref<engine::SceneObject> Merge_tutorial;
     Ref<InGameTutorial> inGameTutorial;
     Ref<Bust_tutorial> busters_toturial;
-    Ref<engine::SceneObject> Ingame_panel;
-    Ref<Manager_panel> Manager_panel_;
     Ref<engine::Transform> AnimalsParrent;
     Ref<engine::Transform> zone_to_walk;
     std::vector<Ref<RandomPoint>> RandomPoints;

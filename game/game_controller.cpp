@@ -1,27 +1,12 @@
 #include "game/game_controller.h"
 
-#include <algorithm>
-#include <array>
-#include <string>
-
-#include "audio/sound_controller.h"
-#include "game/manager_panel.h"
 #include "herd/animal_paddock.h"
-#include "input/input_detect.h"
 #include "input/start_day_anim_panel.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/math.h"
 #include "save/save.h"
 #include "save/saved_keys.h"
-#include "ui/in_game_ui.h"
-#include "merge/allert_show_button.h"
-#include "ui/finish_ui.h"
-#include "ui/in_game_ui.h"
 #include "ui/inventory_container.h"
-#include "ui/manager_ui.h"
-#include "ui/result_ui.h"
-#include "ui/switch_button.h"
 
 namespace farm {
 
@@ -63,21 +48,14 @@ int Game_controller::total_products() const { return farm.total_products(); }
 // ---- start-up ----------------------------------------------------------------------------
 
 void Game_controller::on_create() {
-    gold_shown_ = events.subscribe<GoldChanged>([this](const GoldChanged&) { DisplayGold(); });
     // The walkthrough panels of the first days hold the day's timer until the player closes them.
     timer_released_ = events.subscribe<DayTimerReleased>([this](const DayTimerReleased&) { DayIsActive = true; });
     board_saved_ = events.subscribe<BoardSaved>([this](const BoardSaved&) { CheckSave(); });
     CheckSave();
     state = State::InMenu;
-    show(container->InGame_ui, false);
-    show(container->Finish_ui, false);
-    show(container->Result_ui_, false);
-    show(container->Manager_ui, true);
-    show(container->Ingame_panel, false);
-    show(container->Manager_panel_, true);
+    events.publish(ModeChanged{state});
     SpawnAnimals();
     DayLenghCalculating(startLength, stepPerAnimal);
-    CheckActiveRessources();
     // The merge walkthrough starts after the first day when exactly its two products wait.
     if (first_days().guides(FirstDays::Guide::MergeWalkthrough)) show(container->Merge_tutorial, true);
 }
@@ -112,15 +90,12 @@ void Game_controller::SwitchState() {
     switch (state) {
         case State::InMenu: {
             show(fingerStartDay_tutorial, false);
-            show(container->switchButton_ui, false);
             DayLenghCalculating(startLength, stepPerAnimal);
-            if (container->InGame_ui)
-                container->InGame_ui->Display_Day_timer(static_cast<float>(Day_length) - timer, Day_length);
             if (container->startDayAnim) container->startDayAnim->StartDayAnimation();
             StartgDay();
             start_sequence(HideManagerUI());
             state = State::Ingame;
-            if (container->Manager_ui) set_button(container->Manager_ui->startDayButton, false);
+            events.publish(ModeChanged{state});
             events.publish(DayStarted{Day});
             break;
         }
@@ -130,54 +105,32 @@ void Game_controller::SwitchState() {
             Display_Scoring();
             DisplayScoreDay();
             save_day_outcome();
-            show(container->InGame_ui, false);
-            // After the first day its end panel (which hears DayEnded) comes before the finish screen.
-            if (!first_days().guides(FirstDays::Guide::FirstDayEndPanel)) show(container->Finish_ui, true);
-            if (Finish_Ui* f = container->Finish_ui.get()) {
-                f->DisplaDayFinished(Day);
-                if (deadCount > 0)
-                    f->LoseDay(farm.died);
-                else
-                    f->WinDay();
-            }
-            if (container->inputMouse) container->inputMouse->InGame = false;
-            // A feed still held when the day ends is taken back, and the camera is free at night.
-            if (container->Inventory_ui) container->Inventory_ui->CancelPlacement();
-            for (AnimalPaddock* p : container->paddocks()) p->EnableColision(false);
             state = State::Finish;
+            events.publish(ModeChanged{state});
+            for (AnimalPaddock* p : container->paddocks()) p->EnableColision(false);
             day_end_pending_ = false;
-            if (container->Manager_ui) set_button(container->Manager_ui->startDayButton, true);
             events.publish(DayEnded{Day});
             break;
         }
         case State::Finish: {
-            show(container->Finish_ui, false);
-            show(container->Result_ui_, true);
-            if (container->Result_ui_) container->Result_ui_->DisplayCurrentDay(Day);
-            Display_Gold_Earned();  // shows the products the day's end granted
+            take_back_boosters();
+            SaveAll();
+            state = State::Result;
+            events.publish(ModeChanged{state});  // the result screen shows the day's products
             DisplayGold();
             DisplayAnimalsCountInManagerPanel();
             DisplayActive_inactive_paddock();
-            take_back_boosters();
             DisplayBusters_count();
-            SaveAll();
-            state = State::Result;
             break;
         }
         case State::Result: {
-            show(container->switchButton_ui, true);
             if (first_days().guides(FirstDays::Guide::MergeHint)) show(MergeAnim, true);
             if (first_days().guides(FirstDays::Guide::MergeWalkthrough))
                 show(container->Merge_tutorial, true);
             events.publish(NightFell{});
-            show(container->Result_ui_, false);
-            show(container->Manager_ui, true);
-            show(container->Ingame_panel, false);
-            show(container->Manager_panel_, true);
             EndDay();
             state = State::InMenu;
-            // The merge button's badge says that products wait to be placed; only then.
-            if (container->AlertImage) container->AlertImage->ShowAlertImage(total_products() > 0);
+            events.publish(ModeChanged{state});
             break;
         }
     }
@@ -233,35 +186,26 @@ void Game_controller::DayLenghCalculating(int start, int StepPerAnimal) {
     }
 }
 
-void Game_controller::CheckActiveRessources() {
-    if (total_products() <= 0 && container->AlertImage) container->AlertImage->ShowAlertImage(false);
-}
-
 // ---- displays ------------------------------------------------------------------------------
+// The screens show the farm's figures themselves; these tell them the figures to show.
 
-void Game_controller::DisplayGold() {
-    if (container->switchButton_ui) container->switchButton_ui->Display_Gold_earned(gold);
-}
+void Game_controller::DisplayGold() { events.publish(GoldChanged{gold}); }
 
 void Game_controller::DisplayBusters_count() {
-    if (container->Inventory_ui) container->Inventory_ui->Display_Busters_Count(feed_Bust_count, time_Bust_count);
-    if (container->Manager_ui) container->Manager_ui->Display_Bust_counts(feed_Bust_count, time_Bust_count);
+    events.publish(BoosterStocksCounted{feed_Bust_count, time_Bust_count});
 }
 
 void Game_controller::DisplayBusters_price() {
-    if (container->Manager_ui && container->busters_price)
-        container->Manager_ui->DisplayBusters_price(container->busters_price->Feed_bust_price,
-                                                    container->busters_price->Time_bust_price);
+    if (container->busters_price)
+        events.publish(BoosterPricesSet{container->busters_price->Feed_bust_price,
+                                        container->busters_price->Time_bust_price});
 }
 
-void Game_controller::DisplayAnimalsCountInManagerPanel() {
-    if (Manager_panel* m = container->Manager_panel_.get())
-        m->AnimalsCount(farm.count);
-}
+void Game_controller::DisplayAnimalsCountInManagerPanel() { events.publish(HerdCounted{farm.count}); }
 
 void Game_controller::DisplayActive_inactive_paddock() {
-    if (Manager_panel* m = container->Manager_panel_.get())
-        for (AnimalPaddock* p : container->paddocks()) m->DisplayManagerPanel(*p);
+    for (AnimalPaddock* p : container->paddocks())
+        if (int t = static_cast<int>(p->type); is_kind(t)) events.publish(PaddockSignChanged{static_cast<AnimalKind>(t)});
 }
 
 }  // namespace farm

@@ -2,6 +2,9 @@
 // kind, booster stocks, the day counter, the day timer), its event hub and its commands, and moves
 // the game through its four states: the manager mode between days, the day itself, the finish
 // screen and the result screen. Its named fields are references into the farm's state.
+// It does not show or hide the screens: it changes the farm and publishes what changed
+// (`ModeChanged` at each turn, the figures' events from the `Display…` operations), and each
+// screen, handed the farm by the scene's author, shows and fills itself.
 #pragma once
 
 #include <string>
@@ -110,9 +113,8 @@ public:
     void SaveAll(const std::vector<std::pair<std::string, int>>& with);
     void REsetSaves();
     void DayLenghCalculating(int startLength, int StepPerAnimal);
-    void CheckActiveRessources();
 
-    // --- displays --------------------------------------------------------------------------
+    // --- displays: each publishes the figure, and the screens that show it refresh ------------
     void DisplayGold();
     void DisplayBusters_count();
     void DisplayBusters_price();
@@ -128,7 +130,6 @@ public:
     void EndDay();
     void Display_Scoring();
     void DisplayScoreDay();
-    void Display_Gold_Earned();
     /// Adds each kind's count of `products` (kind order) to the products waiting for the board.
     void GetResources(const PerKind<int>& products);
     engine::Task HideManagerUI();
@@ -171,8 +172,6 @@ private:
     /// Ends the day from the timer or from the last paddock closing; see `CheckClosedPaddocks`.
     void end_day_run();
     bool day_end_pending_ = false;
-    /// The gold text follows every change a command publishes.
-    Subscription gold_shown_;
     /// A walkthrough panel or page that held the day's timer lets it run.
     Subscription timer_released_;
     /// The farm's figures follow the saved progress once the board's write has reached it.

@@ -3,11 +3,7 @@
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
 #include "platform/math.h"
-#include "game/manager_panel.h"
 #include "herd/player.h"
-#include "ui/in_game_ui.h"
-#include "ui/manager_ui.h"
-#include "ui/result_ui.h"
 
 namespace farm {
 
@@ -23,17 +19,14 @@ void Game_controller::OpenGate() {
 
 engine::Task Game_controller::HideManagerUI() {
     co_await engine::wait(1.0);
+    // The screens hear it too: the day's replace the manager's.
     events.publish(DaylightCame{});
-    if (container->Manager_ui) container->Manager_ui->object().set_active(false);
-    if (container->InGame_ui) container->InGame_ui->object().set_active(true);
-    if (container->Ingame_panel) container->Ingame_panel->set_active(true);
-    if (container->Manager_panel_) container->Manager_panel_->object().set_active(false);
 }
 
 void Game_controller::DayActive() {
     if (!DayIsActive) return;
     timer += clock().frame_time();
-    if (container->InGame_ui) container->InGame_ui->Display_Day_timer(static_cast<float>(Day_length) - timer, Day_length);
+    events.publish(DayClockMoved{});
     if (timer > static_cast<float>(Day_length)) {
         timer = 0.f;
         DayIsActive = false;
@@ -82,11 +75,6 @@ void Game_controller::DisplayScoreDay() {
                 if (a && !a->object().destroy_pending()) ++inside;
             count(k) = inside;
         }
-}
-
-void Game_controller::Display_Gold_Earned() {
-    if (container->Result_ui_)
-        container->Result_ui_->Gold_earned(farm.count);
 }
 
 void Game_controller::GetResources(const PerKind<int>& products) {

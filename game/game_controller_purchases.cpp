@@ -4,7 +4,6 @@
 
 #include "audio/sound_controller.h"
 #include "game/game_controller.h"
-#include "game/manager_panel.h"
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -12,7 +11,6 @@
 #include "save/save.h"
 #include "save/saved_keys.h"
 #include "ui/action_feedback.h"
-#include "ui/switch_button.h"
 
 namespace farm {
 
@@ -63,7 +61,7 @@ void Game_controller::buy_animal_of(AnimalKind k) {
                 paddock->BuyAnimal(*container->prefab(k), count(k), container->zone_to_walk.get(), 0.f,
                                    container->AnimalsParrent.get(), 0, container->RandomPoints);
             DisplayAnimalsCountInManagerPanel();
-            if (paddock && container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
+            events.publish(PaddockSignChanged{k});
             show_bought(*container, k, false);
             break;
         case FarmCommands::Purchase::NoGold:
@@ -73,7 +71,7 @@ void Game_controller::buy_animal_of(AnimalKind k) {
             break;
         case FarmCommands::Purchase::Full:
             DisplayAnimalsCountInManagerPanel();
-            if (paddock && container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
+            events.publish(PaddockSignChanged{k});
             break;
     }
 }
@@ -92,7 +90,7 @@ void Game_controller::BuePaddock(int type) {
         sound_buy(*container);
         if (AnimalPaddock* paddock = container->paddock(k)) {
             paddock->isActive = true;
-            if (container->Manager_panel_) container->Manager_panel_->DisplayManagerPanel(*paddock);
+            events.publish(PaddockSignChanged{k});
         }
         show_bought(*container, k, true);
     } else {
@@ -154,7 +152,7 @@ void Game_controller::BuyBooster(Booster booster, int pack, int price, const cha
 
 void Game_controller::GoldForSellRessources(int value, bool withSafe) {
     gold = engine::saturating_add(gold, value);
-    if (container->switchButton_ui) container->switchButton_ui->Display_Gold_earned(gold);
+    DisplayGold();
     if (withSafe) {
         Save::Save_Gold(gold);
         Save::SaveStats();

@@ -5,8 +5,23 @@
 #include "game/display_shop_image.h"
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
+#include "save/farm_core.h"
 
 namespace farm {
+
+void Manager_panel::listen() {
+    if (!core) return;
+    FarmEvents& events = core->events;
+    heard_.push_back(events.subscribe<ModeChanged>([this](const ModeChanged& e) {
+        if (e.mode == FarmMode::InMenu) object().set_active(true);
+    }));
+    heard_.push_back(events.subscribe<DaylightCame>([this](const DaylightCame&) { object().set_active(false); }));
+    heard_.push_back(events.subscribe<HerdCounted>([this](const HerdCounted& e) { AnimalsCount(e.count); }));
+    heard_.push_back(events.subscribe<PaddockSignChanged>([this](const PaddockSignChanged& e) {
+        if (AnimalPaddock* p = paddock_of ? paddock_of(e.kind) : nullptr) DisplayManagerPanel(*p);
+    }));
+}
+
 
 Manager_panel::KindView Manager_panel::view(AnimalKind kind) {
     std::size_t i = kind_index(kind);

@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "core/economy_assets.h"
+#include "core/events.h"
 #include "core/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
+#include "ui/paddock_lookup.h"
 
 namespace farm {
 
 class AnimalPaddock;
 class DisplayShopImage;
+struct FarmCore;
 
 class Manager_panel : public engine::Component {
   public:
@@ -32,6 +35,13 @@ class Manager_panel : public engine::Component {
     const AnimalPrice* animalPrice = nullptr;
     const Max_animals* animalMax = nullptr;
     const PaddockPrice* paddocPrice = nullptr;
+    /// The farm whose herd and paddocks the signs show, and the paddocks themselves.
+    FarmCore* core = nullptr;
+    PaddockLookup paddock_of;
+
+    /// Follows the farm on `core`: the counts and the signs as they change, hiding for the day's
+    /// light and coming back with the night. Called once by the scene's author.
+    void listen();
 
     void DisplayManagerPanel(AnimalPaddock& paddoc);
     /// Sets the eight counts, given in kind order.
@@ -53,6 +63,9 @@ class Manager_panel : public engine::Component {
     static const KindFields<Manager_panel, std::vector<Manager_panel::TextRef>> count_text_fields;
     static const KindFields<Manager_panel, engine::Ref<DisplayShopImage>> panel_fields;
     static const KindFields<Manager_panel, int> count_fields;
+
+  private:
+    std::vector<Subscription> heard_;
 };
 
 inline constexpr KindFields<Manager_panel, Manager_panel::TextRef> Manager_panel::price_text_fields = {

@@ -19,6 +19,13 @@ constexpr float kTapSlopPixels = 10.f;
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 }  // namespace
 
+void InputDetect::listen() {
+    if (!core) return;
+    day_ended_ = core->events.subscribe<ModeChanged>([this](const ModeChanged& e) {
+        if (e.mode == FarmMode::Finish) InGame = false;
+    });
+}
+
 void InputDetect::on_update() {
     // Where a press came down is judged as it comes down, even while a page keeps the field
     // still: the button lifted off may close its page or panel before a touch's tap is seen, and

@@ -40,7 +40,10 @@ public:
     engine::Vec3 startClickPosition{0.f};
     bool TutorialIsActive = false;
     /// The farm whose first days' script may hold the field back; set by the scene's author.
-    const FarmCore* core = nullptr;
+    FarmCore* core = nullptr;
+    /// Follows the farm on `core`: taps are handled as the manager mode's once the day has ended
+    /// (the day-start flight turns day mode on). Called once by the scene's author.
+    void listen();
     /// The field takes no input: a page or the pause screen freezes it, or a day's panel of the
     /// first days' script holds it.
     bool ignores_input() const {
@@ -70,6 +73,9 @@ private:
     void FeedDrag();
     void FeedRelease();
     std::optional<engine::Vec3> RayToField(engine::Vec2 p);
+
+private:
+    Subscription day_ended_;
 };
 
 }  // namespace farm

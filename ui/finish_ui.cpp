@@ -3,8 +3,29 @@
 #include <string>
 
 #include "herd/animal_paddock.h"
+#include "save/farm_core.h"
 
 namespace farm {
+
+void Finish_Ui::listen() {
+    if (!core) return;
+    heard_.push_back(core->events.subscribe<ModeChanged>([this](const ModeChanged& e) {
+        if (e.mode == FarmMode::Finish) show_day_end();
+        if (e.mode == FarmMode::Result || e.mode == FarmMode::InMenu) object().set_active(false);
+    }));
+}
+
+void Finish_Ui::show_day_end() {
+    const FarmState& farm = core->state;
+    // After the first day its end panel (which hears the day's end) comes before this screen.
+    if (!core->first_days().guides(FirstDays::Guide::FirstDayEndPanel)) object().set_active(true);
+    DisplaDayFinished(farm.day);
+    if (farm.dead_count > 0)
+        LoseDay(farm.died);
+    else
+        WinDay();
+}
+
 
 Finish_Ui::Ref<engine::ui::Text>& Finish_Ui::line_text(AnimalKind kind) {
     return this->*line_fields[kind_index(kind)];

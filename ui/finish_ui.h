@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/events.h"
 #include "core/kinds.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
@@ -10,8 +11,12 @@
 
 namespace farm {
 
+struct FarmCore;
+
 class Finish_Ui : public engine::Component {
   public:
+    /// The farm whose day's end is shown.
+    FarmCore* core = nullptr;
     template <class T>
     using Ref = engine::Ref<T>;
 
@@ -23,6 +28,9 @@ class Finish_Ui : public engine::Component {
     /// The eight paddocks, whose counts the lines show.
     PaddockLookup paddock_of;
 
+    /// Follows the farm on `core`: shows the day's end when the farm turns to its finish (after the
+    /// first day its end panel comes first), and goes with the results. Called once by the scene's author.
+    void listen();
     void DisplaDayFinished(int value);
     void WinDay();
     /// `lost`: the animals lost per kind, in kind order (not shown).
@@ -34,6 +42,8 @@ class Finish_Ui : public engine::Component {
     static const KindFields<Finish_Ui, Finish_Ui::Ref<engine::ui::Text>> line_fields;
 
   private:
+    void show_day_end();
+    std::vector<Subscription> heard_;
     /// Writes every kind's line as "inside/reference", the reference read from its paddock.
     void write_lines(bool against_count_after_day);
 };

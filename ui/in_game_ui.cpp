@@ -2,7 +2,30 @@
 
 #include <cmath>
 
+#include "save/farm_core.h"
+
 namespace farm {
+
+void InGame_Ui::listen() {
+    if (!core) return;
+    heard_.push_back(core->events.subscribe<ModeChanged>([this](const ModeChanged& e) {
+        if (e.mode == FarmMode::Ingame) show_time_left();
+        if (e.mode == FarmMode::Finish) object().set_active(false);
+        if (e.mode == FarmMode::InMenu) show(false);
+    }));
+    heard_.push_back(core->events.subscribe<DaylightCame>([this](const DaylightCame&) { show(true); }));
+    heard_.push_back(core->events.subscribe<DayClockMoved>([this](const DayClockMoved&) { show_time_left(); }));
+}
+
+void InGame_Ui::show_time_left() {
+    const FarmState& farm = core->state;
+    Display_Day_timer(static_cast<float>(farm.day_length) - farm.timer, farm.day_length);
+}
+
+void InGame_Ui::show(bool on) {
+    object().set_active(on);
+    if (day_panel) day_panel->set_active(on);
+}
 
 void InGame_Ui::Display_Day_timer(float seconds, int day_length) {
     Display_time_slider(seconds, day_length);

@@ -17,6 +17,16 @@ bool Inventory_container::placing() const {
     return feed && !feed->isActive;
 }
 
+void Inventory_container::listen() {
+    if (!core) return;
+    heard_.push_back(core->events.subscribe<ModeChanged>([this](const ModeChanged& e) {
+        // A feed still held when the day ends is taken back, and the camera is free at night.
+        if (e.mode == FarmMode::Finish) CancelPlacement();
+    }));
+    heard_.push_back(core->events.subscribe<BoosterStocksCounted>(
+        [this](const BoosterStocksCounted& e) { Display_Busters_Count(e.feed, e.time); }));
+}
+
 void Inventory_container::CancelPlacement() {
     if (placing()) scene().destroy(*currentFeedPrefab);
     currentFeedPrefab = nullptr;

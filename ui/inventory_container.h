@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "core/events.h"
 #include "core/feed_placement.h"
 #include "platform/animator.h"
 #include "platform/scene.h"
@@ -46,6 +47,10 @@ public:
     /// Seconds a time booster adds to the day (the farm's numbers, set by the scene).
     int timeBoosterSeconds = 0;
 
+    /// Follows the farm on `core`: shows the booster stocks as they are counted, and takes back a
+    /// feed still held when the day ends. Called once by the scene's author.
+    void listen();
+
     bool CheckBustersCount() const { return feed_buster_count > 0; }
     /// Starts placing a feed made from `feed`; the drag moves it under the pointer.
     void CreateFeedPrefab(const engine::Template& feed);
@@ -73,6 +78,9 @@ public:
 
     /// Kept for the field input: hides or shows the feed being placed.
     void SetFeedVisible(bool visible) override { DisplayPrefab(visible); }
+
+private:
+    std::vector<Subscription> heard_;
 };
 
 }  // namespace farm

@@ -10,6 +10,25 @@
 
 namespace farm {
 
+void Manager_UI::listen() {
+    if (!core) return;
+    FarmEvents& events = core->events;
+    heard_.push_back(events.subscribe<ModeChanged>([this](const ModeChanged& e) {
+        if (e.mode == FarmMode::Ingame) set_start_usable(false);
+        if (e.mode == FarmMode::Finish) set_start_usable(true);
+        if (e.mode == FarmMode::InMenu) object().set_active(true);
+    }));
+    heard_.push_back(events.subscribe<DaylightCame>([this](const DaylightCame&) { object().set_active(false); }));
+    heard_.push_back(events.subscribe<BoosterStocksCounted>(
+        [this](const BoosterStocksCounted& e) { Display_Bust_counts(e.feed, e.time); }));
+    heard_.push_back(
+        events.subscribe<BoosterPricesSet>([this](const BoosterPricesSet& e) { DisplayBusters_price(e.feed, e.time); }));
+}
+
+void Manager_UI::set_start_usable(bool usable) {
+    if (startDayButton) startDayButton->interactable = usable;
+}
+
 void Manager_UI::on_start() {
     start_sequence(ShowUIStart());
     RewardGoldCount = saved_keys::read(engine().prefs(), saved_keys::REWARD);

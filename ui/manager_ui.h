@@ -49,6 +49,10 @@ public:
     void on_update() override;
     void on_disable() override;
 
+    /// Follows the farm on `core`: its figures, the start-day button (off for the day, on again at
+    /// its end), and hiding for the day's light and coming back with the night. Called once by the
+    /// scene's author.
+    void listen();
     void Display_Bust_counts(int feedCount, int timeCount);
     void DisplayBusters_price(int FeedPirce, int TimePrice);
     /// The shop button: opens or closes the booster shop.
@@ -60,6 +64,10 @@ public:
 
     engine::Task ShowUIStart();
     engine::Task ShowADS();
+
+private:
+    void set_start_usable(bool usable);
+    std::vector<Subscription> heard_;
 };
 
 }  // namespace farm

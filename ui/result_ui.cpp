@@ -2,7 +2,21 @@
 
 #include <string>
 
+#include "save/farm_core.h"
+
 namespace farm {
+
+void Result_ui::listen() {
+    if (!core) return;
+    heard_.push_back(core->events.subscribe<ModeChanged>([this](const ModeChanged& e) {
+        if (e.mode == FarmMode::Result) {
+            object().set_active(true);
+            DisplayCurrentDay(core->state.day);
+            Gold_earned(core->state.count);  // the products the day's end granted
+        }
+        if (e.mode == FarmMode::InMenu) object().set_active(false);
+    }));
+}
 
 Result_ui::Ref<engine::ui::Text>& Result_ui::income_text(AnimalKind kind) {
     return this->*income_fields[kind_index(kind)];

@@ -7,6 +7,15 @@
 
 namespace farm {
 
+void SwitchButton::listen() {
+    if (!core) return;
+    heard_.push_back(core->events.subscribe<GoldChanged>([this](const GoldChanged& e) { Display_Gold_earned(e.gold); }));
+    heard_.push_back(core->events.subscribe<ModeChanged>([this](const ModeChanged& e) {
+        if (e.mode == FarmMode::Ingame) object().set_active(false);
+        if (e.mode == FarmMode::InMenu) object().set_active(true);
+    }));
+}
+
 void SwitchButton::Display_Gold_earned(int value) {
     if (gold_earned_text) gold_earned_text->text = std::to_string(value);
 }

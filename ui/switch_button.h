@@ -1,6 +1,9 @@
 // The gold counter of the manager screen and the switch that opens and closes the merge panel.
 #pragma once
 
+#include <vector>
+
+#include "core/events.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
 
@@ -20,10 +23,16 @@ public:
     /// The hint that points at the merge button; a press hides it.
     engine::Ref<engine::SceneObject> MergeAnim;
 
+    /// Follows the farm on `core`: shows the gold as it changes, hides as the day starts and comes
+    /// back with the night. Called once by the scene's author (see `screens_follow_farm`).
+    void listen();
     /// Shows the player's gold.
     void Display_Gold_earned(int value);
     /// The merge button: opens or closes the merge panel.
     void MergeOnOff();
+
+  private:
+    std::vector<Subscription> heard_;
 };
 
 }  // namespace farm

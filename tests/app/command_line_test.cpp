@@ -17,6 +17,7 @@
 #include "support/program_run.h"
 
 
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,6 +7,7 @@
 #include "app/number_text.h"
 
 
+
 namespace {
 
 using app::NumberText;

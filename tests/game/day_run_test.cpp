@@ -180,5 +180,5 @@ TEST_F(GameFixture, OkOnTheEndOfFirstDayPanelShowsTheFinishScreen) {
     t.EndFirstDayTutor(true);
     t.OkButton(*t.EndFirstDay_Tutorial);
     EXPECT_FALSE(t.EndFirstDay_Tutorial->active_self());
-    EXPECT_TRUE(gc.container->Finish_ui->object().active_self());
+    EXPECT_TRUE(gc.scene().find_first<Finish_Ui>()->object().active_self());
 }

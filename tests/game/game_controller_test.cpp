@@ -32,10 +32,10 @@ TEST_F(GameFixture, NewGameStartsInTheManagerModeWithNothingToStart) {
     EXPECT_FALSE(gc.StartDayButton->interactable);
     EXPECT_EQ(animals_in(scene()), 0);
     EXPECT_TRUE(gc.container->Manager_ui->object().active_in_hierarchy());
-    EXPECT_FALSE(gc.container->InGame_ui->object().active_in_hierarchy());
-    EXPECT_FALSE(gc.container->Finish_ui->object().active_in_hierarchy());
-    EXPECT_FALSE(gc.container->Result_ui_->object().active_in_hierarchy());
-    EXPECT_FALSE(gc.container->Ingame_panel->active_in_hierarchy());
+    EXPECT_FALSE(gc.scene().find_first<InGame_Ui>()->object().active_in_hierarchy());
+    EXPECT_FALSE(gc.scene().find_first<Finish_Ui>()->object().active_in_hierarchy());
+    EXPECT_FALSE(gc.scene().find_first<Result_ui>()->object().active_in_hierarchy());
+    EXPECT_FALSE(gc.scene().find_first<InGame_Ui>()->day_panel->active_in_hierarchy());
 }
 
 TEST_F(GameFixture, StartUpFromASeededStoreSpawnsTheAnimalsAndSizesTheDay) {
@@ -78,7 +78,7 @@ TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesTheDayAsItEnds
     EXPECT_EQ(gc.state, GameState::Ingame);
     EXPECT_FALSE(gc.container->Manager_ui->startDayButton->interactable);
     seconds(1.2);
-    EXPECT_TRUE(gc.container->InGame_ui->object().active_in_hierarchy()) << "day screens follow after 1 s";
+    EXPECT_TRUE(gc.scene().find_first<InGame_Ui>()->object().active_in_hierarchy()) << "day screens follow after 1 s";
     EXPECT_FALSE(gc.container->Manager_ui->object().active_in_hierarchy());
 
     // Run the day out on its timer.
@@ -91,7 +91,7 @@ TEST_F(GameFixture, OneFullCyclePassesTheFourStatesInOrderAndSavesTheDayAsItEnds
     EXPECT_EQ(gc.Day, 1);
     EXPECT_TRUE(gc.container->inGameTutorial->EndFirstDay_Tutorial->active_self())
         << "the first day ends on its own panel";
-    EXPECT_FALSE(gc.container->Finish_ui->object().active_in_hierarchy());
+    EXPECT_FALSE(gc.scene().find_first<Finish_Ui>()->object().active_in_hierarchy());
     EXPECT_TRUE(gc.container->Manager_ui->startDayButton->interactable);
     // The day's outcome is saved as its end is shown: quitting here keeps it.
     EXPECT_EQ(prefs.writes(), writes_before + 1);

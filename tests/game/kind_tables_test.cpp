@@ -29,9 +29,9 @@ TEST_F(GameFixture, EveryKindReachesItsOwnPaddockTemplateSignAndLines) {
     start();
     frames(1);
     Container& c = *controller().container;
-    Manager_panel& panel = *c.Manager_panel_;
-    Finish_Ui& f = *c.Finish_ui;
-    Result_ui& r = *c.Result_ui_;
+    Manager_panel& panel = *c.scene().find_first<Manager_panel>();
+    Finish_Ui& f = *c.scene().find_first<Finish_Ui>();
+    Result_ui& r = *c.scene().find_first<Result_ui>();
     // The named fields in kind order, as the screens' code reads them.
     const PerKind<engine::ui::Text*> finish_lines = {
         f.Die_Goose_text.get(), f.Die_Goat_text.get(),  f.Die_Ostrich_text.get(), f.Die_Pig_text.get(),
@@ -66,8 +66,8 @@ TEST_F(GameFixture, PerKindNumbersInKindOrderLandWithTheirKinds) {
     start();
     frames(1);
     Game_controller& gc = controller();
-    Manager_panel& panel = *gc.container->Manager_panel_;
-    Result_ui& r = *gc.container->Result_ui_;
+    Manager_panel& panel = *gc.scene().find_first<Manager_panel>();
+    Result_ui& r = *gc.scene().find_first<Result_ui>();
     const PerKind<int> numbers = {1, 2, 3, 4, 5, 6, 7, 8};  // Goose ... Chicken
 
     PerKindValues values{

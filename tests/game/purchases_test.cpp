@@ -64,7 +64,7 @@ TEST_F(GameFixture, APaddockPurchaseWritesItsKeyAtOnceAndTheSignShowsTheAnimalVi
     start();
     frames(1);
     Game_controller& gc = controller();
-    Manager_panel& panel = *gc.container->Manager_panel_;
+    Manager_panel& panel = *gc.scene().find_first<Manager_panel>();
     EXPECT_EQ((*panel.view(AnimalKind::Chicken).paddock_price)->text, "$" + std::to_string(kChickenPaddock));
     gc.BuePaddock(7);
     EXPECT_EQ(Game_controller::gold, 75 - kChickenPaddock);
@@ -85,7 +85,7 @@ TEST_F(GameFixture, TheLastAllowedAnimalSwitchesTheSignToTheMaximumView) {
     frames(1);
     Game_controller& gc = controller();
     gc.BuyAnimal(7);
-    Manager_panel& panel = *gc.container->Manager_panel_;
+    Manager_panel& panel = *gc.scene().find_first<Manager_panel>();
     auto& sign = **panel.view(AnimalKind::Chicken).panel;
     EXPECT_TRUE(sign.MaxAnimalCount_panel->active_self());
     EXPECT_FALSE(sign.BuyAnimal_panel->active_self());

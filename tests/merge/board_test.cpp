@@ -409,11 +409,11 @@ TEST_F(Board, EveryWayOfOpeningLoadsTheCountsAndKeepsOneHandlerAndTheGlow) {
     EXPECT_EQ(panel().Chicken_res_count, 2);
     panel().ClosePanel();
     // The merge switch, then the tutorial's way (activation), twice over.
-    c().switchButton_ui->MergeOnOff();
+    c().scene().find_first<SwitchButton>()->MergeOnOff();
     EXPECT_TRUE(panel().object().active_self());
     EXPECT_EQ(panel().Chicken_res_count, 2);
     panel().ClickButton(8);
-    c().switchButton_ui->MergeOnOff();  // closing by the switch saves too
+    c().scene().find_first<SwitchButton>()->MergeOnOff();  // closing by the switch saves too
     EXPECT_FALSE(panel().object().active_self());
     EXPECT_EQ(prefs.get_int("Chicken_res"), 1);
     open();

@@ -32,7 +32,7 @@ TEST_F(GameFixture, TheMergeButtonIntroducesTheBoardOnlyBeforeTheTimeBoosterIsBo
         start({{"Day", c.day}, {"Time_bust_count", c.time_boosters}, {"Chicken_count", 2}});
         frames(2);
         Container& ctr = *controller().container;
-        ctr.switchButton_ui->MergeOnOff();
+        ctr.scene().find_first<SwitchButton>()->MergeOnOff();
         EXPECT_EQ(ctr.inGameTutorial->Merge_Tutorial->active_self(), c.introduces);
         EXPECT_EQ(ctr.merge_ui->object().active_self(), !c.introduces);
     }

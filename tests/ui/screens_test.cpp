@@ -120,7 +120,7 @@ TEST_F(GameFixture, FinishAndResultScreensShowTheDay) {
     Game_controller& gc = controller();
     AnimalPaddock& chickens = *gc.container->Chicken_paddock;
     AnimalPaddock& geese = *gc.container->Goose_paddock;
-    Finish_Ui& finish = *gc.container->Finish_ui;
+    Finish_Ui& finish = *gc.scene().find_first<Finish_Ui>();
 
     finish.WinDay();
     EXPECT_TRUE(finish.WinPanel->active_self());
@@ -136,7 +136,7 @@ TEST_F(GameFixture, FinishAndResultScreensShowTheDay) {
     EXPECT_FALSE(finish.WinPanel->active_self());
     EXPECT_EQ(finish.Die_Chicken_text->text, "2/3");
 
-    Result_ui& result = *gc.container->Result_ui_;
+    Result_ui& result = *gc.scene().find_first<Result_ui>();
     result.DisplayCurrentDay(4);
     EXPECT_EQ(result.dayText->text, "Day 4 Results");
     int before = gc.Goose_res;
