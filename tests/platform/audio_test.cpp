@@ -146,25 +146,32 @@ TEST(MixerAudio, PlaysClipsThroughTheDevice) {
     device->enable(out, true);
     device->play(out, tone, true);
     EXPECT_TRUE(device->is_playing(out));
-    // Wait until the device has taken a good part of a second of sound (it runs on its own thread).
-    auto size = [&] {
-        std::error_code ec;
-        auto n = std::filesystem::file_size(raw, ec);
-        return ec ? 0u : static_cast<std::uintmax_t>(n);
+    // The device runs on its own thread and, on a busy machine, may write silence for a while
+    // before the looping clip reaches the file: wait (up to ten seconds) until a good part of a
+    // second of the tone is there, rather than for a fixed amount of sound.
+    auto samples = [&] {
+        std::ifstream in(raw, std::ios::binary);
+        std::vector<std::int16_t> got;
+        std::int16_t v;
+        while (in.read(reinterpret_cast<char*>(&v), sizeof v)) got.push_back(v);
+        return got;
     };
-    for (int i = 0; i < 400 && size() < 4u * AudioClip::kRate; ++i)
+    auto loud_in = [](const std::vector<std::int16_t>& got) {
+        int loud = 0;
+        for (std::int16_t s : got)
+            if (s > 3000) ++loud;
+        return loud;
+    };
+    for (int i = 0; i < 400; ++i) {
+        const std::vector<std::int16_t> got = samples();
+        if (got.size() >= 2u * AudioClip::kRate && loud_in(got) > AudioClip::kRate / 4) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
     device->stop(out);
     EXPECT_FALSE(device->is_playing(out));
     device.reset();
 
-    std::ifstream in(raw, std::ios::binary);
-    std::vector<std::int16_t> got;
-    std::int16_t v;
-    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) got.push_back(v);
+    const std::vector<std::int16_t> got = samples();
     ASSERT_GT(got.size(), 4u * AudioClip::kRate / 2) << "the device wrote too little to tell";
-    int loud = 0;
-    for (std::int16_t s : got)
-        if (s > 3000) ++loud;
-    EXPECT_GT(loud, AudioClip::kRate / 4) << "the clip was heard through the device";
+    EXPECT_GT(loud_in(got), AudioClip::kRate / 4) << "the clip was heard through the device";
 }
