@@ -256,6 +256,16 @@ void screens_follow_farm(engine::Scene& s, Container& c, InputDetect& input, Far
     if (c.Manager_ui) c.Manager_ui->listen();
     if (auto* signs = s.find_first<Manager_panel>()) signs->listen();
     if (badge) badge->listen();
+    // The day's turns: the banner plays first at the start-day press, then the paddocks in kind
+    // order open, send their herds out and, after the screens, settle at the finish and the night.
+    if (c.startDayAnim) {
+        c.startDayAnim->core = &core;
+        c.startDayAnim->listen();
+    }
+    for (AnimalPaddock* p : c.paddocks()) {
+        p->core = &core;
+        p->listen();
+    }
 }
 
 void build_game_screens(engine::Scene& s, GameBuild& b) {

@@ -148,6 +148,9 @@ struct BoosterBought {
 struct DayStarted {
     int day;
 };
+/// The start-day press: the banner plays, every bought paddock opens its gate and sends its herd
+/// out, and the gates may be touched; the day's screens change after it (`ModeChanged`, `DayStarted`).
+struct StartDayPressed {};
 /// A day ended; `day` is the counter after it (the days played to their end).
 struct DayEnded {
     int day;
@@ -226,7 +229,7 @@ struct BoardObjectsMerged {};
 /// The products panel shows none waiting: every product is on the board.
 struct ProductsAllPlaced {};
 
-using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, DayStarted, DayEnded,
+using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, StartDayPressed, DayStarted, DayEnded,
                             ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell,
                             ModeChanged, DayClockMoved, BoosterStocksCounted, BoosterPricesSet, HerdCounted,
                             PaddockSignChanged,

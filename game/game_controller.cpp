@@ -91,7 +91,6 @@ void Game_controller::SwitchState() {
         case State::InMenu: {
             show(fingerStartDay_tutorial, false);
             DayLenghCalculating(startLength, stepPerAnimal);
-            if (container->startDayAnim) container->startDayAnim->StartDayAnimation();
             StartgDay();
             start_sequence(HideManagerUI());
             state = State::Ingame;
@@ -106,8 +105,7 @@ void Game_controller::SwitchState() {
             DisplayScoreDay();
             save_day_outcome();
             state = State::Finish;
-            events.publish(ModeChanged{state});
-            for (AnimalPaddock* p : container->paddocks()) p->EnableColision(false);
+            events.publish(ModeChanged{state});  // the paddocks stop their gates' colliders
             day_end_pending_ = false;
             events.publish(DayEnded{Day});
             break;
@@ -127,8 +125,7 @@ void Game_controller::SwitchState() {
             if (first_days().guides(FirstDays::Guide::MergeHint)) show(MergeAnim, true);
             if (first_days().guides(FirstDays::Guide::MergeWalkthrough))
                 show(container->Merge_tutorial, true);
-            events.publish(NightFell{});
-            EndDay();
+            events.publish(NightFell{});  // the herd settles in for the night
             state = State::InMenu;
             events.publish(ModeChanged{state});
             break;

@@ -123,11 +123,9 @@ public:
 
     // --- the day ---------------------------------------------------------------------------
     void StartgDay();
-    void OpenGate();
     void DayActive();
     engine::Task EarlyDayEnded();
     void CheckClosedPaddocks();
-    void EndDay();
     void Display_Scoring();
     void DisplayScoreDay();
     /// Adds each kind's count of `products` (kind order) to the products waiting for the board.

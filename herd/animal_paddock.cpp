@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/physics/collider.h"
+#include "save/farm_core.h"
 #include "save/saved_keys.h"
 
 namespace farm {
@@ -26,6 +27,20 @@ void remove_ref(std::vector<engine::Ref<T>>& list, const T* item) {
 }
 
 }  // namespace
+
+void AnimalPaddock::listen() {
+    if (!core) return;
+    FarmEvents& events = core->events;
+    heard_.push_back(events.subscribe<StartDayPressed>([this](const StartDayPressed&) {
+        OpenGate();
+        MoveAnimalsToWalkingZone({});  // each animal has carried the field's points since it was made
+        SwtichGatesLayer(true);
+    }));
+    heard_.push_back(events.subscribe<ModeChanged>([this](const ModeChanged& e) {
+        if (e.mode == FarmMode::Finish) EnableColision(false);
+    }));
+    heard_.push_back(events.subscribe<NightFell>([this](const NightFell&) { EndDay(); }));
+}
 
 void AnimalPaddock::on_create() {
     CheckSave();

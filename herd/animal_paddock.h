@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/day_view.h"
+#include "core/events.h"
 #include "core/kinds.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
@@ -14,6 +15,7 @@
 namespace farm {
 
 class Door;
+struct FarmCore;
 class Player;
 class RandomPoint;
 
@@ -46,7 +48,14 @@ class AnimalPaddock : public engine::Component {
     /// (set in the scene, which decides what a tap's ray meets).
     int gateTouchableLayer = 0;
     int gateRestingLayer = 0;
+    /// The farm whose day turns this paddock follows (set by the scene's author, with `listen()`).
+    FarmCore* core = nullptr;
 
+    /// Follows the day's turns on `core`: at the start-day press the gate opens, the herd goes out
+    /// and the gate may be touched; at the finish the gate's colliders stop and the herd plans
+    /// through the shut gate; at nightfall the herd settles. Called once per paddock, in kind
+    /// order, by the scene's author: the paddocks hear each turn in that order.
+    void listen();
     void on_create() override;
     void on_start() override;
     void on_trigger_enter(engine::Collider& other) override;
@@ -91,6 +100,7 @@ class AnimalPaddock : public engine::Component {
                       const std::vector<Ref<RandomPoint>>& randomPoints);
     void WriteLabel();
     void SetGateLayer(int layer);
+    std::vector<Subscription> heard_;
 };
 
 }  // namespace farm
