@@ -422,3 +422,44 @@ INSTANTIATE_TEST_SUITE_P(Home, WayOut,
                          ::testing::Values(GatewayCase{"MidPaddock", -0.5f, 2.2f},
                                            GatewayCase{"FromTheBack", 0.f, 3.f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Handed the farm, a paddock does its own part at each of the day's turns, in the order the day
+// takes them: the press opens it and sends the herd out, the finish stops the gate's colliders,
+// the night settles the herd behind a gate that can no longer be touched.
+TEST_F(Paddock, HandedTheFarmItFollowsTheDaysTurns) {
+    Player& hen = buy_chicken();
+    frames(1);  // the hen starts and plans its way
+    paddock->core = &controller->core();
+    paddock->listen();
+    FarmEvents& events = controller->core().events;
+    paddock->door->EnableColision(true);
+
+    events.publish(StartDayPressed{});
+    EXPECT_FALSE(paddock->IsClosed);
+    EXPECT_TRUE(paddock->door->isOpen);
+    EXPECT_EQ(gate_layer(), paddock->gateTouchableLayer);
+    EXPECT_TRUE(hen.dayIsActive) << "the hen runs out with the day";
+
+    for (FarmMode other : {FarmMode::InMenu, FarmMode::Ingame, FarmMode::Result}) {
+        events.publish(ModeChanged{other});
+        EXPECT_TRUE(paddock->door->obstacles_on) << static_cast<int>(other);
+    }
+    events.publish(ModeChanged{FarmMode::Finish});
+    EXPECT_FALSE(paddock->door->obstacles_on);
+
+    hen.canFear = true;
+    events.publish(NightFell{});
+    EXPECT_EQ(gate_layer(), paddock->gateRestingLayer);
+    EXPECT_FALSE(hen.canFear) << "at home for the night it cannot be scared";
+}
+
+// A paddock not bought stays shut and untouchable at the press.
+TEST_F(Paddock, NotBoughtItStaysShutAtTheStartDayPress) {
+    paddock->isActive = false;
+    paddock->core = &controller->core();
+    paddock->listen();
+    controller->core().events.publish(StartDayPressed{});
+    EXPECT_TRUE(paddock->IsClosed);
+    EXPECT_FALSE(paddock->door->isOpen);
+    EXPECT_NE(gate_layer(), paddock->gateTouchableLayer);
+}
