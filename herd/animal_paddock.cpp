@@ -39,6 +39,13 @@ void AnimalPaddock::listen() {
     heard_.push_back(events.subscribe<ModeChanged>([this](const ModeChanged& e) {
         if (e.mode == FarmMode::Finish) EnableColision(false);
     }));
+    heard_.push_back(events.subscribe<KindBought>([this](const KindBought& e) {
+        if (e.kind == type) isActive = true;
+    }));
+    heard_.push_back(events.subscribe<AnimalBought>([this](const AnimalBought& e) {
+        if (e.kind == type && animalTemplate)
+            BuyAnimal(*animalTemplate, e.count, nullptr, 0.f, herdParent.get(), 0, fieldPoints);
+    }));
     heard_.push_back(events.subscribe<NightFell>([this](const NightFell&) { EndDay(); }));
 }
 

@@ -50,10 +50,16 @@ class AnimalPaddock : public engine::Component {
     int gateRestingLayer = 0;
     /// The farm whose day turns this paddock follows (set by the scene's author, with `listen()`).
     FarmCore* core = nullptr;
+    /// What a bought animal is made from, where it is put and the field points it walks to (set
+    /// by the scene's author with `core`).
+    const engine::Template* animalTemplate = nullptr;
+    Ref<engine::Transform> herdParent;
+    std::vector<Ref<RandomPoint>> fieldPoints;
 
     /// Follows the day's turns on `core`: at the start-day press the gate opens, the herd goes out
     /// and the gate may be touched; at the finish the gate's colliders stop and the herd plans
-    /// through the shut gate; at nightfall the herd settles. Called once per paddock, in kind
+    /// through the shut gate; at nightfall the herd settles. A bought paddock of its kind opens
+    /// for animals, and a bought animal of its kind appears inside. Called once per paddock, in kind
     /// order, by the scene's author: the paddocks hear each turn in that order.
     void listen();
     void on_create() override;
