@@ -60,18 +60,8 @@ void Game_controller::on_create() {
     if (first_days().guides(FirstDays::Guide::MergeWalkthrough)) show(container->Merge_tutorial, true);
 }
 
-void Game_controller::SpawnAnimals() {
-    for (AnimalKind k : kAllKinds) {
-        int n = count(k);
-        if (n <= 0) continue;
-        AnimalPaddock* paddock = container->paddock(k);
-        const engine::Template* prefab = container->prefab(k);
-        if (!paddock || !prefab) continue;
-        paddock->isActive = true;
-        paddock->SpawnAnimals(*prefab, n, container->zone_to_walk.get(), 0.f, container->AnimalsParrent.get(), 0, 0,
-                              container->RandomPoints);
-    }
-}
+// Each paddock, in kind order, makes the animals of its kind that the farm owns.
+void Game_controller::SpawnAnimals() { events.publish(HerdLoaded{}); }
 
 void Game_controller::on_start() {
     DisplayGold();
@@ -79,7 +69,7 @@ void Game_controller::on_start() {
     DisplayBusters_price();
     DisplayAnimalsCountInManagerPanel();
     DisplayActive_inactive_paddock();
-    for (AnimalPaddock* p : container->paddocks()) p->EnableColision(false);
+    events.publish(FarmOpened{});  // the paddocks rest their gates
 }
 
 void Game_controller::on_update() { DayActive(); }

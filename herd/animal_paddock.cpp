@@ -31,6 +31,8 @@ void remove_ref(std::vector<engine::Ref<T>>& list, const T* item) {
 void AnimalPaddock::listen() {
     if (!core) return;
     FarmEvents& events = core->events;
+    heard_.push_back(events.subscribe<HerdLoaded>([this](const HerdLoaded&) { SpawnOwnedAnimals(); }));
+    heard_.push_back(events.subscribe<FarmOpened>([this](const FarmOpened&) { EnableColision(false); }));
     heard_.push_back(events.subscribe<StartDayPressed>([this](const StartDayPressed&) {
         OpenGate();
         MoveAnimalsToWalkingZone({});  // each animal has carried the field's points since it was made
@@ -47,6 +49,13 @@ void AnimalPaddock::listen() {
             BuyAnimal(*animalTemplate, e.count, nullptr, 0.f, herdParent.get(), 0, fieldPoints);
     }));
     heard_.push_back(events.subscribe<NightFell>([this](const NightFell&) { EndDay(); }));
+}
+
+void AnimalPaddock::SpawnOwnedAnimals() {
+    const int owned = core->state.count[kind_index(type)];
+    if (owned <= 0 || !animalTemplate) return;
+    isActive = true;
+    SpawnAnimals(*animalTemplate, owned, nullptr, 0.f, herdParent.get(), 0, 0, fieldPoints);
 }
 
 void AnimalPaddock::on_create() {

@@ -56,7 +56,8 @@ class AnimalPaddock : public engine::Component {
     Ref<engine::Transform> herdParent;
     std::vector<Ref<RandomPoint>> fieldPoints;
 
-    /// Follows the day's turns on `core`: at the start-day press the gate opens, the herd goes out
+    /// Follows the farm on `core`: at start-up it makes the animals owned of its kind and, once the
+    /// farm has opened, rests its gate's colliders. Then the day's turns: at the start-day press the gate opens, the herd goes out
     /// and the gate may be touched; at the finish the gate's colliders stop and the herd plans
     /// through the shut gate; at nightfall the herd settles. A bought paddock of its kind opens
     /// for animals, and a bought animal of its kind appears inside. Called once per paddock, in kind
@@ -102,6 +103,8 @@ class AnimalPaddock : public engine::Component {
     /// Whether a counted animal is going somewhere outside the paddock.
     bool OnItsWayOut(const Player& animal) const;
     bool AnyOnItsWayOut() const;
+    /// Makes the animals the farm owns of this kind (at start-up, in a paddock that has none yet).
+    void SpawnOwnedAnimals();
     void CreateAnimal(const engine::Template& tmpl, engine::Transform* parrent,
                       const std::vector<Ref<RandomPoint>>& randomPoints);
     void WriteLabel();

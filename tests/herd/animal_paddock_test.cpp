@@ -463,3 +463,29 @@ TEST_F(Paddock, NotBoughtItStaysShutAtTheStartDayPress) {
     EXPECT_FALSE(paddock->door->isOpen);
     EXPECT_NE(gate_layer(), paddock->gateTouchableLayer);
 }
+
+// At start-up a paddock handed the farm makes the animals the farm owns of its kind, and only then
+// counts as bought; the farm's opening rests its gate's colliders.
+TEST_F(Paddock, HandedTheFarmItMakesTheOwnedHerdAtStartUp) {
+    paddock->core = &controller->core();
+    paddock->animalTemplate = &content::animal_template(AnimalKind::Chicken);
+    paddock->herdParent = animals;
+    paddock->fieldPoints = field;
+    paddock->listen();
+    for (int owned : {0, 3}) {  // none owned first: the paddock is left as it was
+        SCOPED_TRACE(owned);
+        paddock->isActive = false;
+        FarmState& farm = controller->core().state;
+        farm.count = {};
+        farm.count[kind_index(AnimalKind::Goose)] = 2;  // another kind's animals are not made here
+        farm.count[kind_index(AnimalKind::Chicken)] = owned;
+        paddock->door->EnableColision(true);
+
+        controller->core().events.publish(HerdLoaded{});
+        EXPECT_EQ(paddock->isActive, owned > 0);
+        EXPECT_EQ(static_cast<int>(paddock->In_Side_animals.size()), owned);
+        EXPECT_EQ(label(), std::to_string(owned) + "/" + std::to_string(owned));
+        controller->core().events.publish(FarmOpened{});
+        EXPECT_FALSE(paddock->door->obstacles_on);
+    }
+}
