@@ -28,6 +28,7 @@ void Game_controller::DayActive() {
     }
 }
 
+// Asked by the paddock whose gate just shut; whether every gate is shut is a question put to all.
 void Game_controller::CheckClosedPaddocks() {
     for (AnimalPaddock* p : container->paddocks())
         if (!p->IsClosed) return;
@@ -51,6 +52,9 @@ engine::Task Game_controller::EarlyDayEnded() {
     SwitchState();
 }
 
+// The day's losses are asked of each paddock directly, in kind order, rather than heard: each
+// draws its share of losses from the game's random numbers, and the controller needs them back at
+// once to save them with the day's outcome in one write.
 void Game_controller::Display_Scoring() {
     deadCount = 0.f;
     for (AnimalKind k : kAllKinds) died(k) = 0;
