@@ -17,6 +17,16 @@ void SoundController::on_create() {
     board_sounds_.push_back(core->events.subscribe<ProductSold>([this](const ProductSold&) { BuySometing(); }));
 }
 
+void SoundController::listen() {
+    if (!core) return;
+    FarmEvents& events = core->events;
+    board_sounds_.push_back(events.subscribe<KindBought>([this](const KindBought&) { BuySometing(); }));
+    board_sounds_.push_back(events.subscribe<AnimalBought>([this](const AnimalBought&) { BuySometing(); }));
+    board_sounds_.push_back(events.subscribe<BoosterBought>([this](const BoosterBought&) { BuySometing(); }));
+    board_sounds_.push_back(
+        events.subscribe<PurchaseRefused>([this](const PurchaseRefused&) { NotEnoughMoney(); }));
+}
+
 void SoundController::on_destroy() {
     board_sounds_.clear();
     if (_instance == this) _instance = nullptr;

@@ -1,7 +1,7 @@
 // The sound effects of the game's controls and of the herding, and the game's sound switch: it
 // mutes and unmutes the effects, the animals' calls in every paddock and the guard dogs' barks.
-// The merge board's sounds (a merge, a sale) it plays as it hears them from the farm's events
-// (`core`, handed over by the scene's author).
+// The merge board's sounds (a merge, a sale) and the purchases' (bought, refused) it plays as it
+// hears them from the farm's events (`core`, handed over by the scene's author).
 #pragma once
 
 #include <vector>
@@ -40,12 +40,16 @@ public:
     /// counter, something bought popping in, a refusal's shake, a panel shading the farm. Each
     /// plays its clip where one is given, and nothing otherwise.
     engine::ClipRef coinsThrown, poppedIn, shaken, panelShaded;
-    /// The farm whose board events play the merge and sale sounds.
+    /// The farm whose board and purchase events play their sounds.
     FarmCore* core = nullptr;
 
     /// Registers the instance, enables the output unless the saved setting is off, and starts
     /// listening to the board.
     void on_create() override;
+    /// Plays the purchases' sounds on `core`. Called once by the scene's author, before the
+    /// paddocks and the effects listen: a purchase is heard before its animal appears and before
+    /// its effects' cues.
+    void listen();
     void on_destroy() override;
 
     void ClickButton() { play(buttonClick); }

@@ -256,6 +256,25 @@ void screens_follow_farm(engine::Scene& s, Container& c, InputDetect& input, Far
     if (c.Manager_ui) c.Manager_ui->listen();
     if (auto* signs = s.find_first<Manager_panel>()) signs->listen();
     if (badge) badge->listen();
+    // A purchase is heard, then its paddock opens or puts its new animal in, then it is shown.
+    if (c._soundController) c._soundController->listen();
+    // The day's turns: the banner plays first at the start-day press, then the paddocks in kind
+    // order open, send their herds out and, after the screens, settle at the finish and the night.
+    if (c.startDayAnim) {
+        c.startDayAnim->core = &core;
+        c.startDayAnim->listen();
+    }
+    for (AnimalPaddock* p : c.paddocks()) {
+        p->core = &core;
+        p->animalTemplate = c.prefab(p->type);
+        p->herdParent = c.AnimalsParrent;
+        p->fieldPoints = c.RandomPoints;
+        p->listen();
+    }
+    if (c.feedback) {
+        c.feedback->core = &core;
+        c.feedback->listen();
+    }
 }
 
 void build_game_screens(engine::Scene& s, GameBuild& b) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -148,6 +149,19 @@ struct BoosterBought {
 struct DayStarted {
     int day;
 };
+/// The saved herd was read at start-up: each paddock makes the animals the farm owns of its kind.
+struct HerdLoaded {};
+/// The farm opened with its loaded figures on the screens: the gates rest, the herd plans through them.
+struct FarmOpened {};
+/// A purchase was refused: for want of gold (`no_gold`) or because the stock is full; at the sign
+/// of `kind` when it was made at one.
+struct PurchaseRefused {
+    std::optional<AnimalKind> kind;
+    bool no_gold;
+};
+/// The start-day press: the banner plays, every bought paddock opens its gate and sends its herd
+/// out, and the gates may be touched; the day's screens change after it (`ModeChanged`, `DayStarted`).
+struct StartDayPressed {};
 /// A day ended; `day` is the counter after it (the days played to their end).
 struct DayEnded {
     int day;
@@ -226,7 +240,7 @@ struct BoardObjectsMerged {};
 /// The products panel shows none waiting: every product is on the board.
 struct ProductsAllPlaced {};
 
-using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, DayStarted, DayEnded,
+using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, PurchaseRefused, HerdLoaded, FarmOpened, StartDayPressed, DayStarted, DayEnded,
                             ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell,
                             ModeChanged, DayClockMoved, BoosterStocksCounted, BoosterPricesSet, HerdCounted,
                             PaddockSignChanged,

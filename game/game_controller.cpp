@@ -60,18 +60,8 @@ void Game_controller::on_create() {
     if (first_days().guides(FirstDays::Guide::MergeWalkthrough)) show(container->Merge_tutorial, true);
 }
 
-void Game_controller::SpawnAnimals() {
-    for (AnimalKind k : kAllKinds) {
-        int n = count(k);
-        if (n <= 0) continue;
-        AnimalPaddock* paddock = container->paddock(k);
-        const engine::Template* prefab = container->prefab(k);
-        if (!paddock || !prefab) continue;
-        paddock->isActive = true;
-        paddock->SpawnAnimals(*prefab, n, container->zone_to_walk.get(), 0.f, container->AnimalsParrent.get(), 0, 0,
-                              container->RandomPoints);
-    }
-}
+// Each paddock, in kind order, makes the animals of its kind that the farm owns.
+void Game_controller::SpawnAnimals() { events.publish(HerdLoaded{}); }
 
 void Game_controller::on_start() {
     DisplayGold();
@@ -79,7 +69,7 @@ void Game_controller::on_start() {
     DisplayBusters_price();
     DisplayAnimalsCountInManagerPanel();
     DisplayActive_inactive_paddock();
-    for (AnimalPaddock* p : container->paddocks()) p->EnableColision(false);
+    events.publish(FarmOpened{});  // the paddocks rest their gates
 }
 
 void Game_controller::on_update() { DayActive(); }
@@ -91,7 +81,6 @@ void Game_controller::SwitchState() {
         case State::InMenu: {
             show(fingerStartDay_tutorial, false);
             DayLenghCalculating(startLength, stepPerAnimal);
-            if (container->startDayAnim) container->startDayAnim->StartDayAnimation();
             StartgDay();
             start_sequence(HideManagerUI());
             state = State::Ingame;
@@ -106,8 +95,7 @@ void Game_controller::SwitchState() {
             DisplayScoreDay();
             save_day_outcome();
             state = State::Finish;
-            events.publish(ModeChanged{state});
-            for (AnimalPaddock* p : container->paddocks()) p->EnableColision(false);
+            events.publish(ModeChanged{state});  // the paddocks stop their gates' colliders
             day_end_pending_ = false;
             events.publish(DayEnded{Day});
             break;
@@ -127,8 +115,7 @@ void Game_controller::SwitchState() {
             if (first_days().guides(FirstDays::Guide::MergeHint)) show(MergeAnim, true);
             if (first_days().guides(FirstDays::Guide::MergeWalkthrough))
                 show(container->Merge_tutorial, true);
-            events.publish(NightFell{});
-            EndDay();
+            events.publish(NightFell{});  // the herd settles in for the night
             state = State::InMenu;
             events.publish(ModeChanged{state});
             break;

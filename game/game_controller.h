@@ -4,7 +4,10 @@
 // screen and the result screen. Its named fields are references into the farm's state.
 // It does not show or hide the screens: it changes the farm and publishes what changed
 // (`ModeChanged` at each turn, the figures' events from the `Display…` operations), and each
-// screen, handed the farm by the scene's author, shows and fills itself.
+// screen, handed the farm by the scene's author, shows and fills itself. So do the paddocks (they
+// make their herds, open, send out and settle them at the day's turns, and put a bought animal in),
+// the start-day banner and the purchases' sounds and effects. What the controller still asks of
+// the paddocks directly are answers: the day's losses and counts, and whether every gate is shut.
 #pragma once
 
 #include <string>
@@ -97,7 +100,7 @@ public:
 
     // --- engine hooks ----------------------------------------------------------------------
     /// Created after every other component of the scene: it reads the loaded progress and the
-    /// paddocks' own bought flags, and drives all of them.
+    /// paddocks' own bought flags, then tells the paddocks the herd is loaded (`HerdLoaded`).
     int creation_order() const override { return 100; }
     void on_create() override;  // start-up
     void on_start() override;   // first frame: fill the manager displays
@@ -123,11 +126,9 @@ public:
 
     // --- the day ---------------------------------------------------------------------------
     void StartgDay();
-    void OpenGate();
     void DayActive();
     engine::Task EarlyDayEnded();
     void CheckClosedPaddocks();
-    void EndDay();
     void Display_Scoring();
     void DisplayScoreDay();
     /// Adds each kind's count of `products` (kind order) to the products waiting for the board.
@@ -161,7 +162,8 @@ public:
 
 private:
     void SpawnAnimals();
-    /// `BuyAnimal` for a kind: the command, then what the player sees and hears of it.
+    /// `BuyAnimal` for a kind: the command (heard, put in its paddock and shown as it publishes),
+    /// then the signs.
     void buy_animal_of(AnimalKind k);
     /// Counts the day that just ended into the progress and saves it: the products of the animals
     /// home, the losses, the boosters left in the inventory and the new day number, in one write.

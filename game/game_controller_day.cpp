@@ -7,15 +7,9 @@
 
 namespace farm {
 
-void Game_controller::StartgDay() {
-    OpenGate();
-    for (AnimalPaddock* p : container->paddocks()) p->MoveAnimalsToWalkingZone(container->RandomPoints);
-    for (AnimalPaddock* p : container->paddocks()) p->SwtichGatesLayer(true);
-}
-
-void Game_controller::OpenGate() {
-    for (AnimalPaddock* p : container->paddocks()) p->OpenGate();
-}
+// The banner and the paddocks hear the press and do their parts: the banner plays, then each
+// paddock in kind order opens its gate, sends its herd out and lets its gate be touched.
+void Game_controller::StartgDay() { events.publish(StartDayPressed{}); }
 
 engine::Task Game_controller::HideManagerUI() {
     co_await engine::wait(1.0);
@@ -34,6 +28,7 @@ void Game_controller::DayActive() {
     }
 }
 
+// Asked by the paddock whose gate just shut; whether every gate is shut is a question put to all.
 void Game_controller::CheckClosedPaddocks() {
     for (AnimalPaddock* p : container->paddocks())
         if (!p->IsClosed) return;
@@ -57,6 +52,9 @@ engine::Task Game_controller::EarlyDayEnded() {
     SwitchState();
 }
 
+// The day's losses are asked of each paddock directly, in kind order, rather than heard: each
+// draws its share of losses from the game's random numbers, and the controller needs them back at
+// once to save them with the day's outcome in one write.
 void Game_controller::Display_Scoring() {
     deadCount = 0.f;
     for (AnimalKind k : kAllKinds) died(k) = 0;
@@ -79,10 +77,6 @@ void Game_controller::DisplayScoreDay() {
 
 void Game_controller::GetResources(const PerKind<int>& products) {
     for (AnimalKind k : kAllKinds) res(k) = engine::saturating_add(res(k), products[kind_index(k)]);
-}
-
-void Game_controller::EndDay() {
-    for (AnimalPaddock* p : container->paddocks()) p->EndDay();
 }
 
 void Game_controller::AcivateFingerTutorial() {

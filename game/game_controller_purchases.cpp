@@ -2,7 +2,6 @@
 #include <optional>
 #include <string>
 
-#include "audio/sound_controller.h"
 #include "game/game_controller.h"
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
@@ -10,27 +9,12 @@
 #include "platform/math.h"
 #include "save/save.h"
 #include "save/saved_keys.h"
-#include "ui/action_feedback.h"
 
 namespace farm {
 
-namespace {
-
-void sound_buy(Container& c) {
-    if (c._soundController) c._soundController->BuySometing();
-}
-void sound_refuse(Container& c) {
-    if (c._soundController) c._soundController->NotEnoughMoney();
-}
-// What the player sees of a purchase (the sounds above are what they hear).
-void show_bought(Container& c, AnimalKind kind, bool paddock) {
-    if (c.feedback) c.feedback->Bought(kind, paddock);
-}
-void show_refused(Container& c, std::optional<AnimalKind> kind) {
-    if (c.feedback) c.feedback->Refused(kind);
-}
-
-}  // namespace
+// What the player hears and sees of a purchase follows the farm's events: the sound, then the
+// paddock's new animal or opened gate, then the effects. A refusal has no change to tell of, so
+// the controller tells it (PurchaseRefused).
 
 void Game_controller::BuyAnimal(int type) {
     // Every attempt makes the day startable, except while the booster walkthrough still holds
@@ -52,21 +36,14 @@ void Game_controller::BuyAnimal(int type) {
 void Game_controller::buy_animal_of(AnimalKind k) {
     int price = container->animal_price ? container->animal_price->of(k) : 0;
     int max = container->max_animals ? container->max_animals->of(k) : 0;
-    AnimalPaddock* paddock = container->paddock(k);
     switch (commands_.buy_animal(k, price, max)) {
-        case FarmCommands::Purchase::Bought:
-            sound_buy(*container);
+        case FarmCommands::Purchase::Bought:  // heard, spawned in its paddock and shown already
             engine::log_line("bye sucessful");
-            if (paddock && container->prefab(k))
-                paddock->BuyAnimal(*container->prefab(k), count(k), container->zone_to_walk.get(), 0.f,
-                                   container->AnimalsParrent.get(), 0, container->RandomPoints);
             DisplayAnimalsCountInManagerPanel();
             events.publish(PaddockSignChanged{k});
-            show_bought(*container, k, false);
             break;
         case FarmCommands::Purchase::NoGold:
-            sound_refuse(*container);
-            show_refused(*container, k);
+            events.publish(PurchaseRefused{k, true});
             engine::log_line("not enough gold");
             break;
         case FarmCommands::Purchase::Full:
@@ -86,16 +63,11 @@ void Game_controller::BuePaddock(int type) {
     }
     AnimalKind k = static_cast<AnimalKind>(type);
     int price = container->PaddockPrice_ ? container->PaddockPrice_->of(k) : 0;
+    // Bought, the paddock opens for animals as the purchase is heard and shown.
     if (commands_.buy_paddock(k, price) == FarmCommands::Purchase::Bought) {
-        sound_buy(*container);
-        if (AnimalPaddock* paddock = container->paddock(k)) {
-            paddock->isActive = true;
-            events.publish(PaddockSignChanged{k});
-        }
-        show_bought(*container, k, true);
+        if (container->paddock(k)) events.publish(PaddockSignChanged{k});
     } else {
-        sound_refuse(*container);
-        show_refused(*container, k);
+        events.publish(PurchaseRefused{k, true});
     }
     DisplayGold();
 }
@@ -133,19 +105,16 @@ void Game_controller::BuyBooster(Booster booster, int pack, int price, const cha
     // restart, or the merge panel reloading the store, keeps the booster with the gold it cost.
     switch (commands_.buy_booster(booster, pack, price)) {
         case FarmCommands::Purchase::Full:
-            sound_refuse(*container);
+            events.publish(PurchaseRefused{std::nullopt, false});
             engine::log_line("booster stock is full");
             return;
         case FarmCommands::Purchase::NoGold:
-            sound_refuse(*container);
-            show_refused(*container, std::nullopt);
+            events.publish(PurchaseRefused{std::nullopt, true});
             engine::log_line(refusal);
             return;
         case FarmCommands::Purchase::Bought:
             break;
     }
-    sound_buy(*container);
-    if (container->feedback) container->feedback->BoughtBooster();
     if (booster == Booster::Time) engine::log_line(std::to_string(time_before) + " =  TIME AFTER");
     DisplayBusters_count();
 }

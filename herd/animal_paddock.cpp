@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/physics/collider.h"
+#include "save/farm_core.h"
 #include "save/saved_keys.h"
 
 namespace farm {
@@ -26,6 +27,36 @@ void remove_ref(std::vector<engine::Ref<T>>& list, const T* item) {
 }
 
 }  // namespace
+
+void AnimalPaddock::listen() {
+    if (!core) return;
+    FarmEvents& events = core->events;
+    heard_.push_back(events.subscribe<HerdLoaded>([this](const HerdLoaded&) { SpawnOwnedAnimals(); }));
+    heard_.push_back(events.subscribe<FarmOpened>([this](const FarmOpened&) { EnableColision(false); }));
+    heard_.push_back(events.subscribe<StartDayPressed>([this](const StartDayPressed&) {
+        OpenGate();
+        MoveAnimalsToWalkingZone({});  // each animal has carried the field's points since it was made
+        SwtichGatesLayer(true);
+    }));
+    heard_.push_back(events.subscribe<ModeChanged>([this](const ModeChanged& e) {
+        if (e.mode == FarmMode::Finish) EnableColision(false);
+    }));
+    heard_.push_back(events.subscribe<KindBought>([this](const KindBought& e) {
+        if (e.kind == type) isActive = true;
+    }));
+    heard_.push_back(events.subscribe<AnimalBought>([this](const AnimalBought& e) {
+        if (e.kind == type && animalTemplate)
+            BuyAnimal(*animalTemplate, e.count, nullptr, 0.f, herdParent.get(), 0, fieldPoints);
+    }));
+    heard_.push_back(events.subscribe<NightFell>([this](const NightFell&) { EndDay(); }));
+}
+
+void AnimalPaddock::SpawnOwnedAnimals() {
+    const int owned = core->state.count[kind_index(type)];
+    if (owned <= 0 || !animalTemplate) return;
+    isActive = true;
+    SpawnAnimals(*animalTemplate, owned, nullptr, 0.f, herdParent.get(), 0, 0, fieldPoints);
+}
 
 void AnimalPaddock::on_create() {
     CheckSave();

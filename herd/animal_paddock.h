@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/day_view.h"
+#include "core/events.h"
 #include "core/kinds.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/scene.h"
@@ -14,6 +15,7 @@
 namespace farm {
 
 class Door;
+struct FarmCore;
 class Player;
 class RandomPoint;
 
@@ -46,7 +48,21 @@ class AnimalPaddock : public engine::Component {
     /// (set in the scene, which decides what a tap's ray meets).
     int gateTouchableLayer = 0;
     int gateRestingLayer = 0;
+    /// The farm whose day turns this paddock follows (set by the scene's author, with `listen()`).
+    FarmCore* core = nullptr;
+    /// What a bought animal is made from, where it is put and the field points it walks to (set
+    /// by the scene's author with `core`).
+    const engine::Template* animalTemplate = nullptr;
+    Ref<engine::Transform> herdParent;
+    std::vector<Ref<RandomPoint>> fieldPoints;
 
+    /// Follows the farm on `core`: at start-up it makes the animals owned of its kind and, once the
+    /// farm has opened, rests its gate's colliders. Then the day's turns: at the start-day press the gate opens, the herd goes out
+    /// and the gate may be touched; at the finish the gate's colliders stop and the herd plans
+    /// through the shut gate; at nightfall the herd settles. A bought paddock of its kind opens
+    /// for animals, and a bought animal of its kind appears inside. Called once per paddock, in kind
+    /// order, by the scene's author: the paddocks hear each turn in that order.
+    void listen();
     void on_create() override;
     void on_start() override;
     void on_trigger_enter(engine::Collider& other) override;
@@ -87,10 +103,13 @@ class AnimalPaddock : public engine::Component {
     /// Whether a counted animal is going somewhere outside the paddock.
     bool OnItsWayOut(const Player& animal) const;
     bool AnyOnItsWayOut() const;
+    /// Makes the animals the farm owns of this kind (at start-up, in a paddock that has none yet).
+    void SpawnOwnedAnimals();
     void CreateAnimal(const engine::Template& tmpl, engine::Transform* parrent,
                       const std::vector<Ref<RandomPoint>>& randomPoints);
     void WriteLabel();
     void SetGateLayer(int layer);
+    std::vector<Subscription> heard_;
 };
 
 }  // namespace farm

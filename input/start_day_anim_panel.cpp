@@ -1,8 +1,14 @@
 #include "input/start_day_anim_panel.h"
 
 #include "input/camera_animation.h"
+#include "save/farm_core.h"
 
 namespace farm {
+
+void StartDayAnimPanel::listen() {
+    if (!core) return;
+    pressed_ = core->events.subscribe<StartDayPressed>([this](const StartDayPressed&) { StartDayAnimation(); });
+}
 
 void StartDayAnimPanel::StartDayAnimation() {
     if (animation) animation->set_trigger("StartAnimation");

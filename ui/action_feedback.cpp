@@ -9,6 +9,7 @@
 #include "platform/screen_size_floor.h"
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/ui.h"
+#include "save/farm_core.h"
 
 namespace farm {
 
@@ -21,6 +22,18 @@ constexpr float kNoteIn = 0.15f;
 constexpr float kNoteOut = 0.3f;
 
 }  // namespace
+
+void ActionFeedback::listen() {
+    if (!core) return;
+    FarmEvents& events = core->events;
+    heard_.push_back(events.subscribe<KindBought>([this](const KindBought& e) { Bought(e.kind, true); }));
+    heard_.push_back(events.subscribe<AnimalBought>([this](const AnimalBought& e) { Bought(e.kind, false); }));
+    heard_.push_back(events.subscribe<BoosterBought>([this](const BoosterBought&) { BoughtBooster(); }));
+    // A full booster stock is refused with a sound only.
+    heard_.push_back(events.subscribe<PurchaseRefused>([this](const PurchaseRefused& e) {
+        if (e.no_gold) Refused(e.kind);
+    }));
+}
 
 void ActionFeedback::Bought(AnimalKind kind, bool paddock) {
     if (coins) coins->play();

@@ -4,11 +4,15 @@
 // the sign; gold granted throws coins and swells the counter. Every effect is over in under
 // 0.6 s (the note stays a moment longer, so it can be read), none holds up play or takes a tap,
 // and each gives the sound controller its cue.
+// The scene's author sets `core`; the effects then follow the farm's purchase events (bought,
+// refused) once `listen()` is called, after the paddocks listen (an animal bought grows in where
+// its paddock has just put it).
 #pragma once
 
 #include <optional>
 #include <vector>
 
+#include "core/events.h"
 #include "core/kinds.h"
 #include "platform/scene.h"
 #include "ui/paddock_lookup.h"
@@ -24,6 +28,7 @@ class UiRect;
 namespace farm {
 
 class SoundController;
+struct FarmCore;
 
 class ActionFeedback : public engine::Component {
   public:
@@ -33,6 +38,8 @@ class ActionFeedback : public engine::Component {
     /// The paddocks and their animals (an animal bought grows in where it appears).
     PaddockLookup paddock_of;
     Ref<SoundController> sounds;
+    /// The farm whose purchases the effects show.
+    FarmCore* core = nullptr;
     /// Coins thrown from the gold counter.
     Ref<engine::ui::ParticleEffect> coins;
     /// The gold counter, shaken at a refusal and swollen at a grant.
@@ -57,6 +64,8 @@ class ActionFeedback : public engine::Component {
     /// Gold was granted (a reward).
     void Granted();
 
+    /// Shows the purchases on `core`. Called once by the scene's author.
+    void listen();
     void on_update() override;
 
     /// Seconds since the note was last shown, or a negative number when it never was.
@@ -76,6 +85,7 @@ class ActionFeedback : public engine::Component {
     void show_note();
     void shake_counter(bool swell);
 
+    std::vector<Subscription> heard_;
     std::vector<Motion> motions_;
     float note_age_ = -1.f;
     float counter_age_ = -1.f;

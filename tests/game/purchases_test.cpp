@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "audio/sound_controller.h"
 #include "content/economy.h"
 #include "game/display_shop_image.h"
 #include "game/manager_panel.h"
 #include "herd/animal_paddock.h"
 #include "platform/log.h"
+#include "support/audio.h"
 #include "support/game_fixture.h"
 #include "tutorials/bust_tutorial.h"
+#include "ui/action_feedback.h"
 
 using namespace farm;
 
@@ -134,4 +142,54 @@ TEST_F(GameFixture, GoldFromSellingIsSavedOnlyWhenAsked) {
     EXPECT_FALSE(prefs.has_key("Gold"));
     gc.GoldForSellRessources(10, true);
     EXPECT_EQ(prefs.get_int("Gold"), 135);
+}
+
+// A purchase is heard, then shown: bought, the buy sound and then the effects' cues; refused for
+// want of gold, the refusal sound and then the shake with its note; a full booster stock is
+// refused with the sound alone, and a full paddock with nothing at all.
+TEST_F(GameFixture, EachPurchaseIsHeardThenShownAsItEnded) {
+    struct Case {
+        const char* what;
+        std::initializer_list<std::pair<const char*, int>> stored;
+        std::function<void(Game_controller&)> buy;
+        std::vector<std::string> heard;
+        bool noted;
+    } cases[] = {
+        {"an animal bought", {{"Gold", 1000}, {"Chicken_paddock", 1}},
+         [](Game_controller& gc) { gc.BuyAnimal(7); }, {"Buy", "CoinsThrown", "PoppedIn"}, false},
+        {"an animal refused", {{"Gold", 0}, {"Chicken_paddock", 1}},
+         [](Game_controller& gc) { gc.BuyAnimal(7); }, {"NotEnoughMoney", "Shaken"}, true},
+        {"a full paddock", {{"Gold", 1000}, {"Chicken_paddock", 1}, {"Chicken_count", 10}},
+         [](Game_controller& gc) { gc.BuyAnimal(7); }, {}, false},
+        {"a paddock bought", {{"Gold", 1000}},
+         [](Game_controller& gc) { gc.BuePaddock(7); }, {"Buy", "CoinsThrown", "PoppedIn"}, false},
+        {"a paddock refused", {{"Gold", 0}},
+         [](Game_controller& gc) { gc.BuePaddock(7); }, {"NotEnoughMoney", "Shaken"}, true},
+        {"a booster bought", {{"Gold", 1000}, {"Day", 3}},
+         [](Game_controller& gc) { gc.BuyFeedBust(); }, {"Buy", "CoinsThrown"}, false},
+        {"a booster refused", {{"Gold", 0}, {"Day", 3}},
+         [](Game_controller& gc) { gc.BuyFeedBust(); }, {"NotEnoughMoney", "Shaken"}, true},
+        {"a full booster stock", {{"Gold", 1000}, {"Day", 3}, {"Feed_bust_count", INT_MAX}},
+         [](Game_controller& gc) { gc.BuyFeedBust(); }, {"NotEnoughMoney"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs.delete_all();
+        start(c.stored);
+        frames(1);
+        // The effects' cues have no sound of their own here: give them one, to hear their order.
+        SoundController& sounds = *SoundController::_instance;
+        sounds.coinsThrown = testing_support::named_clip("CoinsThrown");
+        sounds.poppedIn = testing_support::named_clip("PoppedIn");
+        sounds.shaken = testing_support::named_clip("Shaken");
+        const std::size_t before = engine.null_audio().record().size();
+        c.buy(controller());
+        std::vector<std::string> heard;
+        const auto& record = engine.null_audio().record();
+        for (std::size_t i = before; i < record.size(); ++i)
+            if (testing_support::is_play(record[i]) && record[i].output_name == "SoundController" && record[i].clip)
+                heard.push_back(record[i].clip->name());
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(scene().find_first<ActionFeedback>()->note_age() >= 0.f, c.noted);
+    }
 }

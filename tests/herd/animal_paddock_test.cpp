@@ -422,3 +422,70 @@ INSTANTIATE_TEST_SUITE_P(Home, WayOut,
                          ::testing::Values(GatewayCase{"MidPaddock", -0.5f, 2.2f},
                                            GatewayCase{"FromTheBack", 0.f, 3.f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Handed the farm, a paddock does its own part at each of the day's turns, in the order the day
+// takes them: the press opens it and sends the herd out, the finish stops the gate's colliders,
+// the night settles the herd behind a gate that can no longer be touched.
+TEST_F(Paddock, HandedTheFarmItFollowsTheDaysTurns) {
+    Player& hen = buy_chicken();
+    frames(1);  // the hen starts and plans its way
+    paddock->core = &controller->core();
+    paddock->listen();
+    FarmEvents& events = controller->core().events;
+    paddock->door->EnableColision(true);
+
+    events.publish(StartDayPressed{});
+    EXPECT_FALSE(paddock->IsClosed);
+    EXPECT_TRUE(paddock->door->isOpen);
+    EXPECT_EQ(gate_layer(), paddock->gateTouchableLayer);
+    EXPECT_TRUE(hen.dayIsActive) << "the hen runs out with the day";
+
+    for (FarmMode other : {FarmMode::InMenu, FarmMode::Ingame, FarmMode::Result}) {
+        events.publish(ModeChanged{other});
+        EXPECT_TRUE(paddock->door->obstacles_on) << static_cast<int>(other);
+    }
+    events.publish(ModeChanged{FarmMode::Finish});
+    EXPECT_FALSE(paddock->door->obstacles_on);
+
+    hen.canFear = true;
+    events.publish(NightFell{});
+    EXPECT_EQ(gate_layer(), paddock->gateRestingLayer);
+    EXPECT_FALSE(hen.canFear) << "at home for the night it cannot be scared";
+}
+
+// A paddock not bought stays shut and untouchable at the press.
+TEST_F(Paddock, NotBoughtItStaysShutAtTheStartDayPress) {
+    paddock->isActive = false;
+    paddock->core = &controller->core();
+    paddock->listen();
+    controller->core().events.publish(StartDayPressed{});
+    EXPECT_TRUE(paddock->IsClosed);
+    EXPECT_FALSE(paddock->door->isOpen);
+    EXPECT_NE(gate_layer(), paddock->gateTouchableLayer);
+}
+
+// At start-up a paddock handed the farm makes the animals the farm owns of its kind, and only then
+// counts as bought; the farm's opening rests its gate's colliders.
+TEST_F(Paddock, HandedTheFarmItMakesTheOwnedHerdAtStartUp) {
+    paddock->core = &controller->core();
+    paddock->animalTemplate = &content::animal_template(AnimalKind::Chicken);
+    paddock->herdParent = animals;
+    paddock->fieldPoints = field;
+    paddock->listen();
+    for (int owned : {0, 3}) {  // none owned first: the paddock is left as it was
+        SCOPED_TRACE(owned);
+        paddock->isActive = false;
+        FarmState& farm = controller->core().state;
+        farm.count = {};
+        farm.count[kind_index(AnimalKind::Goose)] = 2;  // another kind's animals are not made here
+        farm.count[kind_index(AnimalKind::Chicken)] = owned;
+        paddock->door->EnableColision(true);
+
+        controller->core().events.publish(HerdLoaded{});
+        EXPECT_EQ(paddock->isActive, owned > 0);
+        EXPECT_EQ(static_cast<int>(paddock->In_Side_animals.size()), owned);
+        EXPECT_EQ(label(), std::to_string(owned) + "/" + std::to_string(owned));
+        controller->core().events.publish(FarmOpened{});
+        EXPECT_FALSE(paddock->door->obstacles_on);
+    }
+}
