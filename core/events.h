@@ -201,6 +201,14 @@ struct BoosterPricesSet {
 struct HerdCounted {
     PerKind<int> count;
 };
+/// The products waiting for the board, counted now (all placed when `waiting` is 0).
+struct ProductsCounted {
+    int waiting;
+};
+/// The result screen's figures: the products the day's end granted, per kind (kind order).
+struct ResultsCounted {
+    PerKind<int> products;
+};
 /// A kind's paddock sign may show another view (bought, full, the paddock bought) or figures.
 struct PaddockSignChanged {
     AnimalKind kind;
@@ -240,10 +248,10 @@ struct BoardObjectsMerged {};
 /// The products panel shows none waiting: every product is on the board.
 struct ProductsAllPlaced {};
 
-using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, PurchaseRefused, HerdLoaded, FarmOpened, StartDayPressed, DayStarted, DayEnded,
-                            ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell,
+using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, PurchaseRefused, HerdLoaded,
+                            FarmOpened, StartDayPressed, DayStarted, DayEnded, ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell,
                             ModeChanged, DayClockMoved, BoosterStocksCounted, BoosterPricesSet, HerdCounted,
-                            PaddockSignChanged,
+                            PaddockSignChanged, ProductsCounted, ResultsCounted,
                             NightViewOpened, ShopToggled, FirstNightGrantTaken, BoosterPanelShown,
                             TimeBoosterUsed, FeedDropped, MergeIntroAsked, DayTimerReleased, BoardSaved,
                             ProductSold, BoardObjectsMet, BoardObjectsMerged, ProductsAllPlaced>;

@@ -56,6 +56,7 @@ void Game_controller::on_create() {
     events.publish(ModeChanged{state});
     SpawnAnimals();
     DayLenghCalculating(startLength, stepPerAnimal);
+    CheckActiveRessources();
     // The merge walkthrough starts after the first day when exactly its two products wait.
     if (first_days().guides(FirstDays::Guide::MergeWalkthrough)) show(container->Merge_tutorial, true);
 }
@@ -104,7 +105,8 @@ void Game_controller::SwitchState() {
             take_back_boosters();
             SaveAll();
             state = State::Result;
-            events.publish(ModeChanged{state});  // the result screen shows the day's products
+            events.publish(ModeChanged{state});  // the result screen shows itself and the day
+            Display_Gold_Earned();
             DisplayGold();
             DisplayAnimalsCountInManagerPanel();
             DisplayActive_inactive_paddock();
@@ -115,7 +117,7 @@ void Game_controller::SwitchState() {
             if (first_days().guides(FirstDays::Guide::MergeHint)) show(MergeAnim, true);
             if (first_days().guides(FirstDays::Guide::MergeWalkthrough))
                 show(container->Merge_tutorial, true);
-            events.publish(NightFell{});  // the herd settles in for the night
+            EndDay();
             state = State::InMenu;
             events.publish(ModeChanged{state});
             break;
@@ -187,6 +189,8 @@ void Game_controller::DisplayBusters_price() {
         events.publish(BoosterPricesSet{container->busters_price->Feed_bust_price,
                                         container->busters_price->Time_bust_price});
 }
+
+void Game_controller::CheckActiveRessources() { events.publish(ProductsCounted{total_products()}); }
 
 void Game_controller::DisplayAnimalsCountInManagerPanel() { events.publish(HerdCounted{farm.count}); }
 

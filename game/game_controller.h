@@ -123,17 +123,26 @@ public:
     void DisplayBusters_price();
     void DisplayAnimalsCountInManagerPanel();
     void DisplayActive_inactive_paddock();
+    /// Tells the products waiting; the merge button's badge hides when none waits.
+    void CheckActiveRessources();
 
     // --- the day ---------------------------------------------------------------------------
     void StartgDay();
+    /// Opens every paddock's gate now. A day's start needs no call: each paddock opens its own
+    /// gate as it hears the start-day press.
+    void OpenGate();
     void DayActive();
     engine::Task EarlyDayEnded();
     void CheckClosedPaddocks();
     void Display_Scoring();
     void DisplayScoreDay();
+    /// Tells the result screen the products the day's end granted.
+    void Display_Gold_Earned();
     /// Adds each kind's count of `products` (kind order) to the products waiting for the board.
     void GetResources(const PerKind<int>& products);
     engine::Task HideManagerUI();
+    /// The night falls: the herds settle in and the night's music begins.
+    void EndDay();
     void AcivateFingerTutorial();
     void TutorialAnimation(bool isActive);
 

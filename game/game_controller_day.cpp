@@ -11,6 +11,14 @@ namespace farm {
 // paddock in kind order opens its gate, sends its herd out and lets its gate be touched.
 void Game_controller::StartgDay() { events.publish(StartDayPressed{}); }
 
+void Game_controller::OpenGate() {
+    for (AnimalPaddock* p : container->paddocks()) p->OpenGate();
+}
+
+void Game_controller::Display_Gold_Earned() { events.publish(ResultsCounted{farm.count}); }
+
+void Game_controller::EndDay() { events.publish(NightFell{}); }
+
 engine::Task Game_controller::HideManagerUI() {
     co_await engine::wait(1.0);
     // The screens hear it too: the day's replace the manager's.

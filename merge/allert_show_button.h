@@ -20,6 +20,9 @@ public:
         night_ = core->events.subscribe<ModeChanged>([this](const ModeChanged& e) {
             if (e.mode == FarmMode::InMenu) ShowAlertImage(core->state.total_products() > 0);
         });
+        all_placed_ = core->events.subscribe<ProductsCounted>([this](const ProductsCounted& e) {
+            if (e.waiting <= 0) ShowAlertImage(false);
+        });
     }
 
     void ShowAlertImage(bool IsActive) {
@@ -28,6 +31,7 @@ public:
 
 private:
     Subscription night_;
+    Subscription all_placed_;
 };
 
 }  // namespace farm

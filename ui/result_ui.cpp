@@ -12,9 +12,11 @@ void Result_ui::listen() {
         if (e.mode == FarmMode::Result) {
             object().set_active(true);
             DisplayCurrentDay(core->state.day);
-            Gold_earned(core->state.count);  // the products the day's end granted
         }
         if (e.mode == FarmMode::InMenu) object().set_active(false);
+    }));
+    heard_.push_back(core->events.subscribe<ResultsCounted>([this](const ResultsCounted& e) {
+        Gold_earned(e.products);  // the products the day's end granted
     }));
 }
 

@@ -153,6 +153,7 @@ TEST_F(ScreensFollowTheFarm, TheScreensFillTheirFiguresFromTheFarm) {
 
     turn_to(FarmMode::Result);
     EXPECT_EQ(result->dayText->text, "Day 3 Results");
+    events.publish(ResultsCounted{farm.count});
     EXPECT_EQ(result->income_Pig_text->text, "4") << "the animals home are the day's products";
 
     events.publish(GoldChanged{212});
@@ -169,4 +170,10 @@ TEST_F(ScreensFollowTheFarm, TheMergeBadgeShowsAtNightOnlyWhileProductsWait) {
         turn_to(FarmMode::InMenu);
         EXPECT_EQ(badge->alertImage->active_self(), waiting > 0) << waiting << " waiting";
     }
+    // Counted with none left to place, the badge goes; a count with products leaves it be.
+    badge->alertImage->set_active(true);
+    events.publish(ProductsCounted{3});
+    EXPECT_TRUE(badge->alertImage->active_self());
+    events.publish(ProductsCounted{0});
+    EXPECT_FALSE(badge->alertImage->active_self());
 }
