@@ -146,32 +146,29 @@ TEST(MixerAudio, PlaysClipsThroughTheDevice) {
     device->enable(out, true);
     device->play(out, tone, true);
     EXPECT_TRUE(device->is_playing(out));
-    // The device runs on its own thread and, on a busy machine, may write silence for a while
-    // before the looping clip reaches the file: wait (up to ten seconds) until a good part of a
-    // second of the tone is there, rather than for a fixed amount of sound.
-    auto samples = [&] {
-        std::ifstream in(raw, std::ios::binary);
-        std::vector<std::int16_t> got;
-        std::int16_t v;
-        while (in.read(reinterpret_cast<char*>(&v), sizeof v)) got.push_back(v);
-        return got;
+    // The device runs on its own thread and writes as fast as it mixes (no delay): on a busy
+    // machine it may have written a second of silence before the clip began. Judge only what it
+    // wrote after the clip was played, and wait until a good part of a second of that is there.
+    auto size = [&] {
+        std::error_code ec;
+        auto n = std::filesystem::file_size(raw, ec);
+        return ec ? 0u : static_cast<std::uintmax_t>(n);
     };
-    auto loud_in = [](const std::vector<std::int16_t>& got) {
-        int loud = 0;
-        for (std::int16_t s : got)
-            if (s > 3000) ++loud;
-        return loud;
-    };
-    for (int i = 0; i < 400; ++i) {
-        const std::vector<std::int16_t> got = samples();
-        if (got.size() >= 2u * AudioClip::kRate && loud_in(got) > AudioClip::kRate / 4) break;
+    const std::uintmax_t before_the_clip = size();
+    for (int i = 0; i < 400 && size() < before_the_clip + 4u * AudioClip::kRate; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
     device->stop(out);
     EXPECT_FALSE(device->is_playing(out));
     device.reset();
 
-    const std::vector<std::int16_t> got = samples();
+    std::ifstream in(raw, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(before_the_clip));
+    std::vector<std::int16_t> got;
+    std::int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) got.push_back(v);
     ASSERT_GT(got.size(), 4u * AudioClip::kRate / 2) << "the device wrote too little to tell";
-    EXPECT_GT(loud_in(got), AudioClip::kRate / 4) << "the clip was heard through the device";
+    int loud = 0;
+    for (std::int16_t s : got)
+        if (s > 3000) ++loud;
+    EXPECT_GT(loud, AudioClip::kRate / 4) << "the clip was heard through the device";
 }
