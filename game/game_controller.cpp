@@ -128,10 +128,8 @@ void Game_controller::SwitchState() {
 // The day is over the moment its end is shown: a player who quits at the finish screen must find
 // the day counted, its losses lost and its products waiting, and not play it again.
 void Game_controller::save_day_outcome() {
-    for (AnimalKind k : kAllKinds) res(k) = engine::saturating_add(res(k), count(k));
     take_back_boosters();
-    SaveAll();
-    events.publish(ProductsMade{farm.count});
+    commands_.end_day();
 }
 
 void Game_controller::take_back_boosters() {

@@ -72,6 +72,15 @@ void FarmCommands::grant(int value, const saved_keys::Key& counter, int taken) {
     events_.publish(GoldChanged{FarmState::gold});
 }
 
+void FarmCommands::end_day() {
+    for (AnimalKind k : kAllKinds) {
+        int& waiting = farm_.res[kind_index(k)];
+        waiting = engine::saturating_add(waiting, farm_.count[kind_index(k)]);
+    }
+    commit();
+    events_.publish(ProductsMade{farm_.count});
+}
+
 BoardFiles::Written FarmCommands::write_board(const PerKind<int>& products, BoardFiles& board) {
     Batch progress = {saved_keys::entry(saved_keys::Gold, FarmState::gold)};
     for (AnimalKind k : kAllKinds)

@@ -75,6 +75,11 @@ class FarmCommands {
     /// Grants `value` gold and counts the grant: `counter` (a grant's key of the table) is written
     /// as `taken` with the gold.
     void grant(int value, const saved_keys::Key& counter, int taken);
+    /// The day's end as it is shown: every animal the farm owns now (those brought home) makes a
+    /// product, added to those waiting (at most the largest int), and the day is written with its
+    /// losses, its products and the booster stocks as they stand, in one write, so that a player
+    /// who quits at the finish screen keeps the day. Then publishes `ProductsMade`.
+    void end_day();
 
     // The board's actions. `products` are the counts still waiting beside the board; the board's
     // write carries them and the gold, not the rest of the progress, so it does not count as a

@@ -182,6 +182,32 @@ TEST_F(FarmCommandsTest, AGrantIsPaidAndCountedInOneWrite) {
     }
 }
 
+TEST_F(FarmCommandsTest, TheDaysEndTurnsTheHerdIntoProductsInOneWriteThenTellsOfThem) {
+    const AnimalKind hen = AnimalKind::Chicken, pig = AnimalKind::Pig;
+    farm.count[kind_index(hen)] = 3;
+    farm.res[kind_index(hen)] = 2;
+    farm.count[kind_index(pig)] = 4;
+    farm.res[kind_index(pig)] = INT_MAX - 1;  // a stored count near the most holds there
+    farm.day = 5;
+    farm.time_boosters = 1;
+    farm.saves = 0;
+    std::vector<std::string> told;
+    Subscription made = events.subscribe<ProductsMade>([&](const ProductsMade& e) {
+        told.push_back("made " + std::to_string(e.made[kind_index(hen)]) + " stored " +
+                       std::to_string(prefs.get_int("Chicken_res")));
+    });
+    const int writes_before = prefs.writes();
+    commands.end_day();
+    EXPECT_EQ(farm.res[kind_index(hen)], 5);
+    EXPECT_EQ(farm.res[kind_index(pig)], INT_MAX);
+    EXPECT_EQ(prefs.writes() - writes_before, 1) << "the day is one write";
+    EXPECT_EQ(farm.saves, 1);
+    EXPECT_EQ(prefs.get_int("Pig_res"), INT_MAX);
+    EXPECT_EQ(prefs.get_int("Day"), 5);
+    EXPECT_EQ(prefs.get_int("Time_bust_count", -1), 1);
+    EXPECT_EQ(told, (std::vector<std::string>{"made 3 stored 5"})) << "told once the store holds it";
+}
+
 TEST_F(FarmCommandsTest, ASaleAndACloseWriteTheBoardWithTheGoldAndProductsThenPublish) {
     const AnimalKind hen = AnimalKind::Chicken;
     enum class Act { Sell, Close };
