@@ -215,8 +215,7 @@ void build_farm(engine::Scene& s, GameBuild& b) {
     panel.animalMax = &kMaxAnimals;
     panel.paddocPrice = &kPaddockPrice;
     panel.core = &gc.core();
-    engine::Ref<Container> registry(&c);
-    panel.paddock_of = [registry](AnimalKind kind) { return registry ? registry->paddock(kind) : nullptr; };
+    panel.paddock_of = c.paddock_lookup();
 
     for (const auto& spot : layout::kPaddocks) {
         AnimalPaddock& p = build_paddock(s, spot, gc);

@@ -54,12 +54,6 @@ void fit_on_screen(engine::ui::Image& panel, bool keep_inside = true) {
     rect->keep_inside = keep_inside;
 }
 
-/// The paddocks of the registry, for the screens that read them.
-PaddockLookup paddocks_of(Container& c) {
-    engine::Ref<Container> registry(&c);
-    return [registry](AnimalKind kind) { return registry ? registry->paddock(kind) : nullptr; };
-}
-
 /// What a grant pays, as the texts that quote it say it ("+50").
 std::string plus_grant() { return "+" + std::to_string(farm_numbers().grant); }
 
@@ -242,7 +236,7 @@ void manager_screen(const Build& b) {
     reward_panel(b, t, mui);
 }
 
-MergeUI& merge_panel(const Build& b, SwitchButton& sb) { return build_merge_panel(b.s, b.root, b.c, b.gc, sb); }
+void merge_panel(const Build& b, SwitchButton& sb) { build_merge_panel(b.s, b.root, b.c, b.gc, sb); }
 
 /// The gold counter and the merge switch, shown in the manager mode only.
 void gold_bar(const Build& b) {
@@ -277,7 +271,7 @@ void gold_bar(const Build& b) {
                                     .action = [&sb] { sb.MergeOnOff(); },
                                     .color = palette::kButtonAlt,
                                     .icon = "icon_merge"});
-    MergeUI& board_panel = merge_panel(b, sb);
+    merge_panel(b, sb);
     sb.merge_ui = b.c.merge_ui;
 
     Transform& mt = merge_button.transform();
@@ -291,7 +285,6 @@ void gold_bar(const Build& b) {
                             .corner = 25.f,
                             .clicks = false});
     alert.alertImage = &badge.object();
-    board_panel.AlertImage = &alert;
     auto& hint = ui_panel(b.s, mt,
                           {.name = "MergeHint",
                            .anchor = {0.5f, 0.f},
@@ -312,7 +305,7 @@ void action_feedback(const Build& b) {
     auto& fb = b.root.object().add<ActionFeedback>();
     b.c.feedback = &fb;
     if (b.c.Manager_ui) b.c.Manager_ui->feedback = &fb;
-    fb.paddock_of = paddocks_of(b.c);
+    fb.paddock_of = b.c.paddock_lookup();
     fb.sounds = b.c._soundController;
     if (SceneObject* bar = b.s.find("GoldBar")) fb.counter = bar->get<engine::ui::UiRect>();
     if (SceneObject* icon = b.s.find("GoldIcon")) {
@@ -554,7 +547,7 @@ void finish_screen(const Build& b) {
     auto& finish = ui_panel(b.s, b.root, {.name = "FinishScreen", .size = {1000.f, 900.f}});
     fit_on_screen(finish);
     auto& fui = finish.object().add<Finish_Ui>();
-    fui.paddock_of = paddocks_of(b.c);
+    fui.paddock_of = b.c.paddock_lookup();
     fui.core = &b.gc.core();
     Transform& t = finish.transform();
     TextSpec heading{.name = "WinPanel",
@@ -593,7 +586,7 @@ void finish_screen(const Build& b) {
                                         .font_size = 60.f,
                                         .color = palette::kTextLight}));
     auto& rows = finish.object().add<KindRows>();
-    rows.paddock_of = paddocks_of(b.c);
+    rows.paddock_of = b.c.paddock_lookup();
     rows.middle = {0.f, -75.f};
     for (AnimalKind k : kAllKinds) {
         std::string kind(kind_name(k));
@@ -652,7 +645,7 @@ void result_screen(const Build& b) {
                             .font_size = 58.f,
                             .color = palette::kGold});
     auto& rows = result.object().add<KindRows>();
-    rows.paddock_of = paddocks_of(b.c);
+    rows.paddock_of = b.c.paddock_lookup();
     rows.middle = {0.f, -52.f};
     for (AnimalKind k : kAllKinds) {
         std::string kind(kind_name(k));

@@ -201,10 +201,6 @@ struct BoosterPricesSet {
 struct HerdCounted {
     PerKind<int> count;
 };
-/// The products waiting for the board, counted now (all placed when `waiting` is 0).
-struct ProductsCounted {
-    int waiting;
-};
 /// The result screen's figures: the products the day's end granted, per kind (kind order).
 struct ResultsCounted {
     PerKind<int> products;
@@ -245,13 +241,14 @@ struct ProductSold {
 struct BoardObjectsMet {};
 /// Two board objects merged into one of the next level.
 struct BoardObjectsMerged {};
-/// The products panel shows none waiting: every product is on the board.
+/// No product waits to be placed on the board: the products panel's counts reached 0, or the farm
+/// starts with none.
 struct ProductsAllPlaced {};
 
 using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, PurchaseRefused, HerdLoaded,
                             FarmOpened, StartDayPressed, DayStarted, DayEnded, ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell,
                             ModeChanged, DayClockMoved, BoosterStocksCounted, BoosterPricesSet, HerdCounted,
-                            PaddockSignChanged, ProductsCounted, ResultsCounted,
+                            PaddockSignChanged, ResultsCounted,
                             NightViewOpened, ShopToggled, FirstNightGrantTaken, BoosterPanelShown,
                             TimeBoosterUsed, FeedDropped, MergeIntroAsked, DayTimerReleased, BoardSaved,
                             ProductSold, BoardObjectsMet, BoardObjectsMerged, ProductsAllPlaced>;

@@ -20,6 +20,11 @@ const engine::Template*& Container::prefab_field(AnimalKind kind) {
     return this->*prefab_fields[kind_index(kind)];
 }
 
+PaddockLookup Container::paddock_lookup() {
+    engine::Ref<Container> registry(this);
+    return [registry](AnimalKind kind) { return registry ? registry->paddock(kind) : nullptr; };
+}
+
 std::vector<AnimalPaddock*> Container::paddocks() const {
     std::vector<AnimalPaddock*> out;
     for (AnimalKind k : kAllKinds)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/economy_assets.h"
+#include "ui/paddock_lookup.h"
 #include "platform/scene.h"
 
 namespace farm {
@@ -64,6 +65,9 @@ class Container : public engine::Component {
 
     /// The paddock of a kind (the eight paddock fields by kind).
     AnimalPaddock* paddock(AnimalKind kind) const;
+    /// The same question for the screens the scene hands it to: it answers nothing once the
+    /// registry is gone.
+    PaddockLookup paddock_lookup();
     /// The animal template of a kind (the eight template fields by kind).
     const engine::Template* prefab(AnimalKind kind) const;
     /// The fields themselves, for the scene that sets them kind by kind.

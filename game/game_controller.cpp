@@ -188,7 +188,9 @@ void Game_controller::DisplayBusters_price() {
                                         container->busters_price->Time_bust_price});
 }
 
-void Game_controller::CheckActiveRessources() { events.publish(ProductsCounted{total_products()}); }
+void Game_controller::CheckActiveRessources() {
+    if (total_products() <= 0) events.publish(ProductsAllPlaced{});
+}
 
 void Game_controller::DisplayAnimalsCountInManagerPanel() { events.publish(HerdCounted{farm.count}); }
 

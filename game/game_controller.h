@@ -123,7 +123,7 @@ public:
     void DisplayBusters_price();
     void DisplayAnimalsCountInManagerPanel();
     void DisplayActive_inactive_paddock();
-    /// Tells the products waiting; the merge button's badge hides when none waits.
+    /// Tells, when no product waits to be placed, that all are placed: the merge button's badge hides.
     void CheckActiveRessources();
 
     // --- the day ---------------------------------------------------------------------------

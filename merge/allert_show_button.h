@@ -20,9 +20,8 @@ public:
         night_ = core->events.subscribe<ModeChanged>([this](const ModeChanged& e) {
             if (e.mode == FarmMode::InMenu) ShowAlertImage(core->state.total_products() > 0);
         });
-        all_placed_ = core->events.subscribe<ProductsCounted>([this](const ProductsCounted& e) {
-            if (e.waiting <= 0) ShowAlertImage(false);
-        });
+        all_placed_ = core->events.subscribe<ProductsAllPlaced>(
+            [this](const ProductsAllPlaced&) { ShowAlertImage(false); });
     }
 
     void ShowAlertImage(bool IsActive) {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "merge/allert_show_button.h"
 #include "merge/board_transaction.h"
 #include "merge/create_object.h"
 #include "merge/saved_products.h"
@@ -81,9 +80,8 @@ void MergeUI::DisplayRessources() {
 }
 
 void MergeUI::CheckActiveRessources() {
-    if (total_count() > 0) return;
-    if (AlertImage) AlertImage->ShowAlertImage(false);
-    if (core) core->events.publish(ProductsAllPlaced{});
+    // The merge button's badge hears it and hides.
+    if (total_count() <= 0 && core) core->events.publish(ProductsAllPlaced{});
 }
 
 void MergeUI::ClickButton(int value) {

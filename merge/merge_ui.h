@@ -21,7 +21,6 @@
 
 namespace farm {
 
-class AllertShowButton;
 class BoardFiles;
 class CreateObject;
 class FarmCommands;
@@ -35,8 +34,6 @@ class MergeUI : public engine::Component {
     Ref<CreateObject> _createObject;
     /// The farm: the board's writes go through its commands.
     FarmCore* core = nullptr;
-    /// The badge on the merge button, hidden once every product is on the board.
-    Ref<AllertShowButton> AlertImage;
     Ref<engine::ui::Text> Goose_res_text, Goat_res_text, Ostrich_res_text, Pig_res_text, Cow_res_text,
         Horse_res_text, Sheep_res_text, Chicken_res_text;
     int Goose_res_count = 0, Goat_res_count = 0, Ostrich_res_count = 0, Pig_res_count = 0, Cow_res_count = 0,

@@ -4,11 +4,12 @@
 // (core/events.h); nothing of its own.
 // Who owns it: the game controller, next to the state and the hub it works on.
 // How to use it: call a command for a player action (buy a paddock, an animal, a booster; take a
-// grant). Each command checks what the action may do, changes the state, commits the action's one
-// transaction to the store (the progress and the action's own keys in one batch, through the key
-// table, save/saved_keys.h) and then publishes what changed. The caller plays the sounds and shows
-// the screens from the result. `commit` alone writes the progress as it stands, for the moments
-// that save without a command of their own (a day's end, a walkthrough's page).
+// grant; sell, place or close on the board; end the day). Each command checks what the action may
+// do, changes the state, commits the action's one transaction to the store (the progress and the
+// action's own keys in one batch, through the key table, save/saved_keys.h) and then publishes what
+// changed; the sounds, the effects and the screens follow those events. `commit` alone writes the
+// progress as it stands, for the moments that save without a command of their own (the results'
+// screen, a walkthrough's page).
 //
 // The merge board's actions (a sale, a close, the write of a mended board) also write the board's
 // own files: the board hands them over as `BoardFiles`, which wraps its file steps around the

@@ -14,6 +14,7 @@
 #include "platform/render/scene_render.h"
 #include "platform/ui/ui.h"
 #include "support/audio.h"
+#include "support/bare_farm.h"
 
 using namespace farm;
 
@@ -22,7 +23,9 @@ using namespace engine;
 namespace {
 
 // A camera above a strip of ground, a gate standing on the ground ahead, and field input.
-class FieldInput : public ::testing::Test {
+// The fixture is also a farm whose first days' script the field asks; its walkthrough pages are
+// set per test.
+class FieldInput : public ::testing::Test, protected BareFarm {
 protected:
     void SetUp() override {
         auto& cam = scene.create("Camera");
@@ -96,11 +99,6 @@ protected:
     SoundController* sounds = nullptr;
     InputDetect* input = nullptr;
     ui::Image* panel_image = nullptr;
-    // A farm whose first days' script the field asks; its walkthrough pages are set per test.
-    FarmState farm;
-    FarmEvents events;
-    FarmCommands commands{farm, events};
-    FarmCore core{farm, events, commands};
 };
 
 }  // namespace

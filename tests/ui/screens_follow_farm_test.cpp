@@ -6,8 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "core/events.h"
-#include "core/farm_state.h"
 #include "game/manager_panel.h"
 #include "input/input_detect.h"
 #include "merge/allert_show_button.h"
@@ -15,12 +13,11 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
-#include "save/farm_commands.h"
-#include "save/farm_core.h"
 #include "ui/finish_ui.h"
 #include "ui/in_game_ui.h"
 #include "ui/manager_ui.h"
 #include "ui/result_ui.h"
+#include "support/bare_farm.h"
 #include "ui/switch_button.h"
 
 using namespace farm;
@@ -29,7 +26,7 @@ namespace {
 
 using engine::SceneObject;
 
-class ScreensFollowTheFarm : public ::testing::Test {
+class ScreensFollowTheFarm : public ::testing::Test, protected BareFarm {
   protected:
     void SetUp() override {
         kept_gold_ = FarmState::gold;
@@ -92,10 +89,6 @@ class ScreensFollowTheFarm : public ::testing::Test {
     engine::MemoryPreferenceStore prefs;
     engine::Engine engine{prefs};
     engine::Scene scene{engine};
-    FarmState farm;
-    FarmEvents events;
-    FarmCommands commands{farm, events};
-    FarmCore core{farm, events, commands};
     SwitchButton* switch_button = nullptr;
     InGame_Ui* day = nullptr;
     Finish_Ui* finish = nullptr;
@@ -170,10 +163,8 @@ TEST_F(ScreensFollowTheFarm, TheMergeBadgeShowsAtNightOnlyWhileProductsWait) {
         turn_to(FarmMode::InMenu);
         EXPECT_EQ(badge->alertImage->active_self(), waiting > 0) << waiting << " waiting";
     }
-    // Counted with none left to place, the badge goes; a count with products leaves it be.
+    // With every product placed, the badge goes.
     badge->alertImage->set_active(true);
-    events.publish(ProductsCounted{3});
-    EXPECT_TRUE(badge->alertImage->active_self());
-    events.publish(ProductsCounted{0});
+    events.publish(ProductsAllPlaced{});
     EXPECT_FALSE(badge->alertImage->active_self());
 }
