@@ -51,7 +51,7 @@ void card(engine::Scene& s, SceneObject& step, const std::string& name, const st
                            {.name = name, .size = {640.f, 150.f}, .color = kCardColour, .clicks = false});
     stand_on(panel.object(), widget(s, "MergeTitle"), -10.f);
     ui_text(s, panel.transform(),
-            {.name = name + "Text", .size = {600.f, 140.f}, .text = words, .font_size = 38.f,
+            {.name = name + "Text", .size = {600.f, 140.f}, .text = words, .font_size = kLeastFont,
              .color = palette::kTextLight});
 }
 
