@@ -823,25 +823,26 @@ struct WalkthroughPage {
     std::string text;
     const char* target;  ///< the control the finger points at
     bool below_target;   ///< the finger stands below it (else above, for controls at the bottom)
+    const char* panel;   ///< the panel that holds the control, which the card keeps clear of
 };
 
 std::vector<WalkthroughPage> shop_pages() {
     return {
-        {"Press " + plus_grant() + " for free gold.", "RewardButton", false},
-        {"Press " + plus_grant() + " once more.", "RewardButton", false},
-        {"Now open the SHOP.", "ShopButton", false},
-        {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", true},
-        {"Buy a CLOCK: it adds " + clock_seconds() + " seconds to a day.", "BuyTimeButton", true},
-        {"Close the shop.", "CloseShopButton", true},
-        {"Ready! Press START DAY.", "StartDayButton", false},
+        {"Press " + plus_grant() + " for free gold.", "RewardButton", false, "BoosterShop"},
+        {"Press " + plus_grant() + " once more.", "RewardButton", false, "BoosterShop"},
+        {"Now open the SHOP.", "ShopButton", false, "BoosterShop"},
+        {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", true, "BoosterShop"},
+        {"Buy a CLOCK: it adds " + clock_seconds() + " seconds to a day.", "BuyTimeButton", true, "BoosterShop"},
+        {"Close the shop.", "CloseShopButton", true, "BoosterShop"},
+        {"Ready! Press START DAY.", "StartDayButton", false, "BoosterShop"},
     };
 }
 
 std::vector<WalkthroughPage> field_pages() {
     return {
-        {"Open your boosters.", "BoosterPanelButton", false},
-        {"Press the clock: " + clock_seconds() + " more seconds!", "TimeBoosterButton", false},
-        {"Drag a feed sack onto the field, near your animals.", "FeedChickenButton", true},
+        {"Open your boosters.", "BoosterPanelButton", false, "BoosterPanel"},
+        {"Press the clock: " + clock_seconds() + " more seconds!", "TimeBoosterButton", false, "BoosterPanel"},
+        {"Drag a feed sack onto the field, near your animals.", "FeedChickenButton", true, "BoosterPanel"},
     };
 }
 
@@ -855,13 +856,19 @@ SceneObject& walkthrough_page(const Build& b, Transform& root, const std::string
                            .size = {900.f, 150.f},
                            .clicks = false});
     fit_on_screen(card);
-    // On a short screen the card's place would cover the shop it speaks about: it moves to the
-    // free room round the shop.
+    // On a short screen the card's place would cover the panel it speaks about (the shop, the
+    // day's booster drawer): it moves to the free room round that panel.
     auto& clear = card.object().add<engine::ui::KeepClear>();
-    if (SceneObject* shop = b.s.find("BoosterShop")) clear.avoid = shop->get<engine::ui::UiRect>();
+    if (SceneObject* panel = b.s.find(p.panel)) clear.avoid = panel->get<engine::ui::UiRect>();
+    // Nor may it cover the controls round that panel: the day's timer and pause, the drawer's
+    // button, the gold counter.
+    for (const char* other : {"DayHud", "PauseButton", "BoosterPanelButton", "GoldBar"})
+        if (SceneObject* o = b.s.find(other)) clear.also_clear.push_back(o->get<engine::ui::UiRect>());
     clear.margin = kScreenMargin;
-    ui_text(b.s, card.transform(),
-            {.name = name + "Text", .size = {840.f, 130.f}, .text = p.text, .font_size = kLeastFont});
+    clear.least_width = 420.f;
+    auto& words = ui_text(b.s, card.transform(), {.name = name + "Text", .text = p.text, .font_size = kLeastFont});
+    // The words follow the card's width where it is narrowed beside the panel.
+    words.object().get<engine::ui::UiRect>()->stretch(30.f, 10.f, 30.f, 10.f);
     auto& finger = ui_panel(b.s, t,
                             {.name = name + "Finger",
                              .size = {110.f, 110.f},

@@ -163,20 +163,23 @@ class PanelsFit : public testing::TestWithParam<Screen> {
         return r ? r->screen_rect() : ui::Rect{};
     }
 
-    /// The booster walkthrough's card shown now leaves the shop's title, pictures, badges and
-    /// close control clear.
-    void card_clear_of_shop(int step) {
-        SCOPED_TRACE("the booster walkthrough's card " + std::to_string(step));
-        ui::Rect card = rect_of("BoosterTutorialStep" + std::to_string(step) + "Card");
+    /// The booster walkthrough's card shown now leaves the parts of the panel it speaks about
+    /// clear.
+    void card_clear(const std::string& card_name, std::initializer_list<const char*> parts) {
+        SCOPED_TRACE(card_name);
+        ui::Rect card = rect_of(card_name);
         ASSERT_GT(card.w, 0.f) << "the card is not shown";
-        for (const char* part : {"BoosterShopTitle", "BoosterShopFeedIcon", "BoosterShopTimeIcon",
-                                 "BoosterShopFeedOwnedBadge", "BoosterShopTimeOwnedBadge", "CloseShopButton",
-                                 "BuyFeedButton", "BuyTimeButton"}) {
+        for (const char* part : parts) {
             ui::Rect r = rect_of(part);
             ASSERT_GT(r.w, 0.f) << part << " is not shown";
             EXPECT_FALSE(overlap(card, r)) << "the card at " << describe(card) << " covers " << part << " at "
                                            << describe(r);
         }
+    }
+    void card_clear_of_shop(int step) {
+        card_clear("BoosterTutorialStep" + std::to_string(step) + "Card",
+                   {"BoosterShopTitle", "BoosterShopFeedIcon", "BoosterShopTimeIcon", "BoosterShopFeedOwnedBadge",
+                    "BoosterShopTimeOwnedBadge", "CloseShopButton", "BuyFeedButton", "BuyTimeButton"});
     }
 
     OwnFolder folder;
@@ -250,6 +253,8 @@ TEST_P(PanelsFit, TheFirstTwoDaysPanelsAreWhole) {
     whole("the second day's panel");
     play("press SecondDayOK\nwait 0.3\npress BoosterPanelButton\nwait 0.5");
     whole("the second day's boosters");
+    // The day's walkthrough asks for the clock: its card leaves the open drawer whole.
+    card_clear("BoosterFieldStep1Card", {"BoosterPanel", "DayHud", "PauseButton"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelsFit,
