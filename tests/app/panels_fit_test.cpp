@@ -163,8 +163,7 @@ class PanelsFit : public testing::TestWithParam<Screen> {
         return r ? r->screen_rect() : ui::Rect{};
     }
 
-    /// The booster walkthrough's card shown now leaves the parts of the panel it speaks about
-    /// clear.
+    /// The walkthrough's card shown now leaves the parts of the panel it speaks about clear.
     void card_clear(const std::string& card_name, std::initializer_list<const char*> parts) {
         SCOPED_TRACE(card_name);
         ui::Rect card = rect_of(card_name);
@@ -220,6 +219,7 @@ TEST_P(PanelsFit, TheFirstTwoDaysPanelsAreWhole) {
     whole("the merge introduction");
     play("press MergeIntroOK\nwait 0.5");
     whole("the merge board's walkthrough");
+    card_clear("MergeTutorialCard0", {"CloseMergeButton", "ProductButton_Chicken", "MergeBoard"});
     play("press ProductButton_Chicken\npress ProductButton_Chicken\nwait 0.3");
     whole("the merge board with two eggs");
     play("drag MergeCell1 MergeCell0\ndrag MergeCell0 SellButton\nwait 0.3");
