@@ -22,6 +22,7 @@
 #include "platform/render/font.h"
 #include "platform/scene_manager.h"
 #include "platform/ui/ui.h"
+#include "ui/save_notice.h"
 
 using namespace farm;
 
@@ -143,8 +144,10 @@ class PanelsFit : public testing::TestWithParam<Screen> {
         texts_readable();
     }
 
-    /// Every text the renderer is given on the screen has capitals no lower than the floor.
-    void texts_readable() {
+    /// Every text the renderer is given on the screen has capitals no lower than the floor; gives
+    /// the texts it measured.
+    std::vector<std::string> texts_readable() {
+        std::vector<std::string> measured;
         const Screen sz = GetParam();
         RenderFrame f = app::game_frame(*runner.scene(), sz.w, sz.h, true);
         for (const UiItem& it : f.ui) {
@@ -153,7 +156,9 @@ class PanelsFit : public testing::TestWithParam<Screen> {
             if (hi.x <= 0.f || hi.y <= 0.f || lo.x >= float(sz.w) || lo.y >= float(sz.h)) continue;
             EXPECT_GE(it.font_size * share, sz.cap_floor)
                 << "\"" << it.text << "\" has capitals " << it.font_size * share << " px high";
+            measured.push_back(it.text);
         }
+        return measured;
     }
 
     ui::Rect rect_of(const std::string& name) {
@@ -255,6 +260,13 @@ TEST_P(PanelsFit, TheFirstTwoDaysPanelsAreWhole) {
     whole("the second day's boosters");
     // The day's walkthrough asks for the clock: its card leaves the open drawer whole.
     card_clear("BoosterFieldStep1Card", {"BoosterPanel", "DayHud", "PauseButton"});
+
+    // The notice of a save that failed, over whatever is open.
+    SceneObject* notice = runner.scene()->find("SaveNotice");
+    ASSERT_TRUE(notice);
+    notice->set_active(true);
+    std::vector<std::string> shown = texts_readable();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), std::string(Save_notice::kWriteFailed)), shown.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelsFit,
