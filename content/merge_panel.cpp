@@ -66,6 +66,7 @@ constexpr Vec2 kSell{340.f, 150.f};
 constexpr float kTitle = 90.f;
 constexpr float kPad = 40.f;
 constexpr float kGap = 30.f;
+constexpr float kScreenMargin = 30.f;
 
 // ---- the board object -------------------------------------------------------------------------
 
@@ -106,11 +107,11 @@ const engine::Template& board_object_template() {
             burst.gravity = -300.f;
             obj.MergeParticle = &burst;
 
-            auto& tag = ui_panel(s, root.transform(), "PriceTag", {0.5f, 0.f}, {0.f, 4.f}, {96.f, 42.f},
-                                 Vec4(0.16f, 0.2f, 0.26f, 0.85f), "", 21.f);
+            auto& tag = ui_panel(s, root.transform(), "PriceTag", {0.5f, 0.f}, {0.f, 4.f}, {116.f, 54.f},
+                                 Vec4(0.16f, 0.2f, 0.26f, 0.85f), "", 27.f);
             tag.raycast_target = false;
-            obj.price_text = &ui_text(s, tag.transform(), "PriceText", Vec2(0.5f), Vec2(0.f), {96.f, 42.f},
-                                      "0", 30.f, palette::kGold);
+            obj.price_text = &ui_text(s, tag.transform(), "PriceText", Vec2(0.5f), Vec2(0.f), {116.f, 54.f},
+                                      "0", kLeastFont + 2.f, palette::kGold);
         }};
     return tmpl;
 }
@@ -154,13 +155,18 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
                            palette::kPanel, "", 48.f);
     auto& layout = shade.object().add<MergePanelLayout>();
     layout.board_side = kBoardSide;
-    layout.products_size = kProducts;
-    layout.sell_size = kSell;
+    layout.product_pitch = kProductPitch;
+    layout.product_columns = kProductColumns;
+    layout.sell_height = kSell.y;
     layout.title_height = kTitle;
     layout.pad = kPad;
     layout.gap = kGap;
     layout.wide_drop = 48.f;
+    layout.margin = kScreenMargin;
     layout.frame = frame.object().get<engine::ui::UiRect>();
+    // Where even the best arrangement is too large for the screen, the whole panel is drawn smaller.
+    layout.frame->fit_margin = kScreenMargin;
+    layout.frame->keep_inside = true;
     auto& title = ui_text(s, frame.transform(), "MergeTitle", Vec2(0.5f), Vec2(0.f), {600.f, kTitle},
                           "MERGE & SELL", 62.f);
     layout.title = title.object().get<engine::ui::UiRect>();
@@ -209,11 +215,14 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
                 if (ui_ref) ui_ref->ClickButton(number);
             },
             palette::kButtonBlue, product_picture(kind, 1));
-        ui_icon(s, button.transform(), "ProductBadge_" + k, {1.f, 1.f}, {-18.f, -16.f}, Vec2(62.f),
+        ui_icon(s, button.transform(), "ProductBadge_" + k, {1.f, 1.f}, {-18.f, -16.f}, Vec2(68.f),
                 "ui/round_green");
+        // A near-square screen draws the whole panel a little smaller: the small figures are a
+        // little over the kit's least size, so that they stay readable there too.
         auto& count = ui_text(s, button.transform(), "ProductCount_" + k, {1.f, 1.f}, {-18.f, -14.f},
-                              {62.f, 56.f}, "0", 36.f, palette::kTextLight);
+                              {68.f, 60.f}, "0", kLeastFont + 2.f, palette::kTextLight);
         panel.res_text(kind) = &count;
+        layout.product_buttons.push_back(button.object().get<engine::ui::UiRect>());
         auto& look = button.object().add<ProductButtonLook>();
         look.count = &count;
         if (engine::SceneObject* icon = s.find("ProductButton_" + k + "Icon"))

@@ -48,10 +48,10 @@ void stand_on(SceneObject& o, engine::ui::UiRect* target, float below = 0.f) {
 void card(engine::Scene& s, SceneObject& step, const std::string& name, const std::string& words) {
     // Narrow enough to leave the panel's close control in its corner uncovered.
     auto& panel = ui_panel(s, step.transform(),
-                           {.name = name, .size = {640.f, 150.f}, .color = kCardColour, .clicks = false});
+                           {.name = name, .size = {580.f, 150.f}, .color = kCardColour, .clicks = false});
     stand_on(panel.object(), widget(s, "MergeTitle"), -10.f);
     ui_text(s, panel.transform(),
-            {.name = name + "Text", .size = {600.f, 140.f}, .text = words, .font_size = 38.f,
+            {.name = name + "Text", .size = {550.f, 140.f}, .text = words, .font_size = kLeastFont,
              .color = palette::kTextLight});
 }
 

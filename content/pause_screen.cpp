@@ -79,7 +79,10 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
     auto& shade = ui_panel(s, root, {.name = "PausePanel", .color = palette::kShade, .corner = 0.f});
     shade.object().get<engine::ui::UiRect>()->stretch();
     ui.Pause = &shade.object();
-    auto& panel = ui_panel(s, shade.transform(), {.name = "PauseWindow", .size = {900.f, 900.f}});
+    // Tall enough for its rows one under another, with room between the graphics levels and the
+    // how-to-play button; a short screen draws it smaller.
+    auto& panel = ui_panel(s, shade.transform(), {.name = "PauseWindow", .size = {900.f, 1000.f}});
+    panel.object().get<engine::ui::UiRect>()->fit_margin = 30.f;
     Transform& p = panel.transform();
     ui_text(s, p,
             {.name = "PauseTitle",
@@ -97,16 +100,16 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
                .action = press,
                .color = palette::kButtonClose});
 
-    ui.sound = &switch_row(s, p, "Sound", 215.f, "icon/sound_on", "SOUND", [pause] {
+    ui.sound = &switch_row(s, p, "Sound", 265.f, "icon/sound_on", "SOUND", [pause] {
         if (pause) pause->SoundOnOff();
     });
-    ui.music = &switch_row(s, p, "Music", 80.f, "icon/music", "MUSIC", [pause] {
+    ui.music = &switch_row(s, p, "Music", 130.f, "icon/music", "MUSIC", [pause] {
         if (pause) pause->MusicOnOff();
     });
 
     ui_text(s, p,
             {.name = "QualityTitle",
-             .at = {0.f, -45.f},
+             .at = {0.f, 5.f},
              .size = {700.f, 70.f},
              .text = "GRAPHICS",
              .font_size = 50.f,
@@ -115,7 +118,7 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
         const Level& l = kLevels[level];
         auto& b = ui_button(s, p,
                             {.name = std::string("Quality") + l.name,
-                             .at = {l.x, -155.f},
+                             .at = {l.x, -105.f},
                              .size = {250.f, 112.f},
                              .label = l.label,
                              .action =
@@ -140,7 +143,7 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
     auto& tutorial = ui_button(s, p,
                                {.name = "TutorialButton",
                                 .anchor = {0.5f, 0.f},
-                                .at = {0.f, 230.f},
+                                .at = {0.f, 265.f},
                                 .size = {420.f, 100.f},
                                 .label = "HOW TO PLAY",
                                 .color = palette::kButtonAlt});

@@ -10,11 +10,12 @@ void build_save_notice(engine::Scene& s) {
     // Above the screens and their tutorials: the player must see it whatever is open.
     engine::ui::Canvas& canvas = ui_canvas(s, "SaveNoticeCanvas", 50);
     auto& notice = canvas.object().add<Save_notice>();
-    auto& strip = ui_panel(s, canvas.transform(), "SaveNotice", {0.5f, 1.f}, {0.f, -200.f}, {900.f, 100.f},
+    // Two lines of readable text: the longest notice wraps once on the strip.
+    auto& strip = ui_panel(s, canvas.transform(), "SaveNotice", {0.5f, 1.f}, {0.f, -200.f}, {900.f, 130.f},
                            palette::kPanelDark);
     strip.raycast_target = false;
-    auto& text = ui_text(s, strip.transform(), "SaveNoticeText", Vec2(0.5f), Vec2(0.f), {860.f, 90.f},
-                         Save_notice::kWriteFailed, 30.f, palette::kTextLight);
+    auto& text = ui_text(s, strip.transform(), "SaveNoticeText", Vec2(0.5f), Vec2(0.f), {860.f, 120.f},
+                         Save_notice::kWriteFailed, kLeastFont, palette::kTextLight);
     notice.panel = &strip.object();
     notice.message = &text;
     strip.object().set_active(false);

@@ -17,6 +17,7 @@
 #include "merge/merge_ui.h"
 #include "platform/animator.h"
 #include "platform/ui/hint_motion.h"
+#include "platform/ui/keep_clear.h"
 #include "platform/ui/modal_shade.h"
 #include "platform/ui/one_hint_at_a_time.h"
 #include "platform/ui/particle_effect.h"
@@ -147,8 +148,8 @@ void booster_shop(const Build& b, Transform& manager, Manager_UI& mui) {
     };
     mui.FeedBust_price = price("FeedBoosterPrice", 0.25f);
     mui.TimeBust_price = price("TimeBoosterPrice", 0.75f);
-    mui.feedCount_text = badge_count(b, t, "FeedBoosterOwned", 0.25f, {110.f, 122.f}, {76.f, 60.f}, 40.f);
-    mui.time_text = badge_count(b, t, "TimeBoosterOwned", 0.75f, {110.f, 122.f}, {76.f, 60.f}, 40.f);
+    mui.feedCount_text = badge_count(b, t, "FeedBoosterOwned", 0.25f, {110.f, 122.f}, {76.f, 60.f}, kLeastFont);
+    mui.time_text = badge_count(b, t, "TimeBoosterOwned", 0.75f, {110.f, 122.f}, {76.f, 60.f}, kLeastFont);
     Game_controller& gc = b.gc;
     auto buy = [&](const char* name, float x, std::function<void()> action) -> engine::ui::Button& {
         return ui_button(b.s, t,
@@ -357,8 +358,8 @@ void booster_panel(const Build& b) {
     auto& panel = ui_panel(b.s, it,
                            {.name = "BoosterPanel",
                             .anchor = {0.5f, 1.f},
-                            .at = {0.f, -280.f},
-                            .size = {500.f, 560.f},
+                            .at = {0.f, -240.f},
+                            .size = {560.f, 640.f},
                             .color = palette::kPanelDark,
                             .corner = 36.f});
     Transform& pt = panel.transform();
@@ -366,30 +367,30 @@ void booster_panel(const Build& b) {
 
     // One feed counter for every feed button, at the panel's head.
     ui_icon(b.s, pt,
-            {.name = "InventoryFeedIcon", .anchor = {0.f, 1.f}, .at = {60.f, -50.f}, .size = {70.f, 70.f},
+            {.name = "InventoryFeedIcon", .anchor = {0.f, 1.f}, .at = {60.f, -55.f}, .size = {70.f, 70.f},
              .sprite = "icon_feed"});
     inv.feed_buster_count_text = &ui_text(b.s, pt,
                                           {.name = "InventoryFeedCount",
                                            .anchor = {0.f, 1.f},
-                                           .at = {150.f, -50.f},
+                                           .at = {150.f, -55.f},
                                            .size = {110.f, 60.f},
                                            .text = "0",
                                            .font_size = 46.f,
                                            .color = palette::kTextLight,
                                            .align = engine::ui::TextAlign::Left});
     ui_text(b.s, pt,
-            {.name = "InventoryHint", .anchor = {1.f, 1.f}, .at = {-130.f, -50.f}, .size = {240.f, 60.f},
-             .text = "drag to field", .font_size = 28.f, .color = palette::kTextLight, .bold = false});
+            {.name = "InventoryHint", .anchor = {1.f, 1.f}, .at = {-165.f, -55.f}, .size = {310.f, 60.f},
+             .text = "drag to field", .font_size = kLeastFont, .color = palette::kTextLight, .bold = false});
 
     // A three-by-three grid below the head: the eight feeds in kind order, then the clock.
     auto cell = [](int index) {
-        return Vec2{-150.f + 150.f * static_cast<float>(index % 3), 80.f - 140.f * static_cast<float>(index / 3)};
+        return Vec2{-175.f + 175.f * static_cast<float>(index % 3), 110.f - 165.f * static_cast<float>(index / 3)};
     };
     for (AnimalKind k : kAllKinds) {
         const std::string kind(kind_name(k));
         auto& face = b.s.create("Feed" + kind + "Button", &pt);
         face.add<engine::ui::UiRect>().place(Vec2(0.5f), cell(static_cast<int>(kind_index(k))),
-                                              {128.f, 128.f});
+                                              {160.f, 160.f});
         auto& mask = face.add<Mask>();
         mask.sprite = "ui/round_blue";
         mask.raycast_target = false;  // the panel starts hidden
@@ -399,20 +400,21 @@ void booster_panel(const Build& b) {
         inv.feed_busters.push_back(&mask);
         inv.FeedMasks.push_back(&mask);
         Transform& ft = face.transform();
-        ui_icon(b.s, ft, {.name = "Feed" + kind + "Icon", .at = {0.f, 12.f}, .size = {78.f, 78.f}, .sprite = "icon_feed"});
+        ui_icon(b.s, ft, {.name = "Feed" + kind + "Icon", .at = {0.f, 18.f}, .size = {84.f, 84.f}, .sprite = "icon_feed"});
         ui_text(b.s, ft,
                 {.name = "Feed" + kind + "Label",
                  .anchor = {0.5f, 0.f},
-                 .at = {0.f, 22.f},
-                 .size = {128.f, 34.f},
+                 .at = {0.f, 30.f},
+                 .size = {160.f, 48.f},
                  .text = kind,
-                 .font_size = 28.f,
-                 .color = palette::kTextLight});
+                 .font_size = kLeastFont,
+                 .color = palette::kTextLight,
+                 .bold = false});  // the plain face keeps the longest name inside its round button
     }
     auto& time = ui_button(b.s, pt,
                            {.name = "TimeBoosterButton",
                             .at = cell(8),
-                            .size = {128.f, 128.f},
+                            .size = {160.f, 160.f},
                             .action =
                                 [panel_of] {
                                     if (panel_of) panel_of->TimeBustUsing();
@@ -420,8 +422,8 @@ void booster_panel(const Build& b) {
                             .color = palette::kButtonBlue,
                             .icon = "icon_clock"});
     inv.time_buster = time.object().get<engine::ui::Image>();
-    inv.time_buster_count_text = badge_count(b, time.transform(), "InventoryTimeCount", 1.f, {-14.f, 46.f},
-                                             {60.f, 50.f}, 34.f);
+    inv.time_buster_count_text = badge_count(b, time.transform(), "InventoryTimeCount", 1.f, {-16.f, 56.f},
+                                             {70.f, 56.f}, kLeastFont + 2.f);
 
     // The corner button that slides the panel in and out.
     ui_button(b.s, it,
@@ -570,7 +572,7 @@ void finish_screen(const Build& b) {
              .at = {0.f, -175.f},
              .size = {300.f, 50.f},
              .text = "DAY",
-             .font_size = 40.f,
+             .font_size = 46.f,
              .color = palette::kTextSoft});
     auto& badge = ui_icon(b.s, t,
                           {.name = "FinishDayBadge",
@@ -821,25 +823,26 @@ struct WalkthroughPage {
     std::string text;
     const char* target;  ///< the control the finger points at
     bool below_target;   ///< the finger stands below it (else above, for controls at the bottom)
+    const char* panel;   ///< the panel that holds the control, which the card keeps clear of
 };
 
 std::vector<WalkthroughPage> shop_pages() {
     return {
-        {"Press " + plus_grant() + " for free gold.", "RewardButton", false},
-        {"Press " + plus_grant() + " once more.", "RewardButton", false},
-        {"Now open the SHOP.", "ShopButton", false},
-        {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", true},
-        {"Buy a CLOCK: it adds " + clock_seconds() + " seconds to a day.", "BuyTimeButton", true},
-        {"Close the shop.", "CloseShopButton", true},
-        {"Ready! Press START DAY.", "StartDayButton", false},
+        {"Press " + plus_grant() + " for free gold.", "RewardButton", false, "BoosterShop"},
+        {"Press " + plus_grant() + " once more.", "RewardButton", false, "BoosterShop"},
+        {"Now open the SHOP.", "ShopButton", false, "BoosterShop"},
+        {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", true, "BoosterShop"},
+        {"Buy a CLOCK: it adds " + clock_seconds() + " seconds to a day.", "BuyTimeButton", true, "BoosterShop"},
+        {"Close the shop.", "CloseShopButton", true, "BoosterShop"},
+        {"Ready! Press START DAY.", "StartDayButton", false, "BoosterShop"},
     };
 }
 
 std::vector<WalkthroughPage> field_pages() {
     return {
-        {"Open your boosters.", "BoosterPanelButton", false},
-        {"Press the clock: " + clock_seconds() + " more seconds!", "TimeBoosterButton", false},
-        {"Drag a feed sack onto the field, near your animals.", "FeedChickenButton", true},
+        {"Open your boosters.", "BoosterPanelButton", false, "BoosterPanel"},
+        {"Press the clock: " + clock_seconds() + " more seconds!", "TimeBoosterButton", false, "BoosterPanel"},
+        {"Drag a feed sack onto the field, near your animals.", "FeedChickenButton", true, "BoosterPanel"},
     };
 }
 
@@ -853,8 +856,19 @@ SceneObject& walkthrough_page(const Build& b, Transform& root, const std::string
                            .size = {900.f, 150.f},
                            .clicks = false});
     fit_on_screen(card);
-    ui_text(b.s, card.transform(),
-            {.name = name + "Text", .size = {840.f, 130.f}, .text = p.text, .font_size = 42.f});
+    // On a short screen the card's place would cover the panel it speaks about (the shop, the
+    // day's booster drawer): it moves to the free room round that panel.
+    auto& clear = card.object().add<engine::ui::KeepClear>();
+    if (SceneObject* panel = b.s.find(p.panel)) clear.avoid = panel->get<engine::ui::UiRect>();
+    // Nor may it cover the controls round that panel: the day's timer and pause, the drawer's
+    // button, the gold counter.
+    for (const char* other : {"DayHud", "PauseButton", "BoosterPanelButton", "GoldBar"})
+        if (SceneObject* o = b.s.find(other)) clear.also_clear.push_back(o->get<engine::ui::UiRect>());
+    clear.margin = kScreenMargin;
+    clear.least_width = 420.f;
+    auto& words = ui_text(b.s, card.transform(), {.name = name + "Text", .text = p.text, .font_size = kLeastFont});
+    // The words follow the card's width where it is narrowed beside the panel.
+    words.object().get<engine::ui::UiRect>()->stretch(30.f, 10.f, 30.f, 10.f);
     auto& finger = ui_panel(b.s, t,
                             {.name = name + "Finger",
                              .size = {110.f, 110.f},

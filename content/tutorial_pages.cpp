@@ -53,7 +53,10 @@ Tutorial& build_tutorial_pages(engine::Scene& s, Pause_Ui& pause, InputDetect& i
     // A shade over everything, the pause screen included, and the pages on a panel in the middle.
     auto& shade = ui_panel(s, root, {.name = "TutorialPanel", .color = palette::kShade, .corner = 0.f});
     shade.object().get<engine::ui::UiRect>()->stretch();
-    auto& panel = ui_panel(s, shade.transform(), {.name = "TutorialWindow", .size = {900.f, 860.f}});
+    // As large as the pause window it opens from, so that it covers it whole; a short screen draws
+    // it smaller.
+    auto& panel = ui_panel(s, shade.transform(), {.name = "TutorialWindow", .size = {900.f, 1000.f}});
+    panel.object().get<engine::ui::UiRect>()->fit_margin = 30.f;
     engine::Transform& p = panel.transform();
 
     auto& tutorial = shade.object().add<Tutorial>();

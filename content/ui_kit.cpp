@@ -107,10 +107,13 @@ engine::ui::Button& ui_button(engine::Scene& s, engine::Transform& parent, const
             float side = size.y * 0.55f;
             ui_icon(s, img.transform(), name + "Icon", {0.5f, 1.f}, {0.f, -size.y * 0.36f}, Vec2(side), icon);
             label_at.y = -size.y * 0.24f;
-            label_size.y = size.y * 0.4f;
-            font = size.y * 0.27f;
+            font = std::max(size.y * 0.27f, kLeastFont);
+            label_size.y = std::max(size.y * 0.4f, font * 1.1f);
         }
     }
+    font = std::max(font, kLeastFont);
+    // A label of one mark ("X", "<") has the room to be drawn larger, and is read from further.
+    if (label.size() == 1) font = std::max(font, size.y * 0.52f);
     if (!label.empty()) {
         auto& t = ui_text(s, img.transform(), name + "Label", Vec2(0.5f), label_at, label_size, label, font,
                           palette::kTextLight);

@@ -35,6 +35,12 @@ inline const Vec4 kShade{0.f, 0.f, 0.f, 0.45f};
 inline const Vec4 kAlert{0.92f, 0.22f, 0.2f, 1.f};  ///< badges that want attention
 }  // namespace palette
 
+/// The least font size, canvas units, of any text on the interface: on the smallest screens the
+/// canvas is drawn at about a third of a pixel per unit, and this keeps capitals 10 pixels high on
+/// a phone held upright (390 pixels across) and 8 on a 360 by 360 window. A text on a panel that a
+/// small screen draws smaller is given more.
+inline constexpr float kLeastFont = 42.f;
+
 // --- widgets described as data -----------------------------------------------------------------
 //
 // Each description names the widget and places it in its parent's rectangle: at `anchor` (0 to 1

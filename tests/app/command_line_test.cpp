@@ -254,6 +254,13 @@ TEST_F(Program, ScriptsRefuseToAimWhereAPlayerCouldNotReach) {
                                             "Chicken_count=2", "--pref", "Chicken_paddock=1"};
     const std::string board =
         "wait 3.5\npress MergeButton\npress MergeIntroOK\npress ProductButton_Chicken\npress ProductButton_Chicken\n";
+    // The second day after its shop walkthrough: the booster drawer is still slid away off the
+    // screen's right edge.
+    const std::vector<std::string> shopped = {"--pref", "Day=1", "--pref", "Chicken_paddock=1",
+                                              "--pref", "Chicken_count=2", "--pref", "Gold=100"};
+    const std::string day =
+        "wait 3.5\npress RewardButton\npress RewardButton\npress ShopButton\npress BuyFeedButton\n"
+        "press BuyTimeButton\npress CloseShopButton\npress StartDayButton\nwait 5\npress SecondDayOK\n";
     struct Case {
         const char* what;
         const char* size;
@@ -261,12 +268,13 @@ TEST_F(Program, ScriptsRefuseToAimWhereAPlayerCouldNotReach) {
         std::string script;
         const char* says;  ///< part of the message; null: the script passes
     } cases[] = {
-        {"a close button beyond the window's top", "360x360", night, board + "press CloseMergeButton\n",
-         "line 6: \"CloseMergeButton\" lies outside the screen"},
+        {"a booster on the drawer slid off the screen", "360x360", shopped, day + "press TimeBoosterButton\n",
+         "line 11: \"TimeBoosterButton\" lies outside the screen"},
+        {"a feed dragged from that drawer", "390x844", shopped, day + "drag FeedChickenButton BoosterPanelButton\n",
+         "line 11: \"FeedChickenButton\" lies outside the screen"},
+        {"the merge board's close button on the smallest window", "360x360", night,
+         board + "press CloseMergeButton\n", nullptr},
         {"the same close button on a tall phone", "390x844", night, board + "press CloseMergeButton\n", nullptr},
-        {"a sale dragged to a button below the window", "360x360", night,
-         board + "drag MergeCell1 MergeCell0\ndrag MergeCell0 SellButton\n",
-         "line 7: \"SellButton\" lies outside the screen"},
         {"a shop sign under the welcome", "1280x720", {}, "wait 3.5\ntap-object ChickenBuyPaddockTap\n",
          "line 2: \"ChickenBuyPaddockTap\" is covered by \"StartGamePanel\""},
         {"an animal under the merge board's welcome", "1280x720", night,
