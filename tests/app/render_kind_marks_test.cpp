@@ -71,6 +71,9 @@ TEST(KindMarkPictures, EachKindsShapeIsItsOwnAndItsCoreIsExactlyItsColour) {
         Bitmap home = art::paint_mark(k, art::kMarkSpriteSize, true);
         EXPECT_TRUE(has_core(out, art::kMarkCoreShare, kind_colour(k)));
         EXPECT_TRUE(has_core(home, art::kHomeMarkCoreShare, kind_colour(k)));
+        // The sign's picture carries the mark too, small in its corner.
+        Bitmap sign = art::paint_sign_picture(k, art::kSignPictureSize);
+        EXPECT_TRUE(has_core(sign, art::kMarkCoreShare * 0.3f, kind_colour(k)));
         // The animal's mark is edged dark, never white: the eye tells it from the home mark so.
         int white = 0;
         for (int y = 0; y < out.height; ++y)
@@ -316,7 +319,8 @@ TEST_P(KindMarks, EachSignShowsItsKindsPictureAtNightClearOfItsTexts) {
     for (AnimalKind k : kAllKinds) {
         std::string kind(kind_name(k));
         SCOPED_TRACE(kind);
-        const SpriteId id = assets.find_sprite(art::home_mark_sprite(index_of(k)));
+        const SpriteId id = assets.find_sprite(art::sign_picture_sprite(index_of(k)));
+        ASSERT_NE(id, 0u);
         SceneObject* sign = runner.scene()->find(kind + "Sign");
         ASSERT_TRUE(sign);
         // The sign's picture: a mark of its kind drawn where one of the sign's pieces stands.
