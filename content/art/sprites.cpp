@@ -385,7 +385,6 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
     }
 }
 
-
 // --- kind marks -----------------------------------------------------------------------------
 
 // The outline of a kind's mark, centred on `c` and reaching about `r` from it.
@@ -408,7 +407,11 @@ Shape mark_shape(MarkShape shape, Vec2 c, float r) {
         case MarkShape::Star:
             return Painter::star_shape(c + Vec2(0.f, r * 0.06f), r, r * 0.56f, 5);
         case MarkShape::Hexagon:
-            return poly({{0.f, -0.96f}, {0.83f, -0.48f}, {0.83f, 0.48f}, {0.f, 0.96f}, {-0.83f, 0.48f},
+            return poly({{0.f, -0.96f},
+                         {0.83f, -0.48f},
+                         {0.83f, 0.48f},
+                         {0.f, 0.96f},
+                         {-0.83f, 0.48f},
                          {-0.83f, -0.48f}});
         case MarkShape::Heart:
             return either(either(Painter::circle_shape(c + Vec2(-0.44f, -0.36f) * r, r * 0.5f),
@@ -451,7 +454,6 @@ void draw_out_mark(Painter& p, const KindMark& m, Vec2 c, float s) {
     p.fill(shape, lo, hi, Paint::solid(mark_colour(m)));
 }
 
-
 // --- the animals' faces, for the shop signs -------------------------------------------------
 
 // Each kind's face seen from the front, filling a box of side `s` centred on `c`: what a player
@@ -473,7 +475,8 @@ void draw_face(Painter& p, int kind, Vec2 c, float s) {
             p.rounded_rect(at(-0.1f, -0.05f), at(0.1f, 0.5f), s * 0.09f, Paint::solid(white));
             p.ellipse(at(0.f, -0.16f), Vec2(s * 0.22f, s * 0.2f), Paint::solid(edge));
             p.ellipse(at(0.f, -0.16f), Vec2(s * 0.2f, s * 0.18f), Paint::solid(white));
-            p.polygon({at(-0.14f, -0.06f), at(0.14f, -0.06f), at(0.f, 0.2f)}, Paint::solid(rgb(255, 140, 20)));
+            p.polygon({at(-0.14f, -0.06f), at(0.14f, -0.06f), at(0.f, 0.2f)},
+                      Paint::solid(rgb(255, 140, 20)));
             eyes(0.09f, -0.2f, 0.035f);
             break;
         }
@@ -484,7 +487,8 @@ void draw_face(Painter& p, int kind, Vec2 c, float s) {
             p.ellipse(at(-0.3f, -0.14f), Vec2(s * 0.14f, s * 0.06f), Paint::solid(face));
             p.ellipse(at(0.3f, -0.14f), Vec2(s * 0.14f, s * 0.06f), Paint::solid(face));
             p.ellipse(at(0.f, -0.02f), Vec2(s * 0.2f, s * 0.3f), Paint::solid(face));
-            p.polygon({at(-0.08f, 0.24f), at(0.08f, 0.24f), at(0.f, 0.48f)}, Paint::solid(rgb(200, 190, 170)));
+            p.polygon({at(-0.08f, 0.24f), at(0.08f, 0.24f), at(0.f, 0.48f)},
+                      Paint::solid(rgb(200, 190, 170)));
             p.ellipse(at(0.f, 0.18f), Vec2(s * 0.11f, s * 0.08f), Paint::solid(rgb(200, 170, 160)));
             eyes(0.1f, -0.08f, 0.035f);
             break;
@@ -542,11 +546,13 @@ void draw_face(Painter& p, int kind, Vec2 c, float s) {
             const Vec4 wool = rgb(248, 246, 238);
             for (int i = 0; i < 9; ++i) {
                 float a = float(i) * 0.698f;
-                p.circle(at(std::sin(a) * 0.28f, -std::cos(a) * 0.26f - 0.02f), s * 0.14f, Paint::solid(rgb(200, 198, 190)));
+                p.circle(at(std::sin(a) * 0.28f, -std::cos(a) * 0.26f - 0.02f), s * 0.14f,
+                         Paint::solid(rgb(200, 198, 190)));
             }
             for (int i = 0; i < 9; ++i) {
                 float a = float(i) * 0.698f;
-                p.circle(at(std::sin(a) * 0.27f, -std::cos(a) * 0.25f - 0.03f), s * 0.125f, Paint::solid(wool));
+                p.circle(at(std::sin(a) * 0.27f, -std::cos(a) * 0.25f - 0.03f), s * 0.125f,
+                         Paint::solid(wool));
             }
             p.circle(at(0.f, -0.02f), s * 0.26f, Paint::solid(wool));
             p.ellipse(at(-0.2f, 0.02f), Vec2(s * 0.09f, s * 0.045f), Paint::solid(rgb(60, 54, 50)));
@@ -563,7 +569,8 @@ void draw_face(Painter& p, int kind, Vec2 c, float s) {
             p.circle(at(0.13f, -0.34f), s * 0.065f, Paint::solid(rgb(230, 40, 40)));
             p.ellipse(at(0.f, 0.06f), Vec2(s * 0.3f, s * 0.36f), Paint::solid(feather));
             p.ellipse(at(0.f, 0.24f), Vec2(s * 0.2f, s * 0.14f), Paint::solid(rgb(226, 150, 80)));
-            p.polygon({at(-0.08f, -0.08f), at(0.08f, -0.08f), at(0.f, 0.06f)}, Paint::solid(rgb(255, 200, 30)));
+            p.polygon({at(-0.08f, -0.08f), at(0.08f, -0.08f), at(0.f, 0.06f)},
+                      Paint::solid(rgb(255, 200, 30)));
             p.ellipse(at(0.f, 0.1f), Vec2(s * 0.04f, s * 0.06f), Paint::solid(rgb(230, 40, 40)));
             eyes(0.1f, -0.14f, 0.035f);
             break;
@@ -597,8 +604,8 @@ Bitmap paint_sign_picture(int kind, int size) {
     p.circle(c, s * 0.49f, Paint::solid(rgb(90, 90, 90)));
     p.circle(c, s * 0.49f - std::max(1.f, s * 0.025f), Paint::solid(Vec4(1.f)));
     draw_face(p, std::clamp(kind, 0, kKindCount - 1), c - Vec2(s * 0.04f), s * 0.78f);
-    draw_out_mark(p, kKindMarks[static_cast<std::size_t>(std::clamp(kind, 0, kKindCount - 1))], Vec2(s * 0.8f),
-                  s * 0.4f);
+    draw_out_mark(p, kKindMarks[static_cast<std::size_t>(std::clamp(kind, 0, kKindCount - 1))],
+                  Vec2(s * 0.8f), s * 0.4f);
     return img;
 }
 

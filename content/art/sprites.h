@@ -1,6 +1,7 @@
 // The game's pictures, painted at start-up into one sprite sheet: interface panels and buttons
-// (nine-slice), slider parts, icons (gold, boosters, controls) and the product pictures (four
-// levels of each kind, each level more precious than the last).
+// (nine-slice), slider parts, icons (gold, boosters, controls), the product pictures (four
+// levels of each kind, each level more precious than the last) and each kind's marks (over an
+// animal that is out, at home on its counter, and with the animal's face on its shop sign).
 #pragma once
 
 #include <string>
