@@ -226,6 +226,7 @@ inline constexpr Vec3 kSignSpot{0.f, 0.f, kPaddockHalf + 0.45f};
 /// sign (its name plank), metres.
 inline constexpr float kSignBoardHeight = 2.9f;
 inline constexpr float kSignHalfWidth = 2.4f;
+inline constexpr float kSignBoardHalfHeight = 0.81f;
 inline constexpr float kSignTop = 4.3f;
 /// A far or small view makes a sign's board up to this much larger (its texts grow further).
 inline constexpr float kSignGrowth = 1.4f;

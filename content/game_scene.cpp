@@ -34,6 +34,7 @@
 #include "input/camera_animation.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"
+#include "input/screen_tap_target.h"
 #include "input/start_day_anim_panel.h"
 #include "merge/merge_ui.h"
 #include "platform/physics/collider.h"
@@ -66,6 +67,15 @@ const Farm_numbers kFarmNumbers = farm_numbers();
 
 /// The smallest text on a sign, metres: the one that must stay legible.
 constexpr float kSignSmallestText = 0.62f;
+
+/// How wide a line of the signs' bold text is, in font sizes: measured with the font the farm is
+/// drawn with once it is loaded (a run without art guesses).
+float bold_text_width(std::string_view text) {
+    const engine::RenderAssets& assets = art::game_assets_so_far();
+    const engine::FontId bold = assets.find_font("bold");
+    const engine::Font* font = bold ? assets.font(bold) : nullptr;
+    return font ? font->measure(text, 1.f) : 0.75f * float(text.size());
+}
 
 // The shop sign at a paddock's gate: three views, only one shown at a time.
 void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock& paddock, Manager_panel& panel,
@@ -123,11 +133,19 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
         t.on_top = true;
         return t;
     };
-    auto tappable = [&](const View& parent, bool is_paddock) {
+    // A view's purchase is taken anywhere over its board and its texts as the player sees them,
+    // however thin the board looks from the camera's angle.
+    auto tappable = [&](const View& parent, bool is_paddock,
+                        std::initializer_list<engine::ui::WorldText*> texts) {
         auto& t = s.create(kind + (is_paddock ? "BuyPaddockTap" : "BuyAnimalTap"), &parent.object->transform());
         t.transform().local_position = {0.f, 0.f, 0.f};
         auto& box = t.add<engine::BoxCollider>();
         box.size = {2.f * layout::kSignHalfWidth - 0.2f, 1.5f, 0.6f};
+        auto& target = t.add<ScreenTapTarget>();
+        const float half_w = layout::kSignHalfWidth, half_h = layout::kSignBoardHalfHeight;
+        target.corners = {{-half_w, -half_h, 0.f}, {half_w, -half_h, 0.f}, {-half_w, half_h, 0.f}, {half_w, half_h, 0.f}};
+        for (engine::ui::WorldText* text : texts) target.texts.push_back(text);
+        target.text_width = bold_text_width;
         auto& shop_part = t.add<ShopInGame>();
         shop_part.gameController = &gc;
         shop_part.isPaddock = is_paddock;
@@ -137,10 +155,10 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     using engine::ui::TextAlign;
     const Vec2 upper{-0.1f, 0.36f}, lower{0.f, -0.38f};
     auto& paddock_price = text(buy_paddock, kind + "PaddockPriceText", {0.f, 0.f}, TextAlign::Center, 0.75f);
-    tappable(buy_paddock, true);
+    tappable(buy_paddock, true, {&paddock_price});
     auto& animal_price = text(buy_animal, kind + "AnimalPriceText", upper, TextAlign::Left, kSignSmallestText);
     auto& count_a = text(buy_animal, kind + "AnimalCountText", lower, TextAlign::Center, kSignSmallestText);
-    tappable(buy_animal, false);
+    tappable(buy_animal, false, {&animal_price, &count_a});
     auto& count_m = text(max_view, kind + "MaxCountText", lower, TextAlign::Center, kSignSmallestText);
     text(max_view, kind + "MaxText", {0.f, upper.y}, TextAlign::Center, kSignSmallestText).text = "MAX";
 

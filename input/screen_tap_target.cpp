@@ -1,0 +1,103 @@
+#include "input/screen_tap_target.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/engine.h"
+
+namespace farm {
+
+namespace {
+
+constexpr float kFingerPoints = 44.f;
+constexpr float kPhoneWidth = 390.f;
+/// A bold digit is about 0.7 em wide; the guess errs a little wide so the box holds the text.
+constexpr float kGuessedGlyphWidth = 0.75f;
+
+void take_in(std::optional<ScreenBox>& box, engine::Vec2 p) {
+    if (!box) {
+        box = ScreenBox{p, p};
+        return;
+    }
+    box->lo = glm::min(box->lo, p);
+    box->hi = glm::max(box->hi, p);
+}
+
+float guessed_width(std::string_view text) {
+    float glyphs = 0.f;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) glyphs += 1.f;  // count code points, not bytes
+    return glyphs * kGuessedGlyphWidth;
+}
+
+}  // namespace
+
+float least_press_side(int width, int height) {
+    return kFingerPoints * std::max(1.f, float(std::min(width, height)) / kPhoneWidth);
+}
+
+ScreenBox grown_to(ScreenBox box, float side) {
+    engine::Vec2 mid = (box.lo + box.hi) * 0.5f;
+    engine::Vec2 half = glm::max(box.size() * 0.5f, engine::Vec2(side * 0.5f));
+    return {mid - half, mid + half};
+}
+
+void ScreenTapTarget::add_text(const engine::ui::WorldText& t, const engine::Camera& camera,
+                               std::optional<ScreenBox>& box) const {
+    if (t.text.empty() || !t.is_active_and_enabled()) return;
+    // Where the text is drawn: it faces the camera, shifted along the camera's right and up.
+    const engine::Transform& eye = camera.transform();
+    const engine::Vec3 right = eye.right(), up = eye.up();
+    const float scale = t.transform().lossy_scale().y;
+    const float size = t.height * scale;
+    const engine::Vec3 anchor =
+        t.transform().position() + (right * t.facing_offset.x + up * t.facing_offset.y) * scale;
+    const float width = (text_width ? text_width(t.text) : guessed_width(t.text)) * size;
+    const float left = t.align == engine::ui::TextAlign::Left    ? 0.f
+                       : t.align == engine::ui::TextAlign::Right ? -width
+                                                                 : -width * 0.5f;
+    for (float x : {left, left + width})
+        for (float y : {-0.5f * size, 0.5f * size})
+            if (auto p = camera.world_to_screen(anchor + right * x + up * y)) take_in(box, *p);
+}
+
+std::optional<ScreenBox> ScreenTapTarget::drawn_box(const engine::Camera& camera) const {
+    std::optional<ScreenBox> box;
+    for (engine::Vec3 c : corners)
+        if (auto p = camera.world_to_screen(transform().transform_point(c))) take_in(box, *p);
+    for (const auto& t : texts)
+        if (t) add_text(*t, camera, box);
+    return box;
+}
+
+std::optional<ScreenBox> ScreenTapTarget::press_box(const engine::Camera& camera) const {
+    auto box = drawn_box(camera);
+    if (!box) return std::nullopt;
+    const engine::Engine& e = scene().engine();
+    return grown_to(*box, least_press_side(e.screen_width, e.screen_height));
+}
+
+float ScreenTapTarget::distance_from(const engine::Camera& camera) const {
+    return glm::distance(transform().position(), camera.transform().position());
+}
+
+ScreenTapTarget* pick_screen_target(const engine::Scene& scene, const engine::Camera& camera, engine::Vec2 p) {
+    ScreenTapTarget* best = nullptr;
+    std::tuple<bool, float> best_rank{};
+    for (ScreenTapTarget* t : scene.find_all<ScreenTapTarget>(false)) {
+        if (!t->is_active_and_enabled()) continue;
+        auto drawn = t->drawn_box(camera);
+        if (!drawn) continue;
+        const engine::Engine& e = scene.engine();
+        if (!grown_to(*drawn, least_press_side(e.screen_width, e.screen_height)).holds(p)) continue;
+        // Lower ranks first: on the target as drawn, then nearer.
+        std::tuple<bool, float> rank{!drawn->holds(p), t->distance_from(camera)};
+        if (!best || rank < best_rank) {
+            best = t;
+            best_rank = rank;
+        }
+    }
+    return best;
+}
+
+}  // namespace farm
