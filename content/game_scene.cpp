@@ -102,7 +102,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
         auto& t = s.create(kind + name + "Texts", &v.transform());
         auto& grow = t.add<engine::ScreenSizeFloor>();
         grow.reference_height = kSignSmallestText;
-        grow.min_pixels = layout::kLegibleTextPixels;
+        grow.min_pixels = layout::kSignTextPixels;
+        grow.for_short_side = layout::kPhoneShortSide;
         return {&v, &t};
     };
     // Where a hint points at the sign: just under its lowest line of text, which grows like the
@@ -111,7 +112,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     pointer.transform().local_position = {0.f, layout::kSignBoardHeight, 0.f};
     auto& follow = pointer.add<engine::ScreenSizeFloor>();
     follow.reference_height = kSignSmallestText;
-    follow.min_pixels = layout::kLegibleTextPixels;
+    follow.min_pixels = layout::kSignTextPixels;
+    follow.for_short_side = layout::kPhoneShortSide;
     s.create(kind + "SignPointerTip", &pointer.transform()).transform().local_position = {0.f, -1.25f, 0.f};
     View buy_paddock = view("BuyPaddockView");
     View buy_animal = view("BuyAnimalView");
@@ -153,8 +155,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     };
     // Two short lines: the price (after its coin) over the count.
     using engine::ui::TextAlign;
-    const Vec2 upper{-0.1f, 0.36f}, lower{0.f, -0.38f};
-    auto& paddock_price = text(buy_paddock, kind + "PaddockPriceText", {0.f, 0.f}, TextAlign::Center, 0.75f);
+    const Vec2 upper{-0.1f, 0.28f}, lower{0.f, -0.28f};
+    auto& paddock_price = text(buy_paddock, kind + "PaddockPriceText", {0.f, 0.f}, TextAlign::Center, kSignSmallestText);
     tappable(buy_paddock, true, {&paddock_price});
     auto& animal_price = text(buy_animal, kind + "AnimalPriceText", upper, TextAlign::Left, kSignSmallestText);
     auto& count_a = text(buy_animal, kind + "AnimalCountText", lower, TextAlign::Center, kSignSmallestText);
