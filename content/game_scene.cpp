@@ -43,6 +43,7 @@
 #include "platform/scene_manager.h"
 #include "content/sounds/sounds.h"
 #include "platform/screen_size_floor.h"
+#include "platform/ui/hint_motion.h"
 #include "platform/ui/one_hint_at_a_time.h"
 #include "platform/ui/ui.h"
 #include "save/save.h"
@@ -114,7 +115,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     follow.reference_height = kSignSmallestText;
     follow.min_pixels = layout::kSignTextPixels;
     follow.for_short_side = layout::kPhoneShortSide;
-    s.create(kind + "SignPointerTip", &pointer.transform()).transform().local_position = {0.f, -1.25f, 0.f};
+    // On the board, just under the count: a press where the finger points buys.
+    s.create(kind + "SignPointerTip", &pointer.transform()).transform().local_position = {0.f, -0.62f, 0.f};
     View buy_paddock = view("BuyPaddockView");
     View buy_animal = view("BuyAnimalView");
     View max_view = view("MaxView");
@@ -244,6 +246,36 @@ void build_farm(engine::Scene& s, GameBuild& b) {
     }
 }
 
+bool under(const engine::Transform& t, const engine::Transform& root) {
+    for (const engine::Transform* p = &t; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
+/// The finger that points at the first sign to buy stands where it covers no other sign's texts:
+/// under its sign when that is clear, else a little to one side or lower.
+void keep_sign_hint_clear(engine::Scene& s) {
+    engine::SceneObject* finger = s.find("FingerHint");
+    auto* motion = finger ? finger->get<engine::ui::HintMotion>() : nullptr;
+    engine::SceneObject* own = s.find(std::string(kind_name(kStarterKind)) + "Sign");
+    if (!motion || !own) return;
+    motion->other_places = {{40.f, 0.f},    {-40.f, 0.f},   {70.f, 0.f},    {-70.f, 0.f},
+                            {40.f, -30.f}, {-40.f, -30.f}, {70.f, -30.f}, {-70.f, -30.f}};
+    engine::Scene* scene = &s;
+    engine::Ref<engine::Transform> own_sign(&own->transform());
+    motion->clear = [scene, own_sign](const engine::ui::Rect& r) {
+        const engine::Camera* camera = engine::Camera::main_camera(*scene);
+        if (!camera || !own_sign) return true;
+        const ScreenBox hint{{r.x, r.y}, {r.x + r.w, r.y + r.h}};
+        for (ScreenTapTarget* t : scene->find_all<ScreenTapTarget>(false)) {
+            if (!t->is_active_and_enabled() || under(t->transform(), *own_sign)) continue;
+            for (const ScreenBox& b : t->text_boxes(*camera))
+                if (b.overlaps(hint)) return false;
+        }
+        return true;
+    };
+}
+
 /// A purchase at a sign bounces the sign and pops in the paddock's fence and floor (those come
 /// with the farm's looks, so this runs again once they are made).
 void wire_feedback(engine::Scene& s) {
@@ -362,6 +394,7 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
         if (engine::SceneObject* o = s.find(w.name)) camera.UiAnimation.push_back(&add_slide(*o, "ShowUi", "", w.from));
     wire_sounds(s, *b.sounds, c);
     wire_feedback(s);
+    keep_sign_hint_clear(s);
     screens_follow_farm(s, c, input, gc.core());
 }
 

@@ -42,9 +42,9 @@ ScreenBox grown_to(ScreenBox box, float side) {
     return {mid - half, mid + half};
 }
 
-void ScreenTapTarget::add_text(const engine::ui::WorldText& t, const engine::Camera& camera,
-                               std::optional<ScreenBox>& box) const {
-    if (t.text.empty() || !t.is_active_and_enabled()) return;
+std::optional<ScreenBox> ScreenTapTarget::text_box(const engine::ui::WorldText& t,
+                                                   const engine::Camera& camera) const {
+    if (t.text.empty() || !t.is_active_and_enabled()) return std::nullopt;
     // Where the text is drawn: it faces the camera, shifted along the camera's right and up.
     const engine::Transform& eye = camera.transform();
     const engine::Vec3 right = eye.right(), up = eye.up();
@@ -56,17 +56,28 @@ void ScreenTapTarget::add_text(const engine::ui::WorldText& t, const engine::Cam
     const float left = t.align == engine::ui::TextAlign::Left    ? 0.f
                        : t.align == engine::ui::TextAlign::Right ? -width
                                                                  : -width * 0.5f;
+    std::optional<ScreenBox> box;
     for (float x : {left, left + width})
         for (float y : {-0.5f * size, 0.5f * size})
             if (auto p = camera.world_to_screen(anchor + right * x + up * y)) take_in(box, *p);
+    return box;
+}
+
+std::vector<ScreenBox> ScreenTapTarget::text_boxes(const engine::Camera& camera) const {
+    std::vector<ScreenBox> out;
+    for (const auto& t : texts)
+        if (auto b = t ? text_box(*t, camera) : std::nullopt) out.push_back(*b);
+    return out;
 }
 
 std::optional<ScreenBox> ScreenTapTarget::drawn_box(const engine::Camera& camera) const {
     std::optional<ScreenBox> box;
     for (engine::Vec3 c : corners)
         if (auto p = camera.world_to_screen(transform().transform_point(c))) take_in(box, *p);
-    for (const auto& t : texts)
-        if (t) add_text(*t, camera, box);
+    for (const ScreenBox& b : text_boxes(camera)) {
+        take_in(box, b.lo);
+        take_in(box, b.hi);
+    }
     return box;
 }
 

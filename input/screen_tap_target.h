@@ -24,6 +24,7 @@ struct ScreenBox {
     engine::Vec2 lo{0.f}, hi{0.f};
     bool holds(engine::Vec2 p) const { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; }
     engine::Vec2 size() const { return hi - lo; }
+    bool overlaps(const ScreenBox& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
 };
 
 /// The least side of a press box on a `width` x `height` screen: 44 px, the usual least finger
@@ -50,9 +51,11 @@ class ScreenTapTarget : public engine::Component {
     std::optional<ScreenBox> press_box(const engine::Camera& camera) const;
     /// How far the target stands from `camera`, metres: the nearer of two takes a shared press.
     float distance_from(const engine::Camera& camera) const;
+    /// The box of each of its texts that shows, on the screen through `camera`.
+    std::vector<ScreenBox> text_boxes(const engine::Camera& camera) const;
 
   private:
-    void add_text(const engine::ui::WorldText& t, const engine::Camera& camera, std::optional<ScreenBox>& box) const;
+    std::optional<ScreenBox> text_box(const engine::ui::WorldText& t, const engine::Camera& camera) const;
 };
 
 /// The target a press at `p` lands on: among the shown targets whose press box holds it, one

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -202,6 +203,7 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
                 EXPECT_FALSE(overlap(labels[i].box, labels[j].box))
                     << labels[i].what << " at " << describe(labels[i].box) << " and " << labels[j].what << " at "
                     << describe(labels[j].box) << " overlap on the " << w << "x" << h << " screen";
+        finger_clear(labels);
     }
 
     /// A saved farm's opening night and the night after a day.
@@ -217,6 +219,31 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
                    "press ResultContinue\nwait 1.5");
         press_boxes_fit("the night after a day");
         labels_apart("the night after a day");
+    }
+
+    /// The chicken sign's shown target.
+    ScreenTapTarget* chicken_target() {
+        for (ScreenTapTarget* t : shown_targets())
+            if (t->object().name.rfind("Chicken", 0) == 0) return t;
+        return nullptr;
+    }
+
+    /// The finger hint, while it shows, covers none of the labels but its own sign's.
+    void finger_clear(const std::vector<Label>& labels) {
+        SceneObject* finger = runner.scene()->find("FingerHint");
+        if (!finger || !finger->active_in_hierarchy()) return;
+        auto* rect = finger->get<ui::UiRect>();
+        ScreenTapTarget* own = chicken_target();
+        ASSERT_TRUE(rect && own);
+        ui::Rect r = rect->screen_rect();
+        const ScreenBox hint{{r.x, r.y}, {r.x + r.w, r.y + r.h}};
+        const ScreenBox own_box = *own->drawn_box(camera());
+        for (const Label& l : labels) {
+            const Vec2 mid = (l.box.lo + l.box.hi) * 0.5f;
+            if (own_box.holds(mid)) continue;
+            EXPECT_FALSE(overlap(hint, l.box)) << "the finger at " << describe(hint) << " covers " << l.what
+                                               << " at " << describe(l.box);
+        }
     }
 
     OwnFolder folder;
@@ -249,6 +276,91 @@ TEST_P(SignTargets, ANewGamesNightsReadAndTakeAThumb) {
 TEST_P(SignTargets, TwoPaddocksNightsReadAndTakeAThumb) { larger_farm(kTwo); }
 
 TEST_P(SignTargets, EightPaddocksNightsReadAndTakeAThumb) { larger_farm(kEight); }
+
+std::string tap_at(Vec2 p) {
+    return "tap " + std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y))) + "\n";
+}
+
+TEST_P(SignTargets, OneTapAnywhereOnTheChickenSignBuysIt) {
+    // Where the player may press: the board's corners (a pixel inside), its price, the finger's tip.
+    enum class Aim { LowerLeft, UpperRight, UpperLeft, LowerRight, Price, FingerTip };
+    for (Aim aim : {Aim::LowerLeft, Aim::UpperRight, Aim::UpperLeft, Aim::LowerRight, Aim::Price, Aim::FingerTip}) {
+        SCOPED_TRACE(int(aim));
+        TearDown();
+        OwnFolder own;
+        MemoryPreferenceStore store;
+        Engine e{store, 7};
+        SceneManager sm{e};
+        app::Runner r{e, sm};
+        auto [w, h] = GetParam();
+        e.data_folder = own.path;
+        e.headless = false;
+        e.screen_width = w;
+        e.screen_height = h;
+        e.scenes = &sm;
+        content::register_scenes(sm);
+        sm.load(content::kGameScene);
+        auto run = [&](const std::string& script) {
+            std::string error;
+            auto lines = app::parse_scenario(script, error);
+            ASSERT_TRUE(lines) << error;
+            ASSERT_EQ(app::play_scenario(r, *lines, "signs", false), 0) << script;
+        };
+        run("wait 3.5\npress StartGameOK\nwait 0.6");
+        Camera& cam = *Camera::main_camera(*r.scene());
+        auto* tap = r.scene()->find("ChickenBuyPaddockTap")->get<ScreenTapTarget>();
+        ASSERT_TRUE(tap);
+        // The board's own corners, as drawn, a pixel in from the edge towards its middle.
+        std::vector<Vec2> corners;
+        for (Vec3 c : tap->corners) corners.push_back(*cam.world_to_screen(tap->transform().transform_point(c)));
+        Vec2 mid(0.f);
+        for (Vec2 c : corners) mid += c * 0.25f;
+        auto inside = [&](Vec2 c) { return c + glm::normalize(mid - c) * 1.5f; };
+        Vec2 at;
+        switch (aim) {
+            case Aim::LowerLeft: at = inside(corners[0]); break;
+            case Aim::LowerRight: at = inside(corners[1]); break;
+            case Aim::UpperLeft: at = inside(corners[2]); break;
+            case Aim::UpperRight: at = inside(corners[3]); break;
+            case Aim::Price: {
+                auto boxes = tap->text_boxes(cam);
+                ASSERT_EQ(boxes.size(), 1u);
+                at = (boxes[0].lo + boxes[0].hi) * 0.5f;
+                break;
+            }
+            case Aim::FingerTip: {
+                SceneObject* finger = r.scene()->find("FingerHint");
+                ASSERT_TRUE(finger && finger->active_in_hierarchy());
+                ui::Rect f = finger->get<ui::UiRect>()->screen_rect();
+                at = {f.x + f.w * 0.5f, f.y + f.h - 2.f};  // the finger points up
+                break;
+            }
+        }
+        run(tap_at(at) + "wait 0.2\nexpect paddocks.Chicken.bought == true\nexpect gold == 40");
+    }
+}
+
+TEST_P(SignTargets, APressWhereTwoSignsMeetBuysTheNearer) {
+    Farm none{"nothing bought", {}};
+    start(&none);
+    play("wait 3.5");
+    // Two neighbours whose boards overlap on the screen: a press in both buys only the nearer.
+    auto targets = shown_targets();
+    for (ScreenTapTarget* a : targets)
+        for (ScreenTapTarget* b : targets) {
+            if (a == b || a->distance_from(camera()) >= b->distance_from(camera())) continue;
+            auto ba = a->drawn_box(camera()), bb = b->drawn_box(camera());
+            ScreenBox both{glm::max(ba->lo, bb->lo), glm::min(ba->hi, bb->hi)};
+            if (both.size().x < 4.f || both.size().y < 4.f) continue;  // a press a finger can aim at
+            const std::string near = a->object().name.substr(0, a->object().name.find("Buy"));
+            const std::string far = b->object().name.substr(0, b->object().name.find("Buy"));
+            SCOPED_TRACE(near + " before " + far);
+            play(tap_at((both.lo + both.hi) * 0.5f) + "wait 0.2\nexpect paddocks." + near +
+                 ".bought == true\nexpect paddocks." + far + ".bought == false");
+            return;
+        }
+    GTEST_SKIP() << "no two signs meet on this screen";
+}
 
 INSTANTIATE_TEST_SUITE_P(Screens, SignTargets,
                          testing::Values(std::pair{390, 844}, std::pair{720, 1280}, std::pair{844, 390},
