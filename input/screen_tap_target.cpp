@@ -92,17 +92,37 @@ float ScreenTapTarget::distance_from(const engine::Camera& camera) const {
     return glm::distance(transform().position(), camera.transform().position());
 }
 
+bool ScreenTapTarget::shows_at(const engine::Camera& camera, engine::Vec2 p) const {
+    for (const ScreenBox& b : text_boxes(camera))
+        if (b.holds(p)) return true;
+    // The corners, walked round the board (they are listed row by row), make a convex outline.
+    if (corners.size() != 4) return false;
+    const std::size_t order[] = {0, 1, 3, 2};
+    engine::Vec2 at[4];
+    for (int i = 0; i < 4; ++i) {
+        auto q = camera.world_to_screen(transform().transform_point(corners[order[i]]));
+        if (!q) return false;
+        at[i] = *q;
+    }
+    int left = 0, right = 0;
+    for (int i = 0; i < 4; ++i) {
+        const engine::Vec2 edge = at[(i + 1) % 4] - at[i], to = p - at[i];
+        const float side = edge.x * to.y - edge.y * to.x;
+        left += side >= 0.f;
+        right += side <= 0.f;
+    }
+    return left == 4 || right == 4;
+}
+
 ScreenTapTarget* pick_screen_target(const engine::Scene& scene, const engine::Camera& camera, engine::Vec2 p) {
     ScreenTapTarget* best = nullptr;
     std::tuple<bool, float> best_rank{};
     for (ScreenTapTarget* t : scene.find_all<ScreenTapTarget>(false)) {
         if (!t->is_active_and_enabled()) continue;
-        auto drawn = t->drawn_box(camera);
-        if (!drawn) continue;
-        const engine::Engine& e = scene.engine();
-        if (!grown_to(*drawn, least_press_side(e.screen_width, e.screen_height)).holds(p)) continue;
-        // Lower ranks first: on the target as drawn, then nearer.
-        std::tuple<bool, float> rank{!drawn->holds(p), t->distance_from(camera)};
+        auto box = t->press_box(camera);
+        if (!box || !box->holds(p)) continue;
+        // Lower ranks first: a press on what is drawn of a target, then the nearer.
+        std::tuple<bool, float> rank{!t->shows_at(camera, p), t->distance_from(camera)};
         if (!best || rank < best_rank) {
             best = t;
             best_rank = rank;

@@ -51,6 +51,9 @@ class ScreenTapTarget : public engine::Component {
     std::optional<ScreenBox> press_box(const engine::Camera& camera) const;
     /// How far the target stands from `camera`, metres: the nearer of two takes a shared press.
     float distance_from(const engine::Camera& camera) const;
+    /// Whether `p` lies on the target as drawn: inside the outline of its four `corners` (a
+    /// board's, listed row by row) or in the box of one of its shown texts.
+    bool shows_at(const engine::Camera& camera, engine::Vec2 p) const;
     /// The box of each of its texts that shows, on the screen through `camera`.
     std::vector<ScreenBox> text_boxes(const engine::Camera& camera) const;
 
@@ -59,8 +62,9 @@ class ScreenTapTarget : public engine::Component {
 };
 
 /// The target a press at `p` lands on: among the shown targets whose press box holds it, one
-/// whose drawn box holds it comes first (a press on a sign as drawn is never taken by another's
-/// margin), then the nearer to the camera. Null when no box holds the press.
+/// the press lands on as drawn (its board or a text) comes first, so the margin that grows a
+/// small target never takes a press off a sign the player can see; then the nearer to the camera,
+/// which is drawn over the other. Null when no box holds the press.
 ScreenTapTarget* pick_screen_target(const engine::Scene& scene, const engine::Camera& camera, engine::Vec2 p);
 
 }  // namespace farm
