@@ -29,6 +29,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
+#include "platform/sprite.h"
 
 using namespace farm;
 
@@ -338,6 +339,58 @@ TEST_P(SignTargets, OneTapAnywhereOnTheChickenSignBuysIt) {
         }
         run(tap_at(at) + "wait 0.2\nexpect paddocks.Chicken.bought == true\nexpect gold == 40");
     }
+}
+
+TEST_P(SignTargets, APaddocksCounterShowsByDayAndItsSignsCountAtNight) {
+    Farm one{"the chicken paddock", {AnimalKind::Chicken}};
+    start(&one);
+    // Whatever hangs under the counter (a badge) shows and hides with it.
+    SceneObject* label = runner.scene()->find("ChickenCountLabel");
+    ASSERT_TRUE(label);
+    auto& badge = runner.scene()->create("TestBadge", &label->transform()).add<SpriteRenderer>();
+    badge.sprite = "icon_gold";
+    badge.billboard = true;
+    badge.on_top = true;
+    auto drawn = [&](const std::string& text) {
+        auto [w, h] = GetParam();
+        RenderFrame f = app::game_frame(*runner.scene(), w, h, false);
+        return std::count_if(f.texts.begin(), f.texts.end(), [&](const TextDraw& t) { return t.text == text; });
+    };
+    auto badge_shown = [&] { return badge.is_active_and_enabled(); };
+    play("wait 3.5");
+    EXPECT_EQ(drawn("1/10"), 1) << "the sign's count, once";
+    EXPECT_EQ(drawn("1/1"), 0) << "no counter at night";
+    EXPECT_FALSE(badge_shown());
+    play("press StartDayButton\nwait 6");
+    EXPECT_EQ(drawn("0/1"), 1) << "the counter by day";
+    EXPECT_EQ(drawn("1/10"), 0);
+    EXPECT_TRUE(badge_shown());
+    play("herd Chicken 60\nwait 5\npress FinishContinue\nwait 0.5");
+    EXPECT_EQ(drawn("1/1"), 1) << "the day's outcome, behind its screens";
+    play("press ResultContinue\nwait 1.5");
+    EXPECT_EQ(drawn("1/1"), 0) << "the night again";
+    EXPECT_EQ(drawn("1/10"), 1);
+    EXPECT_FALSE(badge_shown());
+}
+
+TEST_P(SignTargets, EveryPointOfTheChickenBoardFindsIt) {
+    // Over a grid two pixels apart, every point the board covers on the screen finds its sign
+    // (a thin band of it did before). The purchase each finds is checked by the taps above.
+    start(nullptr);
+    play("wait 3.5\npress StartGameOK\nwait 0.6");
+    auto* tap = runner.scene()->find("ChickenBuyPaddockTap")->get<ScreenTapTarget>();
+    ASSERT_TRUE(tap);
+    const ScreenBox box = *tap->drawn_box(camera());
+    int on_board = 0;
+    for (float x = box.lo.x; x <= box.hi.x; x += 2.f)
+        for (float y = box.lo.y; y <= box.hi.y; y += 2.f) {
+            if (!tap->shows_at(camera(), {x, y})) continue;
+            ++on_board;
+            ScreenTapTarget* found = pick_screen_target(*runner.scene(), camera(), {x, y});
+            EXPECT_EQ(found, tap) << "(" << x << ", " << y << ") finds "
+                                  << (found ? found->object().name : std::string("nothing"));
+        }
+    EXPECT_GT(on_board, 20);
 }
 
 TEST_P(SignTargets, APressWhereTwoSignsMeetBuysTheNearer) {
