@@ -69,8 +69,8 @@ const Farm_numbers kFarmNumbers = farm_numbers();
 /// The smallest text on a sign, metres: the one that must stay legible.
 constexpr float kSignSmallestText = 0.62f;
 
-/// How wide a line of the signs' bold text is, in font sizes: measured with the font the farm is
-/// drawn with once it is loaded (a run without art guesses).
+/// How wide a line of the signs' bold text is, in font sizes, measured with the font the farm is
+/// drawn with (only a run that draws asks: asking makes the art's first pieces).
 float bold_text_width(std::string_view text) {
     const engine::RenderAssets& assets = art::game_assets_so_far();
     const engine::FontId bold = assets.find_font("bold");
@@ -149,7 +149,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
         const float half_w = layout::kSignHalfWidth, half_h = layout::kSignBoardHalfHeight;
         target.corners = {{-half_w, -half_h, 0.f}, {half_w, -half_h, 0.f}, {-half_w, half_h, 0.f}, {half_w, half_h, 0.f}};
         for (engine::ui::WorldText* text : texts) target.texts.push_back(text);
-        target.text_width = bold_text_width;
+        // A headless run makes no art, so it has no font to measure with: the target guesses.
+        if (!s.engine().headless) target.text_width = bold_text_width;
         auto& shop_part = t.add<ShopInGame>();
         shop_part.gameController = &gc;
         shop_part.isPaddock = is_paddock;
