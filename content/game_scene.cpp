@@ -147,7 +147,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
         box.size = {2.f * layout::kSignHalfWidth - 0.2f, 1.5f, 0.6f};
         auto& target = t.add<ScreenTapTarget>();
         const float half_w = layout::kSignHalfWidth, half_h = layout::kSignBoardHalfHeight;
-        target.corners = {{-half_w, -half_h, 0.f}, {half_w, -half_h, 0.f}, {-half_w, half_h, 0.f}, {half_w, half_h, 0.f}};
+        target.corners = {
+            {-half_w, -half_h, 0.f}, {half_w, -half_h, 0.f}, {-half_w, half_h, 0.f}, {half_w, half_h, 0.f}};
         for (engine::ui::WorldText* text : texts) target.texts.push_back(text);
         // A headless run makes no art, so it has no font to measure with: the target guesses.
         if (!s.engine().headless) target.text_width = bold_text_width;
@@ -159,7 +160,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     // Two short lines: the price (after its coin) over the count.
     using engine::ui::TextAlign;
     const Vec2 upper{-0.1f, 0.28f}, lower{0.f, -0.28f};
-    auto& paddock_price = text(buy_paddock, kind + "PaddockPriceText", {0.f, 0.f}, TextAlign::Center, kSignSmallestText);
+    auto& paddock_price =
+        text(buy_paddock, kind + "PaddockPriceText", {0.f, 0.f}, TextAlign::Center, kSignSmallestText);
     tappable(buy_paddock, true, {&paddock_price});
     auto& animal_price = text(buy_animal, kind + "AnimalPriceText", upper, TextAlign::Left, kSignSmallestText);
     auto& count_a = text(buy_animal, kind + "AnimalCountText", lower, TextAlign::Center, kSignSmallestText);

@@ -29,7 +29,8 @@ class PaddockCounterView : public engine::Component {
         FarmCore* core = paddock ? paddock->core : nullptr;
         if (!core) return;
         day_lit_ = core->state.mode != FarmMode::InMenu && core->state.mode != FarmMode::Ingame;
-        heard_.push_back(core->events.subscribe<DaylightCame>([this](const DaylightCame&) { day_lit_ = true; }));
+        heard_.push_back(
+            core->events.subscribe<DaylightCame>([this](const DaylightCame&) { day_lit_ = true; }));
         heard_.push_back(core->events.subscribe<ModeChanged>([this](const ModeChanged& e) {
             if (e.mode == FarmMode::InMenu) day_lit_ = false;
         }));

@@ -114,7 +114,8 @@ bool ScreenTapTarget::shows_at(const engine::Camera& camera, engine::Vec2 p) con
     return left == 4 || right == 4;
 }
 
-ScreenTapTarget* pick_screen_target(const engine::Scene& scene, const engine::Camera& camera, engine::Vec2 p) {
+ScreenTapTarget* pick_screen_target(const engine::Scene& scene, const engine::Camera& camera,
+                                    engine::Vec2 p) {
     ScreenTapTarget* best = nullptr;
     std::tuple<bool, float> best_rank{};
     for (ScreenTapTarget* t : scene.find_all<ScreenTapTarget>(false)) {

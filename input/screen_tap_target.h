@@ -24,7 +24,9 @@ struct ScreenBox {
     engine::Vec2 lo{0.f}, hi{0.f};
     bool holds(engine::Vec2 p) const { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; }
     engine::Vec2 size() const { return hi - lo; }
-    bool overlaps(const ScreenBox& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+    bool overlaps(const ScreenBox& o) const {
+        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+    }
 };
 
 /// The least side of a press box on a `width` x `height` screen: 44 px, the usual least finger

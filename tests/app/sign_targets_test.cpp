@@ -182,7 +182,8 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
             auto box = t->press_box(camera());
             ASSERT_TRUE(box) << t->object().name << " is behind the camera";
             EXPECT_GE(std::min(box->size().x, box->size().y), 44.f - 0.01f) << t->object().name;
-            EXPECT_TRUE(box->lo.x >= 0.f && box->lo.y >= 0.f && box->hi.x <= float(w) && box->hi.y <= float(h))
+            EXPECT_TRUE(box->lo.x >= 0.f && box->lo.y >= 0.f && box->hi.x <= float(w) &&
+                        box->hi.y <= float(h))
                 << t->object().name << "'s press box " << describe(*box) << " leaves the " << w << "x" << h
                 << " screen";
         }
@@ -202,8 +203,8 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
         for (std::size_t i = 0; i < labels.size(); ++i)
             for (std::size_t j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(overlap(labels[i].box, labels[j].box))
-                    << labels[i].what << " at " << describe(labels[i].box) << " and " << labels[j].what << " at "
-                    << describe(labels[j].box) << " overlap on the " << w << "x" << h << " screen";
+                    << labels[i].what << " at " << describe(labels[i].box) << " and " << labels[j].what
+                    << " at " << describe(labels[j].box) << " overlap on the " << w << "x" << h << " screen";
         finger_clear(labels);
     }
 
@@ -216,8 +217,9 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
         // The day ends once the herd is home or, at the latest, when its clock runs out.
         std::string day = "press StartDayButton\nwait 6\n";
         for (AnimalKind k : farm.paddocks) day += "herd " + std::string(kind_name(k)) + " 20\n";
-        play(day + "wait 100\nexpect state == \"Finish\"\npress FinishContinue\nwait 0.5\n"
-                   "press ResultContinue\nwait 1.5");
+        play(day +
+             "wait 100\nexpect state == \"Finish\"\npress FinishContinue\nwait 0.5\n"
+             "press ResultContinue\nwait 1.5");
         press_boxes_fit("the night after a day");
         labels_apart("the night after a day");
     }
@@ -242,8 +244,8 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
         for (const Label& l : labels) {
             const Vec2 mid = (l.box.lo + l.box.hi) * 0.5f;
             if (own_box.holds(mid)) continue;
-            EXPECT_FALSE(overlap(hint, l.box)) << "the finger at " << describe(hint) << " covers " << l.what
-                                               << " at " << describe(l.box);
+            EXPECT_FALSE(overlap(hint, l.box))
+                << "the finger at " << describe(hint) << " covers " << l.what << " at " << describe(l.box);
         }
     }
 
@@ -264,28 +266,37 @@ TEST_P(SignTargets, ANewGamesNightsReadAndTakeAThumb) {
     play("wait 3.5\npress StartGameOK\nwait 0.6");
     press_boxes_fit("the first night, nothing bought");
     labels_apart("the first night, nothing bought");
-    play("tap-object ChickenBuyPaddockTap\ntap-object ChickenBuyAnimalTap\ntap-object ChickenBuyAnimalTap\nwait 0.6");
+    play(
+        "tap-object ChickenBuyPaddockTap\ntap-object ChickenBuyAnimalTap\ntap-object "
+        "ChickenBuyAnimalTap\nwait 0.6");
     press_boxes_fit("the first night, the chicken paddock bought");
     labels_apart("the first night, the chicken paddock bought");
-    play("press StartDayButton\nwait 4\npress FirstDayOK\npress FirstDayOK\npress FirstDayOK\nwait 0.5\n"
-         "herd Chicken 60\nwait 5\npress FirstDayEndContinue\nwait 0.5\npress FinishContinue\nwait 0.5\n"
-         "press ResultContinue\nwait 1.5");
+    play(
+        "press StartDayButton\nwait 4\npress FirstDayOK\npress FirstDayOK\npress FirstDayOK\nwait 0.5\n"
+        "herd Chicken 60\nwait 5\npress FirstDayEndContinue\nwait 0.5\npress FinishContinue\nwait 0.5\n"
+        "press ResultContinue\nwait 1.5");
     press_boxes_fit("the second night");
     labels_apart("the second night");
 }
 
-TEST_P(SignTargets, TwoPaddocksNightsReadAndTakeAThumb) { larger_farm(kTwo); }
+TEST_P(SignTargets, TwoPaddocksNightsReadAndTakeAThumb) {
+    larger_farm(kTwo);
+}
 
-TEST_P(SignTargets, EightPaddocksNightsReadAndTakeAThumb) { larger_farm(kEight); }
+TEST_P(SignTargets, EightPaddocksNightsReadAndTakeAThumb) {
+    larger_farm(kEight);
+}
 
 std::string tap_at(Vec2 p) {
-    return "tap " + std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y))) + "\n";
+    return "tap " + std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y))) +
+           "\n";
 }
 
 TEST_P(SignTargets, OneTapAnywhereOnTheChickenSignBuysIt) {
     // Where the player may press: the board's corners (a pixel inside), its price, the finger's tip.
     enum class Aim { LowerLeft, UpperRight, UpperLeft, LowerRight, Price, FingerTip };
-    for (Aim aim : {Aim::LowerLeft, Aim::UpperRight, Aim::UpperLeft, Aim::LowerRight, Aim::Price, Aim::FingerTip}) {
+    for (Aim aim :
+         {Aim::LowerLeft, Aim::UpperRight, Aim::UpperLeft, Aim::LowerRight, Aim::Price, Aim::FingerTip}) {
         SCOPED_TRACE(int(aim));
         TearDown();
         OwnFolder own;
@@ -313,16 +324,25 @@ TEST_P(SignTargets, OneTapAnywhereOnTheChickenSignBuysIt) {
         ASSERT_TRUE(tap);
         // The board's own corners, as drawn, a pixel in from the edge towards its middle.
         std::vector<Vec2> corners;
-        for (Vec3 c : tap->corners) corners.push_back(*cam.world_to_screen(tap->transform().transform_point(c)));
+        for (Vec3 c : tap->corners)
+            corners.push_back(*cam.world_to_screen(tap->transform().transform_point(c)));
         Vec2 mid(0.f);
         for (Vec2 c : corners) mid += c * 0.25f;
         auto inside = [&](Vec2 c) { return c + glm::normalize(mid - c) * 1.5f; };
         Vec2 at;
         switch (aim) {
-            case Aim::LowerLeft: at = inside(corners[0]); break;
-            case Aim::LowerRight: at = inside(corners[1]); break;
-            case Aim::UpperLeft: at = inside(corners[2]); break;
-            case Aim::UpperRight: at = inside(corners[3]); break;
+            case Aim::LowerLeft:
+                at = inside(corners[0]);
+                break;
+            case Aim::LowerRight:
+                at = inside(corners[1]);
+                break;
+            case Aim::UpperLeft:
+                at = inside(corners[2]);
+                break;
+            case Aim::UpperRight:
+                at = inside(corners[3]);
+                break;
             case Aim::Price: {
                 auto boxes = tap->text_boxes(cam);
                 ASSERT_EQ(boxes.size(), 1u);
@@ -354,7 +374,8 @@ TEST_P(SignTargets, APaddocksCounterShowsByDayAndItsSignsCountAtNight) {
     auto drawn = [&](const std::string& text) {
         auto [w, h] = GetParam();
         RenderFrame f = app::game_frame(*runner.scene(), w, h, false);
-        return std::count_if(f.texts.begin(), f.texts.end(), [&](const TextDraw& t) { return t.text == text; });
+        return std::count_if(f.texts.begin(), f.texts.end(),
+                             [&](const TextDraw& t) { return t.text == text; });
     };
     auto badge_shown = [&] { return badge.is_active_and_enabled(); };
     play("wait 3.5");
