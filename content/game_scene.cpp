@@ -264,14 +264,18 @@ void keep_sign_hint_clear(engine::Scene& s) {
     if (!motion || !own) return;
     motion->other_places = {{40.f, 0.f},    {-40.f, 0.f},   {70.f, 0.f},    {-70.f, 0.f},
                             {40.f, -30.f}, {-40.f, -30.f}, {70.f, -30.f}, {-70.f, -30.f}};
+    // The other signs' targets, found once: the hint asks about them every frame it shows.
+    std::vector<engine::Ref<ScreenTapTarget>> others;
+    for (ScreenTapTarget* t : s.find_all<ScreenTapTarget>())
+        if (!under(t->transform(), own->transform())) others.emplace_back(t);
     engine::Scene* scene = &s;
-    engine::Ref<engine::Transform> own_sign(&own->transform());
-    motion->clear = [scene, own_sign](const engine::ui::Rect& r) {
-        const engine::Camera* camera = engine::Camera::main_camera(*scene);
-        if (!camera || !own_sign) return true;
+    motion->clear = [scene, others, eye = engine::Ref<engine::Camera>()](const engine::ui::Rect& r) mutable {
+        if (!eye || !eye->is_active_and_enabled()) eye = engine::Camera::main_camera(*scene);
+        const engine::Camera* camera = eye.get();
+        if (!camera) return true;
         const ScreenBox hint{{r.x, r.y}, {r.x + r.w, r.y + r.h}};
-        for (ScreenTapTarget* t : scene->find_all<ScreenTapTarget>(false)) {
-            if (!t->is_active_and_enabled() || under(t->transform(), *own_sign)) continue;
+        for (const auto& t : others) {
+            if (!t || !t->is_active_and_enabled()) continue;
             for (const ScreenBox& b : t->text_boxes(*camera))
                 if (b.overlaps(hint)) return false;
         }

@@ -45,7 +45,8 @@ void HintMotion::keep_clear(UiRect& rect) {
     if (!clear) return;
     const Vec2 kept = rect.anchored_position;
     auto allowed = [&](Vec2 at) {
-        for (Vec2 bob : {Vec2(0.f), amplitude}) {
+        // Both ends of its bobbing (a sideways sway reaches either way).
+        for (Vec2 bob : {Vec2(0.f), amplitude, amplitude.x != 0.f ? -amplitude : Vec2(0.f)}) {
             rect.anchored_position = at + bob;
             if (!clear(rect.screen_rect())) return false;
         }
