@@ -3,8 +3,10 @@
 // labels (world texts and the pictures drawn with them) overlap, and the finger hint covers no
 // label but its own sign's. Over a new game's first night and the night after its first day, and
 // over farms with two and all eight paddocks on their opening night and the night after a day;
-// at upright and landscape phone sizes and the smallest square window. And taps at points over
-// the chicken sign as drawn (its corners, its price, the finger's tip) buy with one tap each.
+// at upright and landscape phone sizes and the smallest square window (where only the press
+// boxes are judged). Taps at points over the chicken sign as drawn (its corners, its price, the
+// finger's tip) buy with one tap each, and a press where two boards meet buys the nearer. By day
+// a paddock's counter shows; at night only its sign's count does.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
