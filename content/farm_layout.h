@@ -226,12 +226,18 @@ inline constexpr Vec3 kSignSpot{0.f, 0.f, kPaddockHalf + 0.45f};
 /// sign (its name plank), metres.
 inline constexpr float kSignBoardHeight = 2.9f;
 inline constexpr float kSignHalfWidth = 2.4f;
+inline constexpr float kSignBoardHalfHeight = 0.81f;
 inline constexpr float kSignTop = 4.3f;
 /// A far or small view makes a sign's board up to this much larger (its texts grow further).
 inline constexpr float kSignGrowth = 1.4f;
 /// The font size, in pixels, that texts in the farm never look smaller than: 17 pixels give
 /// capitals 12 pixels high.
 inline constexpr float kLegibleTextPixels = 17.f;
+/// The font size the signs' smallest texts never look smaller than: the eight signs stand close
+/// together on screen at night, and a sign's two lines must keep clear of its neighbours'.
+/// 14 pixels give capitals 10 pixels high on a phone held upright; a smaller window asks less.
+inline constexpr float kSignTextPixels = 14.f;
+inline constexpr float kPhoneShortSide = 390.f;
 
 /// Where a paddock's counter of animals floats in its own frame: over the back of the paddock,
 /// so it shows above the sign at the gate.

@@ -35,6 +35,7 @@
 #include "input/camera_animation.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"
+#include "input/screen_tap_target.h"
 #include "input/start_day_anim_panel.h"
 #include "merge/merge_ui.h"
 #include "platform/physics/collider.h"
@@ -43,6 +44,7 @@
 #include "platform/scene_manager.h"
 #include "content/sounds/sounds.h"
 #include "platform/screen_size_floor.h"
+#include "platform/ui/hint_motion.h"
 #include "platform/ui/one_hint_at_a_time.h"
 #include "platform/ui/ui.h"
 #include "save/save.h"
@@ -67,6 +69,15 @@ const Farm_numbers kFarmNumbers = farm_numbers();
 
 /// The smallest text on a sign, metres: the one that must stay legible.
 constexpr float kSignSmallestText = 0.62f;
+
+/// How wide a line of the signs' bold text is, in font sizes, measured with the font the farm is
+/// drawn with (only a run that draws asks: asking makes the art's first pieces).
+float bold_text_width(std::string_view text) {
+    const engine::RenderAssets& assets = art::game_assets_so_far();
+    const engine::FontId bold = assets.find_font("bold");
+    const engine::Font* font = bold ? assets.font(bold) : nullptr;
+    return font ? font->measure(text, 1.f) : 0.75f * float(text.size());
+}
 
 // The shop sign at a paddock's gate: three views, only one shown at a time.
 void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock& paddock, Manager_panel& panel,
@@ -93,7 +104,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
         auto& t = s.create(kind + name + "Texts", &v.transform());
         auto& grow = t.add<engine::ScreenSizeFloor>();
         grow.reference_height = kSignSmallestText;
-        grow.min_pixels = layout::kLegibleTextPixels;
+        grow.min_pixels = layout::kSignTextPixels;
+        grow.for_short_side = layout::kPhoneShortSide;
         return {&v, &t};
     };
     // Where a hint points at the sign: just under its lowest line of text, which grows like the
@@ -102,8 +114,10 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     pointer.transform().local_position = {0.f, layout::kSignBoardHeight, 0.f};
     auto& follow = pointer.add<engine::ScreenSizeFloor>();
     follow.reference_height = kSignSmallestText;
-    follow.min_pixels = layout::kLegibleTextPixels;
-    s.create(kind + "SignPointerTip", &pointer.transform()).transform().local_position = {0.f, -1.25f, 0.f};
+    follow.min_pixels = layout::kSignTextPixels;
+    follow.for_short_side = layout::kPhoneShortSide;
+    // On the board, just under the count: a press where the finger points buys.
+    s.create(kind + "SignPointerTip", &pointer.transform()).transform().local_position = {0.f, -0.62f, 0.f};
     View buy_paddock = view("BuyPaddockView");
     View buy_animal = view("BuyAnimalView");
     View max_view = view("MaxView");
@@ -124,11 +138,21 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
         t.on_top = true;
         return t;
     };
-    auto tappable = [&](const View& parent, bool is_paddock) {
+    // A view's purchase is taken anywhere over its board and its texts as the player sees them,
+    // however thin the board looks from the camera's angle.
+    auto tappable = [&](const View& parent, bool is_paddock,
+                        std::initializer_list<engine::ui::WorldText*> texts) {
         auto& t = s.create(kind + (is_paddock ? "BuyPaddockTap" : "BuyAnimalTap"), &parent.object->transform());
         t.transform().local_position = {0.f, 0.f, 0.f};
         auto& box = t.add<engine::BoxCollider>();
         box.size = {2.f * layout::kSignHalfWidth - 0.2f, 1.5f, 0.6f};
+        auto& target = t.add<ScreenTapTarget>();
+        const float half_w = layout::kSignHalfWidth, half_h = layout::kSignBoardHalfHeight;
+        target.corners = {
+            {-half_w, -half_h, 0.f}, {half_w, -half_h, 0.f}, {-half_w, half_h, 0.f}, {half_w, half_h, 0.f}};
+        for (engine::ui::WorldText* text : texts) target.texts.push_back(text);
+        // A headless run makes no art, so it has no font to measure with: the target guesses.
+        if (!s.engine().headless) target.text_width = bold_text_width;
         auto& shop_part = t.add<ShopInGame>();
         shop_part.gameController = &gc;
         shop_part.isPaddock = is_paddock;
@@ -136,12 +160,13 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     };
     // Two short lines: the price (after its coin) over the count.
     using engine::ui::TextAlign;
-    const Vec2 upper{-0.1f, 0.36f}, lower{0.f, -0.38f};
-    auto& paddock_price = text(buy_paddock, kind + "PaddockPriceText", {0.f, 0.f}, TextAlign::Center, 0.75f);
-    tappable(buy_paddock, true);
+    const Vec2 upper{-0.1f, 0.28f}, lower{0.f, -0.28f};
+    auto& paddock_price =
+        text(buy_paddock, kind + "PaddockPriceText", {0.f, 0.f}, TextAlign::Center, kSignSmallestText);
+    tappable(buy_paddock, true, {&paddock_price});
     auto& animal_price = text(buy_animal, kind + "AnimalPriceText", upper, TextAlign::Left, kSignSmallestText);
     auto& count_a = text(buy_animal, kind + "AnimalCountText", lower, TextAlign::Center, kSignSmallestText);
-    tappable(buy_animal, false);
+    tappable(buy_animal, false, {&animal_price, &count_a});
     auto& count_m = text(max_view, kind + "MaxCountText", lower, TextAlign::Center, kSignSmallestText);
     text(max_view, kind + "MaxText", {0.f, upper.y}, TextAlign::Center, kSignSmallestText).text = "MAX";
 
@@ -224,6 +249,40 @@ void build_farm(engine::Scene& s, GameBuild& b) {
         build_sign(s, spot, p, panel, gc);
         c.paddock_field(spot.kind) = &p;
     }
+}
+
+bool under(const engine::Transform& t, const engine::Transform& root) {
+    for (const engine::Transform* p = &t; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
+/// The finger that points at the first sign to buy stands where it covers no other sign's texts:
+/// under its sign when that is clear, else a little to one side or lower.
+void keep_sign_hint_clear(engine::Scene& s) {
+    engine::SceneObject* finger = s.find("FingerHint");
+    auto* motion = finger ? finger->get<engine::ui::HintMotion>() : nullptr;
+    engine::SceneObject* own = s.find(std::string(kind_name(kStarterKind)) + "Sign");
+    if (!motion || !own) return;
+    motion->other_places = {{40.f, 0.f},    {-40.f, 0.f},   {70.f, 0.f},    {-70.f, 0.f},
+                            {40.f, -30.f}, {-40.f, -30.f}, {70.f, -30.f}, {-70.f, -30.f}};
+    // The other signs' targets, found once: the hint asks about them every frame it shows.
+    std::vector<engine::Ref<ScreenTapTarget>> others;
+    for (ScreenTapTarget* t : s.find_all<ScreenTapTarget>())
+        if (!under(t->transform(), own->transform())) others.emplace_back(t);
+    engine::Scene* scene = &s;
+    motion->clear = [scene, others, eye = engine::Ref<engine::Camera>()](const engine::ui::Rect& r) mutable {
+        if (!eye || !eye->is_active_and_enabled()) eye = engine::Camera::main_camera(*scene);
+        const engine::Camera* camera = eye.get();
+        if (!camera) return true;
+        const ScreenBox hint{{r.x, r.y}, {r.x + r.w, r.y + r.h}};
+        for (const auto& t : others) {
+            if (!t || !t->is_active_and_enabled()) continue;
+            for (const ScreenBox& b : t->text_boxes(*camera))
+                if (b.overlaps(hint)) return false;
+        }
+        return true;
+    };
 }
 
 /// A purchase at a sign bounces the sign and pops in the paddock's fence and floor (those come
@@ -344,6 +403,7 @@ void build_game_screens(engine::Scene& s, GameBuild& b) {
         if (engine::SceneObject* o = s.find(w.name)) camera.UiAnimation.push_back(&add_slide(*o, "ShowUi", "", w.from));
     wire_sounds(s, *b.sounds, c);
     wire_feedback(s);
+    keep_sign_hint_clear(s);
     screens_follow_farm(s, c, input, gc.core());
 }
 

@@ -959,7 +959,7 @@ void hints(const Build& b) {
     // The first purchases are made on the chicken paddock's sign: the finger points up at it,
     // just under its texts, wherever the camera looks from.
     if (SceneObject* tip = b.s.find("ChickenSignPointerTip")) finger.follow = &tip->transform();
-    finger.follow_below = 70.f;
+    finger.follow_below = 58.f;  // the top of the finger, its tip, at the point
     // The start of the day: the finger stands over the button, pointing down at it.
     auto& start = hint("StartDayHint", {0.5f, 0.f}, {0.f, 260.f});
     if (SceneObject* button = b.s.find("StartDayButton")) start.follow_widget = button->get<engine::ui::UiRect>();

@@ -6,6 +6,7 @@
 #include "herd/player.h"
 #include "input/camera_move.h"
 #include "input/ignore_raycast_ui.h"
+#include "input/screen_tap_target.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics/physics.h"
@@ -92,9 +93,14 @@ void InputDetect::TapStep(engine::Vec2 p) {
     if (pressBeganOnUi || IsMouseOverUiWithIgnores()) return;
     engine::Ray ray = camera->screen_point_to_ray(p);
     if (!InGame) {
-        auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited);
-        if (!hit) return;
-        if (taps.TappedInManagerMode) taps.TappedInManagerMode(hit->collider->object());
+        // A target is taken anywhere over what the player sees of it; what has no such box
+        // still takes a press that the ray meets.
+        engine::SceneObject* tapped = nullptr;
+        if (ScreenTapTarget* target = pick_screen_target(scene(), *camera, p))
+            tapped = &target->object();
+        else if (auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited))
+            tapped = &hit->collider->object();
+        if (tapped && taps.TappedInManagerMode) taps.TappedInManagerMode(*tapped);
         return;
     }
     auto hit = physics.ray_cast(ray.origin, ray.direction, kUnlimited, layerToRay);

@@ -1,5 +1,6 @@
 // Field input: turns the player's taps and drags in the 3D scene into game actions. In the
-// manager mode a tap on a shop sign buys; in the day a tap on the ground scares every animal
+// manager mode a tap on a shop sign buys (anywhere over the sign as the player sees it, see
+// `ScreenTapTarget`); in the day a tap on the ground scares every animal
 // within `sphere_radius` of the tapped point; while a feed booster is being placed, the drag
 // moves it and the release drops it (or cancels it over the interface). In either mode a tap
 // that the interface takes, where it began or where it ends, stays on the interface.

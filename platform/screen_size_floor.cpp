@@ -21,9 +21,15 @@ float growth(const Camera& camera, Vec3 at, float height, float pixels, float sc
 
 }  // namespace
 
+float ScreenSizeFloor::floor_pixels(int width, int height) const {
+    if (for_short_side <= 0.f) return min_pixels;
+    return min_pixels * std::min(1.f, float(std::min(width, height)) / for_short_side);
+}
+
 float ScreenSizeFloor::needed_scale(const Camera& camera, Vec3 at, float parent_scale, float screen_height) const {
     if (parent_scale <= 0.f) return 1.f;
-    float wanted = growth(camera, at, reference_height * parent_scale, min_pixels, screen_height);
+    const float pixels = floor_pixels(engine().screen_width, engine().screen_height);
+    float wanted = growth(camera, at, reference_height * parent_scale, pixels, screen_height);
     return std::clamp(wanted, 1.f, std::max(max_scale, 1.f));
 }
 

@@ -35,9 +35,32 @@ void HintMotion::follow_target(UiRect& rect) {
             if (auto p = camera->world_to_screen(target->position() + follow_offset)) {
                 Vec2 units = *p / canvas->scale_factor();
                 home_ = units - canvas->size_in_units() * rect.anchor_min - Vec2(0.f, follow_below);
+                keep_clear(rect);
             }
         }
     }
+}
+
+void HintMotion::keep_clear(UiRect& rect) {
+    if (!clear) return;
+    const Vec2 kept = rect.anchored_position;
+    auto allowed = [&](Vec2 at) {
+        // Both ends of its bobbing (a sideways sway reaches either way).
+        for (Vec2 bob : {Vec2(0.f), amplitude, amplitude.x != 0.f ? -amplitude : Vec2(0.f)}) {
+            rect.anchored_position = at + bob;
+            if (!clear(rect.screen_rect())) return false;
+        }
+        return true;
+    };
+    const Vec2 base = home_;
+    for (std::size_t i = 0; i <= other_places.size(); ++i) {
+        const Vec2 at = i == 0 ? base : base + other_places[i - 1];
+        if (allowed(at)) {
+            home_ = at;
+            break;
+        }
+    }
+    rect.anchored_position = kept;
 }
 
 void HintMotion::on_update() {
