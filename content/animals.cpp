@@ -7,9 +7,11 @@
 #include <array>
 #include "content/farm_rooms.h"
 
+#include "content/art/sprites.h"
 #include "content/layers.h"
 #include "content/scenes.h"
 #include "content/sounds/sounds.h"
+#include "herd/animal_marker.h"
 #include "herd/animation_animal.h"
 #include "herd/dogs_patroling.h"
 #include "herd/player.h"
@@ -17,6 +19,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
+#include "platform/screen_size_floor.h"
+#include "platform/sprite.h"
 
 namespace content {
 
@@ -43,6 +47,31 @@ constexpr std::array<AnimalTuning, kKindCount> kTuning = {{
     {AnimalKind::Chicken, 2.5f, 3.5f, 0.2f, 0.5f, 8.f, 540.f},
 }};
 static_assert(every_kind_once(kTuning), "every kind has its tuning");
+
+/// The mark's side, metres, when the camera is near enough that it needs no growing.
+constexpr float kMarkMetres = 0.6f;
+
+/// The kind's mark floating over the animal's head, drawn over the scene and kept big enough to
+/// find on screen; shown while the animal is out.
+void add_mark(engine::SceneObject& root, const AnimalTuning& t, Player& animal) {
+    auto& mark = root.scene().create("Mark", &root.transform());
+    mark.transform().local_position = {0.f, t.height, 0.f};
+    auto& badge = mark.add<engine::SpriteRenderer>();
+    badge.sprite = art::mark_sprite(index_of(t.kind));
+    badge.size = engine::Vec2(kMarkMetres);
+    badge.billboard = true;
+    badge.on_top = true;
+    // Its lower edge just over the head, whatever size it grows to.
+    badge.facing_offset = {0.f, kMarkMetres * 0.5f + 0.05f};
+    badge.set_enabled(false);
+    auto& floor = mark.add<engine::ScreenSizeFloor>();
+    floor.reference_height = kMarkMetres;
+    floor.max_scale = 100.f;  // the camera may stand far off to frame a spread herd
+    auto& marker = mark.add<AnimalMarker>();
+    marker.animal = &animal;
+    marker.badge = &badge;
+    marker.floor = &floor;
+}
 
 engine::Template make(const AnimalTuning& t) {
     engine::Template tmpl;
@@ -85,6 +114,7 @@ engine::Template make(const AnimalTuning& t) {
         p.animalType = t.kind;
         p.patrolRadius = t.patrol_radius;
         p.fearZoneToRun = &flee.transform();
+        add_mark(root, t, p);
     };
     return tmpl;
 }

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "content/art/sprites.h"
 #include "content/layers.h"
 #include "game/container.h"
 #include "game/game_controller.h"
+#include "herd/animal_marker.h"
 #include "herd/animal_paddock.h"
 #include "herd/dogs_patroling.h"
 #include "herd/door.h"
@@ -23,6 +25,7 @@
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics.h"
 #include "platform/screen_size_floor.h"
+#include "platform/sprite.h"
 #include "platform/ui/ui.h"
 
 namespace content {
@@ -129,6 +132,27 @@ engine::SceneObject& trigger_strip(engine::Scene& s, const std::string& name, en
     box.center = {0.f, 1.f, 0.f};
     box.size = {size.x, 2.f, size.y};
     return o;
+}
+
+/// The kind's home mark just before the counter's number, so that the counter pairs up with the
+/// marks over its animals. It hangs under the counter's object: whatever hides the counter hides
+/// it too, and it grows with the counter's text.
+void add_counter_mark(engine::Scene& s, engine::SceneObject& label, AnimalKind kind) {
+    constexpr float kSide = 1.25f, kGap = 0.12f;
+    auto* text = label.get<engine::ui::WorldText>();
+    // The number starts just after the mark, however many digits it has.
+    text->align = engine::ui::TextAlign::Left;
+    text->facing_offset = {kGap * 0.5f, 0.f};
+    auto& mark = s.create(label.name + "Mark", &label.transform());
+    auto& badge = mark.add<engine::SpriteRenderer>();
+    badge.sprite = art::home_mark_sprite(index_of(kind));
+    badge.size = Vec2(kSide);
+    badge.billboard = true;
+    badge.on_top = true;
+    badge.facing_offset = {-(kSide + kGap) * 0.5f, 0.f};
+    auto& follow = mark.add<CounterMarker>();
+    follow.counter = text;
+    follow.badge = &badge;
 }
 
 }  // namespace
@@ -266,6 +290,7 @@ AnimalPaddock& build_paddock(engine::Scene& s, const layout::PaddockSpot& spot, 
     auto& view = label.add<PaddockCounterView>();
     view.paddock = &paddock;
     view.counter = paddock.animals_count;
+    add_counter_mark(s, label, spot.kind);
     return paddock;
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "content/art/kind_marks.h"
 #include "core/kinds.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh.h"
@@ -384,7 +385,80 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
     }
 }
 
+
+// --- kind marks -----------------------------------------------------------------------------
+
+// The outline of a kind's mark, centred on `c` and reaching about `r` from it. Every shape holds
+// the centred square of `kMarkCoreShare` of the picture's side well inside it.
+Shape mark_shape(MarkShape shape, Vec2 c, float r) {
+    auto poly = [&](std::initializer_list<Vec2> unit) {
+        std::vector<Vec2> v;
+        for (Vec2 u : unit) v.push_back(c + u * r);
+        return Painter::polygon_shape(std::move(v));
+    };
+    auto either = [](Shape a, Shape b) { return [=](Vec2 p) { return std::min(a(p), b(p)); }; };
+    switch (shape) {
+        case MarkShape::Circle:
+            return Painter::circle_shape(c, r * 0.9f);
+        case MarkShape::Square:
+            return Painter::rounded_rect_shape(c - Vec2(r * 0.8f), c + Vec2(r * 0.8f), r * 0.12f);
+        case MarkShape::Triangle:
+            return poly({{0.f, -1.f}, {1.f, 0.78f}, {-1.f, 0.78f}});
+        case MarkShape::Diamond:
+            return poly({{0.f, -1.f}, {0.82f, 0.f}, {0.f, 1.f}, {-0.82f, 0.f}});
+        case MarkShape::Star:
+            return Painter::star_shape(c + Vec2(0.f, r * 0.06f), r, r * 0.56f, 5);
+        case MarkShape::Hexagon:
+            return poly({{0.f, -0.96f}, {0.83f, -0.48f}, {0.83f, 0.48f}, {0.f, 0.96f}, {-0.83f, 0.48f},
+                         {-0.83f, -0.48f}});
+        case MarkShape::Heart:
+            return either(either(Painter::circle_shape(c + Vec2(-0.44f, -0.36f) * r, r * 0.5f),
+                                 Painter::circle_shape(c + Vec2(0.44f, -0.36f) * r, r * 0.5f)),
+                          poly({{-0.9f, -0.18f}, {0.9f, -0.18f}, {0.f, 0.96f}}));
+        case MarkShape::Drop:
+            return either(Painter::circle_shape(c + Vec2(0.f, 0.3f * r), r * 0.64f),
+                          poly({{0.f, -1.f}, {0.6f, 0.12f}, {-0.6f, 0.12f}}));
+    }
+    return Painter::circle_shape(c, r);
+}
+
+Vec4 mark_colour(const KindMark& m) {
+    return rgb(m.r, m.g, m.b);
+}
+
 }  // namespace
+
+std::string mark_sprite(int kind) {
+    std::string name(kind_name(kAllKinds[static_cast<std::size_t>(std::clamp(kind, 0, kKindCount - 1))]));
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return "mark/" + name;
+}
+
+std::string home_mark_sprite(int kind) {
+    return mark_sprite(kind) + "/home";
+}
+
+Bitmap paint_mark(int kind, int size, bool home) {
+    const KindMark& m = kKindMarks[static_cast<std::size_t>(std::clamp(kind, 0, kKindCount - 1))];
+    Bitmap img(size, size);
+    Painter p(img);
+    const float s = float(size);
+    const Vec2 c(s * 0.5f);
+    if (home) {
+        // A white disc with a thin grey rim, the shape set in it with white all round.
+        p.circle(c, s * 0.49f, Paint::solid(rgb(90, 90, 90)));
+        p.circle(c, s * 0.49f - std::max(1.f, s * 0.03f), Paint::solid(Vec4(1.f)));
+        const float r = s * (0.5f - kHomeRingShare) - std::max(1.f, s * 0.03f);
+        p.fill(mark_shape(m.shape, c, r), Vec2(0.f), Vec2(s), Paint::solid(mark_colour(m)));
+        return img;
+    }
+    // A thin dark edge round the colour: it reads on grass, dirt and dusk alike.
+    const float edge = std::max(1.5f, s * 0.06f);
+    Shape shape = mark_shape(m.shape, c, s * 0.5f - edge - 1.f);
+    p.fill([&](Vec2 q) { return shape(q) - edge; }, Vec2(0.f), Vec2(s), Paint::solid(rgb(25, 25, 30)));
+    p.fill(shape, Vec2(0.f), Vec2(s), Paint::solid(mark_colour(m)));
+    return img;
+}
 
 std::string product_sprite(int kind, int level) {
     std::string name(kind_name(kAllKinds[static_cast<std::size_t>(std::clamp(kind, 0, kKindCount - 1))]));
@@ -498,6 +572,10 @@ engine::SpriteSheet register_sprites(engine::RenderAssets& assets, std::vector<E
     for (int i = 0; i < 11; ++i) sheet.add(std::string("icon/") + glyphs[i], glyph_icon(i));
     for (int k = 0; k < kKindCount; ++k)
         for (int l = 1; l <= 4; ++l) sheet.add(product_sprite(k, l), paint_product(k, l, kProductSpriteSize));
+    for (int k = 0; k < kKindCount; ++k) {
+        sheet.add(mark_sprite(k), paint_mark(k, kMarkSpriteSize, false));
+        sheet.add(home_mark_sprite(k), paint_mark(k, kMarkSpriteSize, true));
+    }
     for (ExtraSprite& e : extra) sheet.add(e.name, std::move(e.image));
     sheet.build(assets, "sprites");
     return sheet;

@@ -18,16 +18,36 @@ inline constexpr int kProductSpriteSize = 128;
 /// lower case ("product/goose/1"), level 1..4.
 std::string product_sprite(int kind, int level);
 
+/// Pixels on a side of every mark picture.
+inline constexpr int kMarkSpriteSize = 64;
+
+/// Sprite name of a kind's mark as it floats over an animal that is out: the kind's shape in
+/// exactly its colour with a thin dark edge ("mark/goose"). `kind` is a place in the kind order.
+std::string mark_sprite(int kind);
+/// Sprite name of a kind's mark at home (its paddock's counter, its shop sign): the same shape on
+/// a white disc ("mark/goose/home"), so the eye never takes it for an animal in the field.
+std::string home_mark_sprite(int kind);
+
+/// Share of a mark picture's side, centred, that is filled with exactly the kind's colour
+/// whatever its shape: the solid core that reads as the kind's colour at any size.
+inline constexpr float kMarkCoreShare = 1.f / 3.f;
+/// Share of a home mark picture's side between the shape and the disc's rim, each side.
+inline constexpr float kHomeRingShare = 0.12f;
+
 /// A picture painted elsewhere that joins the sheet under its own name.
 struct ExtraSprite {
     std::string name;
     engine::Bitmap image;
 };
 
-/// Paints every sprite and registers them (sprite names "ui/...", "icon/...", "product/..."),
+/// Paints every sprite and registers them (sprite names "ui/...", "icon/...", "product/...",
+/// "mark/..."),
 /// with `extra` pictures packed into the same sheet (one texture keeps the interface in few draws).
 /// Returns the sheet, whose free space the fonts' atlases can move into.
 engine::SpriteSheet register_sprites(engine::RenderAssets& assets, std::vector<ExtraSprite> extra = {});
+
+/// Paints one mark picture of `size` pixels: the animal's (`home` false) or the home one.
+engine::Bitmap paint_mark(int kind, int size, bool home);
 
 /// Paints one product picture of `size` pixels (for tests and previews).
 engine::Bitmap paint_product(int kind, int level, int size);
