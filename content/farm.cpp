@@ -138,7 +138,7 @@ engine::SceneObject& trigger_strip(engine::Scene& s, const std::string& name, en
 /// marks over its animals. It hangs under the counter's object: whatever hides the counter hides
 /// it too, and it grows with the counter's text.
 void add_counter_mark(engine::Scene& s, engine::SceneObject& label, AnimalKind kind) {
-    constexpr float kSide = 1.25f, kGap = 0.12f;
+    constexpr float kSide = 1.4f, kGap = 0.12f;
     auto* text = label.get<engine::ui::WorldText>();
     // The number starts just after the mark, however many digits it has.
     text->align = engine::ui::TextAlign::Left;

@@ -19,6 +19,7 @@
 #include "content/economy.h"
 #include "content/farm.h"
 #include "content/game_services.h"
+#include "content/kind_marks_view.h"
 #include "content/farm_layout.h"
 #include "content/scenes.h"
 #include "content/screens.h"
@@ -150,6 +151,7 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     v.counts->push_back(&count_a);
     v.counts->push_back(&count_m);
     *v.panel = &shop;
+    hang_kind_picture(s, sign, spot.kind);
 }
 
 }  // namespace

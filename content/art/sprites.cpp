@@ -388,8 +388,7 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
 
 // --- kind marks -----------------------------------------------------------------------------
 
-// The outline of a kind's mark, centred on `c` and reaching about `r` from it. Every shape holds
-// the centred square of `kMarkCoreShare` of the picture's side well inside it.
+// The outline of a kind's mark, centred on `c` and reaching about `r` from it.
 Shape mark_shape(MarkShape shape, Vec2 c, float r) {
     auto poly = [&](std::initializer_list<Vec2> unit) {
         std::vector<Vec2> v;
@@ -416,10 +415,26 @@ Shape mark_shape(MarkShape shape, Vec2 c, float r) {
                                  Painter::circle_shape(c + Vec2(0.44f, -0.36f) * r, r * 0.5f)),
                           poly({{-0.9f, -0.18f}, {0.9f, -0.18f}, {0.f, 0.96f}}));
         case MarkShape::Drop:
-            return either(Painter::circle_shape(c + Vec2(0.f, 0.3f * r), r * 0.64f),
-                          poly({{0.f, -1.f}, {0.6f, 0.12f}, {-0.6f, 0.12f}}));
+            // A round belly and the two lines from its tip that touch it.
+            return either(Painter::circle_shape(c + Vec2(0.f, 0.2f * r), r * 0.72f),
+                          poly({{0.f, -1.f}, {0.576f, -0.232f}, {-0.576f, -0.232f}}));
     }
     return Painter::circle_shape(c, r);
+}
+
+// How far from its centre a shape drawn at `r` = 1 reaches at most.
+float mark_reach(MarkShape shape) {
+    Shape unit = mark_shape(shape, Vec2(0.f), 1.f);
+    float reach = 0.f;
+    for (int i = 0; i < 360; ++i) {
+        Vec2 d(std::cos(float(i) * 0.0174533f), std::sin(float(i) * 0.0174533f));
+        for (float t = 2.f; t > reach; t -= 0.005f)
+            if (unit(d * t) <= 0.f) {
+                reach = t;
+                break;
+            }
+    }
+    return std::max(reach, 0.1f);
 }
 
 Vec4 mark_colour(const KindMark& m) {
@@ -446,10 +461,12 @@ Bitmap paint_mark(int kind, int size, bool home) {
     const Vec2 c(s * 0.5f);
     if (home) {
         // A white disc with a thin grey rim, the shape set in it with white all round.
+        const float rim = std::max(1.f, s * 0.025f);
         p.circle(c, s * 0.49f, Paint::solid(rgb(90, 90, 90)));
-        p.circle(c, s * 0.49f - std::max(1.f, s * 0.03f), Paint::solid(Vec4(1.f)));
-        const float r = s * (0.5f - kHomeRingShare) - std::max(1.f, s * 0.03f);
-        p.fill(mark_shape(m.shape, c, r), Vec2(0.f), Vec2(s), Paint::solid(mark_colour(m)));
+        p.circle(c, s * 0.49f - rim, Paint::solid(Vec4(1.f)));
+        const float inside = s * 0.49f - rim - s * kHomeRingShare - 2.5f;
+        p.fill(mark_shape(m.shape, c, inside / mark_reach(m.shape)), Vec2(0.f), Vec2(s),
+               Paint::solid(mark_colour(m)));
         return img;
     }
     // A thin dark edge round the colour: it reads on grass, dirt and dusk alike.

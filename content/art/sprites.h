@@ -28,11 +28,14 @@ std::string mark_sprite(int kind);
 /// a white disc ("mark/goose/home"), so the eye never takes it for an animal in the field.
 std::string home_mark_sprite(int kind);
 
-/// Share of a mark picture's side, centred, that is filled with exactly the kind's colour
+/// Share of a mark picture's side that a square filled with exactly the kind's colour spans,
 /// whatever its shape: the solid core that reads as the kind's colour at any size.
 inline constexpr float kMarkCoreShare = 1.f / 3.f;
-/// Share of a home mark picture's side between the shape and the disc's rim, each side.
-inline constexpr float kHomeRingShare = 0.12f;
+/// The same core of a home mark, whose shape stands smaller inside its disc.
+inline constexpr float kHomeMarkCoreShare = 0.2f;
+/// Share of a home mark picture's side that is white, at the least, between the shape and the
+/// disc's rim on every side.
+inline constexpr float kHomeRingShare = 0.1f;
 
 /// A picture painted elsewhere that joins the sheet under its own name.
 struct ExtraSprite {
