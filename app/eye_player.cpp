@@ -112,21 +112,65 @@ std::vector<MarkBlob> find_marks(const engine::Bitmap& picture, MarkColour colou
     return out;
 }
 
-engine::Vec2 tap_behind(const MarkBlob& animal, const MarkBlob* home) {
-    // The mark floats over the animal's head: its feet stand a little below the mark's lower edge.
+engine::Vec2 feet_of(const MarkBlob& mark) {
+    // The mark floats over the animal's head.
+    const float side = std::max(mark.size.x, mark.size.y);
+    return mark.centre + engine::Vec2(0.f, 0.5f * mark.size.y + 0.25f * side);
+}
+
+engine::Vec2 tap_behind(const MarkBlob& animal, engine::Vec2 home) {
     const float side = std::max(animal.size.x, animal.size.y);
-    const engine::Vec2 feet = animal.centre + engine::Vec2(0.f, 0.5f * animal.size.y + 0.25f * side);
-    // The counter stands over the back of its paddock, its number just right of its mark: seen
-    // from the farm's front, the paddock's middle lies below the counter and a little to the
-    // right, about a mark's size each way from the mark's right edge.
-    engine::Vec2 away{0.f, 1.f};
-    if (home) {
-        const engine::Vec2 edge = home->centre + engine::Vec2(0.5f * home->size.x, 0.f);
-        const engine::Vec2 paddock = edge + engine::Vec2(1.3f * home->size.x, 1.1f * home->size.y);
-        const engine::Vec2 d = feet - paddock;
-        if (glm::length(d) > 1e-3f) away = glm::normalize(d);
-    }
+    const engine::Vec2 feet = feet_of(animal);
+    const engine::Vec2 d = feet - home;
+    const engine::Vec2 away = glm::length(d) > 1e-3f ? glm::normalize(d) : engine::Vec2(0.f, 1.f);
     return feet + away * (0.6f * side);
+}
+
+namespace {
+
+// The counter stands over the back of its paddock, its number just right of its mark: seen from
+// the farm's front, the paddock's middle lies below the counter and a little to the right, about
+// a mark's size each way from the mark's right edge.
+engine::Vec2 paddock_under(const MarkBlob& home) {
+    const engine::Vec2 edge = home.centre + engine::Vec2(0.5f * home.size.x, 0.f);
+    return edge + engine::Vec2(1.3f * home.size.x, 1.1f * home.size.y);
+}
+
+}  // namespace
+
+engine::Vec2 tap_behind(const MarkBlob& animal, const MarkBlob* home) {
+    if (!home) return feet_of(animal) + engine::Vec2(0.f, 0.6f * std::max(animal.size.x, animal.size.y));
+    return tap_behind(animal, paddock_under(*home));
+}
+
+std::vector<engine::Vec2> EyeHerder::look(const engine::Bitmap& picture) {
+    std::vector<MarkBlob> marks = find_marks(picture, colour_);
+    const MarkBlob* home = nullptr;
+    std::vector<MarkBlob> out;
+    for (const MarkBlob& m : marks) {
+        if (!m.home)
+            out.push_back(m);
+        else if (!home || m.pixels > home->pixels)
+            home = &m;
+    }
+    // A mark seen last time with nothing of its colour near it now, while fewer marks are out:
+    // its animal went in where it stood. Marks that only ran into one another keep their pixels.
+    int before = 0, now = 0;
+    for (const MarkBlob& m : last_) before += m.pixels;
+    for (const MarkBlob& m : out) now += m.pixels;
+    for (const MarkBlob& gone : last_) {
+        const float side = std::max(gone.size.x, gone.size.y);
+        bool near = false;
+        for (const MarkBlob& m : out) near = near || glm::distance(m.centre, gone.centre) < 2.f * side;
+        if (!near && before - now > gone.pixels / 2) way_in_ = feet_of(gone);
+    }
+    last_ = out;
+    std::vector<engine::Vec2> taps;
+    // Driven towards a point just inside the way in, an animal that stands in it is pushed through.
+    std::optional<engine::Vec2> aim = way_in_;
+    if (aim && home) aim = 0.5f * (*aim + paddock_under(*home));
+    for (const MarkBlob& animal : out) taps.push_back(aim ? tap_behind(animal, *aim) : tap_behind(animal, home));
+    return taps;
 }
 
 }  // namespace app

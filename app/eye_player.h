@@ -2,15 +2,18 @@
 // tells the mark over an animal that is out from the same mark at home (on the paddock's counter,
 // set on a white disc), and works out where a thumb would tap to send each animal home.
 //
-// What it holds: nothing; these are plain functions over one picture.
+// What it holds: `find_marks` and `tap_behind` are plain functions over one picture. `EyeHerder`
+// keeps what a player remembers between looks: the marks seen last time and the place where one
+// was last seen going in (the paddock's way in).
 // Who uses it: the scenario command `herd-by-eye` (app/scenario.cpp), which takes the picture
 // through the runner's `look` and taps through the real input path.
-// How to use it: `find_marks(picture, colour)` lists the blobs of exactly the mark's colour,
-// each with its place and whether a white ring sets it at home; `tap_behind(animal, home)` is the
-// screen point just behind the animal on the side away from home. Nothing here reads the scene.
+// How to use it: make an `EyeHerder` for the kind's colour and hand it each new picture; it
+// answers the points to tap (picture pixels, rows from the top), none once no animal is seen.
+// Nothing here reads the scene.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/math.h"
@@ -43,5 +46,26 @@ std::vector<MarkBlob> find_marks(const engine::Bitmap& picture, MarkColour colou
 /// just behind the animal on the side away from home. Without a home in sight the tap goes below
 /// the mark, on the viewer's side.
 engine::Vec2 tap_behind(const MarkBlob& animal, const MarkBlob* home);
+/// The same, away from a point of the ground seen in the picture (the paddock's way in).
+engine::Vec2 tap_behind(const MarkBlob& animal, engine::Vec2 home);
+/// The ground under a mark: the animal's feet stand a little below it.
+engine::Vec2 feet_of(const MarkBlob& mark);
+
+/// Herds one kind by looking: between looks it remembers where an animal's mark was last seen
+/// before it went out of sight near where it stood (the animal went in there), and from then on
+/// drives the others away from that point rather than from the counter.
+class EyeHerder {
+  public:
+    explicit EyeHerder(MarkColour colour) : colour_(colour) {}
+    /// Where to tap on this picture, one point behind each animal seen out; empty when none is.
+    std::vector<engine::Vec2> look(const engine::Bitmap& picture);
+    /// The paddock's way in, once an animal has been seen going in.
+    const std::optional<engine::Vec2>& way_in() const { return way_in_; }
+
+  private:
+    MarkColour colour_;
+    std::vector<MarkBlob> last_;
+    std::optional<engine::Vec2> way_in_;
+};
 
 }  // namespace app

@@ -333,24 +333,17 @@ Scenario::Outcome Scenario::herd_by_eye(AnimalKind kind, double seconds) {
     const MarkColour colour{mark.r, mark.g, mark.b};
     // Every 0.8 s a look at the screen, as a patient player glances between taps.
     constexpr int kFramesBetweenRounds = 48;
-    const int rounds = static_cast<int>(seconds / (kFramesBetweenRounds * Runner::kFixedFrame));
+    // (A hair added, so that 0.8 s makes its one round despite the rounding of the frame's length.)
+    const int rounds = static_cast<int>(seconds / (kFramesBetweenRounds * Runner::kFixedFrame) + 1e-4);
     engine::Bitmap picture;
+    EyeHerder eye(colour);
     for (int r = 0; r < rounds; ++r) {
         if (!runner_->look(picture)) return {2, "herd-by-eye could not take a picture of the screen"};
-        std::vector<MarkBlob> marks = find_marks(picture, colour);
-        const MarkBlob* home = nullptr;
-        std::vector<const MarkBlob*> out;
-        for (const MarkBlob& m : marks) {
-            if (!m.home)
-                out.push_back(&m);
-            else if (!home || m.pixels > home->pixels)
-                home = &m;
-        }
-        if (out.empty()) return {};
+        std::vector<engine::Vec2> taps = eye.look(picture);
+        if (taps.empty()) return {};
         int used = 0;
-        for (const MarkBlob* animal : out) {
+        for (const engine::Vec2& seen : taps) {
             // A picture's rows run from the top; the screen's pixels from the bottom.
-            const engine::Vec2 seen = tap_behind(*animal, home);
             const engine::Vec2 p{seen.x, static_cast<float>(picture.height) - seen.y};
             if (!on_screen(p)) continue;
             pointer_tap(p);

@@ -19,18 +19,25 @@ app::MarkColour colour_of(farm::AnimalKind kind) {
     return {m.r, m.g, m.b};
 }
 
+constexpr int kSide = 24;
+
+engine::Bitmap grass() { return engine::Bitmap(200, 160, {0.35f, 0.55f, 0.25f, 1.f}); }
+
+/// Paints a kind's mark (or its home mark) with its top left corner at (x, y).
+void put(engine::Bitmap& field, farm::AnimalKind kind, bool home, int x, int y) {
+    engine::Bitmap mark = art::paint_mark(farm::index_of(kind), kSide, home);
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i) {
+            engine::Vec4 c = mark.at(i, j);
+            if (c.w > 0.5f) field.set(x + i, y + j, {c.x, c.y, c.z, 1.f});
+        }
+}
+
 TEST(EyePlayer, TellsTheHomeMarkFromTheAnimalsAndAimsBehindThem) {
     // A grass field with the chicken's home mark top left, two chickens out and a pig out.
-    engine::Bitmap field(200, 160, {0.35f, 0.55f, 0.25f, 1.f});
-    const int side = 24;
-    auto put = [&](farm::AnimalKind kind, bool home, int x, int y) {
-        engine::Bitmap mark = art::paint_mark(farm::index_of(kind), side, home);
-        for (int j = 0; j < side; ++j)
-            for (int i = 0; i < side; ++i) {
-                engine::Vec4 c = mark.at(i, j);
-                if (c.w > 0.5f) field.set(x + i, y + j, {c.x, c.y, c.z, 1.f});
-            }
-    };
+    engine::Bitmap field = grass();
+    const int side = kSide;
+    auto put = [&](farm::AnimalKind kind, bool home, int x, int y) { ::put(field, kind, home, x, y); };
     put(farm::AnimalKind::Chicken, true, 10, 10);
     put(farm::AnimalKind::Chicken, false, 120, 30);
     put(farm::AnimalKind::Chicken, false, 60, 110);
@@ -52,6 +59,27 @@ TEST(EyePlayer, TellsTheHomeMarkFromTheAnimalsAndAimsBehindThem) {
         EXPECT_GT(glm::distance(tap, home->centre), glm::distance(m.centre, home->centre));
         EXPECT_LT(glm::distance(tap, m.centre), 2.f * side);
     }
+}
+
+TEST(EyePlayer, RemembersWhereAnAnimalWentInAndNotWhereTwoMarksMet) {
+    using farm::AnimalKind;
+    app::EyeHerder eye(colour_of(AnimalKind::Chicken));
+    auto picture = [](std::initializer_list<std::pair<int, int>> chickens) {
+        engine::Bitmap field = grass();
+        put(field, AnimalKind::Chicken, true, 10, 10);
+        for (auto [x, y] : chickens) put(field, AnimalKind::Chicken, false, x, y);
+        return field;
+    };
+    EXPECT_EQ(eye.look(picture({{60, 100}, {150, 40}})).size(), 2u);
+    // One walks onto the other: the marks meet, nothing went in.
+    EXPECT_FALSE(eye.look(picture({{60, 100}, {70, 104}})).empty());
+    EXPECT_FALSE(eye.way_in()) << "marks that ran into one another are not an animal gone in";
+    // Apart again, then one is gone from where it stood.
+    eye.look(picture({{60, 100}, {150, 40}}));
+    EXPECT_EQ(eye.look(picture({{60, 100}})).size(), 1u);
+    ASSERT_TRUE(eye.way_in());
+    EXPECT_NEAR(eye.way_in()->x, 162.f, 4.f);
+    EXPECT_TRUE(eye.look(picture({})).empty()) << "no animal seen: nothing to tap";
 }
 
 }  // namespace
