@@ -13,16 +13,16 @@ namespace {
 /// The picture's side, metres at the texts' scale, and how far left of the texts' anchor its
 /// centre stands: just clear of the widest line, a four-figure paddock price or the coin before
 /// an animal's price and the count under it.
-constexpr float kPictureSide = 0.9f;
-constexpr float kBesidePaddockPrice = 1.65f;
-constexpr float kBesideAnimalLines = 1.45f;
+constexpr float kPictureSide = 1.1f;
+constexpr float kBesidePaddockPrice = 1.75f;
+constexpr float kBesideAnimalLines = 1.55f;
 
 void hang_on(engine::Scene& s, engine::Transform& texts, AnimalKind kind) {
     const bool paddock_price = texts.object().name.find("BuyPaddock") != std::string::npos;
     auto& o = s.create(texts.object().name + "KindMark", &texts);
     o.transform().local_position = {0.f, 0.f, 0.3f};
     auto& picture = o.add<engine::SpriteRenderer>();
-    picture.sprite = art::home_mark_sprite(index_of(kind));
+    picture.sprite = art::sign_picture_sprite(index_of(kind));
     picture.size = engine::Vec2(kPictureSide);
     picture.facing_offset = {-(paddock_price ? kBesidePaddockPrice : kBesideAnimalLines), 0.f};
     picture.billboard = true;

@@ -385,7 +385,6 @@ void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
     }
 }
 
-
 // --- kind marks -----------------------------------------------------------------------------
 
 // The outline of a kind's mark, centred on `c` and reaching about `r` from it.
@@ -408,7 +407,11 @@ Shape mark_shape(MarkShape shape, Vec2 c, float r) {
         case MarkShape::Star:
             return Painter::star_shape(c + Vec2(0.f, r * 0.06f), r, r * 0.56f, 5);
         case MarkShape::Hexagon:
-            return poly({{0.f, -0.96f}, {0.83f, -0.48f}, {0.83f, 0.48f}, {0.f, 0.96f}, {-0.83f, 0.48f},
+            return poly({{0.f, -0.96f},
+                         {0.83f, -0.48f},
+                         {0.83f, 0.48f},
+                         {0.f, 0.96f},
+                         {-0.83f, 0.48f},
                          {-0.83f, -0.48f}});
         case MarkShape::Heart:
             return either(either(Painter::circle_shape(c + Vec2(-0.44f, -0.36f) * r, r * 0.5f),
@@ -441,6 +444,140 @@ Vec4 mark_colour(const KindMark& m) {
     return rgb(m.r, m.g, m.b);
 }
 
+// The mark as an animal out in the field wears it, filling the box of side `s` centred on `c`.
+// A thin dark edge round the colour: it reads on grass, dirt and dusk alike.
+void draw_out_mark(Painter& p, const KindMark& m, Vec2 c, float s) {
+    const float edge = std::max(1.5f, s * 0.06f);
+    Shape shape = mark_shape(m.shape, c, s * 0.5f - edge - 1.f);
+    const Vec2 lo = c - Vec2(s * 0.5f), hi = c + Vec2(s * 0.5f);
+    p.fill([&](Vec2 q) { return shape(q) - edge; }, lo, hi, Paint::solid(rgb(25, 25, 30)));
+    p.fill(shape, lo, hi, Paint::solid(mark_colour(m)));
+}
+
+// --- the animals' faces, for the shop signs -------------------------------------------------
+
+// Each kind's face seen from the front, filling a box of side `s` centred on `c`: what a player
+// knows the animal by (the goose's orange beak, the pig's snout, the cow's patches, the sheep's
+// wool).
+void draw_face(Painter& p, int kind, Vec2 c, float s) {
+    const Vec4 ink = rgb(40, 34, 30);
+    auto at = [&](float x, float y) { return c + Vec2(x, y) * s; };
+    auto eyes = [&](float dx, float y, float r) {
+        p.circle(at(-dx, y), s * r, Paint::solid(ink));
+        p.circle(at(dx, y), s * r, Paint::solid(ink));
+        p.circle(at(-dx + r * 0.4f, y - r * 0.4f), s * r * 0.35f, Paint::solid(Vec4(1.f)));
+        p.circle(at(dx + r * 0.4f, y - r * 0.4f), s * r * 0.35f, Paint::solid(Vec4(1.f)));
+    };
+    switch (kind) {
+        case 0: {  // goose: a white head on a long neck, an orange beak
+            const Vec4 white = rgb(250, 250, 246), edge = rgb(150, 150, 150);
+            p.rounded_rect(at(-0.12f, -0.05f), at(0.12f, 0.5f), s * 0.1f, Paint::solid(edge));
+            p.rounded_rect(at(-0.1f, -0.05f), at(0.1f, 0.5f), s * 0.09f, Paint::solid(white));
+            p.ellipse(at(0.f, -0.16f), Vec2(s * 0.22f, s * 0.2f), Paint::solid(edge));
+            p.ellipse(at(0.f, -0.16f), Vec2(s * 0.2f, s * 0.18f), Paint::solid(white));
+            p.polygon({at(-0.14f, -0.06f), at(0.14f, -0.06f), at(0.f, 0.2f)},
+                      Paint::solid(rgb(255, 140, 20)));
+            eyes(0.09f, -0.2f, 0.035f);
+            break;
+        }
+        case 1: {  // goat: pale face, curved horns, a beard
+            const Vec4 face = rgb(226, 214, 196);
+            p.line(at(-0.1f, -0.3f), at(-0.3f, -0.46f), s * 0.07f, Paint::solid(rgb(120, 100, 80)));
+            p.line(at(0.1f, -0.3f), at(0.3f, -0.46f), s * 0.07f, Paint::solid(rgb(120, 100, 80)));
+            p.ellipse(at(-0.3f, -0.14f), Vec2(s * 0.14f, s * 0.06f), Paint::solid(face));
+            p.ellipse(at(0.3f, -0.14f), Vec2(s * 0.14f, s * 0.06f), Paint::solid(face));
+            p.ellipse(at(0.f, -0.02f), Vec2(s * 0.2f, s * 0.3f), Paint::solid(face));
+            p.polygon({at(-0.08f, 0.24f), at(0.08f, 0.24f), at(0.f, 0.48f)},
+                      Paint::solid(rgb(200, 190, 170)));
+            p.ellipse(at(0.f, 0.18f), Vec2(s * 0.11f, s * 0.08f), Paint::solid(rgb(200, 170, 160)));
+            eyes(0.1f, -0.08f, 0.035f);
+            break;
+        }
+        case 2: {  // ostrich: a small head on a long bare neck, a black feathered body
+            p.ellipse(at(0.f, 0.34f), Vec2(s * 0.4f, s * 0.16f), Paint::solid(rgb(30, 30, 34)));
+            p.ellipse(at(-0.26f, 0.3f), Vec2(s * 0.12f, s * 0.08f), Paint::solid(rgb(240, 240, 240)));
+            p.ellipse(at(0.26f, 0.3f), Vec2(s * 0.12f, s * 0.08f), Paint::solid(rgb(240, 240, 240)));
+            p.rounded_rect(at(-0.06f, -0.22f), at(0.06f, 0.28f), s * 0.05f, Paint::solid(rgb(236, 180, 170)));
+            p.ellipse(at(0.f, -0.3f), Vec2(s * 0.15f, s * 0.13f), Paint::solid(rgb(236, 180, 170)));
+            p.ellipse(at(0.f, -0.2f), Vec2(s * 0.12f, s * 0.05f), Paint::solid(rgb(230, 160, 80)));
+            eyes(0.07f, -0.34f, 0.03f);
+            break;
+        }
+        case 3: {  // pig: a round pink face, a big snout
+            const Vec4 pink = rgb(246, 160, 170), deep = rgb(220, 110, 130);
+            p.polygon({at(-0.36f, -0.36f), at(-0.12f, -0.26f), at(-0.34f, -0.08f)}, Paint::solid(deep));
+            p.polygon({at(0.36f, -0.36f), at(0.12f, -0.26f), at(0.34f, -0.08f)}, Paint::solid(deep));
+            p.circle(at(0.f, 0.02f), s * 0.34f, Paint::solid(pink));
+            p.ellipse(at(0.f, 0.12f), Vec2(s * 0.16f, s * 0.11f), Paint::solid(deep));
+            p.ellipse(at(-0.06f, 0.12f), Vec2(s * 0.035f, s * 0.05f), Paint::solid(rgb(120, 50, 70)));
+            p.ellipse(at(0.06f, 0.12f), Vec2(s * 0.035f, s * 0.05f), Paint::solid(rgb(120, 50, 70)));
+            eyes(0.13f, -0.1f, 0.035f);
+            break;
+        }
+        case 4: {  // cow: a white face with black patches, a pink muzzle, short horns
+            p.line(at(-0.16f, -0.3f), at(-0.32f, -0.42f), s * 0.06f, Paint::solid(rgb(240, 230, 200)));
+            p.line(at(0.16f, -0.3f), at(0.32f, -0.42f), s * 0.06f, Paint::solid(rgb(240, 230, 200)));
+            p.ellipse(at(-0.34f, -0.14f), Vec2(s * 0.13f, s * 0.07f), Paint::solid(ink));
+            p.ellipse(at(0.34f, -0.14f), Vec2(s * 0.13f, s * 0.07f), Paint::solid(ink));
+            p.ellipse(at(0.f, -0.04f), Vec2(s * 0.24f, s * 0.3f), Paint::solid(rgb(250, 250, 250)));
+            p.ellipse(at(-0.12f, -0.16f), Vec2(s * 0.1f, s * 0.12f), Paint::solid(ink));
+            p.ellipse(at(0.14f, 0.02f), Vec2(s * 0.07f, s * 0.08f), Paint::solid(ink));
+            p.ellipse(at(0.f, 0.2f), Vec2(s * 0.2f, s * 0.12f), Paint::solid(rgb(246, 170, 180)));
+            p.circle(at(-0.08f, 0.2f), s * 0.03f, Paint::solid(rgb(140, 70, 80)));
+            p.circle(at(0.08f, 0.2f), s * 0.03f, Paint::solid(rgb(140, 70, 80)));
+            eyes(0.12f, -0.1f, 0.035f);
+            break;
+        }
+        case 5: {  // horse: a long brown face with a dark mane and a white blaze
+            const Vec4 coat = rgb(150, 90, 50);
+            p.polygon({at(-0.2f, -0.42f), at(-0.1f, -0.2f), at(-0.26f, -0.2f)}, Paint::solid(coat));
+            p.polygon({at(0.2f, -0.42f), at(0.1f, -0.2f), at(0.26f, -0.2f)}, Paint::solid(coat));
+            p.rounded_rect(at(-0.17f, -0.3f), at(0.17f, 0.36f), s * 0.15f, Paint::solid(coat));
+            p.ellipse(at(0.f, -0.32f), Vec2(s * 0.12f, s * 0.07f), Paint::solid(rgb(50, 30, 20)));
+            p.polygon({at(-0.04f, -0.2f), at(0.04f, -0.2f), at(0.02f, 0.14f), at(-0.02f, 0.14f)},
+                      Paint::solid(rgb(250, 246, 236)));
+            p.ellipse(at(0.f, 0.28f), Vec2(s * 0.15f, s * 0.1f), Paint::solid(rgb(110, 66, 40)));
+            p.circle(at(-0.07f, 0.28f), s * 0.025f, Paint::solid(ink));
+            p.circle(at(0.07f, 0.28f), s * 0.025f, Paint::solid(ink));
+            eyes(0.11f, -0.1f, 0.033f);
+            break;
+        }
+        case 6: {  // sheep: a dark face in a cloud of white wool
+            const Vec4 wool = rgb(248, 246, 238);
+            for (int i = 0; i < 9; ++i) {
+                float a = float(i) * 0.698f;
+                p.circle(at(std::sin(a) * 0.28f, -std::cos(a) * 0.26f - 0.02f), s * 0.14f,
+                         Paint::solid(rgb(200, 198, 190)));
+            }
+            for (int i = 0; i < 9; ++i) {
+                float a = float(i) * 0.698f;
+                p.circle(at(std::sin(a) * 0.27f, -std::cos(a) * 0.25f - 0.03f), s * 0.125f,
+                         Paint::solid(wool));
+            }
+            p.circle(at(0.f, -0.02f), s * 0.26f, Paint::solid(wool));
+            p.ellipse(at(-0.2f, 0.02f), Vec2(s * 0.09f, s * 0.045f), Paint::solid(rgb(60, 54, 50)));
+            p.ellipse(at(0.2f, 0.02f), Vec2(s * 0.09f, s * 0.045f), Paint::solid(rgb(60, 54, 50)));
+            p.ellipse(at(0.f, 0.06f), Vec2(s * 0.13f, s * 0.18f), Paint::solid(rgb(60, 54, 50)));
+            p.circle(at(-0.06f, 0.f), s * 0.025f, Paint::solid(Vec4(1.f)));
+            p.circle(at(0.06f, 0.f), s * 0.025f, Paint::solid(Vec4(1.f)));
+            break;
+        }
+        default: {  // chicken: a plump brown hen, a red comb and wattle, a yellow beak
+            const Vec4 feather = rgb(200, 120, 60);
+            p.circle(at(-0.06f, -0.36f), s * 0.07f, Paint::solid(rgb(230, 40, 40)));
+            p.circle(at(0.04f, -0.38f), s * 0.08f, Paint::solid(rgb(230, 40, 40)));
+            p.circle(at(0.13f, -0.34f), s * 0.065f, Paint::solid(rgb(230, 40, 40)));
+            p.ellipse(at(0.f, 0.06f), Vec2(s * 0.3f, s * 0.36f), Paint::solid(feather));
+            p.ellipse(at(0.f, 0.24f), Vec2(s * 0.2f, s * 0.14f), Paint::solid(rgb(226, 150, 80)));
+            p.polygon({at(-0.08f, -0.08f), at(0.08f, -0.08f), at(0.f, 0.06f)},
+                      Paint::solid(rgb(255, 200, 30)));
+            p.ellipse(at(0.f, 0.1f), Vec2(s * 0.04f, s * 0.06f), Paint::solid(rgb(230, 40, 40)));
+            eyes(0.1f, -0.14f, 0.035f);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 std::string mark_sprite(int kind) {
@@ -451,6 +588,25 @@ std::string mark_sprite(int kind) {
 
 std::string home_mark_sprite(int kind) {
     return mark_sprite(kind) + "/home";
+}
+
+std::string sign_picture_sprite(int kind) {
+    return mark_sprite(kind) + "/sign";
+}
+
+Bitmap paint_sign_picture(int kind, int size) {
+    Bitmap img(size, size);
+    Painter p(img);
+    const float s = float(size);
+    const Vec2 c(s * 0.5f);
+    // The face on a white disc, the kind's mark tucked at its lower right: the sign's animal and
+    // the mark its animals wear in the field.
+    p.circle(c, s * 0.49f, Paint::solid(rgb(90, 90, 90)));
+    p.circle(c, s * 0.49f - std::max(1.f, s * 0.025f), Paint::solid(Vec4(1.f)));
+    draw_face(p, std::clamp(kind, 0, kKindCount - 1), c - Vec2(s * 0.04f), s * 0.78f);
+    draw_out_mark(p, kKindMarks[static_cast<std::size_t>(std::clamp(kind, 0, kKindCount - 1))],
+                  Vec2(s * 0.8f), s * 0.4f);
+    return img;
 }
 
 Bitmap paint_mark(int kind, int size, bool home) {
@@ -469,11 +625,7 @@ Bitmap paint_mark(int kind, int size, bool home) {
                Paint::solid(mark_colour(m)));
         return img;
     }
-    // A thin dark edge round the colour: it reads on grass, dirt and dusk alike.
-    const float edge = std::max(1.5f, s * 0.06f);
-    Shape shape = mark_shape(m.shape, c, s * 0.5f - edge - 1.f);
-    p.fill([&](Vec2 q) { return shape(q) - edge; }, Vec2(0.f), Vec2(s), Paint::solid(rgb(25, 25, 30)));
-    p.fill(shape, Vec2(0.f), Vec2(s), Paint::solid(mark_colour(m)));
+    draw_out_mark(p, m, c, s);
     return img;
 }
 
@@ -592,6 +744,7 @@ engine::SpriteSheet register_sprites(engine::RenderAssets& assets, std::vector<E
     for (int k = 0; k < kKindCount; ++k) {
         sheet.add(mark_sprite(k), paint_mark(k, kMarkSpriteSize, false));
         sheet.add(home_mark_sprite(k), paint_mark(k, kMarkSpriteSize, true));
+        sheet.add(sign_picture_sprite(k), paint_sign_picture(k, kSignPictureSize));
     }
     for (ExtraSprite& e : extra) sheet.add(e.name, std::move(e.image));
     sheet.build(assets, "sprites");

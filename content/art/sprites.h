@@ -1,6 +1,7 @@
 // The game's pictures, painted at start-up into one sprite sheet: interface panels and buttons
-// (nine-slice), slider parts, icons (gold, boosters, controls) and the product pictures (four
-// levels of each kind, each level more precious than the last).
+// (nine-slice), slider parts, icons (gold, boosters, controls), the product pictures (four
+// levels of each kind, each level more precious than the last) and each kind's marks (over an
+// animal that is out, at home on its counter, and with the animal's face on its shop sign).
 #pragma once
 
 #include <string>
@@ -28,6 +29,12 @@ std::string mark_sprite(int kind);
 /// a white disc ("mark/goose/home"), so the eye never takes it for an animal in the field.
 std::string home_mark_sprite(int kind);
 
+/// Sprite name of a shop sign's picture of its kind: the animal's face on a white disc, the kind's
+/// mark at its lower right ("mark/goose/sign"), so the sign reads without its painted name.
+std::string sign_picture_sprite(int kind);
+/// Pixels on a side of a sign's picture.
+inline constexpr int kSignPictureSize = 96;
+
 /// Share of a mark picture's side that a square filled with exactly the kind's colour spans,
 /// whatever its shape: the solid core that reads as the kind's colour at any size.
 inline constexpr float kMarkCoreShare = 1.f / 3.f;
@@ -51,6 +58,9 @@ engine::SpriteSheet register_sprites(engine::RenderAssets& assets, std::vector<E
 
 /// Paints one mark picture of `size` pixels: the animal's (`home` false) or the home one.
 engine::Bitmap paint_mark(int kind, int size, bool home);
+
+/// Paints one sign picture of `size` pixels.
+engine::Bitmap paint_sign_picture(int kind, int size);
 
 /// Paints one product picture of `size` pixels (for tests and previews).
 engine::Bitmap paint_product(int kind, int level, int size);

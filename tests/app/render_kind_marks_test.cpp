@@ -1,8 +1,8 @@
 // The kinds' marks as the renderer is given them (no GPU): every animal that is out wears its
-// kind's mark over its head, big enough to find on the screen, at the default view and zoomed
-// all the way out or in; each bought paddock's counter wears the home mark; each shop sign shows
-// its kind's picture at night, clear of its own texts. And the pictures themselves: each kind's
-// shape in exactly its colour at the core, the home mark ringed in white.
+// kind's mark over its head, big enough to find on the screen, at the day's view and zoomed out
+// and in, and none wears one at home; each bought paddock's counter wears the home mark; each
+// shop sign shows its kind's picture at night, clear of its own texts. And the pictures
+// themselves: each kind's shape in exactly its colour at the core, the home mark ringed in white.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -55,7 +55,8 @@ bool has_core(const Bitmap& img, float share, Vec4 colour) {
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             const auto i = std::size_t(x + 1);
-            here[i] = same_pixel(img.at(x, y), colour) ? 1 + std::min({above[i], above[i - 1], here[i - 1]}) : 0;
+            here[i] =
+                same_pixel(img.at(x, y), colour) ? 1 + std::min({above[i], above[i - 1], here[i - 1]}) : 0;
             if (here[i] >= side) return true;
         }
         std::swap(above, here);
@@ -71,6 +72,9 @@ TEST(KindMarkPictures, EachKindsShapeIsItsOwnAndItsCoreIsExactlyItsColour) {
         Bitmap home = art::paint_mark(k, art::kMarkSpriteSize, true);
         EXPECT_TRUE(has_core(out, art::kMarkCoreShare, kind_colour(k)));
         EXPECT_TRUE(has_core(home, art::kHomeMarkCoreShare, kind_colour(k)));
+        // The sign's picture carries the mark too, small in its corner.
+        Bitmap sign = art::paint_sign_picture(k, art::kSignPictureSize);
+        EXPECT_TRUE(has_core(sign, art::kMarkCoreShare * 0.3f, kind_colour(k)));
         // The animal's mark is edged dark, never white: the eye tells it from the home mark so.
         int white = 0;
         for (int y = 0; y < out.height; ++y)
@@ -85,7 +89,8 @@ TEST(KindMarkPictures, EachKindsShapeIsItsOwnAndItsCoreIsExactlyItsColour) {
             for (int y = 0; y < shapes[a].height; ++y)
                 for (int x = 0; x < shapes[a].width; ++x)
                     differ += (shapes[a].at(x, y).w > 0.5f) != (shapes[b].at(x, y).w > 0.5f);
-            EXPECT_GT(differ, art::kMarkSpriteSize * 2) << art::mark_sprite(a) << " and " << art::mark_sprite(b);
+            EXPECT_GT(differ, art::kMarkSpriteSize * 2)
+                << art::mark_sprite(a) << " and " << art::mark_sprite(b);
         }
 }
 
@@ -182,7 +187,8 @@ class KindMarks : public testing::TestWithParam<std::pair<int, int>> {
     /// A billboard's rectangle on the screen, from its centre and its world size.
     std::optional<OnScreen> on_screen(const RenderFrame& f, Vec3 centre, Vec2 size) const {
         Vec3 right = f.camera.rotation * kRight, up = f.camera.rotation * kUp;
-        auto c = seen(centre), r = seen(centre + right * size.x * 0.5f), u = seen(centre + up * size.y * 0.5f);
+        auto c = seen(centre), r = seen(centre + right * size.x * 0.5f),
+             u = seen(centre + up * size.y * 0.5f);
         if (!c || !r || !u) return std::nullopt;
         return OnScreen{*c, Vec2(glm::length(*r - *c), glm::length(*u - *c)) * 2.f};
     }
@@ -233,7 +239,8 @@ class KindMarks : public testing::TestWithParam<std::pair<int, int>> {
                 if (glm::length(m.centre - *at) < m.size.y &&
                     (!mine || glm::length(m.centre - *at) < glm::length(mine->centre - *at)))
                     mine = &m;
-            ASSERT_TRUE(mine) << art::mark_sprite(kind) << " out at (" << at->x << ", " << at->y << ") has no mark";
+            ASSERT_TRUE(mine) << art::mark_sprite(kind) << " out at (" << at->x << ", " << at->y
+                              << ") has no mark";
             EXPECT_GE(std::min(mine->size.x, mine->size.y), least_mark_pixels() - 0.5f)
                 << art::mark_sprite(kind) << " at (" << at->x << ", " << at->y << ")";
             EXPECT_GT(mine->centre.y, at->y) << "the mark floats over the animal";
@@ -244,7 +251,8 @@ class KindMarks : public testing::TestWithParam<std::pair<int, int>> {
         for (int k = 0; k < kKindCount; ++k)
             EXPECT_GE(marks[assets.find_sprite(art::mark_sprite(k))].size(), std::size_t(out_of_kind[k]));
         int marked = 0, out_anywhere = 0;
-        for (int k = 0; k < kKindCount; ++k) marked += int(marks[assets.find_sprite(art::mark_sprite(k))].size());
+        for (int k = 0; k < kKindCount; ++k)
+            marked += int(marks[assets.find_sprite(art::mark_sprite(k))].size());
         for (const Player* animal : runner.scene()->find_all<Player>(false)) out_anywhere += !animal->inSide;
         EXPECT_EQ(marked, out_anywhere);
     }
@@ -254,7 +262,8 @@ class KindMarks : public testing::TestWithParam<std::pair<int, int>> {
         RenderFrame f = frame();
         int n = 0;
         for (const SpriteDraw& d : f.sprites)
-            for (int k = 0; k < kKindCount; ++k) n += d.sprite == art::game_assets().find_sprite(art::mark_sprite(k));
+            for (int k = 0; k < kKindCount; ++k)
+                n += d.sprite == art::game_assets().find_sprite(art::mark_sprite(k));
         return n;
     }
 
@@ -316,7 +325,8 @@ TEST_P(KindMarks, EachSignShowsItsKindsPictureAtNightClearOfItsTexts) {
     for (AnimalKind k : kAllKinds) {
         std::string kind(kind_name(k));
         SCOPED_TRACE(kind);
-        const SpriteId id = assets.find_sprite(art::home_mark_sprite(index_of(k)));
+        const SpriteId id = assets.find_sprite(art::sign_picture_sprite(index_of(k)));
+        ASSERT_NE(id, 0u);
         SceneObject* sign = runner.scene()->find(kind + "Sign");
         ASSERT_TRUE(sign);
         // The sign's picture: a mark of its kind drawn where one of the sign's pieces stands.
@@ -325,7 +335,8 @@ TEST_P(KindMarks, EachSignShowsItsKindsPictureAtNightClearOfItsTexts) {
         for (const SpriteRenderer* r : sign->get_all_in_children<SpriteRenderer>(false)) {
             if (!r->is_active_and_enabled() || assets.find_sprite(r->sprite) != id) continue;
             const Transform& t = r->transform();
-            const Vec3 at = t.position() + (right * r->facing_offset.x + up * r->facing_offset.y) * t.lossy_scale().y;
+            const Vec3 at =
+                t.position() + (right * r->facing_offset.x + up * r->facing_offset.y) * t.lossy_scale().y;
             for (const SpriteDraw& d : f.sprites)
                 if (d.sprite == id && glm::length(d.position - at) < 1e-3f) picture = on_screen(f, d);
         }
@@ -341,7 +352,7 @@ TEST_P(KindMarks, EachSignShowsItsKindsPictureAtNightClearOfItsTexts) {
             ASSERT_TRUE(mine) << "\"" << t->text << "\" is not drawn";
             auto text = on_screen(f, *mine);
             ASSERT_TRUE(text);
-            EXPECT_FALSE(overlap(*picture, *text)) << "over \"" << t->text << "\" " << picture->lo().x << "," << picture->lo().y << " " << picture->hi().x << "," << picture->hi().y << " | " << text->lo().x << "," << text->lo().y << " " << text->hi().x << "," << text->hi().y << " " << t->object().name;
+            EXPECT_FALSE(overlap(*picture, *text)) << "over \"" << t->text << "\"";
         }
     }
 }
