@@ -47,7 +47,16 @@ void Painter::draw_to_window() {
     window_->window->present();
 }
 
-bool Painter::picture(const std::string& file, std::string& error) {
+Painter::Painter(GameWindow& window, Runner& runner) : window_(&window), runner_(&runner) {
+    runner_->look = [this](engine::Bitmap& picture) {
+        picture = capture();
+        return !picture.empty();
+    };
+}
+
+Painter::~Painter() { runner_->look = nullptr; }
+
+engine::Bitmap Painter::capture() {
     engine::Engine& e = runner_->engine();
     engine::Bitmap image;
     // An offscreen surface of the picture's size is drawn and read like a window: a buffer of
@@ -62,6 +71,11 @@ bool Painter::picture(const std::string& file, std::string& error) {
         image = window_->renderer->read_window_pixels(e.screen_width, e.screen_height);
     }
     art::release_drawn_art();
+    return image;
+}
+
+bool Painter::picture(const std::string& file, std::string& error) {
+    engine::Bitmap image = capture();
     if (!engine::write_png(image, file, &error)) {
         if (error.empty()) error = "cannot write " + file;
         return false;

@@ -6,13 +6,18 @@
 #include "app/runner.h"
 #include "app/window_loop.h"
 #include "platform/render/frame.h"
+#include "platform/render/image.h"
 
 namespace app {
 
 /// Draws the running scene.
 class Painter {
   public:
-    Painter(GameWindow& window, Runner& runner) : window_(&window), runner_(&runner) {}
+    /// Lends the runner its `look` for as long as the painter lives.
+    Painter(GameWindow& window, Runner& runner);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     /// What the renderer draws for the current scene at the quality in use.
     engine::RenderFrame frame();
@@ -21,6 +26,8 @@ class Painter {
     /// Saves the current frame: in a window, the very pixels drawn into it; offscreen, a picture
     /// of the screen size.
     bool picture(const std::string& file, std::string& error);
+    /// The current frame as a picture of the screen's size, made the way `picture` makes it.
+    engine::Bitmap capture();
 
   private:
     GameWindow* window_;

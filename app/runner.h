@@ -9,6 +9,10 @@
 #include "platform/engine.h"
 #include "platform/scene_manager.h"
 
+namespace engine {
+struct Bitmap;
+}
+
 namespace app {
 
 class Runner {
@@ -35,6 +39,10 @@ public:
 
     /// Called after every frame (the window draws here).
     std::function<void()> after_frame;
+    /// Fills `picture` with what the screen shows now, interface included, and says whether it
+    /// could; set while something draws the game (a window, or offscreen pictures), empty in a
+    /// headless run.
+    std::function<bool(engine::Bitmap& picture)> look;
 
 private:
     engine::Engine* engine_;

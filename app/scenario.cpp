@@ -8,9 +8,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/eye_player.h"
 #include "app/number_text.h"
 #include "app/snapshot.h"
+#include "content/art/kind_marks.h"
 #include "platform/json.h"
+#include "platform/render/image.h"
 #include "platform/camera.h"
 #include "platform/files.h"
 #include "herd/animal_paddock.h"
@@ -50,6 +53,7 @@ const std::map<std::string, CommandSpec>& commands() {
         {"expect", {3, -1, "expect PATH OP VALUE"}},
         {"screenshot", {1, 1, "screenshot FILE"}},
         {"herd", {2, 2, "herd KIND SECONDS"}},
+        {"herd-by-eye", {2, 2, "herd-by-eye KIND SECONDS"}},
         {"tap-object", {1, 1, "tap-object NAME"}},
         {"tap-animal", {2, 2, "tap-animal KIND N"}},
         {"drag-to-animal", {3, 3, "drag-to-animal FROM KIND N"}},
@@ -99,6 +103,7 @@ const std::map<std::string, std::vector<std::pair<int, const NumberRule*>>>& num
         {"touch-move", {{0, &kFinger}, {1, &kCoordinate}, {2, &kCoordinate}}},
         {"touch-up", {{0, &kFinger}}},
         {"herd", {{1, &kSeconds}}},
+        {"herd-by-eye", {{1, &kSeconds}}},
         {"drag-to-world", {{1, &kCoordinate}, {2, &kCoordinate}}},
         {"tap-animal", {{1, &kAnimal}}},
         {"drag-to-animal", {{2, &kAnimal}}},
@@ -137,7 +142,7 @@ std::optional<AnimalKind> kind_named(const std::string& name) {
 
 /// The kind argument of the commands that aim at an animal, by position.
 std::optional<std::size_t> kind_arg(const std::string& command) {
-    if (command == "tap-animal") return 0;
+    if (command == "tap-animal" || command == "herd-by-eye") return 0;
     if (command == "drag-to-animal") return 1;
     return std::nullopt;
 }
@@ -315,6 +320,33 @@ Scenario::Outcome Scenario::herd(const std::string& kind_name_, double seconds) 
             auto p = world_to_screen({t.x, 0.f, t.z});
             if (!p) continue;
             pointer_tap(*p);
+            used += 2;
+        }
+        frames(std::max(0, kFramesBetweenRounds - used));
+    }
+    return {};
+}
+
+Scenario::Outcome Scenario::herd_by_eye(AnimalKind kind, double seconds) {
+    if (!runner_->look) return {2, "herd-by-eye needs pictures of the screen, which a headless run cannot take"};
+    const art::KindMark& mark = art::kind_mark(kind);
+    const MarkColour colour{mark.r, mark.g, mark.b};
+    // Every 0.8 s a look at the screen, as a patient player glances between taps.
+    constexpr int kFramesBetweenRounds = 48;
+    // (A hair added, so that 0.8 s makes its one round despite the rounding of the frame's length.)
+    const int rounds = static_cast<int>(seconds / (kFramesBetweenRounds * Runner::kFixedFrame) + 1e-4);
+    engine::Bitmap picture;
+    EyeHerder eye(colour);
+    for (int r = 0; r < rounds; ++r) {
+        if (!runner_->look(picture)) return {2, "herd-by-eye could not take a picture of the screen"};
+        std::vector<engine::Vec2> taps = eye.look(picture);
+        if (taps.empty()) return {};
+        int used = 0;
+        for (const engine::Vec2& seen : taps) {
+            // A picture's rows run from the top; the screen's pixels from the bottom.
+            const engine::Vec2 p{seen.x, static_cast<float>(picture.height) - seen.y};
+            if (!on_screen(p)) continue;
+            pointer_tap(p);
             used += 2;
         }
         frames(std::max(0, kFramesBetweenRounds - used));
@@ -571,6 +603,8 @@ Scenario::Outcome Scenario::step(const ScenarioLine& l) {
         }
     } else if (c == "herd") {
         return herd(l.args[0], arg(l, 1));
+    } else if (c == "herd-by-eye") {
+        return herd_by_eye(*kind_named(l.args[0]), arg(l, 1));
     } else if (c == "drag") {
         if (!scene) return {2, "no scene is running"};
         engine::Vec2 ends[2];

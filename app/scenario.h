@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/runner.h"
+#include "core/kinds.h"
 #include "platform/math.h"
 
 namespace app {
@@ -60,6 +61,9 @@ private:
     /// lets go; `to` giving nothing keeps the last point.
     void drag(engine::Vec2 from, const std::function<std::optional<engine::Vec2>()>& to);
     Outcome herd(const std::string& kind, double seconds);
+    /// `herd` played from the pictures alone: the marks of `kind` seen on the screen, never the
+    /// scene's or the snapshot's positions, decide where to tap.
+    Outcome herd_by_eye(farm::AnimalKind kind, double seconds);
 
     bool on_screen(engine::Vec2 p) const;
     /// Why a press at the centre of the named interface element would not reach it (outside

@@ -40,6 +40,8 @@ public:
     /// counter, something bought popping in, a refusal's shake, a panel shading the farm. Each
     /// plays its clip where one is given, and nothing otherwise.
     engine::ClipRef coinsThrown, poppedIn, shaken, panelShaded;
+    /// The cheer of a day whose whole herd came home in time, played as its finish screen shows.
+    engine::ClipRef allHome;
     /// The farm whose board and purchase events play their sounds.
     FarmCore* core = nullptr;
 
@@ -64,6 +66,7 @@ public:
     void PoppedIn() { cue(poppedIn); }
     void Shaken() { cue(shaken); }
     void PanelShaded() { cue(panelShaded); }
+    void AllHomeCheer() { cue(allHome); }
     /// Mutes (false) or unmutes (true) the effects, every paddock's animals and the dogs. An output
     /// that the saved setting kept off at start is switched on as well.
     void SoundStatus(bool isOn);

@@ -42,6 +42,7 @@ SoundController& build_sound_controller(engine::Scene& s) {
     sounds.MoneyEnded = clips.MoneyEnded;
     sounds.Fear = clips.Fear;
     sounds.Merge = clips.Merge;
+    sounds.allHome = clips.AllHome;
     return sounds;
 }
 

@@ -26,6 +26,7 @@
 #include "ui/action_feedback.h"
 #include "merge/allert_show_button.h"
 #include "ui/buster.h"
+#include "ui/day_celebration.h"
 #include "ui/finish_ui.h"
 #include "ui/in_game_ui.h"
 #include "ui/gold_figure.h"
@@ -263,6 +264,9 @@ void gold_bar(const Build& b) {
                                     .text = "0",
                                     .font_size = 64.f,
                                     .color = palette::kGold});
+    auto& count = sb.gold_earned_text->object().add<engine::ui::CountingNumber>();
+    count.text = sb.gold_earned_text;
+    sb.gold_count = &count;
     auto& merge_button = ui_button(b.s, t,
                                    {.name = "MergeButton",
                                     .anchor = {1.f, 0.5f},
@@ -545,6 +549,38 @@ Transform& kind_row(const Build& b, Transform& screen, KindRows& rows, AnimalKin
     return row.transform();
 }
 
+/// The cheer of a day whose whole herd came home in time: stars in three colours thrown up from
+/// the left, the middle and the right of the heading, falling like confetti, all gone within 0.6 s.
+void finish_cheer(const Build& b, engine::ui::Image& finish) {
+    auto& cheer = finish.object().add<DayCelebration>();
+    cheer.core = &b.gc.core();
+    cheer.sounds = b.c._soundController;
+    struct Stars {
+        const char* name;
+        float x;
+        Vec4 colour;
+    };
+    for (const Stars& s : {Stars{"FinishCheerLeft", -280.f, {1.f, 0.45f, 0.62f, 1.f}},
+                           Stars{"FinishCheerMiddle", 0.f, {1.f, 0.84f, 0.22f, 1.f}},
+                           Stars{"FinishCheerRight", 280.f, {0.35f, 0.72f, 1.f, 1.f}}}) {
+        auto& from = ui_node(b.s, finish.transform(),
+                             {.name = s.name, .anchor = {0.5f, 1.f}, .at = {s.x, -90.f}, .size = {120.f, 120.f}});
+        auto& burst = ui_particles(b.s, from.transform(), std::string(s.name) + "Stars", "icon/star");
+        burst.count = 14;
+        burst.particle_life = 0.55f;
+        burst.size_start = 72.f;
+        burst.size_end = 18.f;
+        burst.speed_min = 500.f;
+        burst.speed_max = 1300.f;
+        burst.gravity = -2400.f;
+        burst.spin = 360.f;
+        // They shrink away rather than fade, so their colours stay bright to the end.
+        burst.colour_start = s.colour;
+        burst.colour_end = {s.colour.x, s.colour.y, s.colour.z, 0.5f};
+        cheer.bursts.push_back(&burst);
+    }
+}
+
 void finish_screen(const Build& b) {
     auto& finish = ui_panel(b.s, b.root, {.name = "FinishScreen", .size = {1000.f, 900.f}});
     fit_on_screen(finish);
@@ -610,6 +646,7 @@ void finish_screen(const Build& b) {
                                      .color = palette::kTextSoft});
     }
     continue_button(b, t, "FinishContinue");
+    finish_cheer(b, finish);
 }
 
 void result_screen(const Build& b) {

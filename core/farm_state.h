@@ -2,7 +2,7 @@
 //
 // What it holds: the gold owned, the day counter, each kind's animals, products waiting for the
 // board and the day's losses, the booster stocks, and the day's run (its length, its timer, whether
-// it runs, the losses' sum, the game's mode), and how many times the progress reached the store.
+// it runs, whether it ended with every animal home in time, the losses' sum, the game's mode), and how many times the progress reached the store.
 // Who owns it: the game controller owns the one farm state of a game scene; its named fields
 // (`Day`, `Goose_count`, `timer`, ...) are references into it, so every caller reads the same
 // values. Gold is one value for the whole process (it outlives a reload of the scene), so it is a
@@ -36,6 +36,9 @@ struct FarmState {
     float timer = 0.f;
     bool day_active = false;
     float dead_count = 0.f;
+    /// The day's run ended because every bought paddock had shut on its whole herd before the
+    /// timer ran out (not by the timer, whatever the day's count says afterwards).
+    bool all_home_in_time = false;
     FarmMode mode = FarmMode::InMenu;
 
     /// How many times the progress reached the store in one transaction (for tests and snapshots).

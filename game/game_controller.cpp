@@ -82,6 +82,7 @@ void Game_controller::SwitchState() {
         case State::InMenu: {
             show(fingerStartDay_tutorial, false);
             DayLenghCalculating(startLength, stepPerAnimal);
+            farm.all_home_in_time = false;
             StartgDay();
             start_sequence(HideManagerUI());
             state = State::Ingame;

@@ -32,6 +32,7 @@ void Game_controller::DayActive() {
     if (timer > static_cast<float>(Day_length)) {
         timer = 0.f;
         DayIsActive = false;
+        farm.all_home_in_time = false;
         end_day_run();
     }
 }
@@ -45,6 +46,7 @@ void Game_controller::CheckClosedPaddocks() {
     if (state != State::Ingame || day_end_pending_) return;
     timer = 0.f;
     DayIsActive = false;
+    farm.all_home_in_time = true;
     events.publish(DayRunEnded{});
     end_day_run();
 }

@@ -17,7 +17,10 @@ void SwitchButton::listen() {
 }
 
 void SwitchButton::Display_Gold_earned(int value) {
-    if (gold_earned_text) gold_earned_text->text = std::to_string(value);
+    if (gold_count)
+        gold_count->count_to(value);
+    else if (gold_earned_text)
+        gold_earned_text->text = std::to_string(value);
 }
 
 void SwitchButton::MergeOnOff() {

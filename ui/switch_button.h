@@ -5,6 +5,7 @@
 
 #include "core/events.h"
 #include "platform/scene.h"
+#include "platform/ui/counting_number.h"
 #include "platform/ui/ui.h"
 
 namespace farm {
@@ -15,6 +16,8 @@ class MergeUI;
 class SwitchButton : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> gold_earned_text;
+    /// Counts the gold text to each new value when given; without it the text jumps there.
+    engine::Ref<engine::ui::CountingNumber> gold_count;
     engine::Ref<engine::SceneObject> MergePanel;
     /// The farm: the first days' script says whether the merge walkthrough opens the board.
     FarmCore* core = nullptr;
@@ -26,7 +29,7 @@ public:
     /// Follows the farm on `core`: shows the gold as it changes, hides as the day starts and comes
     /// back with the night. Called once by the scene's author (see `screens_follow_farm`).
     void listen();
-    /// Shows the player's gold.
+    /// Shows the player's gold (counted to it when `gold_count` is set; the farm holds it already).
     void Display_Gold_earned(int value);
     /// The merge button: opens or closes the merge panel.
     void MergeOnOff();

@@ -211,6 +211,21 @@ Buffer merge() {
     return finish(std::move(b), 0.65f);
 }
 
+Buffer all_home() {
+    // A quick fanfare: a run up a bright chord on the marimba, a ringing top note with a glint
+    // and a puff of sparkle, all over in half a second.
+    Buffer b(frames_of(0.55));
+    const char* notes[] = {"C5", "E5", "G5", "C6"};
+    for (int i = 0; i < 4; ++i)
+        put(b, marimba(hz_of(notes[i])), 0.05f * static_cast<float>(i), 0.75f, -0.35f + 0.23f * i);
+    put(b, chime(hz_of("E6")), 0.2f, 0.45f, 0.25f);
+    put(b, chime(hz_of("G7")), 0.24f, 0.2f, -0.2f);
+    put(b, swept_noise(0.35f, {{0.f, 3000.f}, {0.35f, 7000.f}}, {{0.f, 0.f}, {0.1f, 0.3f}, {0.35f, 0.f}}, 3.f, 13),
+        0.15f, 0.4f);
+    reverb(b, 0.3f, 0.4f, 0.3f);
+    return finish(std::move(b), 0.65f);
+}
+
 // ---- the animals -------------------------------------------------------------------------------------
 
 Buffer goose_call() {

@@ -16,6 +16,8 @@ Buffer buy();
 Buffer not_enough_money();
 Buffer fear();
 Buffer merge();
+/// The finish screen's cheer for a day whose whole herd came home in time.
+Buffer all_home();
 
 // The animals' calls (the ostrich has none) and the guard dog's bark.
 Buffer goose_call();

@@ -44,6 +44,7 @@ GameSounds describe() {
     s.MoneyEnded = clip("NotEnoughMoney", 0.5, &not_enough_money);
     s.Fear = clip("Fear", 0.45, &fear);
     s.Merge = clip("Merge", 0.9, &merge);
+    s.AllHome = clip("AllHome", 0.55, &all_home);
     for (const KindCall& c : kCalls)
         if (c.make) s.calls[static_cast<std::size_t>(index_of(c.kind))] = clip(c.name, c.seconds, c.make);
     s.bark = clip("Bark", 0.55, &dog_bark);
@@ -57,7 +58,8 @@ GameSounds describe() {
 }  // namespace
 
 std::vector<engine::ClipRef> GameSounds::all() const {
-    std::vector<engine::ClipRef> out = {buttonClick, buttonStartDay, SoundOn, SoundOff, Buy, MoneyEnded, Fear, Merge};
+    std::vector<engine::ClipRef> out = {buttonClick, buttonStartDay, SoundOn, SoundOff, Buy,
+                                        MoneyEnded,  Fear,           Merge,   AllHome};
     for (const auto& c : calls)
         if (c) out.push_back(c);
     for (const auto& c : {bark, DayIsActive, NightIsActive, FinishDay, WolfSound}) out.push_back(c);

@@ -14,6 +14,8 @@ namespace content {
 struct GameSounds {
     // Effects of the screens and the herding.
     engine::ClipRef buttonClick, buttonStartDay, SoundOn, SoundOff, Buy, MoneyEnded, Fear, Merge;
+    /// The finish screen's cheer for a day whose whole herd came home in time.
+    engine::ClipRef AllHome;
     /// Each kind's call, by kind; the ostrich has none (null).
     std::array<engine::ClipRef, kKindCount> calls;
     engine::ClipRef bark;
