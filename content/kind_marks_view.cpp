@@ -10,12 +10,14 @@ namespace content {
 
 namespace {
 
-/// The picture's side, metres at the texts' scale, and how far left of the texts' anchor its
-/// centre stands: just clear of the widest line, a four-figure paddock price or the coin before
-/// an animal's price and the count under it.
-constexpr float kPictureSide = 1.1f;
-constexpr float kBesidePaddockPrice = 1.75f;
-constexpr float kBesideAnimalLines = 1.55f;
+/// The picture's side, metres at the texts' scale, and how far above the texts' anchor its
+/// centre stands: just clear of the top line, the paddock price or an animal's price over its
+/// count. Above rather than beside: the signs stand side by side along the paddocks' row, and a
+/// narrow block of picture over texts keeps clear of the next sign's on a narrow screen.
+constexpr float kPictureSide = 0.95f;
+constexpr float kOverPaddockPrice = 0.86f;
+constexpr float kOverAnimalLines = 1.08f;
+constexpr float kRightOfCentre = 0.f;
 
 void hang_on(engine::Scene& s, engine::Transform& texts, AnimalKind kind) {
     const bool paddock_price = texts.object().name.find("BuyPaddock") != std::string::npos;
@@ -24,7 +26,7 @@ void hang_on(engine::Scene& s, engine::Transform& texts, AnimalKind kind) {
     auto& picture = o.add<engine::SpriteRenderer>();
     picture.sprite = art::sign_picture_sprite(index_of(kind));
     picture.size = engine::Vec2(kPictureSide);
-    picture.facing_offset = {-(paddock_price ? kBesidePaddockPrice : kBesideAnimalLines), 0.f};
+    picture.facing_offset = {kRightOfCentre, paddock_price ? kOverPaddockPrice : kOverAnimalLines};
     picture.billboard = true;
     // Drawn unlit over the scene like the texts: it reads at night.
     picture.on_top = true;
