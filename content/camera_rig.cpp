@@ -42,6 +42,9 @@ constexpr float kWidestFieldOfView = 62.f;
 /// Room kept clear along the picture's edges for the interface (left, bottom, right, top).
 const engine::Vec4 kNightMargins{0.03f, 0.13f, 0.03f, 0.1f};
 const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.15f};
+/// Following the herd keeps wider sides clear: an animal running for the edge stays in the
+/// picture while the camera catches up with it.
+const engine::Vec4 kFollowingMargins{0.08f, 0.12f, 0.08f, 0.15f};
 
 engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
 
@@ -210,7 +213,7 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
     for (AnimalPaddock* p : c.paddocks())
         framing.paddocks.push_back({p, paddock_day_subjects(layout::paddock_of(p->type))});
     framing.night_keep = every_sign();
-    framing.day_margins = kDayMargins;
+    framing.day_margins = kFollowingMargins;
     framing.night_margins = kNightMargins;
     framing.day_view = 1;
     framing.narrowest_field_of_view = move.ZoomMin;

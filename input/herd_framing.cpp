@@ -80,21 +80,21 @@ void HerdFraming::ReturnToTheNight() {
     night_goal_ = night_goal();
 }
 
-std::vector<Vec3> HerdFraming::day_subjects(bool& every_paddock_bought) const {
-    std::vector<Vec3> out;
-    every_paddock_bought = !paddocks.empty();
+HerdFraming::Subjects HerdFraming::day_subjects() const {
+    Subjects out;
+    out.every_paddock_bought = !paddocks.empty();
     for (const Subject& s : paddocks) {
         const AnimalPaddock* p = s.paddock.get();
         if (!p || !p->isActive) {
-            every_paddock_bought = false;
+            out.every_paddock_bought = false;
             continue;
         }
-        out.insert(out.end(), s.keep.begin(), s.keep.end());
+        out.paddocks.insert(out.paddocks.end(), s.keep.begin(), s.keep.end());
         for (const Ref<Player>& animal : p->Out_Side_animals) {
             if (!animal || !animal->object().active_in_hierarchy()) continue;
             Vec3 at = animal->transform().position();
-            out.push_back(at);
-            out.push_back(at + Vec3(0.f, kAnimalHeadroom, 0.f));
+            out.herd.push_back(at);
+            out.herd.push_back(at + Vec3(0.f, kAnimalHeadroom, 0.f));
         }
     }
     return out;
@@ -103,21 +103,21 @@ std::vector<Vec3> HerdFraming::day_subjects(bool& every_paddock_bought) const {
 HerdFraming::Pose HerdFraming::day_goal() const {
     const engine::Framing& framing = lens->framing;
     const engine::FramedView& authored = framing.views.at(day_view);
-    bool every_paddock_bought = false;
-    std::vector<Vec3> subjects = day_subjects(every_paddock_bought);
+    const Subjects now = day_subjects();
     const float a = aspect();
 
-    // From the authored standpoint: with every paddock bought, the authored view stands as long
-    // as the herd is in it, and it backs away as far as the herd strays.
+    // With every paddock bought, the authored view stands as long as the herd is in it, and it
+    // backs away from there as far as the herd strays.
     engine::FramedView from_authored = authored;
-    if (!every_paddock_bought) {
-        from_authored.keep_in_sight = subjects;
-        from_authored.margins = day_margins;
-    } else {
-        from_authored.keep_in_sight.insert(from_authored.keep_in_sight.end(), subjects.begin(), subjects.end());
+    if (now.every_paddock_bought) {
+        from_authored.keep_in_sight.insert(from_authored.keep_in_sight.end(), now.herd.begin(), now.herd.end());
+        return pose_of(engine::frame_view(framing, from_authored, a), authored.rig_position, authored.rig_rotation);
     }
+    from_authored.keep_in_sight = now.paddocks;
+    from_authored.keep_in_sight.insert(from_authored.keep_in_sight.end(), now.herd.begin(), now.herd.end());
+    from_authored.margins = day_margins;
     Pose far = pose_of(engine::frame_view(framing, from_authored, a), authored.rig_position, authored.rig_rotation);
-    if (every_paddock_bought || subjects.empty()) return far;
+    if (from_authored.keep_in_sight.empty()) return far;
 
     // Otherwise from as near as the narrowest lens would bring the authored view, backing away
     // (and shifting) just as far as the subjects need.

@@ -48,7 +48,7 @@ class HerdFraming : public engine::Component {
     /// The narrowest lens, degrees: the camera comes no nearer than the day view zoomed to it.
     float narrowest_field_of_view = 10.f;
     /// Seconds in which the camera closes about two thirds of the way to its shot.
-    float smoothing = 0.7f;
+    float smoothing = 0.45f;
     /// Seconds with no touch after a pan or pinch before the following takes up again.
     float idle_before_following = 3.f;
 
@@ -84,7 +84,11 @@ class HerdFraming : public engine::Component {
     /// The pose of `shot`, framed from a rig standing at `from` turned by `rotation`.
     static Pose pose_of(const engine::FramedShot& shot, engine::Vec3 from, engine::Quat rotation);
     /// The day's subjects now: the bought paddocks' points and every animal that is out.
-    std::vector<engine::Vec3> day_subjects(bool& every_paddock_bought) const;
+    struct Subjects {
+        std::vector<engine::Vec3> paddocks, herd;
+        bool every_paddock_bought = false;
+    };
+    Subjects day_subjects() const;
     Pose day_goal() const;
     Pose night_goal() const;
     /// The pose the camera has now, read back from the rig and its held shot.
