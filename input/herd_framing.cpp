@@ -167,6 +167,7 @@ void HerdFraming::WatchForIdle() {
 }
 
 void HerdFraming::on_late_update() {
+
     if (phase_ == Phase::Off || !lens || !lens->held) return;
     if (paused_) {
         WatchForIdle();

@@ -269,6 +269,7 @@ struct Farm {
     const char* name;
     std::vector<AnimalKind> kinds;
 };
+void PrintTo(const Farm& f, std::ostream* os) { *os << f.name; }
 
 class FarmFraming : public OnScreen, public testing::TestWithParam<std::tuple<Size, Farm>> {
   protected:
