@@ -155,13 +155,14 @@ TEST_F(Following, GlidesToFrameTheBoughtPaddockAtTheSamePaceAtAnyFrameRate) {
 TEST_F(Following, ThePlayersMoveStopsItUntilIdleOrAScare) {
     struct Case {
         const char* what;
-        void (Following::*move)();
-    } moves[] = {{"a pan", &Following::pan}, {"a pinch", &Following::pinch}, {"a wheel step", &Following::wheel}};
+        void (Rig::*move)();
+    } moves[] = {{"a pan", &Rig::pan}, {"a pinch", &Rig::pinch}, {"a wheel step", &Rig::wheel}};
+    Rig& hands = *this;
     for (const Case& c : moves) {
         SCOPED_TRACE(c.what);
         // Resumed by three seconds with no touch.
         idle(0.5f);
-        (this->*c.move)();
+        (hands.*c.move)();
         EXPECT_TRUE(framing->paused());
         const Vec3 left = camera_at();
         idle(2.5f);
@@ -171,7 +172,7 @@ TEST_F(Following, ThePlayersMoveStopsItUntilIdleOrAScare) {
         EXPECT_FALSE(framing->paused());
 
         // A finger resting on the screen is a touch: the pause lasts while it rests.
-        (this->*c.move)();
+        (hands.*c.move)();
         step([](InputState& in) { in.touch_down(0, {100.f, 100.f}); });
         for (int i = 0; i < 4 * 60; ++i) step();
         EXPECT_TRUE(framing->paused());
@@ -180,7 +181,7 @@ TEST_F(Following, ThePlayersMoveStopsItUntilIdleOrAScare) {
         EXPECT_FALSE(framing->paused());
 
         // Resumed at once by a scare tap.
-        (this->*c.move)();
+        (hands.*c.move)();
         idle(0.5f);
         EXPECT_TRUE(framing->paused());
         farm.events.publish(ScareTapped{});
