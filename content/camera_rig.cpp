@@ -45,6 +45,9 @@ const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.15f};
 /// Following the herd keeps wider sides clear: an animal running for the edge stays in the
 /// picture while the camera catches up with it.
 const engine::Vec4 kFollowingMargins{0.08f, 0.12f, 0.08f, 0.15f};
+/// The night after a day is seen from nearer than the first night's overview: its signs keep
+/// clear of the night's buttons along the bottom and in the right-hand corner as well.
+const engine::Vec4 kAfterDayMargins{0.04f, 0.22f, 0.1f, 0.12f};
 
 engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
 
@@ -214,7 +217,7 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
         framing.paddocks.push_back({p, paddock_day_subjects(layout::paddock_of(p->type))});
     framing.night_keep = every_sign();
     framing.day_margins = kFollowingMargins;
-    framing.night_margins = kNightMargins;
+    framing.night_margins = kAfterDayMargins;
     framing.day_view = 1;
     framing.narrowest_field_of_view = move.ZoomMin;
     framing.lens = &lens;
