@@ -13,6 +13,11 @@ namespace {
 
 using engine::Vec3;
 
+/// Distances from the camera, metres, where the air begins to veil the land and where it hides
+/// it, by day and by night.
+constexpr float kDayFogStart = 100.f, kDayFogEnd = 340.f;
+constexpr float kNightFogStart = 80.f, kNightFogEnd = 300.f;
+
 /// Sky, ambient light and air for the sun's share of daylight: the engine's day sky in full
 /// day, a blue night, and warm horizons at dawn, at dusk and while the sun is low.
 /// The scene's daylight, looked up again only when the scene's structure has changed.
@@ -48,6 +53,11 @@ engine::Environment sky(const engine::Scene& scene) {
     env.sky_top = mix(night.sky_top, day_env.sky_top);
     env.sky_horizon = mix(night.sky_horizon, day_env.sky_horizon);
     env.fog_colour = mix(night.fog_colour, day_env.fog_colour);
+    // The air is clear over the farm by day, so the field the camera frames reads sharply from
+    // any distance it stands at, and softens only the land far beyond; the night's air is a
+    // little thicker.
+    env.fog_start = glm::mix(kNightFogStart, kDayFogStart, d);
+    env.fog_end = glm::mix(kNightFogEnd, kDayFogEnd, d);
     // Dawn and dusk, and a sun low in the sky, warm the horizon and the air.
     float warm = std::max(4.f * d * (1.f - d), low_sun);
     const Vec3 glow(0.98f, 0.62f, 0.42f);

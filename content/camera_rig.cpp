@@ -12,6 +12,7 @@
 #include "herd/animal_paddock.h"
 #include "input/camera_animation.h"
 #include "input/camera_move.h"
+#include "input/herd_framing.h"
 #include "input/input_detect.h"
 #include "platform/animator.h"
 #include "platform/audio/audio_source.h"
@@ -41,6 +42,12 @@ constexpr float kWidestFieldOfView = 62.f;
 /// Room kept clear along the picture's edges for the interface (left, bottom, right, top).
 const engine::Vec4 kNightMargins{0.03f, 0.13f, 0.03f, 0.1f};
 const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.15f};
+/// Following the herd keeps wider sides clear: an animal running for the edge stays in the
+/// picture while the camera catches up with it.
+const engine::Vec4 kFollowingMargins{0.08f, 0.12f, 0.08f, 0.15f};
+/// The night after a day is seen from nearer than the first night's overview: its signs keep
+/// clear of the night's buttons along the bottom and in the right-hand corner as well.
+const engine::Vec4 kAfterDayMargins{0.04f, 0.22f, 0.1f, 0.12f};
 
 engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
 
@@ -99,6 +106,38 @@ std::vector<Vec3> day_subjects() {
     return out;
 }
 
+/// What the day keeps in sight of one bought paddock: the paddock on the ground, so the player
+/// sees where the herd goes home, its gate with both leaves swung open into the field, and its
+/// counter over the back of the paddock.
+std::vector<Vec3> paddock_day_subjects(const layout::PaddockSpot& p) {
+    std::vector<Vec3> out;
+    const float w = layout::kGateWidth * 0.5f, h = layout::kPaddockHalf;
+    for (Vec2 corner : {Vec2(-h, -h), Vec2(h, -h), Vec2(-h, h), Vec2(h, h)}) {
+        Vec2 at = layout::to_world(p, corner);
+        out.push_back({at.x, 0.f, at.y});
+    }
+    // An open leaf swings a little past square, so its tip stands about a leaf's length out.
+    for (Vec2 local : {Vec2(-w - 0.4f, h), Vec2(w + 0.4f, h), Vec2(-w - 0.4f, h + w + 0.2f),
+                       Vec2(w + 0.4f, h + w + 0.2f), Vec2(0.f, h + 1.6f)}) {
+        Vec2 at = layout::to_world(p, local);
+        out.push_back({at.x, 0.f, at.y});
+        out.push_back({at.x, layout::kGateLeafHeight, at.y});
+    }
+    const Vec3& c = layout::kCounterSpot;
+    Vec2 counter = layout::to_world(p, {c.x, c.z});
+    out.push_back({counter.x, c.y + 0.8f, counter.y});
+    return out;
+}
+
+/// What the nights after a day keep in sight: every paddock's sign, from where the day left the
+/// camera, so the next paddock can always be bought.
+std::vector<Vec3> every_sign() {
+    std::vector<Vec3> out;
+    for (const layout::PaddockSpot& p : layout::kPaddocks)
+        for (Vec3 corner : sign_corners(p)) out.push_back(corner);
+    return out;
+}
+
 /// A clip that moves `rig` from one point to another, turning it from looking at one point to
 /// looking at another.
 engine::AnimationClip flight(const std::string& name, engine::Transform& rig, Vec3 from, Vec3 to, Vec3 look_from,
@@ -133,6 +172,8 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
     auto& lens_object = s.create("MainCamera", &rig.transform());
     auto& cam = lens_object.add<engine::Camera>();
     cam.field_of_view = kFieldOfView;
+    // In the day the camera follows the herd; it places the rig before the lens reads it.
+    auto& framing = rig.add<HerdFraming>();
     // The rig is steered by its lens; a zoom step glides over a few frames.
     auto& lens = rig.add<engine::VirtualCamera>();
     lens.lens.field_of_view = kFieldOfView;
@@ -170,6 +211,20 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
     move.fingerSwipe_tutorial = gc.fingerSwipe_tutorial;
     move.finger_tutorial = gc.finger_tutorial;
 
+    move.following = &framing;
+
+    for (AnimalPaddock* p : c.paddocks())
+        framing.paddocks.push_back({p, paddock_day_subjects(layout::paddock_of(p->type))});
+    framing.night_keep = every_sign();
+    framing.day_margins = kFollowingMargins;
+    framing.night_margins = kAfterDayMargins;
+    framing.day_view = 1;
+    framing.narrowest_field_of_view = move.ZoomMin;
+    framing.lens = &lens;
+    framing.move = &move;
+    framing.core = &gc.core();
+    framing.listen();
+
     auto& flights = rig.add<engine::Animator>();
     auto& anim = rig.add<CameraAnimation>();
     for (AnimalPaddock* p : c.paddocks()) anim.paddocks.push_back(p);
@@ -187,6 +242,7 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
         if (controller) controller->DayIsActive = true;
     };
     anim.animation = &flights;
+    anim.framing = &framing;
 
     engine::Transform& t = rig.transform();
     engine::AnimationClip idle;

@@ -244,6 +244,8 @@ struct BoardObjectsMerged {};
 /// No product waits to be placed on the board: the products panel's counts reached 0, or the farm
 /// starts with none.
 struct ProductsAllPlaced {};
+/// A tap in the day scared the animals around the point it met on the field.
+struct ScareTapped {};
 
 using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought, PurchaseRefused, HerdLoaded,
                             FarmOpened, StartDayPressed, DayStarted, DayEnded, ProductsMade, BoardClosed, DaylightCame, DayRunEnded, FinishShown, NightFell,
@@ -251,6 +253,7 @@ using FarmEvents = EventHub<GoldChanged, KindBought, AnimalBought, BoosterBought
                             PaddockSignChanged, ResultsCounted,
                             NightViewOpened, ShopToggled, FirstNightGrantTaken, BoosterPanelShown,
                             TimeBoosterUsed, FeedDropped, MergeIntroAsked, DayTimerReleased, BoardSaved,
-                            ProductSold, BoardObjectsMet, BoardObjectsMerged, ProductsAllPlaced>;
+                            ProductSold, BoardObjectsMet, BoardObjectsMerged, ProductsAllPlaced,
+                            ScareTapped>;
 
 }  // namespace farm

@@ -2,6 +2,7 @@
 
 #include "audio/music.h"
 #include "herd/animal_paddock.h"
+#include "input/herd_framing.h"
 #include "input/input_detect.h"
 
 namespace farm {
@@ -30,6 +31,7 @@ engine::Task CameraAnimation::ShowStartUI() {
 
 void CameraAnimation::SwitchCameraPosition() {
     if (!animation) return;
+    if (framing) framing->Release();
     animation->set_enabled(true);
     animation->set_trigger("StartCameraMove");
 }
@@ -47,6 +49,7 @@ void CameraAnimation::AnimationEded() {
         if (p) p->StartDay();
     if (animation) animation->set_enabled(false);
     transform().set_position(kDayView);
+    if (framing) framing->DayViewReached();
 }
 
 void CameraAnimation::ShowUi() {

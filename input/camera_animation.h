@@ -11,6 +11,7 @@
 namespace farm {
 
 class AnimalPaddock;
+class HerdFraming;
 class InputDetect;
 class Music;
 
@@ -26,6 +27,8 @@ public:
     engine::Ref<engine::Animator> animation;
     /// Screen widgets with the bool parameter "ShowUi".
     std::vector<engine::Ref<engine::Animator>> UiAnimation;
+    /// The day's following of the herd: it takes the camera from the landing until the next flight.
+    engine::Ref<HerdFraming> framing;
     /// What the landing asks of the controller and the walkthrough; filled in by the scene's builder.
     DayOpening opening;
 

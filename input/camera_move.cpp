@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "input/herd_framing.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -50,6 +51,7 @@ void CameraMove::zoom() {
         float d = (spread - distance) * 0.025f;
         if (rigLens)
             rigLens->lens.field_of_view = std::clamp(rigLens->lens.field_of_view - d, ZoomMin, ZoomMax);
+        if (d != 0.f) Moved();
         if (AudioListener) SetListenerHeight(AudioListener->transform().position().y - d, 15.f, 22.f);
     }
     distance = spread;
@@ -76,6 +78,7 @@ void CameraMove::MouseMove() {
     if (!(probe > ZoomMin && probe < ZoomMax)) return;
     if (AudioListener) SetListenerHeight(AudioListener->transform().position().y - 20.f * s, 15.f, 30.f);
     rigLens->lens.field_of_view = fov - 5.f * s;
+    Moved();
 }
 
 void CameraMove::Pan() {
@@ -90,6 +93,11 @@ void CameraMove::Pan() {
     p.x = std::clamp(p.x, minX, maxX);
     p.z = std::clamp(p.z, minZ, maxZ);
     rig.set_position(p);
+    if (transX != 0.f || transZ != 0.f) Moved();
+}
+
+void CameraMove::Moved() {
+    if (following) following->PlayerMoved();
 }
 
 void CameraMove::SetListenerHeight(float height, float low, float high) {

@@ -9,6 +9,8 @@
 
 namespace farm {
 
+class HerdFraming;
+
 class CameraMove : public engine::Component {
   public:
     template <class T>
@@ -47,6 +49,8 @@ class CameraMove : public engine::Component {
     /// pages); set by the scene's author.
     const FarmCore* core = nullptr;
     /// The camera stands still: frozen, or held by the first days' script.
+    /// The day's following of the herd, told of each pan and zoom step the player makes.
+    Ref<HerdFraming> following;
     bool held() const { return IsStoped || (core && core->first_days().holds(FirstDays::Hold::Camera)); }
 
     void on_start() override;
@@ -61,6 +65,8 @@ class CameraMove : public engine::Component {
     /// Moves the rig by this frame's steps along the ground and keeps it inside its bounds.
     void Pan();
     void SetListenerHeight(float height, float low, float high);
+    /// The player moved the camera this frame.
+    void Moved();
 };
 
 }  // namespace farm

@@ -121,6 +121,7 @@ void InputDetect::Scare(engine::Vec3 hit) {
     }
     DisplayShadowClick();
     CheckAnimals(transform().position());
+    if (core) core->events.publish(ScareTapped{});
 }
 
 void InputDetect::CheckAnimals(engine::Vec3 position) {

@@ -165,7 +165,9 @@ float VirtualCamera::framed_field_of_view() const {
     if (framing.reference_aspect <= 0.f) return lens.field_of_view;
     float rest = tan_half(framing.resting_field_of_view);
     float t = rest;
-    if (framing.views.empty()) {
+    if (held) {
+        t = held->tan_half_fov;
+    } else if (framing.views.empty()) {
         const Engine& e = engine();
         float aspect = e.screen_height > 0 ? float(e.screen_width) / float(e.screen_height) : 1.f;
         t = frame_view(framing, FramedView{}, aspect).tan_half_fov;
@@ -180,6 +182,7 @@ float VirtualCamera::framed_field_of_view() const {
 }
 
 Quat VirtualCamera::framed_tilt() const {
+    if (held) return held->tilt;
     if (framing.reference_aspect <= 0.f || framing.views.empty()) return identity_rotation();
     auto [i, u] = between();
     const auto& s = shots();
@@ -187,10 +190,26 @@ Quat VirtualCamera::framed_tilt() const {
 }
 
 Vec3 VirtualCamera::framed_offset() const {
+    if (held) return held->offset;
     if (framing.reference_aspect <= 0.f || framing.views.empty()) return Vec3(0.f);
     auto [i, u] = between();
     const auto& s = shots();
     return i + 1 < s.size() ? glm::mix(s[i].offset, s[i + 1].offset, u) : s[i].offset;
+}
+
+FramedShot VirtualCamera::framed_shot() const {
+    if (held) return *held;
+    FramedShot now;
+    now.offset = framed_offset();
+    now.tilt = framed_tilt();
+    now.tan_half_fov = tan_half(framing.resting_field_of_view);
+    if (framing.reference_aspect > 0.f && !framing.views.empty()) {
+        auto [i, u] = between();
+        const auto& s = shots();
+        now.tan_half_fov = i + 1 < s.size() ? glm::mix(s[i].tan_half_fov, s[i + 1].tan_half_fov, u) : s[i].tan_half_fov;
+        now.back = i + 1 < s.size() ? glm::mix(s[i].back, s[i + 1].back, u) : s[i].back;
+    }
+    return now;
 }
 
 void VirtualCamera::on_late_update() {

@@ -11,6 +11,7 @@
 // meaning on every screen.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/camera.h"
@@ -71,6 +72,10 @@ class VirtualCamera : public Component {
     /// The camera it drives; found on this object or its children at start when left empty.
     Ref<Camera> target;
     Framing framing;
+    /// A shot the game steers from moment to moment (to follow what moves) in place of the
+    /// resting views' blend: while set, the real camera hangs at its offset and tilt and opens
+    /// its field. Empty: the resting views decide, as the rig travels between them.
+    std::optional<FramedShot> held;
 
     void on_start() override;
     void on_late_update() override;
@@ -80,6 +85,9 @@ class VirtualCamera : public Component {
     float framed_field_of_view() const;
     Vec3 framed_offset() const;
     Quat framed_tilt() const;
+    /// The shot the real camera stands at now, before any zoom: the held one, or the resting
+    /// views' blend where the rig stands.
+    FramedShot framed_shot() const;
 
     /// The first virtual camera on `object` or among its children (depth first), or null.
     static VirtualCamera* find_on(const SceneObject& object);
