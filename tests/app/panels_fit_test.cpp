@@ -22,6 +22,7 @@
 #include "platform/render/font.h"
 #include "platform/scene_manager.h"
 #include "platform/ui/ui.h"
+#include "support/drawn_game.h"
 #include "ui/save_notice.h"
 
 using namespace farm;
@@ -29,19 +30,6 @@ using namespace farm;
 namespace {
 
 using namespace engine;
-
-/// A fresh folder under the test run's temporary folder, removed with everything in it.
-struct OwnFolder {
-    OwnFolder() {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "panels-fit-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~OwnFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 /// A screen size and the least height, in pixels, that an interface text's capitals may have on it.
 struct Screen {
@@ -72,27 +60,9 @@ std::string describe(const ui::Rect& r) {
            std::to_string(int(r.x + r.w)) + ", " + std::to_string(int(r.y + r.h)) + ")";
 }
 
-class PanelsFit : public testing::TestWithParam<Screen> {
+class PanelsFit : public testing_support::DrawnGame, public testing::TestWithParam<Screen> {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(folder.path.empty());
-        eng.data_folder = folder.path;
-        eng.headless = false;  // the scene is dressed as it is drawn
-        eng.screen_width = GetParam().w;
-        eng.screen_height = GetParam().h;
-        eng.scenes = &scenes;
-        content::register_scenes(scenes);
-        scenes.load(content::kGameScene);
-    }
-    void TearDown() override { FileHandler::Bind({}); }
-
-    /// Plays script lines through the real input path (`press` refuses a control off the screen).
-    void play(const std::string& script) {
-        std::string error;
-        auto lines = app::parse_scenario(script, error);
-        ASSERT_TRUE(lines) << error;
-        ASSERT_EQ(app::play_scenario(runner, *lines, "panels", false), 0) << script;
-    }
+    void SetUp() override { open(GetParam().w, GetParam().h); }
 
     /// A control the player can reach now: shown, usable or greyed, and the topmost thing under
     /// its own middle (a control under a panel's shade is not on this screen).
@@ -186,11 +156,6 @@ class PanelsFit : public testing::TestWithParam<Screen> {
                     "BoosterShopTimeOwnedBadge", "CloseShopButton", "BuyFeedButton", "BuyTimeButton"});
     }
 
-    OwnFolder folder;
-    MemoryPreferenceStore prefs;
-    Engine eng{prefs, 7};
-    SceneManager scenes{eng};
-    app::Runner runner{eng, scenes};
     // The bold face is the kit's usual one and the plain face's capitals stand as tall; measured
     // once, on first use.
     float share = [] {

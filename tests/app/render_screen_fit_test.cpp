@@ -28,6 +28,7 @@
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
 #include "platform/virtual_camera.h"
+#include "support/drawn_game.h"
 
 using namespace farm;
 
@@ -36,46 +37,9 @@ namespace {
 using namespace engine;
 namespace layout = content::layout;
 
-/// A fresh folder under the test run's temporary folder, removed with everything in it.
-struct OwnFolder {
-    OwnFolder() {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "screen-fit-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~OwnFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
 /// The game scene on a screen of one size, played through its real input path.
-class OnScreen {
+class OnScreen : public testing_support::DrawnGame {
   protected:
-    /// Opens the game on a `w` x `h` screen with `saved` progress in the store.
-    void open(int w, int h, const std::map<std::string, int>& saved = {}) {
-        width = w;
-        height = h;
-        for (const auto& [key, value] : saved) prefs.set_int(key, value);
-        // The merge board keeps its file in a folder of this test's own.
-        ASSERT_FALSE(folder.path.empty());
-        eng.data_folder = folder.path;
-        eng.headless = false;  // the scene is dressed as it is drawn
-        eng.screen_width = w;
-        eng.screen_height = h;
-        eng.scenes = &scenes;
-        content::register_scenes(scenes);
-        scenes.load(content::kGameScene);
-    }
-
-    /// Plays script lines through the real input path.
-    void play(const std::string& script) {
-        std::string error;
-        auto lines = app::parse_scenario(script, error);
-        ASSERT_TRUE(lines) << error;
-        ASSERT_EQ(app::play_scenario(runner, *lines, "fit", false), 0) << script;
-    }
-
     /// Every interface element of the frame lies inside the screen. An element wholly off the
     /// screen is parked there (the start-of-day banner between days), not shown.
     void interface_inside(const std::string& what) {
@@ -163,12 +127,6 @@ class OnScreen {
         animals_out_in_view();
     }
 
-    int width = 0, height = 0;
-    OwnFolder folder;
-    MemoryPreferenceStore prefs;
-    Engine eng{prefs, 7};
-    SceneManager scenes{eng};
-    app::Runner runner{eng, scenes};
 };
 
 using Size = std::pair<int, int>;
@@ -178,7 +136,6 @@ std::string size_name(const Size& s) { return std::to_string(s.first) + "x" + st
 class ScreenFit : public OnScreen, public testing::TestWithParam<Size> {
   protected:
     void SetUp() override { open(GetParam().first, GetParam().second); }
-    void TearDown() override { FileHandler::Bind({}); }
 };
 
 TEST_P(ScreenFit, TheFirstTwoDaysFitTheScreen) {
@@ -228,7 +185,6 @@ const auto kEverySize = testing::Values(Size{390, 844}, Size{720, 1280}, Size{84
 class DayFraming : public OnScreen, public testing::TestWithParam<Size> {
   protected:
     void SetUp() override { open(GetParam().first, GetParam().second); }
-    void TearDown() override { FileHandler::Bind({}); }
 
     /// A day from the start-day press to the night after it: the view is checked as the flight
     /// lands, as the herd spreads, while it is being brought home, and on the night.
@@ -282,7 +238,6 @@ class FarmFraming : public OnScreen, public testing::TestWithParam<std::tuple<Si
         }
         open(size.first, size.second, saved);
     }
-    void TearDown() override { FileHandler::Bind({}); }
 };
 
 TEST_P(FarmFraming, TheDayHoldsTheHerdAndTheNightEverySign) {
