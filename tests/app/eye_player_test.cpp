@@ -78,7 +78,7 @@ engine::Bitmap farm_seen(Vec2 shift, std::initializer_list<Vec2> chickens) {
     put(field, farm::AnimalKind::Chicken, true, 10 + dx, 10 + dy);
     put_gate(field, 140 + dx, 64 + dy, 14);
     put_gate(field, 40 + dx, 120 + dy, 14);
-    put_gate(field, 80 + dx, 50 + dy, 14, false);
+    put_gate(field, 80 + dx, 45 + dy, 14, false);
     for (Vec2 c : chickens) put(field, farm::AnimalKind::Chicken, false, static_cast<int>(c.x), static_cast<int>(c.y));
     return field;
 }
