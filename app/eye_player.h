@@ -1,10 +1,11 @@
 // A player that sees only the picture on the screen: it finds a kind's marks among the pixels,
 // tells the mark over an animal that is out from the same mark at home (on the paddock's counter,
-// set on a white disc), and works out where a thumb would tap to send each animal home.
+// set on a white disc), finds that paddock's gate by its pale planks and red-tipped leaves, and
+// works out where a thumb would tap to send each animal home.
 //
-// What it holds: `find_marks` and `tap_behind` are plain functions over one picture. `EyeHerder`
-// keeps what a player remembers between looks: the marks seen last time and the place where one
-// was last seen going in (the paddock's way in).
+// What it holds: `find_marks`, `find_gates`, `gate_of` and `tap_behind` are plain functions over
+// one picture. `EyeHerder` herds one kind by them, look after look. The camera moves between
+// looks, so nothing seen in one picture is trusted in the next: every look finds home afresh.
 // Who uses it: the scenario command `herd-by-eye` (app/scenario.cpp), which takes the picture
 // through the runner's `look` and taps through the real input path.
 // How to use it: make an `EyeHerder` for the kind's colour and hand it each new picture; it
@@ -41,9 +42,18 @@ struct MarkBlob {
 /// the home marks among them flagged.
 std::vector<MarkBlob> find_marks(const engine::Bitmap& picture, MarkColour colour, int least_pixels = 40);
 
+/// Every patch of a gate's pale planks in `picture` (at least `least_pixels` of it) with the
+/// red end of a leaf beside it.
+std::vector<MarkBlob> find_gates(const engine::Bitmap& picture, int least_pixels = 12);
+/// The way into the paddock under the counter that shows `home`: of the gates seen below and to
+/// the right of the counter, the one whose bearing from it is nearest the bearing at which a
+/// paddock's gate is seen across the paddock from its counter. Null when none is seen.
+std::optional<engine::Vec2> gate_of(const engine::Bitmap& picture, const MarkBlob& home);
+
 /// Where to tap to send the animal whose mark is `animal` home to the paddock under the counter
 /// that shows `home` (null when the picture does not show it): on the ground under the mark,
-/// just behind the animal on the side away from home. Without a home in sight the tap goes below
+/// behind the animal on the side away from home, far enough that a guess of its feet a little off
+/// still leaves the tap behind it. Without a home in sight the tap goes below
 /// the mark, on the viewer's side.
 engine::Vec2 tap_behind(const MarkBlob& animal, const MarkBlob* home);
 /// The same, away from a point of the ground seen in the picture (the paddock's way in).
@@ -51,20 +61,19 @@ engine::Vec2 tap_behind(const MarkBlob& animal, engine::Vec2 home);
 /// The ground under a mark: the animal's feet stand a little below it.
 engine::Vec2 feet_of(const MarkBlob& mark);
 
-/// Herds one kind by looking: between looks it remembers where an animal's mark was last seen
-/// before it went out of sight near where it stood (the animal went in there), and from then on
-/// drives the others away from that point rather than from the counter.
+/// Herds one kind by looking: in each picture it finds the kind's counter and the gate across its
+/// paddock, and taps behind each animal out so that it runs a little past that gate. Without a
+/// gate in sight it drives them towards the paddock's middle as guessed from the counter.
 class EyeHerder {
   public:
     explicit EyeHerder(MarkColour colour) : colour_(colour) {}
     /// Where to tap on this picture, one point behind each animal seen out; empty when none is.
     std::vector<engine::Vec2> look(const engine::Bitmap& picture);
-    /// The paddock's way in, once an animal has been seen going in.
+    /// The paddock's gate as the last picture with an animal out showed it, if it did.
     const std::optional<engine::Vec2>& way_in() const { return way_in_; }
 
   private:
     MarkColour colour_;
-    std::vector<MarkBlob> last_;
     std::optional<engine::Vec2> way_in_;
 };
 

@@ -1,5 +1,6 @@
-// A player that plays as the eye does brings the second and third days' herds home on an upright
-// phone: the program draws its screen offscreen, and `herd-by-eye` finds each chicken that is out
+// A player that plays as the eye does brings the second and third days' herds home, on an upright
+// phone with two of the farm's seeds and on a phone held sideways, while the day's camera follows
+// the herd: the program draws its screen offscreen, and `herd-by-eye` finds each chicken that is out
 // by its mark in that picture alone and taps behind it. Home means every owned chicken inside
 // while the day still runs, so the timer did not end it. The first night and day are played as
 // the other scripts play them (the first day counts every animal home by its rule, so it proves
@@ -69,7 +70,14 @@ expect state == "Finish"
 expect dead_count == 0
 )";
 
-TEST(EyePlayer, BringsTheSecondAndThirdDaysHerdsHomeFromThePicturesAlone) {
+struct Play {
+    const char* seed;
+    const char* size;
+};
+
+class EyePlayerRun : public testing::TestWithParam<Play> {};
+
+TEST_P(EyePlayerRun, BringsTheSecondAndThirdDaysHerdsHomeFromThePicturesAlone) {
     std::string error;
     if (!test_support::open_offscreen_window(&error)) GTEST_SKIP() << "no GL context: " << error;
     testing_support::TempFolder folder("eye-player");
@@ -77,10 +85,16 @@ TEST(EyePlayer, BringsTheSecondAndThirdDaysHerdsHomeFromThePicturesAlone) {
     const std::string script = (folder.path() / "eye.pst").string();
     std::ofstream(script) << kScript;
     testing_support::ProgramRun run = testing_support::run_program(
-        {"--seed", "7", "--size", "390x844", "--data-dir", (folder.path() / "data").string(), "--fresh-data",
-         "--screenshot", (folder.path() / "end.png").string(), "--script", script},
+        {"--seed", GetParam().seed, "--size", GetParam().size, "--data-dir", (folder.path() / "data").string(),
+         "--fresh-data", "--screenshot", (folder.path() / "end.png").string(), "--script", script},
         folder.path());
     EXPECT_EQ(run.status, 0) << run.errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(EyePlayer, EyePlayerRun,
+                         testing::Values(Play{"7", "390x844"}, Play{"3", "390x844"}, Play{"7", "844x390"}),
+                         [](const testing::TestParamInfo<Play>& info) {
+                             return std::string("seed") + info.param.seed + "_" + info.param.size;
+                         });
 
 }  // namespace
