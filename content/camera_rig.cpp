@@ -43,8 +43,9 @@ constexpr float kWidestFieldOfView = 62.f;
 const engine::Vec4 kNightMargins{0.03f, 0.13f, 0.03f, 0.1f};
 const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.15f};
 /// Following the herd keeps wider sides clear: an animal running for the edge stays in the
-/// picture while the camera catches up with it.
-const engine::Vec4 kFollowingMargins{0.08f, 0.12f, 0.08f, 0.15f};
+/// picture while the camera catches up with it, and the bottom clear of the booster bag's
+/// button in the corner, so no animal hides under it (and a tap behind one reaches the field).
+const engine::Vec4 kFollowingMargins{0.08f, 0.19f, 0.08f, 0.15f};
 /// The night after a day is seen from nearer than the first night's overview: its signs keep
 /// clear of the night's buttons along the bottom and in the right-hand corner as well.
 const engine::Vec4 kAfterDayMargins{0.04f, 0.22f, 0.1f, 0.12f};
