@@ -15,8 +15,8 @@ namespace {
 /// price). Beside rather than above: seen from the night's overview, the signs along each arm of
 /// the paddocks' row stand one above the next on the screen, and at the corner where the arms
 /// meet the next sign is just below; a block no taller than its two lines keeps clear of both.
-constexpr float kPictureSide = 0.95f;
-constexpr float kLeftOfCentre = -1.33f;
+constexpr float kPictureSide = 0.97f;
+constexpr float kLeftOfCentre = -1.34f;
 constexpr float kLevelWithTexts = 0.f;
 
 void hang_on(engine::Scene& s, engine::Transform& texts, AnimalKind kind) {
