@@ -47,7 +47,7 @@ const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.15f};
 const engine::Vec4 kFollowingMargins{0.08f, 0.12f, 0.08f, 0.15f};
 /// The night after a day is seen from nearer than the first night's overview: its signs keep
 /// clear of the night's buttons along the bottom and in the right-hand corner as well.
-const engine::Vec4 kAfterDayMargins{0.02f, 0.22f, 0.07f, 0.12f};
+const engine::Vec4 kAfterDayMargins{0.045f, 0.22f, 0.045f, 0.12f};
 
 engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
 
