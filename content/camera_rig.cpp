@@ -45,8 +45,8 @@ const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.15f};
 /// Following the herd keeps wider sides clear: an animal running for the edge stays in the
 /// picture while the camera catches up with it.
 const engine::Vec4 kFollowingMargins{0.08f, 0.12f, 0.08f, 0.15f};
-/// The night after a day is seen from nearer than the first night's overview: its signs keep
-/// clear of the night's buttons along the bottom and in the right-hand corner as well.
+/// The night after a day keeps its signs clear of the night's buttons along the bottom, and as
+/// much room on the left (where each sign's picture stands) as on the right.
 const engine::Vec4 kAfterDayMargins{0.045f, 0.22f, 0.045f, 0.12f};
 
 engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
