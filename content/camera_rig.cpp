@@ -46,9 +46,9 @@ const engine::Vec4 kDayMargins{0.03f, 0.1f, 0.03f, 0.15f};
 /// picture while the camera catches up with it, and the bottom clear of the booster bag's
 /// button in the corner, so no animal hides under it (and a tap behind one reaches the field).
 const engine::Vec4 kFollowingMargins{0.08f, 0.19f, 0.08f, 0.15f};
-/// The night after a day is seen from nearer than the first night's overview: its signs keep
-/// clear of the night's buttons along the bottom and in the right-hand corner as well.
-const engine::Vec4 kAfterDayMargins{0.04f, 0.22f, 0.1f, 0.12f};
+/// The night after a day keeps its signs clear of the night's buttons along the bottom, and as
+/// much room on the left (where each sign's picture stands) as on the right.
+const engine::Vec4 kAfterDayMargins{0.045f, 0.22f, 0.045f, 0.12f};
 
 engine::Quat looking_at(Vec3 from, Vec3 to) { return engine::look_rotation(to - from); }
 
@@ -60,25 +60,6 @@ std::vector<Vec3> sign_corners(const layout::PaddockSpot& p) {
         Vec2 w = layout::to_world(p, {s.x + side * layout::kSignHalfWidth * layout::kSignGrowth, s.z});
         out.push_back({w.x, 0.f, w.y});
         out.push_back({w.x, layout::kSignTop * layout::kSignGrowth, w.y});
-    }
-    return out;
-}
-
-/// What the night's overview must show: every paddock to its fence posts, its counter and its
-/// shop sign with the sign's name plank.
-std::vector<Vec3> night_subjects() {
-    std::vector<Vec3> out;
-    const float h = layout::kPaddockHalf;
-    for (const layout::PaddockSpot& p : layout::kPaddocks) {
-        for (Vec2 corner : {Vec2(-h, -h), Vec2(h, -h), Vec2(-h, h), Vec2(h, h)}) {
-            Vec2 w = layout::to_world(p, corner);
-            out.push_back({w.x, 0.f, w.y});
-            out.push_back({w.x, layout::kFenceHeight, w.y});
-        }
-        const Vec3& c = layout::kCounterSpot;
-        Vec2 counter = layout::to_world(p, {c.x, c.z});
-        out.push_back({counter.x, c.y + 0.8f, counter.y});
-        for (Vec3 corner : sign_corners(p)) out.push_back(corner);
     }
     return out;
 }
@@ -185,7 +166,7 @@ CameraAnimation& build_camera(engine::Scene& s, Container& c, Game_controller& g
     lens.framing.resting_field_of_view = kFieldOfView;
     lens.framing.steepest_tilt = 20.f;
     lens.framing.views = {
-        {layout::kOpeningCamera, looking_at(layout::kOpeningCamera, layout::kOpeningLookAt), night_subjects(),
+        {layout::kOpeningCamera, looking_at(layout::kOpeningCamera, layout::kOpeningLookAt), every_sign(),
          kNightMargins},
         {layout::kDayCamera, looking_at(layout::kDayCamera, layout::kDayLookAt), day_subjects(), kDayMargins},
     };

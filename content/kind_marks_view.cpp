@@ -10,23 +10,22 @@ namespace content {
 
 namespace {
 
-/// The picture's side, metres at the texts' scale, and how far above the texts' anchor its
-/// centre stands: just clear of the top line, the paddock price or an animal's price over its
-/// count. Above rather than beside: the signs stand side by side along the paddocks' row, and a
-/// narrow block of picture over texts keeps clear of the next sign's on a narrow screen.
-constexpr float kPictureSide = 0.95f;
-constexpr float kOverPaddockPrice = 0.86f;
-constexpr float kOverAnimalLines = 1.08f;
-constexpr float kRightOfCentre = 0.f;
+/// The picture's side, metres at the texts' scale, and where its centre stands: level with the
+/// middle of the texts, just left of where they start (an animal's price's coin, the paddock's
+/// price). Beside rather than above: seen from the night's overview, the signs along each arm of
+/// the paddocks' row stand one above the next on the screen, and at the corner where the arms
+/// meet the next sign is just below; a block no taller than its two lines keeps clear of both.
+constexpr float kPictureSide = 0.97f;
+constexpr float kLeftOfCentre = -1.34f;
+constexpr float kLevelWithTexts = 0.f;
 
 void hang_on(engine::Scene& s, engine::Transform& texts, AnimalKind kind) {
-    const bool paddock_price = texts.object().name.find("BuyPaddock") != std::string::npos;
     auto& o = s.create(texts.object().name + "KindMark", &texts);
     o.transform().local_position = {0.f, 0.f, 0.3f};
     auto& picture = o.add<engine::SpriteRenderer>();
     picture.sprite = art::sign_picture_sprite(index_of(kind));
     picture.size = engine::Vec2(kPictureSide);
-    picture.facing_offset = {kRightOfCentre, paddock_price ? kOverPaddockPrice : kOverAnimalLines};
+    picture.facing_offset = {kLeftOfCentre, kLevelWithTexts};
     picture.billboard = true;
     // Drawn unlit over the scene like the texts: it reads at night.
     picture.on_top = true;

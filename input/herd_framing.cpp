@@ -132,15 +132,19 @@ HerdFraming::Pose HerdFraming::day_goal() const {
 }
 
 HerdFraming::Pose HerdFraming::night_goal() const {
-    // From where the day left the camera, as the rig is turned now: back away or shift just as
-    // far as every sign needs.
+    // Along the line of sight the day left the camera on, as the rig is turned now: from as near
+    // as the narrowest lens would bring it, backing away or shifting just as far as every sign
+    // needs. A day that ended far out (a wide herd) does not leave the signs small and crowded.
     Pose now = current();
     engine::FramedView view;
-    view.rig_position = now.position;
     view.rig_rotation = transform().rotation();
     view.keep_in_sight = night_keep;
     view.margins = night_margins;
-    return pose_of(engine::frame_view(lens->framing, view, aspect()), now.position, view.rig_rotation);
+    const Vec3 ahead = view.rig_rotation * engine::kForward;
+    const float focus = ahead.y < -1e-3f ? now.position.y / -ahead.y : 0.f;
+    const float nearest = tan_half(narrowest_field_of_view) / tan_half(lens->framing.resting_field_of_view);
+    view.rig_position = now.position + ahead * focus * (1.f - std::clamp(nearest, 0.f, 1.f));
+    return pose_of(engine::frame_view(lens->framing, view, aspect()), view.rig_position, view.rig_rotation);
 }
 
 void HerdFraming::place(const Pose& p) {

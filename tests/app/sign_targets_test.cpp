@@ -196,8 +196,8 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
     void labels_apart(const std::string& when) {
         SCOPED_TRACE(when);
         auto [w, h] = GetParam();
-        // The smallest square window sees the whole farm from far and small: the eight signs'
-        // two-line texts there still touch at the corner of the paddocks, so it is left out.
+        // The smallest square window sees the whole farm from far and small: a sign's picture there
+        // still touches the texts of the sign beside it along the back row, so it is left out.
         if (std::min(w, h) < 390) return;
         RenderFrame f = app::game_frame(*runner.scene(), w, h, true);
         auto labels = farm_labels(f, w, h);
@@ -233,6 +233,22 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
         return nullptr;
     }
 
+    /// Where the chicken sign's shown kind pictures are drawn, as the labels measure them.
+    std::vector<ScreenBox> chicken_pictures() {
+        auto [w, h] = GetParam();
+        Projection project(app::game_frame(*runner.scene(), w, h, true), w, h);
+        std::vector<ScreenBox> out;
+        SceneObject* sign = runner.scene()->find("ChickenSign");
+        for (const SpriteRenderer* p : sign->get_all_in_children<SpriteRenderer>(false)) {
+            if (!p->is_active_and_enabled() || !p->object().name.ends_with("KindMark")) continue;
+            const float k = p->transform().lossy_scale().y;
+            const Vec3 at = p->transform().position() +
+                            (project.right * p->facing_offset.x + project.up * p->facing_offset.y) * k;
+            out.push_back(project.box(at, -p->size * k * 0.5f, p->size * k * 0.5f));
+        }
+        return out;
+    }
+
     /// The finger hint, while it shows, covers none of the labels but its own sign's.
     void finger_clear(const std::vector<Label>& labels) {
         SceneObject* finger = runner.scene()->find("FingerHint");
@@ -243,9 +259,16 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
         ui::Rect r = rect->screen_rect();
         const ScreenBox hint{{r.x, r.y}, {r.x + r.w, r.y + r.h}};
         const ScreenBox own_box = *own->drawn_box(camera());
+        // The sign's kind picture stands beside its texts, off the board: it is the sign's too.
+        const std::vector<ScreenBox> own_pictures = chicken_pictures();
+        auto is_own_picture = [&](const ScreenBox& b) {
+            return std::any_of(own_pictures.begin(), own_pictures.end(), [&](const ScreenBox& p) {
+                return glm::length(p.lo - b.lo) < 0.5f && glm::length(p.hi - b.hi) < 0.5f;
+            });
+        };
         for (const Label& l : labels) {
             const Vec2 mid = (l.box.lo + l.box.hi) * 0.5f;
-            if (own_box.holds(mid)) continue;
+            if (own_box.holds(mid) || is_own_picture(l.box)) continue;
             EXPECT_FALSE(overlap(hint, l.box))
                 << "the finger at " << describe(hint) << " covers " << l.what << " at " << describe(l.box);
         }
