@@ -29,6 +29,7 @@
 #include "platform/scene_manager.h"
 #include "platform/sprite.h"
 #include "platform/ui/ui.h"
+#include "support/drawn_game.h"
 
 using namespace farm;
 
@@ -115,19 +116,6 @@ TEST(KindMarkPictures, TheHomeMarkIsRingedInWhite) {
 
 // --- the marks on screen ------------------------------------------------------------------------
 
-/// A fresh folder under the test run's temporary folder, removed with everything in it.
-struct OwnFolder {
-    OwnFolder() {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "kind-marks-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~OwnFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
 /// Where a drawn quad stands on the screen: its centre and its size, pixels.
 struct OnScreen {
     Vec2 centre, size;
@@ -139,34 +127,18 @@ bool overlap(const OnScreen& a, const OnScreen& b) {
     return a.lo().x < b.hi().x && b.lo().x < a.hi().x && a.lo().y < b.hi().y && b.lo().y < a.hi().y;
 }
 
-class KindMarks : public testing::TestWithParam<std::pair<int, int>> {
+class KindMarks : public testing_support::DrawnGame, public testing::TestWithParam<std::pair<int, int>> {
   protected:
     void SetUp() override {
         auto [w, h] = GetParam();
-        ASSERT_FALSE(folder.path.empty());
-        eng.data_folder = folder.path;
-        eng.headless = false;  // the scene is dressed as it is drawn
-        eng.screen_width = w;
-        eng.screen_height = h;
-        eng.scenes = &scenes;
         // A farm past its first days with three kinds at home.
-        prefs.set_ints({{"Day", 3},
-                        {"Chicken_paddock", 1},
-                        {"Chicken_count", 3},
-                        {"Goose_paddock", 1},
-                        {"Goose_count", 2},
-                        {"Cow_paddock", 1},
-                        {"Cow_count", 2}});
-        content::register_scenes(scenes);
-        scenes.load(content::kGameScene);
-    }
-    void TearDown() override { FileHandler::Bind({}); }
-
-    void play(const std::string& script) {
-        std::string error;
-        auto lines = app::parse_scenario(script, error);
-        ASSERT_TRUE(lines) << error;
-        ASSERT_EQ(app::play_scenario(runner, *lines, "marks", false), 0) << script;
+        open(w, h, {{"Day", 3},
+                    {"Chicken_paddock", 1},
+                    {"Chicken_count", 3},
+                    {"Goose_paddock", 1},
+                    {"Goose_count", 2},
+                    {"Cow_paddock", 1},
+                    {"Cow_count", 2}});
     }
 
     /// The least size of an animal's mark on this screen: 24 px on an upright phone 844 high, in
@@ -267,11 +239,6 @@ class KindMarks : public testing::TestWithParam<std::pair<int, int>> {
         return n;
     }
 
-    OwnFolder folder;
-    MemoryPreferenceStore prefs;
-    Engine eng{prefs, 7};
-    SceneManager scenes{eng};
-    app::Runner runner{eng, scenes};
 };
 
 TEST_P(KindMarks, EveryAnimalOutWearsItsKindsMarkAtAnyZoom) {

@@ -32,25 +32,13 @@
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
 #include "platform/sprite.h"
+#include "support/drawn_game.h"
 
 using namespace farm;
 
 namespace {
 
 using namespace engine;
-
-/// A fresh folder under the test run's temporary folder, removed with everything in it.
-struct OwnFolder {
-    OwnFolder() {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "sign-targets-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~OwnFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 struct Label {
     std::string what;
@@ -135,11 +123,10 @@ struct Farm {
     std::vector<AnimalKind> paddocks;  ///< bought, each with one animal
 };
 
-class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
+class SignTargets : public testing_support::DrawnGame, public testing::TestWithParam<std::pair<int, int>> {
   protected:
     void start(const Farm* farm) {
         auto [w, h] = GetParam();
-        ASSERT_FALSE(folder.path.empty());
         if (farm) {
             prefs.set_int("Day", 3);
             prefs.set_int("Gold", 100000);
@@ -148,21 +135,7 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
                 prefs.set_int(std::string(kind_name(k)) + "_count", 1);
             }
         }
-        eng.data_folder = folder.path;
-        eng.headless = false;  // the scene is dressed as it is drawn
-        eng.screen_width = w;
-        eng.screen_height = h;
-        eng.scenes = &scenes;
-        content::register_scenes(scenes);
-        scenes.load(content::kGameScene);
-    }
-    void TearDown() override { FileHandler::Bind({}); }
-
-    void play(const std::string& script) {
-        std::string error;
-        auto lines = app::parse_scenario(script, error);
-        ASSERT_TRUE(lines) << error;
-        ASSERT_EQ(app::play_scenario(runner, *lines, "signs", false), 0) << script;
+        open(w, h);
     }
 
     Camera& camera() { return *Camera::main_camera(*runner.scene()); }
@@ -274,11 +247,6 @@ class SignTargets : public testing::TestWithParam<std::pair<int, int>> {
         }
     }
 
-    OwnFolder folder;
-    MemoryPreferenceStore prefs;
-    Engine eng{prefs, 7};
-    SceneManager scenes{eng};
-    app::Runner runner{eng, scenes};
 };
 
 const Farm kTwo{"two paddocks", {AnimalKind::Chicken, AnimalKind::Goose}};
@@ -323,26 +291,12 @@ TEST_P(SignTargets, OneTapAnywhereOnTheChickenSignBuysIt) {
     for (Aim aim :
          {Aim::LowerLeft, Aim::UpperRight, Aim::UpperLeft, Aim::LowerRight, Aim::Price, Aim::FingerTip}) {
         SCOPED_TRACE(int(aim));
-        TearDown();
-        OwnFolder own;
-        MemoryPreferenceStore store;
-        Engine e{store, 7};
-        SceneManager sm{e};
-        app::Runner r{e, sm};
+        // A new game for each aim, so each press is the first purchase.
+        testing_support::DrawnGame game;
         auto [w, h] = GetParam();
-        e.data_folder = own.path;
-        e.headless = false;
-        e.screen_width = w;
-        e.screen_height = h;
-        e.scenes = &sm;
-        content::register_scenes(sm);
-        sm.load(content::kGameScene);
-        auto run = [&](const std::string& script) {
-            std::string error;
-            auto lines = app::parse_scenario(script, error);
-            ASSERT_TRUE(lines) << error;
-            ASSERT_EQ(app::play_scenario(r, *lines, "signs", false), 0) << script;
-        };
+        game.open(w, h);
+        auto run = [&](const std::string& script) { game.play(script); };
+        app::Runner& r = game.runner;
         run("wait 3.5\npress StartGameOK\nwait 0.6");
         Camera& cam = *Camera::main_camera(*r.scene());
         auto* tap = r.scene()->find("ChickenBuyPaddockTap")->get<ScreenTapTarget>();
