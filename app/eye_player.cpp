@@ -135,24 +135,38 @@ bool red_near(const Pixels& px, const MarkBlob& g) {
 
 }  // namespace
 
-std::vector<MarkBlob> find_marks(const engine::Bitmap& picture, MarkColour colour, int least_pixels) {
-    std::vector<MarkBlob> out;
-    if (picture.empty()) return out;
-    const Pixels px{picture};
-    const int w = picture.width, h = picture.height;
-    std::vector<int> patch_of(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+namespace {
+
+/// Calls `take(patch, id)` for each patch of at least `least_pixels` touching pixels of the
+/// picture that `is(x, y)` holds for, scanning from the top-left; `patch_of` tells each pixel's
+/// patch (0: none), so a patch's surroundings can be told from it.
+template <class Is, class Take>
+void each_patch(const Pixels& px, const Is& is, int least_pixels, std::vector<int>& patch_of, const Take& take) {
+    const int w = px.picture.width, h = px.picture.height;
+    patch_of.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     int id = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int i = y * w + x;
-            if (patch_of[static_cast<std::size_t>(i)] != 0 || !px.is(x, y, colour)) continue;
-            const auto is = [&](int a, int b) { return px.is(a, b, colour); };
+            if (patch_of[static_cast<std::size_t>(i)] != 0 || !is(x, y)) continue;
             std::vector<int> patch = fill_patch(px, is, i, patch_of, ++id);
-            if (static_cast<int>(patch.size()) < least_pixels) continue;
-            MarkBlob b = box_of(patch, w);
-            b.home = ringed_in_white(px, patch, patch_of, id);
-            out.push_back(b);
+            if (static_cast<int>(patch.size()) >= least_pixels) take(patch, id);
         }
+}
+
+}  // namespace
+
+std::vector<MarkBlob> find_marks(const engine::Bitmap& picture, MarkColour colour, int least_pixels) {
+    std::vector<MarkBlob> out;
+    if (picture.empty()) return out;
+    const Pixels px{picture};
+    std::vector<int> patch_of;
+    const auto is = [&](int a, int b) { return px.is(a, b, colour); };
+    each_patch(px, is, least_pixels, patch_of, [&](const std::vector<int>& patch, int id) {
+        MarkBlob b = box_of(patch, picture.width);
+        b.home = ringed_in_white(px, patch, patch_of, id);
+        out.push_back(b);
+    });
     return out;
 }
 
@@ -160,19 +174,12 @@ std::vector<MarkBlob> find_gates(const engine::Bitmap& picture, int least_pixels
     std::vector<MarkBlob> out;
     if (picture.empty()) return out;
     const Pixels px{picture};
-    const int w = picture.width, h = picture.height;
-    std::vector<int> patch_of(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    int id = 0;
+    std::vector<int> patch_of;
     const auto is = [&](int a, int b) { return px.gate(a, b); };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int i = y * w + x;
-            if (patch_of[static_cast<std::size_t>(i)] != 0 || !px.gate(x, y)) continue;
-            std::vector<int> patch = fill_patch(px, is, i, patch_of, ++id);
-            if (static_cast<int>(patch.size()) < least_pixels) continue;
-            MarkBlob g = box_of(patch, w);
-            if (red_near(px, g)) out.push_back(g);
-        }
+    each_patch(px, is, least_pixels, patch_of, [&](const std::vector<int>& patch, int) {
+        MarkBlob g = box_of(patch, picture.width);
+        if (red_near(px, g)) out.push_back(g);
+    });
     return out;
 }
 
