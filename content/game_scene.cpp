@@ -181,7 +181,10 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     v.counts->push_back(&count_a);
     v.counts->push_back(&count_m);
     *v.panel = &shop;
-    hang_kind_picture(s, sign, spot.kind);
+    // The kind's picture beside a view's texts is part of the sign the player presses.
+    for (const HungPicture& hung : hang_kind_picture(s, sign, spot.kind))
+        for (engine::Transform* part : hung.view->transform().children())
+            if (auto* target = part->object().get<ScreenTapTarget>()) target->pictures.push_back(hung.picture);
 }
 
 }  // namespace

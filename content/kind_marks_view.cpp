@@ -19,7 +19,7 @@ constexpr float kPictureSide = 0.97f;
 constexpr float kLeftOfCentre = -1.34f;
 constexpr float kLevelWithTexts = 0.f;
 
-void hang_on(engine::Scene& s, engine::Transform& texts, AnimalKind kind) {
+engine::SpriteRenderer& hang_on(engine::Scene& s, engine::Transform& texts, AnimalKind kind) {
     auto& o = s.create(texts.object().name + "KindMark", &texts);
     o.transform().local_position = {0.f, 0.f, 0.3f};
     auto& picture = o.add<engine::SpriteRenderer>();
@@ -29,17 +29,21 @@ void hang_on(engine::Scene& s, engine::Transform& texts, AnimalKind kind) {
     picture.billboard = true;
     // Drawn unlit over the scene like the texts: it reads at night.
     picture.on_top = true;
+    return picture;
 }
 
 }  // namespace
 
-void hang_kind_picture(engine::Scene& s, engine::SceneObject& sign, AnimalKind kind) {
+std::vector<HungPicture> hang_kind_picture(engine::Scene& s, engine::SceneObject& sign, AnimalKind kind) {
     const std::string texts_suffix = "ViewTexts";
+    std::vector<HungPicture> hung;
     for (engine::Transform* view : sign.transform().children())
         for (engine::Transform* texts : view->children()) {
             const std::string& n = texts->object().name;
-            if (n.size() > texts_suffix.size() && n.ends_with(texts_suffix)) hang_on(s, *texts, kind);
+            if (n.size() > texts_suffix.size() && n.ends_with(texts_suffix))
+                hung.push_back({&view->object(), &hang_on(s, *texts, kind)});
         }
+    return hung;
 }
 
 }  // namespace content

@@ -9,13 +9,23 @@
 //     hang_kind_picture(scene, sign, AnimalKind::Chicken);
 #pragma once
 
+#include <vector>
+
 #include "core/kinds.h"
 #include "platform/scene.h"
+#include "platform/sprite.h"
 
 namespace content {
 
+/// A view of a sign and the picture hung on it.
+struct HungPicture {
+    engine::SceneObject* view;
+    engine::SpriteRenderer* picture;
+};
+
 /// Hangs the kind's picture on every view of `sign` (objects named `<Kind>...View`, whose texts
-/// hang under `<Kind>...ViewTexts`). A view without texts gets none.
-void hang_kind_picture(engine::Scene& s, engine::SceneObject& sign, farm::AnimalKind kind);
+/// hang under `<Kind>...ViewTexts`). A view without texts gets none. Returns what it hung, so
+/// the picture can count as part of what the player presses on that view.
+std::vector<HungPicture> hang_kind_picture(engine::Scene& s, engine::SceneObject& sign, farm::AnimalKind kind);
 
 }  // namespace content

@@ -70,6 +70,32 @@ std::vector<ScreenBox> ScreenTapTarget::text_boxes(const engine::Camera& camera)
     return out;
 }
 
+std::vector<ScreenBox> ScreenTapTarget::picture_boxes(const engine::Camera& camera) const {
+    std::vector<ScreenBox> out;
+    const engine::Transform& eye = camera.transform();
+    const engine::Vec3 right = eye.right(), up = eye.up();
+    for (const auto& picture : pictures) {
+        if (!picture || !picture->is_active_and_enabled() || !picture->billboard) continue;
+        // Drawn as the renderer draws a billboard: centred on its shifted anchor, at its scale.
+        const engine::Vec3 scale = picture->transform().lossy_scale();
+        const engine::Vec3 centre = picture->transform().position() +
+                                    (right * picture->facing_offset.x + up * picture->facing_offset.y) * scale.y;
+        const engine::Vec2 half = picture->size * engine::Vec2(scale.x, scale.y) * 0.5f;
+        std::optional<ScreenBox> box;
+        for (float x : {-half.x, half.x})
+            for (float y : {-half.y, half.y})
+                if (auto p = camera.world_to_screen(centre + right * x + up * y)) take_in(box, *p);
+        if (box) out.push_back(*box);
+    }
+    return out;
+}
+
+std::vector<ScreenBox> ScreenTapTarget::drawn_part_boxes(const engine::Camera& camera) const {
+    std::vector<ScreenBox> out = text_boxes(camera);
+    for (const ScreenBox& b : picture_boxes(camera)) out.push_back(b);
+    return out;
+}
+
 std::optional<ScreenBox> ScreenTapTarget::drawn_box(const engine::Camera& camera) const {
     std::optional<ScreenBox> box;
     for (engine::Vec3 c : corners)
@@ -93,7 +119,7 @@ float ScreenTapTarget::distance_from(const engine::Camera& camera) const {
 }
 
 bool ScreenTapTarget::shows_at(const engine::Camera& camera, engine::Vec2 p) const {
-    for (const ScreenBox& b : text_boxes(camera))
+    for (const ScreenBox& b : drawn_part_boxes(camera))
         if (b.holds(p)) return true;
     // The corners, walked round the board (they are listed row by row), make a convex outline.
     if (corners.size() != 4) return false;
@@ -120,10 +146,13 @@ ScreenTapTarget* pick_screen_target(const engine::Scene& scene, const engine::Ca
     std::tuple<bool, float> best_rank{};
     for (ScreenTapTarget* t : scene.find_all<ScreenTapTarget>(false)) {
         if (!t->is_active_and_enabled()) continue;
+        // A press on what is drawn of the target (its picture too, which may stand beyond the
+        // thumb's box round the board and texts), or within that box.
+        const bool on_it = t->shows_at(camera, p);
         auto box = t->press_box(camera);
-        if (!box || !box->holds(p)) continue;
+        if (!on_it && (!box || !box->holds(p))) continue;
         // Lower ranks first: a press on what is drawn of a target, then the nearer.
-        std::tuple<bool, float> rank{!t->shows_at(camera, p), t->distance_from(camera)};
+        std::tuple<bool, float> rank{!on_it, t->distance_from(camera)};
         if (!best || rank < best_rank) {
             best = t;
             best_rank = rank;

@@ -286,10 +286,11 @@ std::string tap_at(Vec2 p) {
 }
 
 TEST_P(SignTargets, OneTapAnywhereOnTheChickenSignBuysIt) {
-    // Where the player may press: the board's corners (a pixel inside), its price, the finger's tip.
-    enum class Aim { LowerLeft, UpperRight, UpperLeft, LowerRight, Price, FingerTip };
-    for (Aim aim :
-         {Aim::LowerLeft, Aim::UpperRight, Aim::UpperLeft, Aim::LowerRight, Aim::Price, Aim::FingerTip}) {
+    // Where the player may press: the board's corners (a pixel inside), its price, the kind's
+    // picture beside it, the finger's tip.
+    enum class Aim { LowerLeft, UpperRight, UpperLeft, LowerRight, Price, Picture, FingerTip };
+    for (Aim aim : {Aim::LowerLeft, Aim::UpperRight, Aim::UpperLeft, Aim::LowerRight, Aim::Price, Aim::Picture,
+                    Aim::FingerTip}) {
         SCOPED_TRACE(int(aim));
         // A new game for each aim, so each press is the first purchase.
         testing_support::DrawnGame game;
@@ -326,6 +327,15 @@ TEST_P(SignTargets, OneTapAnywhereOnTheChickenSignBuysIt) {
                 auto boxes = tap->text_boxes(cam);
                 ASSERT_EQ(boxes.size(), 1u);
                 at = (boxes[0].lo + boxes[0].hi) * 0.5f;
+                break;
+            }
+            case Aim::Picture: {
+                // Its far edge, a pixel in: the part that no grown margin round the texts reaches.
+                auto boxes = tap->picture_boxes(cam);
+                ASSERT_EQ(boxes.size(), 1u);
+                const ScreenBox& b = boxes[0];
+                const bool left_of_texts = b.hi.x <= tap->text_boxes(cam)[0].lo.x + 1.f;
+                at = {left_of_texts ? b.lo.x + 1.5f : b.hi.x - 1.5f, (b.lo.y + b.hi.y) * 0.5f};
                 break;
             }
             case Aim::FingerTip: {
