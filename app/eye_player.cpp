@@ -133,10 +133,6 @@ bool red_near(const Pixels& px, const MarkBlob& g) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
 /// Calls `take(patch, id)` for each patch of at least `least_pixels` touching pixels of the
 /// picture that `is(x, y)` holds for, scanning from the top-left; `patch_of` tells each pixel's
 /// patch (0: none), so a patch's surroundings can be told from it.

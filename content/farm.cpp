@@ -10,7 +10,6 @@
 #include "content/layers.h"
 #include "game/container.h"
 #include "game/game_controller.h"
-#include "herd/animal_marker.h"
 #include "herd/animal_paddock.h"
 #include "herd/dogs_patroling.h"
 #include "herd/door.h"
@@ -150,9 +149,6 @@ void add_counter_mark(engine::Scene& s, engine::SceneObject& label, AnimalKind k
     badge.billboard = true;
     badge.on_top = true;
     badge.facing_offset = {-(kSide + kGap) * 0.5f, 0.f};
-    auto& follow = mark.add<CounterMarker>();
-    follow.counter = text;
-    follow.badge = &badge;
 }
 
 }  // namespace

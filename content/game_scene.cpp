@@ -1,5 +1,4 @@
 // The game scene: what stands on the farm and how its components are wired together.
-#include <optional>
 #include <string>
 
 #include "audio/music.h"
@@ -45,7 +44,6 @@
 #include "platform/scene_manager.h"
 #include "content/sounds/sounds.h"
 #include "platform/screen_size_floor.h"
-#include "platform/sprite.h"
 #include "platform/ui/hint_motion.h"
 #include "platform/ui/one_hint_at_a_time.h"
 #include "platform/ui/ui.h"
@@ -265,24 +263,6 @@ bool under(const engine::Transform& t, const engine::Transform& root) {
     return false;
 }
 
-/// Where a picture drawn facing the camera (a sign's kind picture) shows on the screen.
-std::optional<ScreenBox> picture_box(const engine::SpriteRenderer& p, const engine::Camera& camera) {
-    const engine::Quat turn = camera.transform().rotation();
-    const Vec3 right = turn * engine::kRight, up = turn * engine::kUp;
-    const float k = p.transform().lossy_scale().y;
-    const Vec3 centre = p.transform().position() + (right * p.facing_offset.x + up * p.facing_offset.y) * k;
-    std::optional<ScreenBox> box;
-    for (float x : {-0.5f, 0.5f})
-        for (float y : {-0.5f, 0.5f}) {
-            auto at = camera.world_to_screen(centre + (right * x * p.size.x + up * y * p.size.y) * k);
-            if (!at) return std::nullopt;
-            if (!box) box = ScreenBox{*at, *at};
-            box->lo = glm::min(box->lo, *at);
-            box->hi = glm::max(box->hi, *at);
-        }
-    return box;
-}
-
 /// The finger that points at the first sign to buy stands where it covers no other sign's texts
 /// or picture: under its sign when that is clear, else a little to one side or lower.
 void keep_sign_hint_clear(engine::Scene& s) {
@@ -296,25 +276,17 @@ void keep_sign_hint_clear(engine::Scene& s) {
     std::vector<engine::Ref<ScreenTapTarget>> others;
     for (ScreenTapTarget* t : s.find_all<ScreenTapTarget>())
         if (!under(t->transform(), own->transform())) others.emplace_back(t);
-    std::vector<engine::Ref<engine::SpriteRenderer>> pictures;
-    for (engine::SpriteRenderer* p : s.find_all<engine::SpriteRenderer>())
-        if (p->object().name.ends_with("KindMark") && !under(p->transform(), own->transform()))
-            pictures.emplace_back(p);
     engine::Scene* scene = &s;
-    motion->clear = [scene, others, pictures,
-                     eye = engine::Ref<engine::Camera>()](const engine::ui::Rect& r) mutable {
+    motion->clear = [scene, others, eye = engine::Ref<engine::Camera>()](const engine::ui::Rect& r) mutable {
         if (!eye || !eye->is_active_and_enabled()) eye = engine::Camera::main_camera(*scene);
         const engine::Camera* camera = eye.get();
         if (!camera) return true;
         const ScreenBox hint{{r.x, r.y}, {r.x + r.w, r.y + r.h}};
         for (const auto& t : others) {
             if (!t || !t->is_active_and_enabled()) continue;
-            for (const ScreenBox& b : t->text_boxes(*camera))
+            // Its texts and its kind's picture, as drawn.
+            for (const ScreenBox& b : t->drawn_part_boxes(*camera))
                 if (b.overlaps(hint)) return false;
-        }
-        for (const auto& p : pictures) {
-            if (!p || !p->is_active_and_enabled()) continue;
-            if (auto b = picture_box(*p, *camera); b && b->overlaps(hint)) return false;
         }
         return true;
     };

@@ -27,9 +27,4 @@ void AnimalMarker::on_update() {
     if (floor) floor->min_pixels = animal_mark_pixels(engine().screen_height);
 }
 
-void CounterMarker::on_late_update() {
-    if (!badge) return;
-    badge->set_enabled(counter && counter->is_active_and_enabled() && !counter->text.empty());
-}
-
 }  // namespace farm

@@ -2,10 +2,10 @@
 //
 // What it holds: `AnimalMarker` rides on a small object over an animal and shows the kind's mark
 // only while the animal is out of its paddock, keeping it big enough to find on screen however
-// far the camera stands. `CounterMarker` rides on a badge beside a paddock's counter and shows it
-// only while the counter itself is shown.
-// Who owns them: the scene's author builds both (the animal's template, the paddock's counter)
-// and fills in their references; nothing else reads them.
+// far the camera stands. (The same mark beside a paddock's counter hangs under the counter's
+// object, and `PaddockCounterView` shows and hides it with the counter.)
+// Who owns it: the scene's author builds it into the animal's template and fills in its
+// references; nothing else reads it.
 // How to use it: put the mark's `SpriteRenderer` and a `ScreenSizeFloor` on one object, add an
 // `AnimalMarker` pointing at both and at the animal; the marker does the rest every frame.
 #pragma once
@@ -13,7 +13,6 @@
 #include "platform/scene.h"
 #include "platform/screen_size_floor.h"
 #include "platform/sprite.h"
-#include "platform/ui/ui.h"
 
 namespace farm {
 
@@ -32,15 +31,6 @@ class AnimalMarker : public engine::Component {
     /// Before the floor sizes the mark for this frame: shows it while the animal is out and asks
     /// the floor for this screen's size.
     void on_update() override;
-};
-
-class CounterMarker : public engine::Component {
-  public:
-    engine::Ref<engine::ui::WorldText> counter;
-    engine::Ref<engine::SpriteRenderer> badge;
-
-    /// Shown exactly while the counter is, whoever turns the counter on or off.
-    void on_late_update() override;
 };
 
 }  // namespace farm

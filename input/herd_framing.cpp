@@ -121,14 +121,22 @@ HerdFraming::Pose HerdFraming::day_goal() const {
 
     // Otherwise from as near as the narrowest lens would bring the authored view, backing away
     // (and shifting) just as far as the subjects need.
-    const Vec3 ahead = authored.rig_rotation * engine::kForward;
-    const float focus = ahead.y < -1e-3f ? authored.rig_position.y / -ahead.y : 0.f;
-    const float nearest = tan_half(narrowest_field_of_view) / tan_half(framing.resting_field_of_view);
     engine::FramedView near_view = from_authored;
-    near_view.rig_position = authored.rig_position + ahead * focus * (1.f - std::clamp(nearest, 0.f, 1.f));
+    near_view.rig_position = nearest_along_sight(authored.rig_position, authored.rig_rotation);
     Pose near = pose_of(engine::frame_view(framing, near_view, a), near_view.rig_position, authored.rig_rotation);
     // Subjects that need more than the authored standpoint shows are framed from there.
+    const Vec3 ahead = authored.rig_rotation * engine::kForward;
     return glm::dot(near.position - far.position, ahead) < 0.f ? far : near;
+}
+
+Vec3 HerdFraming::nearest_along_sight(Vec3 from, Quat rotation) const {
+    // The narrowest lens shows the ground it looks at this share as wide as the resting one; a
+    // camera that moves along its line of sight by the rest of the way to that ground shows the
+    // same.
+    const Vec3 ahead = rotation * engine::kForward;
+    const float focus = ahead.y < -1e-3f ? from.y / -ahead.y : 0.f;
+    const float nearest = tan_half(narrowest_field_of_view) / tan_half(lens->framing.resting_field_of_view);
+    return from + ahead * focus * (1.f - std::clamp(nearest, 0.f, 1.f));
 }
 
 HerdFraming::Pose HerdFraming::night_goal() const {
@@ -140,10 +148,7 @@ HerdFraming::Pose HerdFraming::night_goal() const {
     view.rig_rotation = transform().rotation();
     view.keep_in_sight = night_keep;
     view.margins = night_margins;
-    const Vec3 ahead = view.rig_rotation * engine::kForward;
-    const float focus = ahead.y < -1e-3f ? now.position.y / -ahead.y : 0.f;
-    const float nearest = tan_half(narrowest_field_of_view) / tan_half(lens->framing.resting_field_of_view);
-    view.rig_position = now.position + ahead * focus * (1.f - std::clamp(nearest, 0.f, 1.f));
+    view.rig_position = nearest_along_sight(now.position, view.rig_rotation);
     return pose_of(engine::frame_view(lens->framing, view, aspect()), view.rig_position, view.rig_rotation);
 }
 
@@ -171,7 +176,6 @@ void HerdFraming::WatchForIdle() {
 }
 
 void HerdFraming::on_late_update() {
-
     if (phase_ == Phase::Off || !lens || !lens->held) return;
     if (paused_) {
         WatchForIdle();

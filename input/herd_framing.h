@@ -90,6 +90,9 @@ class HerdFraming : public engine::Component {
     };
     Subjects day_subjects() const;
     Pose day_goal() const;
+    /// Where a camera at `from`, turned by `rotation`, stands when it comes along its line of
+    /// sight as near as the narrowest lens would bring its picture of the ground.
+    engine::Vec3 nearest_along_sight(engine::Vec3 from, engine::Quat rotation) const;
     Pose night_goal() const;
     /// The pose the camera has now, read back from the rig and its held shot.
     Pose current() const;

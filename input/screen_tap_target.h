@@ -66,11 +66,11 @@ class ScreenTapTarget : public engine::Component {
     std::vector<ScreenBox> text_boxes(const engine::Camera& camera) const;
     /// The box of each of its pictures that shows, on the screen through `camera`.
     std::vector<ScreenBox> picture_boxes(const engine::Camera& camera) const;
+    /// The texts' and the pictures' boxes together: everything drawn on the target but its board.
+    std::vector<ScreenBox> drawn_part_boxes(const engine::Camera& camera) const;
 
   private:
     std::optional<ScreenBox> text_box(const engine::ui::WorldText& t, const engine::Camera& camera) const;
-    /// The texts' and the pictures' boxes together: everything drawn on the target but its board.
-    std::vector<ScreenBox> drawn_part_boxes(const engine::Camera& camera) const;
 };
 
 /// The target a press at `p` lands on: among the shown targets whose press box holds it or that

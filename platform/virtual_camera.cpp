@@ -172,43 +172,36 @@ float VirtualCamera::framed_field_of_view() const {
         float aspect = e.screen_height > 0 ? float(e.screen_width) / float(e.screen_height) : 1.f;
         t = frame_view(framing, FramedView{}, aspect).tan_half_fov;
     } else {
-        auto [i, u] = between();
-        const auto& s = shots();
-        t = i + 1 < s.size() ? glm::mix(s[i].tan_half_fov, s[i + 1].tan_half_fov, u) : s[i].tan_half_fov;
+        t = resting_shot().tan_half_fov;
     }
     // A zoom narrows or widens the picture by the same share as the lens's own change.
     float scaled = rest > 0.f ? t * tan_half(lens.field_of_view) / rest : t;
     return std::min(glm::degrees(2.f * std::atan(scaled)), kWidestEver);
 }
 
-Quat VirtualCamera::framed_tilt() const {
-    if (held) return held->tilt;
-    if (framing.reference_aspect <= 0.f || framing.views.empty()) return identity_rotation();
+FramedShot VirtualCamera::resting_shot() const {
     auto [i, u] = between();
     const auto& s = shots();
-    return i + 1 < s.size() ? glm::slerp(s[i].tilt, s[i + 1].tilt, u) : s[i].tilt;
+    if (i + 1 >= s.size()) return s[i];
+    const FramedShot &a = s[i], &b = s[i + 1];
+    FramedShot mixed;
+    mixed.offset = glm::mix(a.offset, b.offset, u);
+    mixed.tilt = glm::slerp(a.tilt, b.tilt, u);
+    mixed.tan_half_fov = glm::mix(a.tan_half_fov, b.tan_half_fov, u);
+    mixed.back = glm::mix(a.back, b.back, u);
+    return mixed;
 }
 
-Vec3 VirtualCamera::framed_offset() const {
-    if (held) return held->offset;
-    if (framing.reference_aspect <= 0.f || framing.views.empty()) return Vec3(0.f);
-    auto [i, u] = between();
-    const auto& s = shots();
-    return i + 1 < s.size() ? glm::mix(s[i].offset, s[i + 1].offset, u) : s[i].offset;
-}
+Quat VirtualCamera::framed_tilt() const { return framed_shot().tilt; }
+
+Vec3 VirtualCamera::framed_offset() const { return framed_shot().offset; }
 
 FramedShot VirtualCamera::framed_shot() const {
     if (held) return *held;
+    if (framing.reference_aspect > 0.f && !framing.views.empty()) return resting_shot();
+    // No framing: the camera hangs as placed, with the resting lens.
     FramedShot now;
-    now.offset = framed_offset();
-    now.tilt = framed_tilt();
     now.tan_half_fov = tan_half(framing.resting_field_of_view);
-    if (framing.reference_aspect > 0.f && !framing.views.empty()) {
-        auto [i, u] = between();
-        const auto& s = shots();
-        now.tan_half_fov = i + 1 < s.size() ? glm::mix(s[i].tan_half_fov, s[i + 1].tan_half_fov, u) : s[i].tan_half_fov;
-        now.back = i + 1 < s.size() ? glm::mix(s[i].back, s[i + 1].back, u) : s[i].back;
-    }
     return now;
 }
 
@@ -216,8 +209,9 @@ void VirtualCamera::on_late_update() {
     Camera* cam = target.get();
     if (!cam) return;
     if (&cam->object() != &object()) {
-        cam->transform().local_position = framed_offset();
-        cam->transform().local_rotation = framed_tilt();
+        const FramedShot shot = framed_shot();
+        cam->transform().local_position = shot.offset;
+        cam->transform().local_rotation = shot.tilt;
     }
     const float goal = framed_field_of_view();
     // Real time: a zoom should settle at the same pace whatever the game clock does.

@@ -97,6 +97,9 @@ class VirtualCamera : public Component {
     const std::vector<FramedShot>& shots() const;
     /// Which two views the rig is between and how far along: (index of the first, share).
     std::pair<std::size_t, float> between() const;
+    /// The resting views' shots blended by where the rig stands between them (framing on, at
+    /// least one view).
+    FramedShot resting_shot() const;
 
     mutable std::vector<FramedShot> shots_;
     mutable float shots_aspect_ = 0.f;
