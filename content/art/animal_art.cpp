@@ -1,5 +1,8 @@
 #include "content/art/animal_art.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "content/art/animal_builders.h"
 
 namespace art {

@@ -3,9 +3,6 @@
 #include "content/art/model_kit.h"
 #include "content/art/paint_kit.h"
 
-#include <cmath>
-#include <utility>
-
 namespace art::chicken {
 
 AnimalModel model() {

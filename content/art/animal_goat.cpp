@@ -3,8 +3,7 @@
 #include "content/art/model_kit.h"
 #include "content/art/paint_kit.h"
 
-#include <cmath>
-#include <utility>
+#include <vector>
 
 namespace art::goat {
 

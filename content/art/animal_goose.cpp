@@ -4,7 +4,6 @@
 #include "content/art/paint_kit.h"
 
 #include <cmath>
-#include <utility>
 
 namespace art::goose {
 

@@ -3,8 +3,8 @@
 #include "content/art/model_kit.h"
 #include "content/art/paint_kit.h"
 
+#include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace art::sheep {
 
