@@ -10,6 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/art/animal_art.h"
 #include "content/art/palette.h"
 #include "content/art/sprites.h"
 #include "content/art/sun_clips.h"
@@ -270,19 +271,8 @@ MeshData build_pen_floor() {
 }
 
 Vec4 pen_floor_colour(AnimalKind kind) {
-    switch (kind) {
-        case AnimalKind::Pig:
-            return rgb(146, 112, 78);
-        case AnimalKind::Chicken:
-        case AnimalKind::Goose:
-            return rgb(226, 198, 122);
-        case AnimalKind::Ostrich:
-            return rgb(222, 196, 150);
-        case AnimalKind::Goat:
-            return rgb(168, 170, 110);
-        default:
-            return rgb(112, 160, 66);
-    }
+    const Rgb8 floor = animal_art(kind).pen_floor;
+    return rgb(floor.r, floor.g, floor.b);
 }
 
 // --- sprites the screens ask for by their own names ------------------------------------------
@@ -879,10 +869,7 @@ std::vector<engine::LoadStep> game_art_steps() {
 
 void dress_animal(SceneObject& root, AnimalKind kind) {
     Registry& r = registry();
-    // The small birds are drawn a little larger than life, so a child can pick them out from the
-    // day view.
-    float scale = kind == AnimalKind::Chicken ? 1.5f : kind == AnimalKind::Goose ? 1.2f : 1.f;
-    dress_model(root, r.models[kind_index(kind)], r.meshes[kind_index(kind)], scale);
+    dress_model(root, r.models[kind_index(kind)], r.meshes[kind_index(kind)], animal_art(kind).drawn_scale);
 }
 
 void dress_dog(SceneObject& root) {

@@ -5,64 +5,18 @@
 #include <cctype>
 #include <cmath>
 
+#include "content/art/animal_art.h"
 #include "content/art/kind_marks.h"
+#include "content/art/paint_kit.h"
 #include "core/kinds.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh.h"
 
 namespace art {
 
-using engine::Bitmap;
-using engine::Paint;
-using engine::Painter;
-using engine::rgb;
-using engine::Vec2;
-using engine::Vec4;
-
 namespace {
 
 using Shape = Painter::Shape;
-
-Vec4 mix(Vec4 a, Vec4 b, float t) {
-    return a + (b - a) * t;
-}
-Vec4 lighter(Vec4 c, float t) {
-    return mix(c, Vec4(1.f, 1.f, 1.f, c.w), t);
-}
-Vec4 darker(Vec4 c, float t) {
-    return mix(c, Vec4(0.f, 0.f, 0.f, c.w), t);
-}
-Vec4 alpha(Vec4 c, float a) {
-    return Vec4(c.x, c.y, c.z, a);
-}
-
-// A vertical gradient from `top` to `bottom` over the box.
-Paint vgrad(Vec4 top, Vec4 bottom, float y0, float y1) {
-    return Paint::linear(top, Vec2(0.f, y0), bottom, Vec2(0.f, y1));
-}
-
-std::vector<Vec2> ellipse_points(Vec2 c, Vec2 r, float angle_deg, int n = 40) {
-    std::vector<Vec2> v;
-    float a = angle_deg * 3.14159265f / 180.f, ca = std::cos(a), sa = std::sin(a);
-    for (int i = 0; i < n; ++i) {
-        float t = 6.2831853f * float(i) / float(n);
-        Vec2 p(std::cos(t) * r.x, std::sin(t) * r.y);
-        v.push_back(c + Vec2(p.x * ca - p.y * sa, p.x * sa + p.y * ca));
-    }
-    return v;
-}
-
-// An egg: wider at the bottom.
-std::vector<Vec2> egg_points(Vec2 c, float w, float h) {
-    std::vector<Vec2> v;
-    for (int i = 0; i < 48; ++i) {
-        float t = 6.2831853f * float(i) / 48.f;
-        float y = -std::cos(t);
-        float x = std::sin(t) * (1.f + 0.18f * y);
-        v.push_back(c + Vec2(x * w * 0.5f, y * h * 0.5f));
-    }
-    return v;
-}
 
 void soft_shadow(Painter& p, Vec2 c, Vec2 r, float a = 0.25f) {
     p.fill(Painter::ellipse_shape(c, r), c - r, c + r, Paint::solid(Vec4(0.f, 0.f, 0.f, a)), 6.f);
@@ -262,127 +216,9 @@ Bitmap glyph_icon(int which) {
 
 // --- products -------------------------------------------------------------------------------
 
-struct Tone {
-    Vec4 main, shade, light;
-};
-
-// The fourth level turns the product itself to gold.
-Tone tone(Vec4 natural, int level) {
-    if (level >= 4) return {rgb(255, 200, 50), rgb(214, 140, 20), rgb(255, 246, 180)};
-    return {natural, darker(natural, 0.28f), lighter(natural, 0.55f)};
-}
-
+// One item of a kind's product; nothing for a number that is no kind.
 void draw_product_item(Painter& p, int kind, Vec2 c, float s, int level) {
-    // `s` is the item's size in pixels (about its height).
-    switch (kind) {
-        case 0: {  // goose: a white feather
-            Tone t = tone(rgb(248, 248, 244), level);
-            auto vane = ellipse_points(c, Vec2(s * 0.2f, s * 0.48f), 30.f);
-            p.polygon(vane, vgrad(t.light, t.main, c.y - s * 0.5f, c.y + s * 0.5f));
-            auto notch = ellipse_points(c + Vec2(s * 0.16f, s * 0.12f), Vec2(s * 0.06f, s * 0.1f), 30.f);
-            p.polygon(notch, Paint::solid(t.shade));
-            float a = 30.f * 3.14159f / 180.f;
-            Vec2 d(std::sin(a), -std::cos(a));
-            p.line(c - d * s * 0.55f, c + d * s * 0.45f, s * 0.05f, Paint::solid(t.shade));
-            break;
-        }
-        case 1: {  // goat: a wedge of cheese
-            Tone t = tone(rgb(250, 214, 90), level);
-            std::vector<Vec2> top = {c + Vec2(-s * 0.5f, -s * 0.05f), c + Vec2(s * 0.3f, -s * 0.38f),
-                                     c + Vec2(s * 0.5f, -s * 0.05f)};
-            std::vector<Vec2> side = {c + Vec2(-s * 0.5f, -s * 0.05f), c + Vec2(s * 0.5f, -s * 0.05f),
-                                      c + Vec2(s * 0.5f, s * 0.32f), c + Vec2(-s * 0.5f, s * 0.32f)};
-            p.polygon(side, vgrad(t.main, t.shade, c.y, c.y + s * 0.32f));
-            p.polygon(top, Paint::solid(t.light));
-            for (auto h : {Vec2(-0.25f, 0.12f), Vec2(0.1f, 0.2f), Vec2(0.32f, 0.06f), Vec2(-0.05f, 0.02f)})
-                p.circle(c + h * s, s * 0.06f, Paint::solid(t.shade));
-            break;
-        }
-        case 2:    // ostrich: a big speckled egg
-        case 7: {  // chicken: a brown egg
-            bool big = kind == 2;
-            Tone t = tone(big ? rgb(246, 236, 210) : rgb(222, 160, 104), level);
-            float w = s * (big ? 0.78f : 0.62f), h = s * (big ? 0.98f : 0.82f);
-            p.polygon(egg_points(c, w, h), Paint::linear(t.light, c + Vec2(-w * 0.3f, -h * 0.4f), t.shade,
-                                                         c + Vec2(w * 0.4f, h * 0.5f)));
-            if (big)
-                for (int i = 0; i < 7; ++i)
-                    p.circle(
-                        c + Vec2(std::sin(float(i) * 2.1f) * w * 0.28f, std::cos(float(i) * 1.7f) * h * 0.3f),
-                        s * 0.025f, Paint::solid(t.shade));
-            p.ellipse(c + Vec2(-w * 0.18f, -h * 0.22f), Vec2(w * 0.1f, h * 0.14f),
-                      Paint::solid(alpha(Vec4(1.f), 0.6f)));
-            break;
-        }
-        case 3: {  // pig: a ham with its bone
-            Tone t = tone(rgb(230, 120, 110), level);
-            Vec4 bone = level >= 4 ? lighter(t.light, 0.3f) : rgb(250, 244, 232);
-            p.line(c + Vec2(s * 0.1f, -s * 0.1f), c + Vec2(s * 0.42f, -s * 0.42f), s * 0.1f,
-                   Paint::solid(bone));
-            p.circle(c + Vec2(s * 0.42f, -s * 0.48f), s * 0.08f, Paint::solid(bone));
-            p.circle(c + Vec2(s * 0.48f, -s * 0.4f), s * 0.08f, Paint::solid(bone));
-            auto ham = ellipse_points(c + Vec2(-s * 0.08f, s * 0.08f), Vec2(s * 0.36f, s * 0.28f), 40.f);
-            p.polygon(ham, Paint::linear(t.light, c - Vec2(s * 0.3f), t.shade, c + Vec2(s * 0.3f)));
-            auto cut = ellipse_points(c + Vec2(s * 0.12f, -s * 0.06f), Vec2(s * 0.12f, s * 0.16f), 40.f);
-            p.polygon(cut, Paint::solid(lighter(t.main, 0.35f)));
-            break;
-        }
-        case 4: {  // cow: a bottle of milk
-            Tone t = tone(rgb(250, 250, 252), level);
-            Vec4 cap = level >= 4 ? t.shade : rgb(60, 140, 220);
-            p.rounded_rect(c + Vec2(-s * 0.25f, -s * 0.2f), c + Vec2(s * 0.25f, s * 0.5f), s * 0.1f,
-                           Paint::linear(t.light, c - Vec2(s * 0.25f, 0.f), darker(t.main, 0.12f),
-                                         c + Vec2(s * 0.25f, 0.f)));
-            p.polygon({c + Vec2(-s * 0.25f, -s * 0.15f), c + Vec2(-s * 0.12f, -s * 0.36f),
-                       c + Vec2(s * 0.12f, -s * 0.36f), c + Vec2(s * 0.25f, -s * 0.15f)},
-                      Paint::solid(t.main));
-            p.rounded_rect(c + Vec2(-s * 0.14f, -s * 0.5f), c + Vec2(s * 0.14f, -s * 0.34f), s * 0.04f,
-                           Paint::solid(cap));
-            p.rounded_rect(c + Vec2(-s * 0.25f, s * 0.04f), c + Vec2(s * 0.25f, s * 0.28f), 2.f,
-                           Paint::solid(cap));
-            p.circle(c + Vec2(0.f, s * 0.16f), s * 0.08f, Paint::solid(Vec4(1.f)));
-            break;
-        }
-        case 5: {  // horse: a horseshoe
-            Tone t = tone(rgb(170, 176, 186), level);
-            Vec2 hc = c + Vec2(0.f, -s * 0.05f);
-            float r = s * 0.36f, wdt = s * 0.16f;
-            auto shoe = [=](Vec2 q) {
-                float ring = std::abs(glm::length(q - hc) - r) - wdt * 0.5f;
-                float open = (hc.y + s * 0.18f) - q.y;  // cut away the bottom
-                float arms = std::max(std::abs(q.x - hc.x) - (r + wdt * 0.5f),
-                                      std::abs(q.y - (hc.y + s * 0.3f)) - s * 0.13f);
-                float arm_ring = std::max(ring, -std::abs(q.x - hc.x) + r - wdt * 0.5f);
-                return std::min(std::max(ring, -open), std::max(arm_ring, arms));
-            };
-            p.fill(shoe, c - Vec2(s * 0.6f), c + Vec2(s * 0.6f),
-                   Paint::linear(t.light, c - Vec2(s * 0.4f), t.shade, c + Vec2(s * 0.4f)));
-            for (int i = 0; i < 6; ++i) {
-                float a = -2.4f + float(i) * 0.96f;
-                p.circle(hc + Vec2(std::cos(a), std::sin(a)) * r, s * 0.025f,
-                         Paint::solid(darker(t.shade, 0.3f)));
-            }
-            break;
-        }
-        case 6: {  // sheep: a ball of wool
-            Tone t = tone(rgb(246, 240, 226), level);
-            float r = s * 0.42f;
-            p.circle(c, r, Paint::linear(t.light, c - Vec2(r), t.shade, c + Vec2(r)));
-            for (int i = 0; i < 4; ++i) {
-                Vec2 off(std::sin(float(i) * 1.6f) * r * 0.9f, std::cos(float(i) * 2.3f) * r * 0.9f);
-                auto arc = [=](Vec2 q) {
-                    return std::max(std::abs(glm::length(q - c - off) - r * 1.0f) - s * 0.012f,
-                                    glm::length(q - c) - r * 0.95f);
-                };
-                p.fill(arc, c - Vec2(r), c + Vec2(r), Paint::solid(t.shade));
-            }
-            p.line(c + Vec2(r * 0.6f, r * 0.7f), c + Vec2(r * 1.2f, r * 1.05f), s * 0.03f,
-                   Paint::solid(t.shade));
-            break;
-        }
-        default:
-            break;
-    }
+    if (is_kind(kind)) animal_art(kAllKinds[static_cast<std::size_t>(kind)]).product_item(p, c, s, level);
 }
 
 // --- kind marks -----------------------------------------------------------------------------
@@ -460,122 +296,7 @@ void draw_out_mark(Painter& p, const KindMark& m, Vec2 c, float s) {
 // knows the animal by (the goose's orange beak, the pig's snout, the cow's patches, the sheep's
 // wool).
 void draw_face(Painter& p, int kind, Vec2 c, float s) {
-    const Vec4 ink = rgb(40, 34, 30);
-    auto at = [&](float x, float y) { return c + Vec2(x, y) * s; };
-    auto eyes = [&](float dx, float y, float r) {
-        p.circle(at(-dx, y), s * r, Paint::solid(ink));
-        p.circle(at(dx, y), s * r, Paint::solid(ink));
-        p.circle(at(-dx + r * 0.4f, y - r * 0.4f), s * r * 0.35f, Paint::solid(Vec4(1.f)));
-        p.circle(at(dx + r * 0.4f, y - r * 0.4f), s * r * 0.35f, Paint::solid(Vec4(1.f)));
-    };
-    switch (kind) {
-        case 0: {  // goose: a white head on a long neck, an orange beak
-            const Vec4 white = rgb(250, 250, 246), edge = rgb(150, 150, 150);
-            p.rounded_rect(at(-0.12f, -0.05f), at(0.12f, 0.5f), s * 0.1f, Paint::solid(edge));
-            p.rounded_rect(at(-0.1f, -0.05f), at(0.1f, 0.5f), s * 0.09f, Paint::solid(white));
-            p.ellipse(at(0.f, -0.16f), Vec2(s * 0.22f, s * 0.2f), Paint::solid(edge));
-            p.ellipse(at(0.f, -0.16f), Vec2(s * 0.2f, s * 0.18f), Paint::solid(white));
-            p.polygon({at(-0.14f, -0.06f), at(0.14f, -0.06f), at(0.f, 0.2f)},
-                      Paint::solid(rgb(255, 140, 20)));
-            eyes(0.09f, -0.2f, 0.035f);
-            break;
-        }
-        case 1: {  // goat: pale face, curved horns, a beard
-            const Vec4 face = rgb(226, 214, 196);
-            p.line(at(-0.1f, -0.3f), at(-0.3f, -0.46f), s * 0.07f, Paint::solid(rgb(120, 100, 80)));
-            p.line(at(0.1f, -0.3f), at(0.3f, -0.46f), s * 0.07f, Paint::solid(rgb(120, 100, 80)));
-            p.ellipse(at(-0.3f, -0.14f), Vec2(s * 0.14f, s * 0.06f), Paint::solid(face));
-            p.ellipse(at(0.3f, -0.14f), Vec2(s * 0.14f, s * 0.06f), Paint::solid(face));
-            p.ellipse(at(0.f, -0.02f), Vec2(s * 0.2f, s * 0.3f), Paint::solid(face));
-            p.polygon({at(-0.08f, 0.24f), at(0.08f, 0.24f), at(0.f, 0.48f)},
-                      Paint::solid(rgb(200, 190, 170)));
-            p.ellipse(at(0.f, 0.18f), Vec2(s * 0.11f, s * 0.08f), Paint::solid(rgb(200, 170, 160)));
-            eyes(0.1f, -0.08f, 0.035f);
-            break;
-        }
-        case 2: {  // ostrich: a small head on a long bare neck, a black feathered body
-            p.ellipse(at(0.f, 0.34f), Vec2(s * 0.4f, s * 0.16f), Paint::solid(rgb(30, 30, 34)));
-            p.ellipse(at(-0.26f, 0.3f), Vec2(s * 0.12f, s * 0.08f), Paint::solid(rgb(240, 240, 240)));
-            p.ellipse(at(0.26f, 0.3f), Vec2(s * 0.12f, s * 0.08f), Paint::solid(rgb(240, 240, 240)));
-            p.rounded_rect(at(-0.06f, -0.22f), at(0.06f, 0.28f), s * 0.05f, Paint::solid(rgb(236, 180, 170)));
-            p.ellipse(at(0.f, -0.3f), Vec2(s * 0.15f, s * 0.13f), Paint::solid(rgb(236, 180, 170)));
-            p.ellipse(at(0.f, -0.2f), Vec2(s * 0.12f, s * 0.05f), Paint::solid(rgb(230, 160, 80)));
-            eyes(0.07f, -0.34f, 0.03f);
-            break;
-        }
-        case 3: {  // pig: a round pink face, a big snout
-            const Vec4 pink = rgb(246, 160, 170), deep = rgb(220, 110, 130);
-            p.polygon({at(-0.36f, -0.36f), at(-0.12f, -0.26f), at(-0.34f, -0.08f)}, Paint::solid(deep));
-            p.polygon({at(0.36f, -0.36f), at(0.12f, -0.26f), at(0.34f, -0.08f)}, Paint::solid(deep));
-            p.circle(at(0.f, 0.02f), s * 0.34f, Paint::solid(pink));
-            p.ellipse(at(0.f, 0.12f), Vec2(s * 0.16f, s * 0.11f), Paint::solid(deep));
-            p.ellipse(at(-0.06f, 0.12f), Vec2(s * 0.035f, s * 0.05f), Paint::solid(rgb(120, 50, 70)));
-            p.ellipse(at(0.06f, 0.12f), Vec2(s * 0.035f, s * 0.05f), Paint::solid(rgb(120, 50, 70)));
-            eyes(0.13f, -0.1f, 0.035f);
-            break;
-        }
-        case 4: {  // cow: a white face with black patches, a pink muzzle, short horns
-            p.line(at(-0.16f, -0.3f), at(-0.32f, -0.42f), s * 0.06f, Paint::solid(rgb(240, 230, 200)));
-            p.line(at(0.16f, -0.3f), at(0.32f, -0.42f), s * 0.06f, Paint::solid(rgb(240, 230, 200)));
-            p.ellipse(at(-0.34f, -0.14f), Vec2(s * 0.13f, s * 0.07f), Paint::solid(ink));
-            p.ellipse(at(0.34f, -0.14f), Vec2(s * 0.13f, s * 0.07f), Paint::solid(ink));
-            p.ellipse(at(0.f, -0.04f), Vec2(s * 0.24f, s * 0.3f), Paint::solid(rgb(250, 250, 250)));
-            p.ellipse(at(-0.12f, -0.16f), Vec2(s * 0.1f, s * 0.12f), Paint::solid(ink));
-            p.ellipse(at(0.14f, 0.02f), Vec2(s * 0.07f, s * 0.08f), Paint::solid(ink));
-            p.ellipse(at(0.f, 0.2f), Vec2(s * 0.2f, s * 0.12f), Paint::solid(rgb(246, 170, 180)));
-            p.circle(at(-0.08f, 0.2f), s * 0.03f, Paint::solid(rgb(140, 70, 80)));
-            p.circle(at(0.08f, 0.2f), s * 0.03f, Paint::solid(rgb(140, 70, 80)));
-            eyes(0.12f, -0.1f, 0.035f);
-            break;
-        }
-        case 5: {  // horse: a long brown face with a dark mane and a white blaze
-            const Vec4 coat = rgb(150, 90, 50);
-            p.polygon({at(-0.2f, -0.42f), at(-0.1f, -0.2f), at(-0.26f, -0.2f)}, Paint::solid(coat));
-            p.polygon({at(0.2f, -0.42f), at(0.1f, -0.2f), at(0.26f, -0.2f)}, Paint::solid(coat));
-            p.rounded_rect(at(-0.17f, -0.3f), at(0.17f, 0.36f), s * 0.15f, Paint::solid(coat));
-            p.ellipse(at(0.f, -0.32f), Vec2(s * 0.12f, s * 0.07f), Paint::solid(rgb(50, 30, 20)));
-            p.polygon({at(-0.04f, -0.2f), at(0.04f, -0.2f), at(0.02f, 0.14f), at(-0.02f, 0.14f)},
-                      Paint::solid(rgb(250, 246, 236)));
-            p.ellipse(at(0.f, 0.28f), Vec2(s * 0.15f, s * 0.1f), Paint::solid(rgb(110, 66, 40)));
-            p.circle(at(-0.07f, 0.28f), s * 0.025f, Paint::solid(ink));
-            p.circle(at(0.07f, 0.28f), s * 0.025f, Paint::solid(ink));
-            eyes(0.11f, -0.1f, 0.033f);
-            break;
-        }
-        case 6: {  // sheep: a dark face in a cloud of white wool
-            const Vec4 wool = rgb(248, 246, 238);
-            for (int i = 0; i < 9; ++i) {
-                float a = float(i) * 0.698f;
-                p.circle(at(std::sin(a) * 0.28f, -std::cos(a) * 0.26f - 0.02f), s * 0.14f,
-                         Paint::solid(rgb(200, 198, 190)));
-            }
-            for (int i = 0; i < 9; ++i) {
-                float a = float(i) * 0.698f;
-                p.circle(at(std::sin(a) * 0.27f, -std::cos(a) * 0.25f - 0.03f), s * 0.125f,
-                         Paint::solid(wool));
-            }
-            p.circle(at(0.f, -0.02f), s * 0.26f, Paint::solid(wool));
-            p.ellipse(at(-0.2f, 0.02f), Vec2(s * 0.09f, s * 0.045f), Paint::solid(rgb(60, 54, 50)));
-            p.ellipse(at(0.2f, 0.02f), Vec2(s * 0.09f, s * 0.045f), Paint::solid(rgb(60, 54, 50)));
-            p.ellipse(at(0.f, 0.06f), Vec2(s * 0.13f, s * 0.18f), Paint::solid(rgb(60, 54, 50)));
-            p.circle(at(-0.06f, 0.f), s * 0.025f, Paint::solid(Vec4(1.f)));
-            p.circle(at(0.06f, 0.f), s * 0.025f, Paint::solid(Vec4(1.f)));
-            break;
-        }
-        default: {  // chicken: a plump brown hen, a red comb and wattle, a yellow beak
-            const Vec4 feather = rgb(200, 120, 60);
-            p.circle(at(-0.06f, -0.36f), s * 0.07f, Paint::solid(rgb(230, 40, 40)));
-            p.circle(at(0.04f, -0.38f), s * 0.08f, Paint::solid(rgb(230, 40, 40)));
-            p.circle(at(0.13f, -0.34f), s * 0.065f, Paint::solid(rgb(230, 40, 40)));
-            p.ellipse(at(0.f, 0.06f), Vec2(s * 0.3f, s * 0.36f), Paint::solid(feather));
-            p.ellipse(at(0.f, 0.24f), Vec2(s * 0.2f, s * 0.14f), Paint::solid(rgb(226, 150, 80)));
-            p.polygon({at(-0.08f, -0.08f), at(0.08f, -0.08f), at(0.f, 0.06f)},
-                      Paint::solid(rgb(255, 200, 30)));
-            p.ellipse(at(0.f, 0.1f), Vec2(s * 0.04f, s * 0.06f), Paint::solid(rgb(230, 40, 40)));
-            eyes(0.1f, -0.14f, 0.035f);
-            break;
-        }
-    }
+    animal_art(kAllKinds[static_cast<std::size_t>(kind)]).face(p, c, s);
 }
 
 }  // namespace
