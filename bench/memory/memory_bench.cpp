@@ -12,7 +12,9 @@
 // Prints the medians, the game's ratios to the bare program, and the game's mappings at the
 // reading in the window (the heap, other anonymous memory, files, the rest).
 //
-//   memory_bench [--runs N] [--size WxH] [--frames N] [--no-window]
+//   memory_bench [--runs N] [--size WxH] [--frames N] [--quality N] [--against GAME] [--no-window]
+//
+// --quality measures one level alone; --against runs another build's game in turn with this one's.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -153,70 +155,100 @@ struct Settings {
     int runs = 5, frames = 20;
     std::string size = "1280x720";
     bool window = true;
+    std::vector<int> qualities{1, 0, 2};
+    /// The games measured in turn with the bare program: this build's, and another to compare.
+    std::vector<std::string> games{PASTURINE_GAME_BINARY};
     fs::path folder;
 };
 
-const std::string kGame = PASTURINE_GAME_BINARY, kBare = PASTURINE_BARE_BINARY;
+const std::string kBare = PASTURINE_BARE_BINARY;
 
-/// The offscreen picture at quality `q`: bare and game in turn; false when a run failed.
-bool offscreen(const Settings& s, int q) {
-    std::vector<double> bare, game;
+/// One game's readings over the runs.
+struct Samples {
+    std::vector<double> peak, resident, heap, anonymous, files, other;
+    void add(const Run& r) {
+        peak.push_back(r.peak_mib);
+        resident.push_back(r.resident_mib);
+        heap.push_back(r.mappings.heap);
+        anonymous.push_back(r.mappings.anonymous);
+        files.push_back(r.mappings.files);
+        other.push_back(r.mappings.other);
+    }
+};
+
+/// The game's name in the printout: "game" for this build's, its path for another.
+std::string label(const Settings& s, std::size_t g) { return g == 0 ? "game" : s.games[g]; }
+
+/// The bare program and then each game, `runs` times in turn at quality `q`, offscreen or in a
+/// window; false when a run failed.
+bool measure(const Settings& s, int q, bool window, Samples& bare, std::vector<Samples>& games) {
     bool ok = true;
+    games.assign(s.games.size(), {});
     for (int i = 0; i < s.runs; ++i) {
-        fs::path f = s.folder / ("offscreen-q" + std::to_string(q) + "-" + std::to_string(i));
+        fs::path f = s.folder / ((window ? "window-q" : "offscreen-q") + std::to_string(q) + "-" + std::to_string(i));
         fs::create_directories(f);
-        Run b = run({kBare, "--size", s.size}, f / "bare.log");
-        Run g = run({kGame, "--seed", "7", "--data-dir", (f / "data").string(), "--screenshot",
-                     (f / "farm.png").string(), "--size", s.size, "--quality", std::to_string(q)},
-                    f / "game.log");
-        if (b.status != 0 || g.status != 0) {
-            std::fprintf(stderr, "offscreen run failed: bare %d, game %d (logs in %s)\n", b.status, g.status,
-                         f.c_str());
+        const fs::path mark = f / "mark.png";
+        // In a window the farm plays a while, marks the moment, and plays on until it is stopped.
+        write_text(f / "farm.pst", "frames " + std::to_string(s.frames) + "\nscreenshot " + mark.string() +
+                                       "\nframes 216000\n");
+        std::vector<std::string> bare_args{kBare, "--size", s.size};
+        if (window) bare_args.push_back("--window");
+        Run b = run(bare_args, f / "bare.log");
+        if (b.status != 0) {
+            std::fprintf(stderr, "the bare program failed with %d (log in %s)\n", b.status, f.c_str());
             ok = false;
             continue;
         }
-        bare.push_back(b.peak_mib);
-        game.push_back(g.peak_mib);
+        bare.add(b);
+        for (std::size_t g = 0; g < s.games.size(); ++g) {
+            std::error_code ec;
+            fs::remove(mark, ec);
+            const std::string n = std::to_string(g);
+            std::vector<std::string> args{s.games[g], "--seed", "7", "--data-dir", (f / ("data" + n)).string(),
+                                          "--size", s.size, "--quality", std::to_string(q)};
+            if (window) {
+                args.insert(args.end(), {"--script", (f / "farm.pst").string()});
+            } else {
+                args.insert(args.end(), {"--screenshot", (f / ("farm" + n + ".png")).string()});
+            }
+            Run r = run(args, f / ("game" + n + ".log"), window ? mark : fs::path());
+            if (r.status != 0) {
+                std::fprintf(stderr, "%s failed with %d (log in %s)\n", label(s, g).c_str(), r.status, f.c_str());
+                ok = false;
+                continue;
+            }
+            games[g].add(r);
+        }
     }
-    std::printf("  %-7s offscreen picture, peak: bare %7.1f MiB, game %7.1f MiB, game / bare %5.2fx\n",
-                quality_name(q), median(bare), median(game), median(bare) > 0 ? median(game) / median(bare) : 0.0);
     return ok;
 }
 
-/// A real window at quality `q`: bare and game in turn; false when a run failed.
+bool offscreen(const Settings& s, int q) {
+    Samples bare;
+    std::vector<Samples> games;
+    bool ok = measure(s, q, false, bare, games);
+    const double b = median(bare.peak) > 0 ? median(bare.peak) : 1.0;
+    std::printf("  %-7s offscreen picture, peak: bare %7.1f MiB\n", quality_name(q), median(bare.peak));
+    for (std::size_t g = 0; g < games.size(); ++g)
+        std::printf("          %-40s %7.1f MiB, %5.2fx the bare\n", label(s, g).c_str(), median(games[g].peak),
+                    median(games[g].peak) / b);
+    return ok;
+}
+
 bool in_window(const Settings& s, int q) {
-    std::vector<double> bare, resident, peak, heap, anonymous, files, other;
-    bool ok = true;
-    for (int i = 0; i < s.runs; ++i) {
-        fs::path f = s.folder / ("window-q" + std::to_string(q) + "-" + std::to_string(i));
-        fs::create_directories(f);
-        const fs::path mark = f / "mark.png";
-        // The farm plays a while, marks the moment, and plays on until it is stopped.
-        write_text(f / "farm.pst", "frames " + std::to_string(s.frames) + "\nscreenshot " + mark.string() +
-                                       "\nframes 216000\n");
-        Run b = run({kBare, "--window", "--size", s.size}, f / "bare.log");
-        Run g = run({kGame, "--seed", "7", "--data-dir", (f / "data").string(), "--script",
-                     (f / "farm.pst").string(), "--size", s.size, "--quality", std::to_string(q)},
-                    f / "game.log", mark);
-        if (b.status != 0 || g.status != 0) {
-            std::fprintf(stderr, "window run failed: bare %d, game %d (logs in %s)\n", b.status, g.status, f.c_str());
-            ok = false;
-            continue;
-        }
-        bare.push_back(b.peak_mib);
-        resident.push_back(g.resident_mib);
-        peak.push_back(g.peak_mib);
-        heap.push_back(g.mappings.heap);
-        anonymous.push_back(g.mappings.anonymous);
-        files.push_back(g.mappings.files);
-        other.push_back(g.mappings.other);
+    Samples bare;
+    std::vector<Samples> games;
+    bool ok = measure(s, q, true, bare, games);
+    const double b = median(bare.peak) > 0 ? median(bare.peak) : 1.0;
+    std::printf("  %-7s real window: bare %7.1f MiB (its one frame: peak and resident)\n", quality_name(q),
+                median(bare.peak));
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        const Samples& m = games[g];
+        std::printf("          %-40s resident %7.1f MiB (%5.2fx), peak %7.1f MiB (%5.2fx)\n", label(s, g).c_str(),
+                    median(m.resident), median(m.resident) / b, median(m.peak), median(m.peak) / b);
+        std::printf("            its mappings then: heap %.1f, other anonymous %.1f, files %.1f, the rest %.1f MiB\n",
+                    median(m.heap), median(m.anonymous), median(m.files), median(m.other));
     }
-    const double b = median(bare) > 0 ? median(bare) : 1.0;
-    std::printf("  %-7s real window: bare %7.1f MiB; game resident %7.1f MiB (%5.2fx), peak %7.1f MiB (%5.2fx)\n",
-                quality_name(q), median(bare), median(resident), median(resident) / b, median(peak),
-                median(peak) / b);
-    std::printf("          the game's mappings then: heap %.1f, other anonymous %.1f, files %.1f, the rest %.1f MiB\n",
-                median(heap), median(anonymous), median(files), median(other));
     return ok;
 }
 
@@ -234,8 +266,12 @@ int main(int argc, char** argv) {
             s.frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--no-window")
             s.window = false;
+        else if (a == "--quality" && i + 1 < argc)
+            s.qualities = {std::clamp(std::atoi(argv[++i]), 0, 2)};
+        else if (a == "--against" && i + 1 < argc)
+            s.games.push_back(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: memory_bench [--runs N] [--size WxH] [--frames N] [--no-window]\n");
+            std::fprintf(stderr, "usage: memory_bench [--runs N] [--size WxH] [--frames N] [--quality N] [--against GAME] [--no-window]\n");
             return 2;
         }
     }
@@ -258,7 +294,7 @@ int main(int argc, char** argv) {
                 "(medians)\n",
                 s.size.c_str(), s.runs);
     bool ok = true;
-    for (int q : {1, 0, 2}) {
+    for (int q : s.qualities) {
         ok = offscreen(s, q) && ok;
         if (s.window) ok = in_window(s, q) && ok;
     }
