@@ -32,7 +32,7 @@ class Renderer {
 
     /// Uploads whatever of `assets` is new or changed, as every frame does first: a caller that
     /// drops the CPU copies once they are uploaded (`RenderAssets::release_cpu_data`) can do it
-    /// here, before a frame makes its own buffers, so the two never stand in memory together.
+    /// here, so that they are gone before a frame makes its own buffers.
     void upload(const RenderAssets& assets);
     /// Draws a frame into the window's framebuffer of `width` x `height` pixels.
     RenderStats render(const RenderAssets& assets, const RenderFrame& frame, int width, int height);
