@@ -40,10 +40,16 @@ engine::RenderFrame Painter::frame() {
     return game_frame(*scene, e.screen_width, e.screen_height);
 }
 
+void Painter::upload_art() {
+    // The CPU's copies go as soon as the GL holds the art, before a frame makes its buffers.
+    window_->renderer->upload(art::game_assets_so_far());
+    art::release_drawn_art();
+}
+
 void Painter::draw_to_window() {
     engine::Engine& e = runner_->engine();
+    upload_art();
     window_->renderer->render(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height);
-    art::release_drawn_art();
     window_->window->present();
 }
 
@@ -63,6 +69,7 @@ engine::Bitmap Painter::capture() {
     // its own would cost as much memory again as the picture.
     const bool surface_fits = window_->window->drawable_width() == e.screen_width &&
                               window_->window->drawable_height() == e.screen_height;
+    upload_art();
     if (window_->window->is_offscreen() && !surface_fits) {
         window_->renderer->render_to_image(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height,
                                            image);
@@ -70,7 +77,6 @@ engine::Bitmap Painter::capture() {
         window_->renderer->render(art::game_assets_so_far(), frame(), e.screen_width, e.screen_height);
         image = window_->renderer->read_window_pixels(e.screen_width, e.screen_height);
     }
-    art::release_drawn_art();
     return image;
 }
 

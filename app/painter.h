@@ -30,6 +30,9 @@ class Painter {
     engine::Bitmap capture();
 
   private:
+    /// Hands the art to the GL and drops the CPU's copies once all of it is made.
+    void upload_art();
+
     GameWindow* window_;
     Runner* runner_;
 };

@@ -106,15 +106,13 @@ void RenderAssets::move_font(FontId id, TextureId texture, Vec2 at) {
 }
 
 void RenderAssets::release_cpu_data() {
-    for (TextureEntry& t : textures_) {
-        t.info.image.pixels.clear();
-        t.info.image.pixels.shrink_to_fit();
-    }
+    for (TextureEntry& t : textures_) std::vector<std::uint8_t>().swap(t.info.image.pixels);
     for (MeshEntry& m : meshes_) {
-        // The renderer keeps its own count of indices; the CPU copy goes whole.
-        m.data.vertices = {};
-        m.data.indices = {};
-        m.data.parts = {};
+        // The renderer keeps its own count of indices; the CPU copy goes whole. Swapping with
+        // empty vectors frees the storage: assigning `{}` would only empty them and keep it.
+        std::vector<Vertex>().swap(m.data.vertices);
+        std::vector<std::uint32_t>().swap(m.data.indices);
+        std::vector<VertexPart>().swap(m.data.parts);
     }
     released_ = true;
 }

@@ -97,7 +97,7 @@ struct QuadVertex {
     Vec4 outline;
 };
 
-// A colour target with depth (and stencil where asked), optionally multisampled.
+// A colour target with depth (and stencil where asked; none for a resolve), optionally multisampled.
 struct Target {
     GLuint fbo = 0, colour = 0, depth = 0;
     bool colour_is_texture = false;
@@ -112,8 +112,9 @@ struct Target {
         width = height = 0;
     }
 
-    bool ensure(int w, int h, int s, bool with_stencil) {
-        if (fbo && w == width && h == height && s == samples && with_stencil == stencil) return true;
+    bool ensure(int w, int h, int s, bool with_stencil, bool with_depth = true) {
+        if (fbo && w == width && h == height && s == samples && with_stencil == stencil && with_depth == (depth != 0))
+            return true;
         release();
         width = w;
         height = h;
@@ -129,6 +130,13 @@ struct Target {
         else
             glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        if (with_depth) attach_depth(w, h, s, with_stencil);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ok;
+    }
+
+    void attach_depth(int w, int h, int s, bool with_stencil) {
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         GLenum fmt = with_stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
@@ -139,9 +147,6 @@ struct Target {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER,
                                   with_stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                   GL_RENDERBUFFER, depth);
-        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return ok;
     }
 };
 
@@ -493,6 +498,8 @@ std::string Renderer::describe() const {
     };
     return str(GL_VERSION) + " | " + str(GL_RENDERER);
 }
+
+void Renderer::upload(const RenderAssets& assets) { s_->sync(assets); }
 
 RenderStats Renderer::render(const RenderAssets& assets, const RenderFrame& frame, int width, int height) {
     return draw(assets, frame, width, height, 0);
@@ -977,7 +984,7 @@ void Renderer::draw_world(const RenderAssets& assets, const RenderFrame& frame, 
     // --- resolve and scale onto the output ------------------------------------------------------
     GLuint src = s.scene.fbo;
     if (samples > 0) {
-        s.resolve.ensure(sw, sh, 0, false);
+        s.resolve.ensure(sw, sh, 0, false, false);  // colour alone: the blit reads nothing else
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolve.fbo);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -30,6 +30,10 @@ class Renderer {
     void set_quality(const QualitySettings& quality) { quality_ = quality; }
     const QualitySettings& quality() const { return quality_; }
 
+    /// Uploads whatever of `assets` is new or changed, as every frame does first: a caller that
+    /// drops the CPU copies once they are uploaded (`RenderAssets::release_cpu_data`) can do it
+    /// here, so that they are gone before a frame makes its own buffers.
+    void upload(const RenderAssets& assets);
     /// Draws a frame into the window's framebuffer of `width` x `height` pixels.
     RenderStats render(const RenderAssets& assets, const RenderFrame& frame, int width, int height);
     /// Draws a frame into an offscreen picture of `width` x `height` pixels and reads it back
