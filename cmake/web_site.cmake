@@ -99,7 +99,7 @@ ExternalProject_Add(pasturine_host_tools
 
 # --- what the tools make -----------------------------------------------------------------------
 add_custom_command(OUTPUT ${PASTURINE_GAME_DIR}/pasturine.pack
-  COMMAND ${PASTURINE_HOST_PACK_TOOL} ${PASTURINE_GAME_DIR}/pasturine.pack
+  COMMAND ${PASTURINE_HOST_PACK_TOOL} ${PASTURINE_GAME_DIR}/pasturine.pack --start-art
   DEPENDS ${PASTURINE_HOST_PACK_TOOL}
   COMMENT "Making the browser build's asset pack")
 set(PASTURINE_WEB_ICONS icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)

@@ -10,7 +10,10 @@
 // The page starts the program with its arguments (the desktop's command line, a subset of which
 // makes sense here: --seed, --quality, --pref, --touch, --size) and may define
 // `Module.onFirstFrame`, which is called once the first frame has been drawn (the page then
-// takes its own loading view away).
+// takes its own loading view away), and `Module.onFarmShown`, called once the farm has taken over
+// from the loading screen. A page that starts the program before all of the game has come gives
+// `Module.stillArriving`, the share of the rest that has arrived: the game scene's load waits for
+// it and its bar counts it.
 //
 // Tests play scenario scripts through `pasturine_play_script` (exported to the page): the same
 // runner the desktop's --script uses, through the same input path, synchronously, between two of
@@ -29,6 +32,7 @@
 #include "app/snapshot.h"
 #include "app/window_loop.h"
 #include "content/art/farm_dressing.h"
+#include "content/game_pack.h"
 #include "content/scenes.h"
 #include "platform/audio/web_audio.h"
 #include "platform/files.h"
@@ -66,10 +70,31 @@ EM_JS(void, tell_page_first_frame, (), {
     if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
 });
 
+EM_JS(void, tell_page_farm_shown, (), {
+    if (typeof Module.onFarmShown === 'function') Module.onFarmShown();
+});
+
+/// Tells the page once when the farm has taken over from the loading screen.
+void tell_page_when_farm_shown(const app::Runner& runner) {
+    static bool told = false;
+    if (told || !runner.scene() || runner.scenes().current_index() != content::kGameScene) return;
+    told = true;
+    tell_page_farm_shown();
+}
+
 EM_JS(void, tell_page_stopped, (const char* message), {
     var text = UTF8ToString(message);
     if (typeof Module.onGameStopped === 'function') Module.onGameStopped(text);
 });
+
+/// The share (0 to 1) of what the page still downloads after the program's start; 1 when the page
+/// downloaded everything first.
+EM_JS(float, page_share_arrived, (), {
+    return typeof Module.stillArriving === 'function' ? Module.stillArriving() : 1;
+});
+
+/// Whether the page started the program before all of the game had arrived.
+EM_JS(int, page_still_downloading, (), { return typeof Module.stillArriving === 'function' ? 1 : 0; });
 
 void stop_game(const std::string& why) {
     game->stopped = true;
@@ -100,6 +125,7 @@ void frame() {
         game->first_frame_told = true;
         tell_page_first_frame();
     }
+    tell_page_when_farm_shown(runner);
 }
 
 /// The script's outcome and the state it left, as the page reads it.
@@ -173,6 +199,9 @@ int main(int argc, char** argv) {
         say("the browser plays in its page only: --headless, --screenshot and --script are the desktop's");
         return 2;
     }
+    // The game scene's load waits for what the page still downloads, and its bar counts it.
+    if (page_still_downloading()) content::set_still_arriving([] { return page_share_arrived(); });
+
     game = new WebGame;
     game->options = *parsed;
     const app::Options& o = game->options;
