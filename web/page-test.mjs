@@ -5,9 +5,10 @@
 //
 // * the server refuses every way out of the served folder and sends the files with their types;
 // * with WebGL switched off, the page shows its WebGL2 view and downloads nothing;
-// * the navigation module comes with the program and the pack, counted in the bar, and one that
-//   does not come (not on the server, or its connection cut once the rest has arrived) shows the
-//   view of a download that did not finish, not the one of a game that stopped;
+// * the program starts before the navigation module has come, and its farm waits for it past the
+//   loading screen's hold; a module that does not come (not on the server, or its connection cut
+//   once the rest has arrived) shows the view of a download that did not finish, not the one of a
+//   game that stopped;
 // * the manifest parses without errors, and its icons are there in the sizes it gives;
 // * as a phone held upright (390x844, touch), the game starts (the program's first frame takes the
 //   loading view away), the service worker keeps every file of its list, and with the network and
@@ -148,14 +149,12 @@ async function main() {
     }
 
     // --- a navigation module that does not come --------------------------------------------------
-    // The page is left at its download-failure view, with its way to try again; the game's own
-    // downloads are in the bar with the module's, so the bar stops short of full while the module
-    // is held back.
+    // The page is left at its download-failure view, with its way to try again. The program starts
+    // without the module (its loading screen counts the module's download), so while the module is
+    // held back the program runs and its farm does not take over, however long the hold.
     {
       const swiftshader = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-      const sizeOf = (f) => readFileSync(join(site, f)).length;
-      const mainBytes = sizeOf('pasturine.wasm') + sizeOf('pasturine.pack');
-      const barWhileHeld = Math.round((100 * mainBytes) / (mainBytes + kNavFiles.reduce((n, f) => n + sizeOf(f), 0)));
+      const kHeldPastHold = 5000;  // ms after the program's first frame: past the loading screen's 4 s
       const servers = [];
       const siteWithout = async (file) => {
         const dir = join(work, `site-without-${file}`);
@@ -195,20 +194,19 @@ async function main() {
               else held.push(r);
             });
             cutDone = arrived.then(async () => {
-              // While the module is held, the page is still downloading and the bar shows the
-              // share of the bytes that have come.
-              const end = Date.now() + 10000;
+              // While the module is held, the program runs its loading screen and the farm waits.
+              const end = Date.now() + 60000;
               let s;
               for (;;) {
-                s = await page.evaluate(() => ({ ...window.pasturinePage }));
-                if (s.state === 'downloading' && s.progress === barWhileHeld) break;
-                if (s.state !== 'downloading' || Date.now() > end) {
-                  problems.push(`${c.name}: with the module held back the page is ${s.state} at ${s.progress}%, ` +
-                    `not downloading at ${barWhileHeld}% (${held.length} of its files asked for)`);
-                  break;
-                }
-                await new Promise((ok) => setTimeout(ok, 50));
+                s = await page.evaluate(() => ({ ...window.pasturinePage, now: performance.now() }));
+                if (s.state === 'running' && s.now > s.firstFrameAt + kHeldPastHold) break;
+                if (s.state === 'failed' || Date.now() > end) break;
+                await new Promise((ok) => setTimeout(ok, 100));
               }
+              if (s.state !== 'running' || s.farmAt !== undefined)
+                problems.push(`${c.name}: with the module held back the page is ${s.state}` +
+                  `${s.farmAt !== undefined ? ' with the farm on show' : ''}, not running its loading screen ` +
+                  `(${held.length} of the module's files asked for)`);
               cut = true;
               for (const r of held) await r.abort('connectionreset');
             });
@@ -237,7 +235,7 @@ async function main() {
         }
       }
       if (problems.length) fail(`a navigation module that does not come:\n  ${problems.join('\n  ')}`);
-      console.log(`navigation module: counted in the bar (${barWhileHeld}% while it is held back)`);
+      console.log(`navigation module: the program starts without it, and its farm waits for it`);
     }
 
     // --- the game's page: manifest, start, offline --------------------------------------------------

@@ -156,7 +156,15 @@ EMSCRIPTEN_KEEPALIVE const char* pasturine_play_script(const char* text, int tou
     }
     int status = 0;
     try {
-        // As on the desktop, a script counts its time from when the farm is on show.
+        // As on the desktop, a script counts its time from when the farm is on show. A script
+        // runs its frames in one go, so nothing arrives meanwhile: the page is to wait until all
+        // of the game has come (its `allArrived`).
+        const auto& arrived = content::still_arriving();
+        if (arrived && arrived() < 1.f) {
+            nlohmann::json out{{"status", 3}, {"message", "the game is still downloading"}};
+            game->result = out.dump();
+            return game->result.c_str();
+        }
         if (runner.scene() && runner.scenes().current_index() == content::kLoadingScene &&
             !app::wait_for_scene(runner, content::kGameScene, "game", error)) {
             nlohmann::json out{{"status", 3}, {"message", error}};
