@@ -9,6 +9,8 @@
 //   loading screen's hold; a module that does not come (not on the server, or its connection cut
 //   once the rest has arrived) shows the view of a download that did not finish, not the one of a
 //   game that stopped;
+// * on a phone's CPU and network a fresh load reaches the farm, the navigation module asked for
+//   only once the program and its pack have come, and the models made rather than downloaded;
 // * the manifest parses without errors, and its icons are there in the sizes it gives;
 // * as a phone held upright (390x844, touch), the game starts (the program's first frame takes the
 //   loading view away), the service worker keeps every file of its list, and with the network and
@@ -236,6 +238,43 @@ async function main() {
       }
       if (problems.length) fail(`a navigation module that does not come:\n  ${problems.join('\n  ')}`);
       console.log(`navigation module: the program starts without it, and its farm waits for it`);
+    }
+
+    // --- a phone: its CPU and its network -------------------------------------------------------------
+    // A fresh load on a phone's CPU (4 times slower) and network (1.6 Mbit/s down, 150 ms round
+    // trip) reaches the farm; the navigation module downloads after the program and its pack, the
+    // farm waits for the loading screen's hold, and the models are not downloaded.
+    {
+      const browser = await launch('phone', ['--use-angle=swiftshader', '--enable-unsafe-swiftshader']);
+      const page = await browser.newPage();
+      await page.setViewport(phone);
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      let wire = 0;
+      cdp.on('Network.loadingFinished', (e) => { wire += e.encodedDataLength; });
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await cdp.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+      await page.goto(url, { waitUntil: 'domcontentloaded' });
+      const s = await waitFor(page, 'the farm on a phone', (x) => x.farmAt > 0, 90);
+      const timing = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+        .map((e) => [e.name.replace(/^.*\//, ''), { start: e.startTime, end: e.responseEnd }])));
+      const problems = [];
+      const startSet = Math.max(timing['pasturine.wasm']?.end, timing['pasturine.pack']?.end);
+      const navAsked = Math.min(...kNavFiles.map((f) => timing[f]?.start));
+      // The module is asked for once the program and its pack have come, so that it never shares
+      // the network with them.
+      if (!(navAsked >= startSet))
+        problems.push(`the navigation module was asked for at ${Math.round(navAsked)} ms, before the program ` +
+          `and its pack had come (${Math.round(startSet)} ms)`);
+      if (s.farmAt - s.firstFrameAt < 4000)
+        problems.push(`the farm took over ${Math.round(s.farmAt - s.firstFrameAt)} ms after the loading screen's first frame, within its 4 s hold`);
+      // The models are made during the load: a pack with the whole art would take about 2 MB.
+      if (wire > 1.4e6) problems.push(`the first visit downloaded ${wire} bytes, more than 1.4 MB`);
+      if (problems.length) fail(`on a phone:\n  ${problems.join('\n  ')}`);
+      console.log(`phone: the program and its pack in at ${Math.round(startSet)} ms, its first frame at ` +
+        `${Math.round(s.firstFrameAt)} ms, the farm at ${Math.round(s.farmAt)} ms, ${(wire / 1e6).toFixed(2)} MB on the wire`);
+      await browser.close();
     }
 
     // --- the game's page: manifest, start, offline --------------------------------------------------

@@ -93,6 +93,9 @@ EM_JS(float, page_share_arrived, (), {
     return typeof Module.stillArriving === 'function' ? Module.stillArriving() : 1;
 });
 
+/// Whether the page asks for the developer log in the browser's console (?log in its address).
+EM_JS(int, page_wants_log, (), { return Module.developerLog ? 1 : 0; });
+
 /// Whether the page started the program before all of the game had arrived.
 EM_JS(int, page_still_downloading, (), { return typeof Module.stillArriving === 'function' ? 1 : 0; });
 
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
         say("the browser plays in its page only: --headless, --screenshot and --script are the desktop's");
         return 2;
     }
+    if (page_wants_log()) engine::Log::instance().set_echo(true);
     // The game scene's load waits for what the page still downloads, and its bar counts it.
     if (page_still_downloading()) content::set_still_arriving([] { return page_share_arrived(); });
 
