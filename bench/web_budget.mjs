@@ -11,7 +11,7 @@
 //    1.6 Mbit/s down, 0.75 up and 150 ms round trip, Chromium's emulation of both). Each fresh
 //    load is followed by a second visit in the same profile, started from the service worker's
 //    cache. Medians of: the loading view's first paint, the program's first frame, the farm's
-//    first frame (ms from the start of the navigation) and the bytes that came over the network.
+//    first frame (ms from the start of the navigation) and the bytes the server sent meanwhile.
 //    Budgets: the program's first frame on loopback 2.5 s; on the phone the farm 6 s on a first
 //    visit and 4.5 s on a second, the loading view 1 s, 1.2 MB on the wire for a first visit.
 // 3. A tap: taps on the canvas once the farm is on show (and the frame rate meanwhile); for each, the frames the game had run
@@ -76,29 +76,38 @@ function download() {
   return brotli;
 }
 
-// Puts `page` on the profile's CPU and network, and counts the bytes its loads take from the
-// network (not those the service worker answers from its cache).
+// Puts `page` on the profile's CPU and network.
 async function emulate(page, profile) {
+  if (!profile) return;
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
-  const counter = { bytes: 0 };
-  const fromWorker = new Set();
-  cdp.on('Network.responseReceived', (e) => { if (e.response.fromServiceWorker) fromWorker.add(e.requestId); });
-  cdp.on('Network.loadingFinished', (e) => { if (!fromWorker.has(e.requestId)) counter.bytes += e.encodedDataLength; });
-  if (profile) {
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
-    await cdp.send('Network.emulateNetworkConditions', {
-      offline: false, latency: profile.latency, downloadThroughput: profile.down, uploadThroughput: profile.up,
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: profile.latency, downloadThroughput: profile.down, uploadThroughput: profile.up,
+  });
+}
+
+// The bytes the server has sent so far, headers and all: what came over the network, whoever
+// asked (the page, its workers or its service worker).
+function countBytes(server) {
+  const open = new Set();
+  let closed = 0;
+  server.on('connection', (socket) => {
+    open.add(socket);
+    socket.on('close', () => {
+      closed += socket.bytesWritten;
+      open.delete(socket);
     });
-  }
-  return counter;
+  });
+  return () => closed + [...open].reduce((n, socket) => n + socket.bytesWritten, 0);
 }
 
 // One visit: from the navigation to the farm's first frame.
 async function visit(browser, url, profile) {
   const page = await browser.newPage();
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  const counter = await emulate(page, profile);
+  await emulate(page, profile);
+  const before = sent();
   await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120_000 });
   await page.waitForFunction(() => (window.pasturinePage?.farmAt > 0 && window.pasturineGame) || window.pasturinePage?.error,
     { timeout: 120_000, polling: 20 });
@@ -109,7 +118,7 @@ async function visit(browser, url, profile) {
     farm: window.pasturinePage.farmAt,
   }));
   if (t.error) throw new Error(`the page failed: ${t.error}`);
-  return { page, ...t, bytes: counter.bytes };
+  return { page, ...t, bytes: sent() - before };
 }
 
 // A fresh load, then a second visit once the service worker keeps the game.
@@ -165,6 +174,8 @@ async function taps(page) {
   return { delays, fps };
 }
 
+let sent = () => 0;
+
 function report(name, visits, label) {
   const m = (key) => median(visits.map((v) => v[key]));
   const range = (key) => `${Math.min(...visits.map((v) => v[key])).toFixed(0)}..${Math.max(...visits.map((v) => v[key])).toFixed(0)}`;
@@ -181,6 +192,7 @@ async function main() {
 
   const work = mkdtempSync(join(tmpdir(), 'web-budget-'));
   const server = await startServer(site, { port: 0 });
+  sent = countBytes(server);
   const url = `http://127.0.0.1:${server.address().port}/?arg=--seed&arg=7`;
   const results = {};
   let delays = null;

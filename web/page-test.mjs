@@ -250,17 +250,22 @@ async function main() {
       await page.setViewport(phone);
       const cdp = await page.createCDPSession();
       await cdp.send('Network.enable');
-      let wire = 0;
-      cdp.on('Network.loadingFinished', (e) => { wire += e.encodedDataLength; });
+      // What the server sends, whoever asks (the page or the worker that fetches its pack).
+      const sockets = new Set();
+      const onConnection = (socket) => sockets.add(socket);
+      server.on('connection', onConnection);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
       await cdp.send('Network.emulateNetworkConditions',
         { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
       await page.goto(url, { waitUntil: 'domcontentloaded' });
       const s = await waitFor(page, 'the farm on a phone', (x) => x.farmAt > 0, 90);
+      server.off('connection', onConnection);
+      const wire = [...sockets].reduce((n, socket) => n + socket.bytesWritten, 0);
       const timing = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
         .map((e) => [e.name.replace(/^.*\//, ''), { start: e.startTime, end: e.responseEnd }])));
       const problems = [];
-      const startSet = Math.max(timing['pasturine.wasm']?.end, timing['pasturine.pack']?.end);
+      // The pack comes through a worker of its own: the page notes when it has it.
+      const startSet = Math.max(timing['pasturine.wasm']?.end, s.packAt);
       const navAsked = Math.min(...kNavFiles.map((f) => timing[f]?.start));
       // The module is asked for once the program and its pack have come, so that it never shares
       // the network with them.

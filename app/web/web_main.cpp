@@ -21,6 +21,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@
 #include "content/art/farm_dressing.h"
 #include "content/game_pack.h"
 #include "content/scenes.h"
+#include "content/sounds/sounds.h"
 #include "platform/audio/web_audio.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -95,6 +97,17 @@ EM_JS(float, page_share_arrived, (), {
 
 /// Whether the page asks for the developer log in the browser's console (?log in its address).
 EM_JS(int, page_wants_log, (), { return Module.developerLog ? 1 : 0; });
+
+/// Whether the page is still downloading the pack (the page puts it in place when it has come,
+/// on this call).
+EM_JS(int, page_pack_still_coming, (), {
+    return typeof Module.packStillComing === 'function' && Module.packStillComing() ? 1 : 0;
+});
+
+/// How many milliseconds the page expects the pack still to take.
+EM_JS(double, page_pack_ms_left, (), {
+    return typeof Module.packMsLeft === 'function' ? Module.packMsLeft() : 0;
+});
 
 /// Whether the page started the program before all of the game had arrived.
 EM_JS(int, page_still_downloading, (), { return typeof Module.stillArriving === 'function' ? 1 : 0; });
@@ -199,25 +212,13 @@ EMSCRIPTEN_KEEPALIVE long pasturine_touch_frame() { return game ? game->touch_fr
 
 }  // extern "C"
 
-int main(int argc, char** argv) {
+namespace {
+
+/// Opens the window, the saved game's folder and the sound, and starts the game's frames; the
+/// exit status when it cannot (having said why).
+int start_game() {
     std::string error;
-    auto parsed = app::parse_options(argc, argv, error);
-    if (!parsed) {
-        say(error);
-        return 2;
-    }
-    if (parsed->headless || parsed->screenshot || parsed->script) {
-        say("the browser plays in its page only: --headless, --screenshot and --script are the desktop's");
-        return 2;
-    }
-    if (page_wants_log()) engine::Log::instance().set_echo(true);
-    // The game scene's load waits for what the page still downloads, and its bar counts it.
-    if (page_still_downloading()) content::set_still_arriving([] { return page_share_arrived(); });
-
-    game = new WebGame;
-    game->options = *parsed;
     const app::Options& o = game->options;
-
     game->window = app::open_game_window(o, error);
     if (!game->window) {
         say(error);
@@ -251,3 +252,61 @@ int main(int argc, char** argv) {
     emscripten_set_main_loop(frame, 0, false);
     return 0;
 }
+
+/// Runs before each repaint until the page has put the pack in place, then starts the game.
+/// Meanwhile the sounds are made, the shortest first, one a frame, as long as each is expected to
+/// be done before the pack has come (judged by the time the ones made so far took): the game
+/// scene's load then finds them made, and a phone's CPU has nothing else to do while the pack
+/// downloads. A sound expected to outlast the download is left to the load.
+void wait_for_pack() {
+    static std::vector<engine::ClipRef> clips;
+    static std::size_t made = 0;
+    static double ms_per_second = 0.0;  // of sound, as measured here
+    if (!page_pack_still_coming()) {
+        emscripten_cancel_main_loop();
+        if (start_game() != 0) tell_page_stopped("the game could not start");
+        return;
+    }
+    if (clips.empty()) {
+        clips = content::game_sounds().all();
+        std::stable_sort(clips.begin(), clips.end(), [](const engine::ClipRef& a, const engine::ClipRef& b) {
+            return a->seconds() < b->seconds();
+        });
+    }
+    if (made >= clips.size() || clips[made]->seconds() * ms_per_second > page_pack_ms_left()) return;
+    static double seconds_made = 0.0, ms_spent = 0.0;
+    const double start = emscripten_get_now();
+    clips[made]->samples();
+    ms_spent += emscripten_get_now() - start;
+    seconds_made += clips[made++]->seconds();
+    if (seconds_made > 0.0) ms_per_second = ms_spent / seconds_made;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = app::parse_options(argc, argv, error);
+    if (!parsed) {
+        say(error);
+        return 2;
+    }
+    if (parsed->headless || parsed->screenshot || parsed->script) {
+        say("the browser plays in its page only: --headless, --screenshot and --script are the desktop's");
+        return 2;
+    }
+    if (page_wants_log()) engine::Log::instance().set_echo(true);
+    // The game scene's load waits for what the page still downloads, and its bar counts it.
+    if (page_still_downloading()) content::set_still_arriving([] { return page_share_arrived(); });
+
+    game = new WebGame;
+    game->options = *parsed;
+
+    // A phone downloads the pack after the program: its sounds are made meanwhile.
+    if (page_pack_still_coming()) {
+        emscripten_set_main_loop(wait_for_pack, 0, false);
+        return 0;
+    }
+    return start_game();
+}
+
