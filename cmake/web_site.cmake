@@ -126,7 +126,9 @@ function(pasturine_web_site)
     list(APPEND copied_outputs ${PASTURINE_GAME_DIR}/${name})
   endforeach()
 
-  set(kept ${copied} pasturine.pack ${PASTURINE_WEB_ICONS})
+  # The manifest's large icons are not kept: a start offline never asks for them, and the browser
+  # fetches them itself when the game is installed.
+  set(kept ${copied} pasturine.pack icon-192.png apple-touch-icon.png)
   set(program_depends "")
   if(TARGET pasturine)
     # The program, and the navigation module it loads before it starts (pasturine_web_navigation).

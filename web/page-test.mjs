@@ -181,9 +181,12 @@ async function main() {
             // The module's requests wait until the program, its script and the pack have all come,
             // then their connections are cut.
             await page.setRequestInterception(true);
-            const mainFiles = new Set(['pasturine.wasm', 'pasturine.pack', 'pasturine.js']);
+            // The pack comes through a worker of its own, which the page's requests do not
+            // show: the page says when it has it.
+            const mainFiles = new Set(['pasturine.wasm', 'pasturine.js']);
             let mainArrived;
-            const arrived = new Promise((ok) => { mainArrived = ok; });
+            const arrived = new Promise((ok) => { mainArrived = ok; }).then(() =>
+              page.waitForFunction(() => window.pasturinePage.packAt > 0, { timeout: 60000, polling: 50 }));
             page.on('requestfinished', (r) => {
               mainFiles.delete(new URL(r.url()).pathname.slice(1));
               if (mainFiles.size === 0) mainArrived();

@@ -140,3 +140,17 @@ TEST_F(Loading, AStepWaitsForWhatIsStillArrivingAndTheBarCountsItsShare) {
     runner.frame();
     EXPECT_TRUE(ran);
 }
+
+TEST_F(Loading, TheHoldIsFourSecondsOfRealTimeHoweverLongTheFrames) {
+    // A slow phone whose frames take a second each (a load step holding them up): the game clock
+    // takes a third of a second from each, the bar the whole second.
+    register_scenes(1);
+    int frames = 0;
+    while (scenes.current_index() == 0 && frames < 20) {
+        runner.frame(1.f);
+        ++frames;
+    }
+    EXPECT_EQ(scenes.current_index(), 1);
+    EXPECT_GE(frames, 4);
+    EXPECT_LE(frames, 6);
+}
