@@ -98,8 +98,10 @@ ExternalProject_Add(pasturine_host_tools
   USES_TERMINAL_BUILD TRUE)
 
 # --- what the tools make -----------------------------------------------------------------------
+# The browser's pack keeps the art's start only: a phone makes the models during the load sooner
+# than it would download them.
 add_custom_command(OUTPUT ${PASTURINE_GAME_DIR}/pasturine.pack
-  COMMAND ${PASTURINE_HOST_PACK_TOOL} ${PASTURINE_GAME_DIR}/pasturine.pack
+  COMMAND ${PASTURINE_HOST_PACK_TOOL} ${PASTURINE_GAME_DIR}/pasturine.pack --start-art
   DEPENDS ${PASTURINE_HOST_PACK_TOOL}
   COMMENT "Making the browser build's asset pack")
 set(PASTURINE_WEB_ICONS icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
@@ -124,7 +126,9 @@ function(pasturine_web_site)
     list(APPEND copied_outputs ${PASTURINE_GAME_DIR}/${name})
   endforeach()
 
-  set(kept ${copied} pasturine.pack ${PASTURINE_WEB_ICONS})
+  # The manifest's large icons are not kept: a start offline never asks for them, and the browser
+  # fetches them itself when the game is installed.
+  set(kept ${copied} pasturine.pack icon-192.png apple-touch-icon.png)
   set(program_depends "")
   if(TARGET pasturine)
     # The program, and the navigation module it loads before it starts (pasturine_web_navigation).
@@ -140,6 +144,21 @@ function(pasturine_web_site)
     DEPENDS ${site}/page.js.in ${site}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
       ${copied_outputs} ${PASTURINE_GAME_DIR}/pasturine.pack ${icon_files} ${program_depends}
     COMMENT "Writing the page's script and service worker")
-  add_custom_target(web_site ALL DEPENDS ${PASTURINE_GAME_DIR}/page.js ${PASTURINE_GAME_DIR}/sw.js)
+  # The largest files' brotli forms at the strongest setting, which the page's server sends in
+  # place of its own quicker ones (web/serve.mjs): a phone's download is most of its start.
+  set(packed pasturine.pack)
+  if(TARGET pasturine)
+    list(APPEND packed pasturine.wasm pasturine.js recast-navigation.wasm.js recast-navigation.wasm.wasm)
+  endif()
+  list(TRANSFORM packed PREPEND ${PASTURINE_GAME_DIR}/ OUTPUT_VARIABLE packed_sources)
+  list(TRANSFORM packed_sources APPEND .br OUTPUT_VARIABLE packed_outputs)
+  if(NOT NODE_JS_EXECUTABLE)
+    find_program(NODE_JS_EXECUTABLE NAMES node nodejs REQUIRED)
+  endif()
+  add_custom_command(OUTPUT ${packed_outputs}
+    COMMAND ${NODE_JS_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/precompress.mjs ${packed_sources}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/precompress.mjs ${PASTURINE_GAME_DIR}/pasturine.pack ${program_depends}
+    COMMENT "Compressing the game's largest files for the page's server")
+  add_custom_target(web_site ALL DEPENDS ${PASTURINE_GAME_DIR}/page.js ${PASTURINE_GAME_DIR}/sw.js ${packed_outputs})
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pasturine_web_site)

@@ -22,6 +22,16 @@ std::filesystem::path program_folder() {
 
 }  // namespace
 
+namespace {
+std::function<float()>& arriving() {
+    static std::function<float()> f;
+    return f;
+}
+}  // namespace
+
+void set_still_arriving(std::function<float()> arrived) { arriving() = std::move(arrived); }
+const std::function<float()>& still_arriving() { return arriving(); }
+
 std::optional<std::filesystem::path> find_asset_pack(std::string* how) {
     if (const char* named = std::getenv("PASTURINE_ASSET_PACK"); named && *named) {
         // A pack named on purpose is the only one looked at, so a test or a developer gets exactly it.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,14 @@ namespace content {
 /// The chunks of the game's pack.
 inline constexpr const char* kArtChunk = "art";
 inline constexpr const char* kNavChunk = "nav";
+/// In place of the whole art, a pack may hold only its start (art::make_start_art).
+inline constexpr const char* kStartArtChunk = "start-art";
+
+/// What the run still downloads while its loading screen shows (the page sends the navigation
+/// module after the program has started): the share of it that has arrived, from 0 to 1. The game
+/// scene's load waits for it all before it builds the farm. Empty when everything came first.
+void set_still_arriving(std::function<float()> arrived);
+const std::function<float()>& still_arriving();
 
 /// The game's version and a stamp of the sources that make the pack: a pack written by another
 /// build carries another key and is not used.

@@ -3,6 +3,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_controller.h"
+#include "content/game_pack.h"
 #include "content/save_notice_view.h"
 #include "tutorials/bust_tutorial.h"
 #include "merge/allert_show_button.h"
@@ -18,6 +19,7 @@
 #include "content/camera_rig.h"
 #include "content/economy.h"
 #include "content/farm.h"
+#include "content/game_pack.h"
 #include "content/game_services.h"
 #include "content/kind_marks_view.h"
 #include "content/farm_layout.h"
@@ -427,6 +429,9 @@ std::vector<engine::LoadStep> game_scene_steps(bool drawn, bool heard) {
     std::vector<engine::LoadStep> steps;
     if (drawn)
         for (engine::LoadStep& art : art::game_art_steps()) steps.push_back(std::move(art));
+    // What is still downloading counts as part of the load, about as long as the rest of it.
+    if (const auto& arrived = still_arriving())
+        steps.push_back({"the rest of the download", 50.f, [](engine::Scene&) {}, arrived});
     steps.push_back({"the registry and the sound", 0.1f, [b](engine::Scene& s) { build_registry(s, *b); }});
     steps.push_back({"the field, the yard and the paddocks", 0.1f, [b](engine::Scene& s) { build_farm(s, *b); }});
     steps.push_back({"the screens", 0.1f, [b](engine::Scene& s) { build_game_screens(s, *b); }});

@@ -1,5 +1,6 @@
 #include "platform/scene_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -16,7 +17,10 @@ constexpr float kBuiltProgress = 0.9f;
 
 float SceneLoad::progress() const {
     if (done_) return 1.f;
-    return total_ > 0.f ? kBuiltProgress * made_ / total_ : (next_ >= steps_.size() ? kBuiltProgress : 0.f);
+    float made = made_;
+    if (next_ < steps_.size() && steps_[next_].arrived)
+        made += std::max(0.f, steps_[next_].weight) * std::clamp(steps_[next_].arrived(), 0.f, 1.f);
+    return total_ > 0.f ? kBuiltProgress * std::min(made, total_) / total_ : (next_ >= steps_.size() ? kBuiltProgress : 0.f);
 }
 
 SceneManager::SceneManager(Engine& engine)
@@ -106,6 +110,7 @@ void SceneManager::step_background_load() {
     std::shared_ptr<SceneLoad> load = loading_;
     if (!load) return;
     if (load->next_ < load->steps_.size()) {
+        if (const LoadStep& waiting = load->steps_[load->next_]; waiting.arrived && waiting.arrived() < 1.f) return;
         const LoadStep& step = load->steps_[load->next_++];
         run_step(step, *load->scene_);
         load->made_ += std::max(0.f, step.weight);

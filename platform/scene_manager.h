@@ -31,6 +31,10 @@ struct LoadStep {
     /// Its share of the whole build's work (any unit; the progress adds them up).
     float weight = 1.f;
     std::function<void(Scene&)> run;
+    /// For a step that needs something still arriving (a download, say): the share of it that
+    /// has arrived, from 0 to 1. A background load holds the step back until it is 1, its
+    /// progress counting that share of the step's weight meanwhile; a plain load runs it at once.
+    std::function<float()> arrived;
 };
 
 /// A load running in the background.

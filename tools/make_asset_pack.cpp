@@ -2,7 +2,13 @@
 // and the navigation meshes the game's scenes bake, recorded while they are built. The build runs
 // it; the game loads the pack at start instead of making all of it again.
 //
-//     make_asset_pack OUT.pack
+//     make_asset_pack OUT.pack [--start-art]
+//     make_asset_pack --pieces DIR
+//
+// --start-art keeps only the art's start (the fonts and the screens' pieces): the browser's pack,
+// whose models are made from code during the load, which costs a phone less than downloading
+// them. --pieces writes the art as it stands after each piece, to weigh each piece's download
+// against its making.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -13,6 +19,8 @@
 #include "content/path_test_scene.h"
 #include "content/scenes.h"
 #include "platform/asset_pack.h"
+#include "platform/files.h"
+#include "platform/render/assets_pack.h"
 #include "platform/engine.h"
 #include "platform/nav_bake_store.h"
 #include "platform/prefs.h"
@@ -42,9 +50,38 @@ double seconds_since(std::chrono::steady_clock::time_point t) {
 
 }  // namespace
 
+/// Makes the art from code a piece at a time and writes, after each piece, the renderer's registry
+/// as it stands to DIR/NN.art, with the piece's time on this machine: what each piece would add
+/// to the download, against what it costs to make.
+int write_pieces(const std::filesystem::path& dir) {
+    // Never an older pack: every piece is made here.
+    setenv("PASTURINE_ASSET_PACK", (dir / "no.pack").c_str(), 1);
+    std::filesystem::create_directories(dir);
+    auto start = std::chrono::steady_clock::now();
+    const engine::RenderAssets& so_far = art::game_assets_so_far();
+    std::printf("0 the loading screen's pieces %.1f ms\n", seconds_since(start) * 1000.0);
+    engine::write_file_atomic(dir / "00.art", engine::write_render_assets(so_far));
+    // The art's steps take the scene they build; they build nothing in it.
+    engine::MemoryPreferenceStore prefs;
+    engine::Engine e(prefs, 7);
+    engine::Scene scene(e);
+    int n = 1;
+    for (const engine::LoadStep& step : art::game_art_steps()) {
+        start = std::chrono::steady_clock::now();
+        step.run(scene);
+        std::printf("%d %s %.1f ms\n", n, step.what.c_str(), seconds_since(start) * 1000.0);
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.art", n++);
+        engine::write_file_atomic(dir / name, engine::write_render_assets(art::game_assets_so_far()));
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: make_asset_pack OUT.pack\n", stderr);
+    if (argc == 3 && std::string(argv[1]) == "--pieces") return write_pieces(argv[2]);
+    const bool start_art = argc == 3 && std::string(argv[2]) == "--start-art";
+    if (argc != 2 && !start_art) {
+        std::fputs("usage: make_asset_pack OUT.pack [--start-art] | --pieces DIR\n", stderr);
         return 2;
     }
     try {
@@ -62,7 +99,10 @@ int main(int argc, char** argv) {
         record_bakes(content::kPathTestScene, bakes);
 
         engine::AssetPackWriter pack(content::asset_pack_key());
-        pack.add(content::kArtChunk, art::write_game_art(*art));
+        if (start_art)
+            pack.add(content::kStartArtChunk, art::make_start_art(&error));
+        else
+            pack.add(content::kArtChunk, art::write_game_art(*art));
         pack.add(content::kNavChunk, bakes.write());
         std::string bytes = pack.bytes();
         pack.write(argv[1]);

@@ -35,7 +35,9 @@ void SceneTransition::SwitchToScene(int sceneIndex) {
 void SceneTransition::on_update() {
     if (!loadintSceneOperation) return;
     targetValue = loadintSceneOperation->progress() / kLoadedProgress;
-    currentValue = move_towards(currentValue, targetValue, progressAnimationMultiplier * clock().frame_time());
+    // Real seconds, not the game clock's (which takes at most a third of a second from one frame):
+    // a load step that holds a slow phone's frame up for a second is a second of the hold gone.
+    currentValue = move_towards(currentValue, targetValue, progressAnimationMultiplier * clock().unscaled_delta);
     if (slider) slider->set_value(currentValue);
     if (approximately(currentValue, 1.f)) loadintSceneOperation->allowSceneActivation = true;
 }

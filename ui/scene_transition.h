@@ -1,5 +1,5 @@
 // The loading scene's one component: it loads the game scene in the background and shows the
-// load's progress on a bar. The bar moves at a fixed speed and never runs ahead of the load; the
+// load's progress on a bar. The bar moves at a fixed speed of real time and never runs ahead of the load; the
 // game scene takes over only once the bar has filled, so the loading screen stays up for at
 // least four seconds even when loading is faster.
 #pragma once

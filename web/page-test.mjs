@@ -5,9 +5,12 @@
 //
 // * the server refuses every way out of the served folder and sends the files with their types;
 // * with WebGL switched off, the page shows its WebGL2 view and downloads nothing;
-// * the navigation module comes with the program and the pack, counted in the bar, and one that
-//   does not come (not on the server, or its connection cut once the rest has arrived) shows the
-//   view of a download that did not finish, not the one of a game that stopped;
+// * the program starts before the navigation module has come, and its farm waits for it past the
+//   loading screen's hold; a module that does not come (not on the server, or its connection cut
+//   once the rest has arrived) shows the view of a download that did not finish, not the one of a
+//   game that stopped;
+// * on a phone's CPU and network a fresh load reaches the farm, the navigation module asked for
+//   only once the program and its pack have come, and the models made rather than downloaded;
 // * the manifest parses without errors, and its icons are there in the sizes it gives;
 // * as a phone held upright (390x844, touch), the game starts (the program's first frame takes the
 //   loading view away), the service worker keeps every file of its list, and with the network and
@@ -148,14 +151,12 @@ async function main() {
     }
 
     // --- a navigation module that does not come --------------------------------------------------
-    // The page is left at its download-failure view, with its way to try again; the game's own
-    // downloads are in the bar with the module's, so the bar stops short of full while the module
-    // is held back.
+    // The page is left at its download-failure view, with its way to try again. The program starts
+    // without the module (its loading screen counts the module's download), so while the module is
+    // held back the program runs and its farm does not take over, however long the hold.
     {
       const swiftshader = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-      const sizeOf = (f) => readFileSync(join(site, f)).length;
-      const mainBytes = sizeOf('pasturine.wasm') + sizeOf('pasturine.pack');
-      const barWhileHeld = Math.round((100 * mainBytes) / (mainBytes + kNavFiles.reduce((n, f) => n + sizeOf(f), 0)));
+      const kHeldPastHold = 5000;  // ms after the program's first frame: past the loading screen's 4 s
       const servers = [];
       const siteWithout = async (file) => {
         const dir = join(work, `site-without-${file}`);
@@ -180,9 +181,12 @@ async function main() {
             // The module's requests wait until the program, its script and the pack have all come,
             // then their connections are cut.
             await page.setRequestInterception(true);
-            const mainFiles = new Set(['pasturine.wasm', 'pasturine.pack', 'pasturine.js']);
+            // The pack comes through a worker of its own, which the page's requests do not
+            // show: the page says when it has it.
+            const mainFiles = new Set(['pasturine.wasm', 'pasturine.js']);
             let mainArrived;
-            const arrived = new Promise((ok) => { mainArrived = ok; });
+            const arrived = new Promise((ok) => { mainArrived = ok; }).then(() =>
+              page.waitForFunction(() => window.pasturinePage.packAt > 0, { timeout: 60000, polling: 50 }));
             page.on('requestfinished', (r) => {
               mainFiles.delete(new URL(r.url()).pathname.slice(1));
               if (mainFiles.size === 0) mainArrived();
@@ -195,20 +199,19 @@ async function main() {
               else held.push(r);
             });
             cutDone = arrived.then(async () => {
-              // While the module is held, the page is still downloading and the bar shows the
-              // share of the bytes that have come.
-              const end = Date.now() + 10000;
+              // While the module is held, the program runs its loading screen and the farm waits.
+              const end = Date.now() + 60000;
               let s;
               for (;;) {
-                s = await page.evaluate(() => ({ ...window.pasturinePage }));
-                if (s.state === 'downloading' && s.progress === barWhileHeld) break;
-                if (s.state !== 'downloading' || Date.now() > end) {
-                  problems.push(`${c.name}: with the module held back the page is ${s.state} at ${s.progress}%, ` +
-                    `not downloading at ${barWhileHeld}% (${held.length} of its files asked for)`);
-                  break;
-                }
-                await new Promise((ok) => setTimeout(ok, 50));
+                s = await page.evaluate(() => ({ ...window.pasturinePage, now: performance.now() }));
+                if (s.state === 'running' && s.now > s.firstFrameAt + kHeldPastHold) break;
+                if (s.state === 'failed' || Date.now() > end) break;
+                await new Promise((ok) => setTimeout(ok, 100));
               }
+              if (s.state !== 'running' || s.farmAt !== undefined)
+                problems.push(`${c.name}: with the module held back the page is ${s.state}` +
+                  `${s.farmAt !== undefined ? ' with the farm on show' : ''}, not running its loading screen ` +
+                  `(${held.length} of the module's files asked for)`);
               cut = true;
               for (const r of held) await r.abort('connectionreset');
             });
@@ -237,7 +240,49 @@ async function main() {
         }
       }
       if (problems.length) fail(`a navigation module that does not come:\n  ${problems.join('\n  ')}`);
-      console.log(`navigation module: counted in the bar (${barWhileHeld}% while it is held back)`);
+      console.log(`navigation module: the program starts without it, and its farm waits for it`);
+    }
+
+    // --- a phone: its CPU and its network -------------------------------------------------------------
+    // A fresh load on a phone's CPU (4 times slower) and network (1.6 Mbit/s down, 150 ms round
+    // trip) reaches the farm; the navigation module downloads after the program and its pack, the
+    // farm waits for the loading screen's hold, and the models are not downloaded.
+    {
+      const browser = await launch('phone', ['--use-angle=swiftshader', '--enable-unsafe-swiftshader']);
+      const page = await browser.newPage();
+      await page.setViewport(phone);
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      // What the server sends, whoever asks (the page or the worker that fetches its pack).
+      const sockets = new Set();
+      const onConnection = (socket) => sockets.add(socket);
+      server.on('connection', onConnection);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await cdp.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+      await page.goto(url, { waitUntil: 'domcontentloaded' });
+      const s = await waitFor(page, 'the farm on a phone', (x) => x.farmAt > 0, 90);
+      server.off('connection', onConnection);
+      const wire = [...sockets].reduce((n, socket) => n + socket.bytesWritten, 0);
+      const timing = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+        .map((e) => [e.name.replace(/^.*\//, ''), { start: e.startTime, end: e.responseEnd }])));
+      const problems = [];
+      // The pack comes through a worker of its own: the page notes when it has it.
+      const startSet = Math.max(timing['pasturine.wasm']?.end, s.packAt);
+      const navAsked = Math.min(...kNavFiles.map((f) => timing[f]?.start));
+      // The module is asked for once the program and its pack have come, so that it never shares
+      // the network with them.
+      if (!(navAsked >= startSet))
+        problems.push(`the navigation module was asked for at ${Math.round(navAsked)} ms, before the program ` +
+          `and its pack had come (${Math.round(startSet)} ms)`);
+      if (s.farmAt - s.firstFrameAt < 4000)
+        problems.push(`the farm took over ${Math.round(s.farmAt - s.firstFrameAt)} ms after the loading screen's first frame, within its 4 s hold`);
+      // The models are made during the load: a pack with the whole art would take about 2 MB.
+      if (wire > 1.4e6) problems.push(`the first visit downloaded ${wire} bytes, more than 1.4 MB`);
+      if (problems.length) fail(`on a phone:\n  ${problems.join('\n  ')}`);
+      console.log(`phone: the program and its pack in at ${Math.round(startSet)} ms, its first frame at ` +
+        `${Math.round(s.firstFrameAt)} ms, the farm at ${Math.round(s.farmAt)} ms, ${(wire / 1e6).toFixed(2)} MB on the wire`);
+      await browser.close();
     }
 
     // --- the game's page: manifest, start, offline --------------------------------------------------

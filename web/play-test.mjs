@@ -123,7 +123,9 @@ async function main() {
 
     const open = async (tab = page) => {
       await tab.goto(url, { waitUntil: 'load' });
-      await tab.waitForFunction(() => (window.pasturinePage?.firstFrameAt > 0 && window.pasturineGame) || window.pasturinePage?.error,
+      // The program starts before all of the game has come; a script plays once it has.
+      await tab.waitForFunction(() => (window.pasturinePage?.firstFrameAt > 0 && window.pasturineGame &&
+        window.pasturinePage.allArrived) || window.pasturinePage?.error,
         { timeout: 120_000, polling: 100 });
       const failed = await tab.evaluate(() => window.pasturinePage.error ?? null);
       if (failed) fail(`the page could not start the game: ${failed}`);

@@ -5,7 +5,9 @@
 //
 // FOLDER defaults to build/web/game, the port to 8080 and the address to 127.0.0.1 (this machine
 // only; 0.0.0.0 listens on every network). Files go out with their proper types, compressed
-// (brotli or gzip) when the browser takes it; nothing outside FOLDER is ever served. Every answer
+// (brotli or gzip) when the browser takes it; nothing outside FOLDER is ever served. A file's
+// brotli form made by the build (FILE.br, web/precompress.mjs) is sent in place of one made here
+// once it is checked to unpack to the file as it is. Every answer
 // asks the browser to check back before it uses its copy (the files keep their names from build to
 // build, and a page of one build with a program of another would not start); unchanged files are
 // answered with "not modified".
@@ -18,7 +20,7 @@ import { networkInterfaces } from 'node:os';
 import { dirname, extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { brotliCompress, constants as zlib, gzip } from 'node:zlib';
+import { brotliCompress, brotliDecompress, constants as zlib, gzip } from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -38,6 +40,7 @@ const types = {
 const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.webmanifest', '.json', '.css', '.svg', '.txt', '.pack']);
 
 const brotli = promisify(brotliCompress);
+const unbrotli = promisify(brotliDecompress);
 const gzipped = promisify(gzip);
 
 /// The file under `root` (a real path) that a request's path names, or an HTTP status that
@@ -64,13 +67,24 @@ export function fileForPath(root, rawPath) {
 // The compressed forms of the files, made once per version of a file.
 const compressed = new Map();
 
+/// The build's brotli form of `file` (FILE.br beside it) when it unpacks to `raw`, else null.
+async function madeByTheBuild(file, raw) {
+  try {
+    const packed = await fs.readFile(`${file}.br`);
+    return (await unbrotli(packed)).equals(raw) ? packed : null;
+  } catch {
+    return null;
+  }
+}
+
 async function compressedBody(file, stat, encoding) {
   const key = `${file}\n${encoding}`;
   const known = compressed.get(key);
   if (known && known.mtimeMs === stat.mtimeMs && known.size === stat.size) return known.body;
   const raw = await fs.readFile(file);
   const body = encoding === 'br'
-    ? await brotli(raw, { params: { [zlib.BROTLI_PARAM_QUALITY]: 9, [zlib.BROTLI_PARAM_SIZE_HINT]: raw.length } })
+    ? await madeByTheBuild(file, raw) ??
+      await brotli(raw, { params: { [zlib.BROTLI_PARAM_QUALITY]: 9, [zlib.BROTLI_PARAM_SIZE_HINT]: raw.length } })
     : await gzipped(raw, { level: 9 });
   compressed.set(key, { mtimeMs: stat.mtimeMs, size: stat.size, body });
   return body;

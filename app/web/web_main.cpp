@@ -10,7 +10,10 @@
 // The page starts the program with its arguments (the desktop's command line, a subset of which
 // makes sense here: --seed, --quality, --pref, --touch, --size) and may define
 // `Module.onFirstFrame`, which is called once the first frame has been drawn (the page then
-// takes its own loading view away).
+// takes its own loading view away), and `Module.onFarmShown`, called once the farm has taken over
+// from the loading screen. A page that starts the program before all of the game has come gives
+// `Module.stillArriving`, the share of the rest that has arrived: the game scene's load waits for
+// it and its bar counts it.
 //
 // Tests play scenario scripts through `pasturine_play_script` (exported to the page): the same
 // runner the desktop's --script uses, through the same input path, synchronously, between two of
@@ -18,6 +21,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,7 +33,9 @@
 #include "app/snapshot.h"
 #include "app/window_loop.h"
 #include "content/art/farm_dressing.h"
+#include "content/game_pack.h"
 #include "content/scenes.h"
+#include "content/sounds/sounds.h"
 #include "platform/audio/web_audio.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -66,10 +72,45 @@ EM_JS(void, tell_page_first_frame, (), {
     if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
 });
 
+EM_JS(void, tell_page_farm_shown, (), {
+    if (typeof Module.onFarmShown === 'function') Module.onFarmShown();
+});
+
+/// Tells the page once when the farm has taken over from the loading screen.
+void tell_page_when_farm_shown(const app::Runner& runner) {
+    static bool told = false;
+    if (told || !runner.scene() || runner.scenes().current_index() != content::kGameScene) return;
+    told = true;
+    tell_page_farm_shown();
+}
+
 EM_JS(void, tell_page_stopped, (const char* message), {
     var text = UTF8ToString(message);
     if (typeof Module.onGameStopped === 'function') Module.onGameStopped(text);
 });
+
+/// The share (0 to 1) of what the page still downloads after the program's start; 1 when the page
+/// downloaded everything first.
+EM_JS(float, page_share_arrived, (), {
+    return typeof Module.stillArriving === 'function' ? Module.stillArriving() : 1;
+});
+
+/// Whether the page asks for the developer log in the browser's console (?log in its address).
+EM_JS(int, page_wants_log, (), { return Module.developerLog ? 1 : 0; });
+
+/// Whether the page is still downloading the pack (the page puts it in place when it has come,
+/// on this call).
+EM_JS(int, page_pack_still_coming, (), {
+    return typeof Module.packStillComing === 'function' && Module.packStillComing() ? 1 : 0;
+});
+
+/// How many milliseconds the page expects the pack still to take.
+EM_JS(double, page_pack_ms_left, (), {
+    return typeof Module.packMsLeft === 'function' ? Module.packMsLeft() : 0;
+});
+
+/// Whether the page started the program before all of the game had arrived.
+EM_JS(int, page_still_downloading, (), { return typeof Module.stillArriving === 'function' ? 1 : 0; });
 
 void stop_game(const std::string& why) {
     game->stopped = true;
@@ -100,6 +141,7 @@ void frame() {
         game->first_frame_told = true;
         tell_page_first_frame();
     }
+    tell_page_when_farm_shown(runner);
 }
 
 /// The script's outcome and the state it left, as the page reads it.
@@ -130,7 +172,15 @@ EMSCRIPTEN_KEEPALIVE const char* pasturine_play_script(const char* text, int tou
     }
     int status = 0;
     try {
-        // As on the desktop, a script counts its time from when the farm is on show.
+        // As on the desktop, a script counts its time from when the farm is on show. A script
+        // runs its frames in one go, so nothing arrives meanwhile: the page is to wait until all
+        // of the game has come (its `allArrived`).
+        const auto& arrived = content::still_arriving();
+        if (arrived && arrived() < 1.f) {
+            nlohmann::json out{{"status", 3}, {"message", "the game is still downloading"}};
+            game->result = out.dump();
+            return game->result.c_str();
+        }
         if (runner.scene() && runner.scenes().current_index() == content::kLoadingScene &&
             !app::wait_for_scene(runner, content::kGameScene, "game", error)) {
             nlohmann::json out{{"status", 3}, {"message", error}};
@@ -162,21 +212,13 @@ EMSCRIPTEN_KEEPALIVE long pasturine_touch_frame() { return game ? game->touch_fr
 
 }  // extern "C"
 
-int main(int argc, char** argv) {
-    std::string error;
-    auto parsed = app::parse_options(argc, argv, error);
-    if (!parsed) {
-        say(error);
-        return 2;
-    }
-    if (parsed->headless || parsed->screenshot || parsed->script) {
-        say("the browser plays in its page only: --headless, --screenshot and --script are the desktop's");
-        return 2;
-    }
-    game = new WebGame;
-    game->options = *parsed;
-    const app::Options& o = game->options;
+namespace {
 
+/// Opens the window, the saved game's folder and the sound, and starts the game's frames; the
+/// exit status when it cannot (having said why).
+int start_game() {
+    std::string error;
+    const app::Options& o = game->options;
     game->window = app::open_game_window(o, error);
     if (!game->window) {
         say(error);
@@ -210,3 +252,61 @@ int main(int argc, char** argv) {
     emscripten_set_main_loop(frame, 0, false);
     return 0;
 }
+
+/// Runs before each repaint until the page has put the pack in place, then starts the game.
+/// Meanwhile the sounds are made, the shortest first, one a frame, as long as each is expected to
+/// be done before the pack has come (judged by the time the ones made so far took): the game
+/// scene's load then finds them made, and a phone's CPU has nothing else to do while the pack
+/// downloads. A sound expected to outlast the download is left to the load.
+void wait_for_pack() {
+    static std::vector<engine::ClipRef> clips;
+    static std::size_t made = 0;
+    static double ms_per_second = 0.0;  // of sound, as measured here
+    if (!page_pack_still_coming()) {
+        emscripten_cancel_main_loop();
+        if (start_game() != 0) tell_page_stopped("the game could not start");
+        return;
+    }
+    if (clips.empty()) {
+        clips = content::game_sounds().all();
+        std::stable_sort(clips.begin(), clips.end(), [](const engine::ClipRef& a, const engine::ClipRef& b) {
+            return a->seconds() < b->seconds();
+        });
+    }
+    if (made >= clips.size() || clips[made]->seconds() * ms_per_second > page_pack_ms_left()) return;
+    static double seconds_made = 0.0, ms_spent = 0.0;
+    const double start = emscripten_get_now();
+    clips[made]->samples();
+    ms_spent += emscripten_get_now() - start;
+    seconds_made += clips[made++]->seconds();
+    if (seconds_made > 0.0) ms_per_second = ms_spent / seconds_made;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = app::parse_options(argc, argv, error);
+    if (!parsed) {
+        say(error);
+        return 2;
+    }
+    if (parsed->headless || parsed->screenshot || parsed->script) {
+        say("the browser plays in its page only: --headless, --screenshot and --script are the desktop's");
+        return 2;
+    }
+    if (page_wants_log()) engine::Log::instance().set_echo(true);
+    // The game scene's load waits for what the page still downloads, and its bar counts it.
+    if (page_still_downloading()) content::set_still_arriving([] { return page_share_arrived(); });
+
+    game = new WebGame;
+    game->options = *parsed;
+
+    // A phone downloads the pack after the program: its sounds are made meanwhile.
+    if (page_pack_still_coming()) {
+        emscripten_set_main_loop(wait_for_pack, 0, false);
+        return 0;
+    }
+    return start_game();
+}
+

@@ -469,7 +469,13 @@ constexpr std::size_t kPieceCount = std::size(kPieces);
 /// The pieces the loading screen itself is drawn with.
 constexpr std::size_t kLoadingScreenPieces = 2;
 
-/// The art of the run's asset pack, whole; null (and one line in the log why) when there is none.
+/// The pieces a pack's start art holds: the two fonts and the screens' pieces, which cannot be made
+/// where the fonts' files are not at hand (a browser) and cost most to make. The rest (the models)
+/// is made from code during the game scene's load.
+constexpr std::size_t kStartArtPieces = 3;
+
+/// The art of the run's asset pack: whole, or its start art with the rest still to make; null
+/// (and one line in the log why) when there is none.
 std::unique_ptr<Registry> registry_from_pack() {
     engine::AssetPack* pack = content::game_pack();
     if (!pack) {
@@ -479,14 +485,16 @@ std::unique_ptr<Registry> registry_from_pack() {
     auto start = std::chrono::steady_clock::now();
     std::string why;
     auto loaded = std::make_unique<Registry>();
-    auto bytes = pack->chunk(content::kArtChunk, &why);
-    if (!bytes || !read_game_art(*bytes, *loaded, &why)) {
+    const bool whole = pack->has(content::kArtChunk) || !pack->has(content::kStartArtChunk);
+    auto bytes = pack->chunk(whole ? content::kArtChunk : content::kStartArtChunk, &why);
+    if (!bytes || !(whole ? read_game_art(*bytes, *loaded, &why)
+                          : engine::read_render_assets(*bytes, loaded->assets, &why))) {
         engine::log_line("the art is made from code: " + why);
         return nullptr;
     }
-    loaded->made = kPieceCount;
+    loaded->made = whole ? kPieceCount : kStartArtPieces;
     char line[96];
-    std::snprintf(line, sizeof line, "the art loaded from the asset pack in %.1f ms",
+    std::snprintf(line, sizeof line, "the %s loaded from the asset pack in %.1f ms", whole ? "art" : "start art",
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     engine::log_line(line);
     return loaded;
@@ -816,6 +824,13 @@ std::unique_ptr<GameArt> make_game_art(std::string* error) {
     auto art = std::make_unique<GameArt>();
     *art = std::move(static_cast<GameArt&>(*r));
     return art;
+}
+
+std::string make_start_art(std::string* error) {
+    Registry r;
+    for (; r.made < kStartArtPieces; ++r.made) kPieces[r.made].make(r);
+    if (error) *error = r.error;
+    return engine::write_render_assets(r.assets);
 }
 
 std::string write_game_art(const GameArt& art) {

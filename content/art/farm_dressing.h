@@ -38,6 +38,9 @@ std::unique_ptr<GameArt> make_game_art(std::string* error);
 /// The art as the asset pack's art chunk. A loaded model keeps its parts' names and pivots, and
 /// its parts' meshes only in the registry.
 std::string write_game_art(const GameArt& art);
+/// Makes the art's start (the fonts and the screens' pieces) from code, as the asset pack's start
+/// art chunk: a pack that holds it in place of the whole art has the rest made during the load.
+std::string make_start_art(std::string* error);
 /// Reads what `write_game_art` wrote into `art`, which must be empty; false (with `why_not`) when
 /// the bytes are damaged, and `art` is then to be thrown away.
 bool read_game_art(std::string_view bytes, GameArt& art, std::string* why_not);

@@ -154,3 +154,46 @@ TEST(GamePack, TheGameMakesItsArtFromCodeWhenItsPackIsDamaged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GamePack, APackOfTheStartArtAloneDrawsTheFarmAsTheWholeArt) {
+    // The browser's pack keeps only the art's start and the rest is made during the load: the
+    // program's farm drawn that way is the farm drawn from a pack of the whole art, pixel for pixel
+    // (every piece made keeps the id it would have had in the whole art).
+    TempFolder dir("start-art-pack");
+    ASSERT_TRUE(dir.ok());
+    std::string error;
+    auto made = art::make_game_art(&error);
+    ASSERT_TRUE(error.empty()) << error;
+    AssetPackWriter whole(content::asset_pack_key()), start(content::asset_pack_key());
+    whole.add(content::kArtChunk, art::write_game_art(*made));
+    start.add(content::kStartArtChunk, art::make_start_art(&error));
+    ASSERT_TRUE(error.empty()) << error;
+    whole.write(dir.path() / "whole.pack");
+    start.write(dir.path() / "start.pack");
+    write_file_atomic(dir.path() / "empty.pst", "");
+
+    std::string pictures[2], logs[2];
+    for (int i = 0; i < 2; ++i) {
+        const char* pack = i == 0 ? "whole.pack" : "start.pack";
+        setenv("PASTURINE_ASSET_PACK", (dir.path() / pack).c_str(), 1);
+        setenv("PASTURINE_LOG", "1", 1);
+        const std::string picture = std::string(pack) + ".png";
+        auto run = testing_support::run_program({"--seed", "7", "--script", "empty.pst", "--screenshot", picture,
+                                                 "--data-dir", std::string("data-") + pack},
+                                                dir.path());
+        unsetenv("PASTURINE_ASSET_PACK");
+        unsetenv("PASTURINE_LOG");
+        if (run.status == 2 && run.errors.find("display") != std::string::npos) GTEST_SKIP() << run.errors;
+        ASSERT_EQ(run.status, 0) << run.errors;
+        pictures[i] = read_file(dir.path() / picture);
+        logs[i] = run.errors;
+    }
+    EXPECT_NE(logs[1].find("the start art loaded from the asset pack"), std::string::npos) << logs[1];
+    EXPECT_NE(logs[1].find("the art: the farm's models"), std::string::npos) << "the models are made" << logs[1];
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the farm drawn from the start art differs";
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The loading scene's bar: a load that is done at once still fills the bar at its fixed speed
-// for four seconds before the next scene takes over, and a slow load holds the bar back.
+// for four seconds before the next scene takes over, a slow load holds the bar back, and a step
+// that waits for a download holds the load while the bar counts what has come.
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
@@ -105,4 +106,51 @@ TEST_F(Loading, TheBuiltSceneWaitsForActivationAndItsComponentsStartOnlyThen) {
     runner.frame();
     EXPECT_EQ(scenes.current_index(), 1);
     EXPECT_EQ(Counter::created, 1);
+}
+
+TEST_F(Loading, AStepWaitsForWhatIsStillArrivingAndTheBarCountsItsShare) {
+    // Two steps of weight 1, then one of weight 2 that waits for a download.
+    float arrived = 0.f;
+    bool ran = false;
+    scenes.register_scene(0, "loading", [](engine::Scene& s) { s.create("Empty"); });
+    scenes.register_scene_steps(1, "game", [&] {
+        std::vector<engine::LoadStep> list;
+        for (int i = 0; i < 2; ++i) list.push_back({"a piece", 1.f, [](engine::Scene&) {}});
+        list.push_back({"the download", 2.f, [&](engine::Scene&) { ran = true; }, [&] { return arrived; }});
+        return list;
+    });
+    scenes.load(0);
+    auto load = scenes.load_async(1);
+    for (int i = 0; i < 10; ++i) runner.frame();
+    EXPECT_FALSE(ran);
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f * 2.f / 4.f);
+    arrived = 0.5f;
+    runner.frame();
+    EXPECT_FALSE(ran);
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f * 3.f / 4.f);
+    arrived = 1.f;
+    for (int i = 0; i < 3; ++i) runner.frame();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(scenes.current_index(), 1);
+
+    // A plain load does not wait: it runs the step at once.
+    ran = false;
+    arrived = 0.f;
+    scenes.load(1);
+    runner.frame();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(Loading, TheHoldIsFourSecondsOfRealTimeHoweverLongTheFrames) {
+    // A slow phone whose frames take a second each (a load step holding them up): the game clock
+    // takes a third of a second from each, the bar the whole second.
+    register_scenes(1);
+    int frames = 0;
+    while (scenes.current_index() == 0 && frames < 20) {
+        runner.frame(1.f);
+        ++frames;
+    }
+    EXPECT_EQ(scenes.current_index(), 1);
+    EXPECT_GE(frames, 4);
+    EXPECT_LE(frames, 6);
 }

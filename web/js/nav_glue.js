@@ -10,7 +10,8 @@
 // dependency added before the program starts). `Module.navigationReady` is a promise of it for a
 // page that wants to wait too; a page may name the module's script with
 // `Module.recastNavigationUrl` (by default it is looked for next to this script). Under Node the
-// module's .wasm is read from the same folder.
+// module's .wasm is read from the same folder. A page that sets `Module.recastNavigationLater`
+// hands over a promise of the module and lets main start before it has come.
 //
 // Every function below takes and gives plain numbers: positions and results pass through the
 // program's heap (pointers into HEAPF32 / HEAPU32), copied into and out of the module's heap.
@@ -48,10 +49,15 @@ var pasturineNavScript = typeof document !== 'undefined' && document.currentScri
   if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
+    var fail = function (e) { abort('the navigation module could not be loaded: ' + e); };
+    // A page that starts the program while the module is still downloading says so: the program
+    // then starts at once and its game scene's load waits for the module (Module.stillArriving).
+    if (Module['recastNavigationLater']) {
+      ready.catch(fail);
+      return;
+    }
     addRunDependency('recast-navigation');
-    ready.then(function () { removeRunDependency('recast-navigation'); }, function (e) {
-      abort('the navigation module could not be loaded: ' + e);
-    });
+    ready.then(function () { removeRunDependency('recast-navigation'); }, fail);
   });
 })();
 
