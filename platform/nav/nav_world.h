@@ -245,7 +245,17 @@ class NavWorld {
     bool agent_enabled(NavAgentId id) const;
 
     /// Carves pending obstacle changes, repairs paths the changes cut, and steps the crowd.
+    /// Agents that stand (without a path, or arrived at its end) stay in the crowd, so the
+    /// others bump into them and they give way, but they sample no avoidance and look for
+    /// neighbours only within reach of a touch: a herd at rest costs the crowd little.
     void update(float dt);
+
+    /// Whether standing agents get the light crowd settings (on by default). Off, every agent
+    /// is stepped with its full settings, as a yardstick of what the crowd would cost without.
+    void set_rest_standing(bool on);
+    bool rest_standing() const;
+    /// The crowd's own step and nothing else: no carving, no repairs, no settling.
+    void step_crowd(float dt);
 
   private:
     struct Impl;

@@ -26,6 +26,11 @@ using namespace nav;
 
 namespace {
 
+// Standing agents: within this of its path's end an agent has arrived (as the herd counts it)
+// and stands; pushed farther than the second off it, it walks back with full steering. The
+// margin covers how far two agents close in during one step.
+constexpr float kRestReach = 0.1f, kWakeReach = 0.3f, kRestMargin = 0.25f;
+
 float radians(float degrees) {
     return degrees * 3.14159265358979f / 180.f;
 }
@@ -62,6 +67,7 @@ struct NavWorld::Impl {
         NavPathStatus status = NavPathStatus::Invalid;
         Vec3 end{0.f};     // end of the current path
         Vec3 target{0.f};  // what a repair of the path aims for
+        bool resting = false;  // it stands: its crowd slot carries the standing settings (if on)
     };
     struct Route {
         std::vector<PolyRef> polys;
@@ -86,6 +92,7 @@ struct NavWorld::Impl {
     int pending_requests = 0;
     std::unordered_map<std::uint32_t, Agent> agents;
     std::uint32_t next_agent = 1;
+    bool rest_standing = true;
 
     mutable std::vector<PolyRef> scratch = std::vector<PolyRef>(kMaxPathPolys);
 
@@ -238,7 +245,8 @@ struct NavWorld::Impl {
     /// The agent's slot in the crowd, or -1.
     int crowd_idx(const Agent* a) const { return a && a->idx >= 0 && be->has_crowd() ? a->idx : -1; }
 
-    static CrowdParams crowd_params(const NavAgentParams& p) {
+    CrowdParams crowd_params(const Agent& a) const {
+        const NavAgentParams& p = a.params;
         CrowdParams c;
         c.radius = std::max(p.radius, 0.01f);
         c.height = std::max(p.height, 0.01f);
@@ -256,7 +264,40 @@ struct NavWorld::Impl {
         int quality = std::clamp(static_cast<int>(p.avoidance) - 1, 0, 3);
         c.obstacle_avoidance_type = quality + (p.priority < 50 ? 4 : 0);
         c.query_filter_type = 0;
+        if (a.resting && rest_standing) {
+            // Standing still, it has nothing to steer around: its avoidance would only confirm
+            // that it stands. It still looks for neighbours, but only as far as any of them could
+            // touch it within a step, so the others bump into it and it gives way as before.
+            c.update_flags &= ~kCrowdObstacleAvoidance;
+            c.collision_query_range = c.radius + std::max(settings.max_agent_radius, 0.01f) + kRestMargin;
+        }
         return c;
+    }
+
+    /// Gives the agent's crowd slot the standing or the walking settings.
+    void set_resting(Agent& a, bool resting) {
+        if (a.resting == resting) return;
+        a.resting = resting;
+        int idx = crowd_idx(&a);
+        if (idx >= 0 && rest_standing) be->agent_params(idx, crowd_params(a));
+    }
+
+    /// Before each crowd step: an agent without a path, or at its path's end, stands and costs
+    /// the crowd little; one that gets a way, or is pushed off its end, walks again.
+    void settle_agents() {
+        for (auto& entry : agents) {
+            Agent& a = entry.second;
+            int idx = crowd_idx(&a);
+            if (idx < 0) continue;
+            set_resting(a, standing(a, idx));
+        }
+    }
+
+    bool standing(const Agent& a, int idx) const {
+        if (!a.has_path) return true;
+        Vec3 off = be->agent_position(idx) - a.end;
+        float reach = a.resting ? kWakeReach : kRestReach;
+        return off.x * off.x + off.z * off.z < reach * reach;
     }
 
     void put_in_crowd(Agent& a) {
@@ -264,7 +305,8 @@ struct NavWorld::Impl {
         PolyRef ref = 0;
         Vec3 pos = a.pos;
         if (locate(a.pos, ref, pos)) a.pos = pos;
-        a.idx = be->agent_add(pos, crowd_params(a.params));
+        a.resting = false;
+        a.idx = be->agent_add(pos, crowd_params(a));
         if (a.idx < 0) {
             a.idx = -1;
             Log::instance().warn("navigation: the crowd is full; an agent stands still");
@@ -282,10 +324,12 @@ struct NavWorld::Impl {
         }
         a.idx = -1;
         a.has_path = false;
+        a.resting = false;
     }
 
     /// Hands a planned route to the crowd agent: from now on it follows exactly these polygons.
     void follow(Agent& a, int idx, const Route& r, Vec3 target) {
+        set_resting(a, false);
         be->agent_follow(idx, r.end, r.polys, r.status == NavPathStatus::Partial);
         a.has_path = true;
         a.status = r.status;
@@ -950,7 +994,7 @@ void NavWorld::set_agent_params(NavAgentId id, const NavAgentParams& params) {
     Impl::Agent* a = impl_->agent(id);
     if (!a) return;
     a->params = params;
-    if (int idx = impl_->crowd_idx(a); idx >= 0) impl_->be->agent_params(idx, Impl::crowd_params(params));
+    if (int idx = impl_->crowd_idx(a); idx >= 0) impl_->be->agent_params(idx, impl_->crowd_params(*a));
 }
 
 void NavWorld::set_speed(NavAgentId id, float speed) {
@@ -1097,7 +1141,26 @@ void NavWorld::update(float dt) {
     bool changed = impl_->version != impl_->checked_version;
     impl_->checked_version = impl_->version;
     impl_->repair_agents(changed);
+    impl_->settle_agents();
     if (dt > 0.f) impl_->be->crowd_update(dt);
+}
+
+void NavWorld::set_rest_standing(bool on) {
+    if (impl_->rest_standing == on) return;
+    impl_->rest_standing = on;
+    for (auto& entry : impl_->agents) {
+        const Impl::Agent& a = entry.second;
+        int idx = impl_->crowd_idx(&a);
+        if (a.resting && idx >= 0) impl_->be->agent_params(idx, impl_->crowd_params(a));
+    }
+}
+
+bool NavWorld::rest_standing() const {
+    return impl_->rest_standing;
+}
+
+void NavWorld::step_crowd(float dt) {
+    if (impl_->be->has_crowd() && dt > 0.f) impl_->be->crowd_update(dt);
 }
 
 }  // namespace engine
