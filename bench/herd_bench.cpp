@@ -9,6 +9,7 @@
 // steering, avoidance) without moving the herd a second time.
 //   frame_us, floor_us  the mean costs; ratio is frame over floor (the goal: at most 1.15)
 //   agents, out         the crowd's agents, and how many animals are out in the field
+//   standing            how many agents stand, on average (the crowd spares them its avoidance)
 //
 // HerdCostPerAnimal: four farms of 1, 3, 5 and 10 of each kind (8, 24, 40 and 80 animals) play
 // 100 s of day, a frame of each in turn, and the thread's CPU time of every frame is summed.
@@ -81,11 +82,12 @@ void HerdDayFrame(benchmark::State& state) {
     engine::Log::instance().set_echo(false);
     static FullFarm farm(10);
     engine::NavWorld& nav = farm.nav();
-    double frame_s = 0.0, floor_s = 0.0;
+    double frame_s = 0.0, floor_s = 0.0, standing = 0.0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         farm.runner.frame();
         auto t1 = Clock::now();
+        standing += nav.standing_agent_count();
         nav.set_rest_standing(false);
         auto t2 = Clock::now();
         nav.step_crowd(kNoTime);
@@ -101,6 +103,7 @@ void HerdDayFrame(benchmark::State& state) {
     state.counters["floor_us"] = floor_s / n * 1e6;
     state.counters["ratio"] = floor_s > 0.0 ? frame_s / floor_s : 0.0;
     state.counters["agents"] = nav.agent_count();
+    state.counters["standing"] = standing / n;
     int out = 0;
     for (Player* p : farm.scene().find_all<Player>())
         if (!p->inSide) ++out;

@@ -254,6 +254,8 @@ class NavWorld {
     /// is stepped with its full settings, as a yardstick of what the crowd would cost without.
     void set_rest_standing(bool on);
     bool rest_standing() const;
+    /// How many agents in the crowd stand (as of the last step).
+    int standing_agent_count() const;
     /// The crowd's own step and nothing else: no carving, no repairs, no settling.
     void step_crowd(float dt);
 

@@ -1159,6 +1159,13 @@ bool NavWorld::rest_standing() const {
     return impl_->rest_standing;
 }
 
+int NavWorld::standing_agent_count() const {
+    int n = 0;
+    for (const auto& entry : impl_->agents)
+        if (entry.second.resting && impl_->crowd_idx(&entry.second) >= 0) ++n;
+    return n;
+}
+
 void NavWorld::step_crowd(float dt) {
     if (impl_->be->has_crowd() && dt > 0.f) impl_->be->crowd_update(dt);
 }
