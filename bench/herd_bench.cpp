@@ -11,8 +11,10 @@
 //   agents, out         the crowd's agents, and how many animals are out in the field
 //   standing            how many agents stand, on average (the crowd spares them its avoidance)
 //
-// HerdCostPerAnimal: four farms of 1, 3, 5 and 10 of each kind (8, 24, 40 and 80 animals) play
-// 100 s of day, a frame of each in turn, and the thread's CPU time of every frame is summed.
+// HerdCostPerAnimal: farms of 1, 3, 5 and 10 of each kind (8, 24, 40 and 80 animals) play
+// 100 s of day, a frame of each in turn, and the thread's CPU time of every frame is summed;
+// the same four again with the full crowd settings (_full: every agent steps as if none stood,
+// and walkers look as far as ever), played in the same turns.
 //   s_8 .. s_80          CPU seconds of the 100 s for each herd
 //   ms_8_24, ms_40_80    CPU milliseconds per added animal between 8 and 24, and 40 and 80
 //   growth               the second over the first (the goal: at most 1.3)
@@ -24,6 +26,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "app/runner.h"
 #include "content/scenes.h"
@@ -88,11 +91,11 @@ void HerdDayFrame(benchmark::State& state) {
         farm.runner.frame();
         auto t1 = Clock::now();
         standing += nav.standing_agent_count();
-        nav.set_rest_standing(false);
+        nav.set_lean_crowd(false);
         auto t2 = Clock::now();
         nav.step_crowd(kNoTime);
         auto t3 = Clock::now();
-        nav.set_rest_standing(true);
+        nav.set_lean_crowd(true);
         double frame = std::chrono::duration<double>(t1 - t0).count();
         frame_s += frame;
         floor_s += std::chrono::duration<double>(t3 - t2).count();
@@ -111,32 +114,48 @@ void HerdDayFrame(benchmark::State& state) {
 }
 BENCHMARK(HerdDayFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-void HerdCostPerAnimal(benchmark::State& state) {
-    engine::Log::instance().set_echo(false);
+/// CPU seconds of 100 s of day for herds of 8, 24, 40 and 80 animals, lean crowds and full
+/// ones side by side: the eight farms play a frame each in turn.
+struct PerAnimal {
+    std::array<double, 4> lean{}, full{};
+};
+
+PerAnimal play_herds() {
     constexpr std::array<int, 4> kPerKind = {1, 3, 5, 10};
     constexpr int kFrames = static_cast<int>(100.0 / app::Runner::kFixedFrame);
-    std::array<double, 4> cpu{};
-    for (auto _ : state) {
-        std::array<std::unique_ptr<FullFarm>, 4> farms;
-        for (std::size_t i = 0; i < farms.size(); ++i) farms[i] = std::make_unique<FullFarm>(kPerKind[i]);
-        cpu = {};
-        for (int f = 0; f < kFrames; ++f)
-            for (std::size_t i = 0; i < farms.size(); ++i) {
-                double t0 = thread_seconds();
-                farms[i]->runner.frame();
-                cpu[i] += thread_seconds() - t0;
-            }
+    std::array<std::unique_ptr<FullFarm>, 8> farms;
+    for (std::size_t i = 0; i < farms.size(); ++i) {
+        farms[i] = std::make_unique<FullFarm>(kPerKind[i % 4]);
+        farms[i]->nav().set_lean_crowd(i < 4);
     }
-    const double animals[4] = {8.0, 24.0, 40.0, 80.0};
-    state.counters["s_8"] = cpu[0];
-    state.counters["s_24"] = cpu[1];
-    state.counters["s_40"] = cpu[2];
-    state.counters["s_80"] = cpu[3];
-    double low = (cpu[1] - cpu[0]) / (animals[1] - animals[0]);
-    double high = (cpu[3] - cpu[2]) / (animals[3] - animals[2]);
-    state.counters["ms_8_24"] = low * 1e3;
-    state.counters["ms_40_80"] = high * 1e3;
-    state.counters["growth"] = low > 0.0 ? high / low : 0.0;
+    PerAnimal out;
+    for (int f = 0; f < kFrames; ++f)
+        for (std::size_t i = 0; i < farms.size(); ++i) {
+            double t0 = thread_seconds();
+            farms[i]->runner.frame();
+            (i < 4 ? out.lean[i] : out.full[i - 4]) += thread_seconds() - t0;
+        }
+    return out;
+}
+
+void report(benchmark::State& state, const std::array<double, 4>& cpu, const char* suffix) {
+    const std::string s = suffix;
+    state.counters["s_8" + s] = cpu[0];
+    state.counters["s_24" + s] = cpu[1];
+    state.counters["s_40" + s] = cpu[2];
+    state.counters["s_80" + s] = cpu[3];
+    double low = (cpu[1] - cpu[0]) / 16.0, high = (cpu[3] - cpu[2]) / 40.0;
+    state.counters["ms_8_24" + s] = low * 1e3;
+    state.counters["ms_40_80" + s] = high * 1e3;
+    state.counters["growth" + s] = low > 0.0 ? high / low : 0.0;
+}
+
+void HerdCostPerAnimal(benchmark::State& state) {
+    engine::Log::instance().set_echo(false);
+    PerAnimal cpu;
+    for (auto _ : state) cpu = play_herds();
+    report(state, cpu.lean, "");
+    report(state, cpu.full, "_full");
 }
 BENCHMARK(HerdCostPerAnimal)->Unit(benchmark::kSecond)->Iterations(1);
 

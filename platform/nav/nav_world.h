@@ -245,19 +245,20 @@ class NavWorld {
     bool agent_enabled(NavAgentId id) const;
 
     /// Carves pending obstacle changes, repairs paths the changes cut, and steps the crowd.
-    /// Agents that stand (without a path, or arrived at its end) stay in the crowd, so the
-    /// others bump into them and they give way, but they sample no avoidance and look for
-    /// neighbours only within reach of a touch: a herd at rest costs the crowd little.
+    /// The crowd does only what the herd needs: agents that stand (without a path, or arrived
+    /// at its end) stay in it, so the others bump into them and they give way, but they sample
+    /// no avoidance and look for neighbours only within reach of a touch; walking agents look
+    /// for neighbours only as far as they could go within the avoidance's horizon.
     void update(float dt);
 
-    /// Whether standing agents get the light crowd settings (on by default). Off, every agent
-    /// is stepped with its full settings, as a yardstick of what the crowd would cost without.
-    void set_rest_standing(bool on);
-    bool rest_standing() const;
-    /// How many agents in the crowd stand (as of the last step).
-    int standing_agent_count() const;
+    /// Whether the crowd is lean as above (on by default). Off, every agent is stepped with its
+    /// full settings, as a yardstick of what the crowd would cost without.
+    void set_lean_crowd(bool on);
+    bool lean_crowd() const;
     /// The crowd's own step and nothing else: no carving, no repairs, no settling.
     void step_crowd(float dt);
+    /// How many agents in the crowd stand (as of the last step).
+    int standing_agent_count() const;
 
   private:
     struct Impl;

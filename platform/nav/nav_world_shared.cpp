@@ -28,8 +28,10 @@ namespace {
 
 // Standing agents: within this of its path's end an agent has arrived (as the herd counts it)
 // and stands; pushed farther than the second off it, it walks back with full steering. The
-// margin covers how far two agents close in during one step.
-constexpr float kRestReach = 0.1f, kWakeReach = 0.3f, kRestMargin = 0.25f;
+// margin covers how far two agents close in during one step, with room to spare.
+constexpr float kRestReach = 0.1f, kWakeReach = 0.3f, kTouchMargin = 0.25f;
+// How far ahead the crowd's avoidance looks, in seconds (Detour's setting, left as it is).
+constexpr float kHorizon = 2.5f;
 
 float radians(float degrees) {
     return degrees * 3.14159265358979f / 180.f;
@@ -67,7 +69,7 @@ struct NavWorld::Impl {
         NavPathStatus status = NavPathStatus::Invalid;
         Vec3 end{0.f};     // end of the current path
         Vec3 target{0.f};  // what a repair of the path aims for
-        bool resting = false;  // it stands: its crowd slot carries the standing settings (if on)
+        bool resting = false;  // it stands: its crowd slot carries the standing settings (when lean)
     };
     struct Route {
         std::vector<PolyRef> polys;
@@ -92,7 +94,7 @@ struct NavWorld::Impl {
     int pending_requests = 0;
     std::unordered_map<std::uint32_t, Agent> agents;
     std::uint32_t next_agent = 1;
-    bool rest_standing = true;
+    bool lean = true;  // the crowd does only what the herd needs (see make_lean)
 
     mutable std::vector<PolyRef> scratch = std::vector<PolyRef>(kMaxPathPolys);
 
@@ -264,14 +266,24 @@ struct NavWorld::Impl {
         int quality = std::clamp(static_cast<int>(p.avoidance) - 1, 0, 3);
         c.obstacle_avoidance_type = quality + (p.priority < 50 ? 4 : 0);
         c.query_filter_type = 0;
-        if (a.resting && rest_standing) {
-            // Standing still, it has nothing to steer around: its avoidance would only confirm
-            // that it stands. It still looks for neighbours, but only as far as any of them could
-            // touch it within a step, so the others bump into it and it gives way as before.
-            c.update_flags &= ~kCrowdObstacleAvoidance;
-            c.collision_query_range = c.radius + std::max(settings.max_agent_radius, 0.01f) + kRestMargin;
-        }
+        if (lean) make_lean(c, a.resting);
         return c;
+    }
+
+    /// The crowd's work cut to what the agent needs. A walking agent looks for neighbours only
+    /// as far as it could itself go within the avoidance's time horizon (but never farther than
+    /// at full settings); one that comes towards it from beyond looks just as far itself. A
+    /// standing agent has nothing to steer around: its avoidance would only confirm that it
+    /// stands. It still looks for neighbours, but only as far as any of them could touch it
+    /// within a step, so the others bump into it and it gives way exactly as before.
+    void make_lean(CrowdParams& c, bool resting) const {
+        const float touch = c.radius + std::max(settings.max_agent_radius, 0.01f);
+        if (resting) {
+            c.update_flags &= ~kCrowdObstacleAvoidance;
+            c.collision_query_range = touch + kTouchMargin;
+        } else {
+            c.collision_query_range = std::min(c.collision_query_range, touch + c.max_speed * kHorizon);
+        }
     }
 
     /// Gives the agent's crowd slot the standing or the walking settings.
@@ -279,7 +291,7 @@ struct NavWorld::Impl {
         if (a.resting == resting) return;
         a.resting = resting;
         int idx = crowd_idx(&a);
-        if (idx >= 0 && rest_standing) be->agent_params(idx, crowd_params(a));
+        if (idx >= 0 && lean) be->agent_params(idx, crowd_params(a));
     }
 
     /// Before each crowd step: an agent without a path, or at its path's end, stands and costs
@@ -1145,18 +1157,18 @@ void NavWorld::update(float dt) {
     if (dt > 0.f) impl_->be->crowd_update(dt);
 }
 
-void NavWorld::set_rest_standing(bool on) {
-    if (impl_->rest_standing == on) return;
-    impl_->rest_standing = on;
+void NavWorld::set_lean_crowd(bool on) {
+    if (impl_->lean == on) return;
+    impl_->lean = on;
     for (auto& entry : impl_->agents) {
         const Impl::Agent& a = entry.second;
         int idx = impl_->crowd_idx(&a);
-        if (a.resting && idx >= 0) impl_->be->agent_params(idx, impl_->crowd_params(a));
+        if (idx >= 0) impl_->be->agent_params(idx, impl_->crowd_params(a));
     }
 }
 
-bool NavWorld::rest_standing() const {
-    return impl_->rest_standing;
+bool NavWorld::lean_crowd() const {
+    return impl_->lean;
 }
 
 int NavWorld::standing_agent_count() const {
