@@ -139,6 +139,13 @@ struct NavAgentId {
     bool operator==(const NavAgentId&) const = default;
 };
 
+/// What a step changes of an agent, read in one go.
+struct NavAgentMotion {
+    Vec3 position{0.f};
+    Vec3 velocity{0.f};
+    bool has_path = false;
+};
+
 struct NavObstacleId {
     std::uint32_t value = 0;
     explicit operator bool() const { return value != 0; }
@@ -233,6 +240,8 @@ class NavWorld {
 
     Vec3 position(NavAgentId id) const;
     Vec3 velocity(NavAgentId id) const;
+    /// The position, velocity and whether it follows a path, as the three calls give them.
+    NavAgentMotion motion(NavAgentId id) const;
     /// The velocity the agent steers for (before avoidance and acceleration limits).
     Vec3 desired_velocity(NavAgentId id) const;
 

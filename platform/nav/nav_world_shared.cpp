@@ -1114,6 +1114,20 @@ Vec3 NavWorld::velocity(NavAgentId id) const {
     return idx >= 0 ? impl_->be->agent_velocity(idx) : Vec3(0.f);
 }
 
+NavAgentMotion NavWorld::motion(NavAgentId id) const {
+    NavAgentMotion m;
+    const Impl::Agent* a = impl_->agent(id);
+    if (!a) return m;
+    m.has_path = a->has_path;
+    if (int idx = impl_->crowd_idx(a); idx >= 0) {
+        m.position = impl_->be->agent_position(idx);
+        m.velocity = impl_->be->agent_velocity(idx);
+    } else {
+        m.position = a->pos;
+    }
+    return m;
+}
+
 Vec3 NavWorld::desired_velocity(NavAgentId id) const {
     int idx = impl_->crowd_idx(impl_->agent(id));
     return idx >= 0 ? impl_->be->agent_desired_velocity(idx) : Vec3(0.f);
