@@ -26,18 +26,18 @@ struct Fit {
     float least = 0.f, most = 0.f;  ///< the range of shifts that hold them all
 };
 
-/// One axis of a shot: what the points ask of the distance is read once, and the shifts are
-/// worked out only at the distance finally chosen (both axes must agree on it first).
+/// One axis of a shot: what the points ask of the distance is gathered as they are seen, and
+/// the shifts are worked out only at the distance finally chosen (both axes must agree on it
+/// first). The points are kept by the caller: `xs` across, `zs` ahead.
 class AxisFit {
   public:
     AxisFit(const std::vector<float>& xs, const std::vector<float>& zs, float t, float lo, float hi)
-        : xs_(xs), zs_(zs), t_(t), lo_(lo), hi_(hi) {
-        // A point at (x, z) with the camera shifted by s and backed away by d sits at
-        // (x - s) / (z + d) / t in the picture; it must lie in [lo, hi].
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            a_ = std::max(a_, xs[i] - hi * t * zs[i]);
-            b_ = std::min(b_, xs[i] - lo * t * zs[i]);
-        }
+        : xs_(xs), zs_(zs), t_(t), lo_(lo), hi_(hi) {}
+    /// A point at (x, z) with the camera shifted by s and backed away by d sits at
+    /// (x - s) / (z + d) / t in the picture; it must lie in [lo, hi].
+    void take(float x, float z) {
+        a_ = std::max(a_, x - hi_ * t_ * z);
+        b_ = std::min(b_, x - lo_ * t_ * z);
     }
     bool open() const { return !xs_.empty() && hi_ > lo_; }
     /// The least distance that holds every point, and at least `at_least`.
@@ -87,25 +87,25 @@ FramedShot shoot(const Framing& framing, const FramedView& view, float aspect, Q
     float focus = forward.y < -1e-3f ? view.rig_position.y / -forward.y : 0.f;
     float keep_width = (wanted / t - 1.f) * focus;
 
-    // The subjects as the tilted camera sees them from the rig.
-    std::vector<float> xs, ys, zs;
-    xs.reserve(view.keep_in_sight.size());
-    ys.reserve(view.keep_in_sight.size());
-    zs.reserve(view.keep_in_sight.size());
-    const Quat to_local = glm::inverse(look);
-    for (const Vec3& p : view.keep_in_sight) {
-        Vec3 l = to_local * (p - view.rig_position);
-        xs.push_back(l.x);
-        ys.push_back(l.y);
-        zs.push_back(l.z);
-    }
+    // The subjects as the tilted camera sees them from the rig, read in one pass.
+    const std::size_t n = view.keep_in_sight.size();
+    std::vector<float> xs(n), ys(n), zs(n);
     const Vec4& m = view.margins;
+    // Across, the picture spans [-1, 1] times t·aspect at one metre ahead; up, [-1, 1] times t.
+    AxisFit across(xs, zs, t * aspect, -1.f + 2.f * m.x, 1.f - 2.f * m.z);
+    AxisFit up(ys, zs, t, -1.f + 2.f * m.y, 1.f - 2.f * m.w);
     // Every subject stays at least a metre ahead of the camera.
     float least = std::max(keep_width, 0.f);
-    for (float z : zs) least = std::max(least, 1.f - z);
-    // Across, the picture spans [-1, 1] times t·aspect at one metre ahead; up, [-1, 1] times t.
-    const AxisFit across(xs, zs, t * aspect, -1.f + 2.f * m.x, 1.f - 2.f * m.z);
-    const AxisFit up(ys, zs, t, -1.f + 2.f * m.y, 1.f - 2.f * m.w);
+    const Quat to_local = glm::inverse(look);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3 l = to_local * (view.keep_in_sight[i] - view.rig_position);
+        xs[i] = l.x;
+        ys[i] = l.y;
+        zs[i] = l.z;
+        least = std::max(least, 1.f - l.z);
+        across.take(l.x, l.z);
+        up.take(l.y, l.z);
+    }
     float back = std::max(across.back(least), up.back(least));
     // At the larger of the two distances each axis has room to shift. A camera that stands
     // where it was authored stays there; one that has to back away centres its subjects, so
