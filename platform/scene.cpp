@@ -491,10 +491,6 @@ void Scene::for_each_live(Fn&& fn) {
     }
 }
 
-void Scene::for_each_component(const std::function<void(Component&)>& fn) {
-    for_each_live(fn);
-}
-
 void Scene::run_starts() {
     // A first run may enable or show other components; they get theirs in the same frame, so
     // they take part in it (an animation started on the first frame already plays on it).

@@ -382,7 +382,6 @@ private:
     void flush_destroyed();
     void destroy_now(SceneObject& object);
     void collect_components(SceneObject& o, std::vector<Component*>& out, bool include_inactive) const;
-    void for_each_component(const std::function<void(Component&)>& fn);
     template <class Fn>
     void for_each_live(Fn&& fn);
 
@@ -398,7 +397,7 @@ private:
     int build_depth_ = 0;
     long next_order_ = 0;
     double fixed_accumulator_ = 0.0;
-    std::vector<Component*> live_order_;  // live components in tree order (see for_each_component)
+    std::vector<Component*> live_order_;  // live components in tree order (see for_each_live)
     bool order_dirty_ = true;
     bool starts_pending_ = false;  // some live component has not had its first run yet
     std::uint64_t structure_version_;
