@@ -7,7 +7,7 @@
 // settings (standing agents too, so that what the frame saves on them is not also taken out of
 // the floor). The floor is given a vanishing time step: it does all its work (neighbours,
 // steering, avoidance) without moving the herd a second time.
-//   frame_us, floor_us  the mean costs; ratio is frame over floor (the goal: at most 1.15)
+//   frame_us, floor_us  the mean costs; ratio is frame over floor (ratio_goal: at most 1.15)
 //   agents, out         the crowd's agents, and how many animals are out in the field
 //   standing            how many agents stand, on average (the crowd spares them its avoidance)
 //
@@ -17,7 +17,7 @@
 // and walkers look as far as ever), played in the same turns.
 //   s_8 .. s_80          CPU seconds of the 100 s for each herd
 //   ms_8_24, ms_40_80    CPU milliseconds per added animal between 8 and 24, and 40 and 80
-//   growth               the second over the first (the goal: at most 1.3)
+//   growth               the second over the first (growth_goal: at most 1.3)
 // Run with --benchmark_repetitions=N for medians.
 #include <benchmark/benchmark.h>
 
@@ -105,6 +105,7 @@ void HerdDayFrame(benchmark::State& state) {
     state.counters["frame_us"] = frame_s / n * 1e6;
     state.counters["floor_us"] = floor_s / n * 1e6;
     state.counters["ratio"] = floor_s > 0.0 ? frame_s / floor_s : 0.0;
+    state.counters["ratio_goal"] = 1.15;
     state.counters["agents"] = nav.agent_count();
     state.counters["standing"] = standing / n;
     int out = 0;
@@ -156,6 +157,7 @@ void HerdCostPerAnimal(benchmark::State& state) {
     for (auto _ : state) cpu = play_herds();
     report(state, cpu.lean, "");
     report(state, cpu.full, "_full");
+    state.counters["growth_goal"] = 1.3;
 }
 BENCHMARK(HerdCostPerAnimal)->Unit(benchmark::kSecond)->Iterations(1);
 
