@@ -469,7 +469,8 @@ void Scene::move_tree(SceneObject& root, Scene& to) {
     to.structure_changed();
 }
 
-void Scene::for_each_component(const std::function<void(Component&)>& fn) {
+template <class Fn>
+void Scene::for_each_live(Fn&& fn) {
     // The live components in tree order are kept in a list that is rebuilt only after the tree
     // or a component's state has changed. Objects and components made during a pass wait for
     // the next one; nothing is freed before the end of the frame, so the list stays valid.
@@ -495,7 +496,7 @@ void Scene::run_starts() {
     // they take part in it (an animation started on the first frame already plays on it).
     for (int round = 0; starts_pending_ && round < 8; ++round) {
         starts_pending_ = false;
-        for_each_component([](Component& c) {
+        for_each_live([](Component& c) {
             if (!c.started_) {
                 c.started_ = true;
                 c.on_start();
@@ -520,20 +521,20 @@ void Scene::frame(float real_dt) {
     while (fixed_accumulator_ >= clock_.fixed_delta) {
         fixed_accumulator_ -= clock_.fixed_delta;
         clock_.in_fixed_step = true;
-        for_each_component([](Component& c) {
-            if (c.started_) c.on_fixed_update();
+        for_each_live([](Component& c) {
+            if (c.started_ && !(c.quiet_hooks_ & Component::kQuietFixed)) c.on_fixed_update();
         });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(*this);  // may add systems
         clock_.in_fixed_step = false;
     }
 
-    for_each_component([](Component& c) {
-        if (c.started_) c.on_update();
+    for_each_live([](Component& c) {
+        if (c.started_ && !(c.quiet_hooks_ & Component::kQuietUpdate)) c.on_update();
     });
     run_sequences();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame_step(*this, clock_.delta);
-    for_each_component([](Component& c) {
-        if (c.started_) c.on_late_update();
+    for_each_live([](Component& c) {
+        if (c.started_ && !(c.quiet_hooks_ & Component::kQuietLate)) c.on_late_update();
     });
     flush_destroyed();
 }

@@ -139,9 +139,11 @@ public:
     virtual void on_create() {}
     virtual void on_enable() {}
     virtual void on_start() {}
-    virtual void on_fixed_update() {}
-    virtual void on_update() {}
-    virtual void on_late_update() {}
+    // The frame's passes skip the per-frame hooks a component leaves as they are: the empty
+    // ones mark themselves the first time they run.
+    virtual void on_fixed_update() { quiet_hooks_ |= kQuietFixed; }
+    virtual void on_update() { quiet_hooks_ |= kQuietUpdate; }
+    virtual void on_late_update() { quiet_hooks_ |= kQuietLate; }
     virtual void on_trigger_enter(Collider& other) {}
     virtual void on_trigger_exit(Collider& other) {}
     virtual void on_disable() {}
@@ -156,6 +158,8 @@ private:
     bool started_ = false;
     bool live_ = false;  // on_enable has run without a matching on_disable
     long order_ = 0;     // position in the scene's list of components
+    static constexpr unsigned char kQuietFixed = 1, kQuietUpdate = 2, kQuietLate = 4;
+    unsigned char quiet_hooks_ = 0;  // the per-frame hooks found empty
 };
 
 // ------------------------------------------------------------------------------------------
@@ -378,7 +382,8 @@ private:
     void flush_destroyed();
     void destroy_now(SceneObject& object);
     void collect_components(SceneObject& o, std::vector<Component*>& out, bool include_inactive) const;
-    void for_each_component(const std::function<void(Component&)>& fn);
+    template <class Fn>
+    void for_each_live(Fn&& fn);
 
     Engine* engine_;
     std::string name_;
@@ -392,7 +397,7 @@ private:
     int build_depth_ = 0;
     long next_order_ = 0;
     double fixed_accumulator_ = 0.0;
-    std::vector<Component*> live_order_;  // live components in tree order (see for_each_component)
+    std::vector<Component*> live_order_;  // live components in tree order (see for_each_live)
     bool order_dirty_ = true;
     bool starts_pending_ = false;  // some live component has not had its first run yet
     std::uint64_t structure_version_;

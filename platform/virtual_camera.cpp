@@ -26,29 +26,46 @@ struct Fit {
     float least = 0.f, most = 0.f;  ///< the range of shifts that hold them all
 };
 
-Fit fit_axis(const std::vector<float>& xs, const std::vector<float>& zs, float t, float lo, float hi,
-             float at_least) {
-    // A point at (x, z) with the camera shifted by s and backed away by d sits at
-    // (x - s) / (z + d) / t in the picture; it must lie in [lo, hi].
-    float a = -kInf, b = kInf;
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        a = std::max(a, xs[i] - hi * t * zs[i]);
-        b = std::min(b, xs[i] - lo * t * zs[i]);
+/// One axis of a shot: what the points ask of the distance is gathered as they are seen, and
+/// the shifts are worked out only at the distance finally chosen (both axes must agree on it
+/// first). The points are kept by the caller: `xs` across, `zs` ahead.
+class AxisFit {
+  public:
+    AxisFit(const std::vector<float>& xs, const std::vector<float>& zs, float t, float lo, float hi)
+        : xs_(xs), zs_(zs), t_(t), lo_(lo), hi_(hi) {}
+    /// A point at (x, z) with the camera shifted by s and backed away by d sits at
+    /// (x - s) / (z + d) / t in the picture; it must lie in [lo, hi].
+    void take(float x, float z) {
+        a_ = std::max(a_, x - hi_ * t_ * z);
+        b_ = std::min(b_, x - lo_ * t_ * z);
     }
-    Fit f;
-    f.back = at_least;
-    if (xs.empty() || hi <= lo) return f;
-    f.back = std::max(at_least, (a - b) / ((hi - lo) * t));
-    float s_lo = -kInf, s_hi = kInf;
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        s_lo = std::max(s_lo, xs[i] - hi * t * (zs[i] + f.back));
-        s_hi = std::min(s_hi, xs[i] - lo * t * (zs[i] + f.back));
+    bool open() const { return !xs_.empty() && hi_ > lo_; }
+    /// The least distance that holds every point, and at least `at_least`.
+    float back(float at_least) const {
+        return open() ? std::max(at_least, (a_ - b_) / ((hi_ - lo_) * t_)) : at_least;
     }
-    f.least = s_lo;
-    f.most = std::max(s_lo, s_hi);
-    f.shift = std::clamp(0.f, f.least, f.most);
-    return f;
-}
+    /// The shifts at a distance no less than `back(...)` asks for.
+    Fit at(float back) const {
+        Fit f;
+        f.back = back;
+        if (!open()) return f;
+        float s_lo = -kInf, s_hi = kInf;
+        for (std::size_t i = 0; i < xs_.size(); ++i) {
+            s_lo = std::max(s_lo, xs_[i] - hi_ * t_ * (zs_[i] + back));
+            s_hi = std::min(s_hi, xs_[i] - lo_ * t_ * (zs_[i] + back));
+        }
+        f.least = s_lo;
+        f.most = std::max(s_lo, s_hi);
+        f.shift = std::clamp(0.f, f.least, f.most);
+        return f;
+    }
+
+  private:
+    const std::vector<float>& xs_;
+    const std::vector<float>& zs_;
+    float t_, lo_, hi_;
+    float a_ = -kInf, b_ = kInf;
+};
 
 }  // namespace
 
@@ -70,27 +87,30 @@ FramedShot shoot(const Framing& framing, const FramedView& view, float aspect, Q
     float focus = forward.y < -1e-3f ? view.rig_position.y / -forward.y : 0.f;
     float keep_width = (wanted / t - 1.f) * focus;
 
-    // The subjects as the tilted camera sees them from the rig.
-    std::vector<float> xs, ys, zs;
-    const Quat to_local = glm::inverse(look);
-    for (const Vec3& p : view.keep_in_sight) {
-        Vec3 l = to_local * (p - view.rig_position);
-        xs.push_back(l.x);
-        ys.push_back(l.y);
-        zs.push_back(l.z);
-    }
+    // The subjects as the tilted camera sees them from the rig, read in one pass.
+    const std::size_t n = view.keep_in_sight.size();
+    std::vector<float> xs(n), ys(n), zs(n);
     const Vec4& m = view.margins;
+    // Across, the picture spans [-1, 1] times t·aspect at one metre ahead; up, [-1, 1] times t.
+    AxisFit across(xs, zs, t * aspect, -1.f + 2.f * m.x, 1.f - 2.f * m.z);
+    AxisFit up(ys, zs, t, -1.f + 2.f * m.y, 1.f - 2.f * m.w);
     // Every subject stays at least a metre ahead of the camera.
     float least = std::max(keep_width, 0.f);
-    for (float z : zs) least = std::max(least, 1.f - z);
-    // Across, the picture spans [-1, 1] times t·aspect at one metre ahead; up, [-1, 1] times t.
-    auto across = [&](float back) { return fit_axis(xs, zs, t * aspect, -1.f + 2.f * m.x, 1.f - 2.f * m.z, back); };
-    auto up = [&](float back) { return fit_axis(ys, zs, t, -1.f + 2.f * m.y, 1.f - 2.f * m.w, back); };
-    float back = std::max(across(least).back, up(least).back);
+    const Quat to_local = glm::inverse(look);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3 l = to_local * (view.keep_in_sight[i] - view.rig_position);
+        xs[i] = l.x;
+        ys[i] = l.y;
+        zs[i] = l.z;
+        least = std::max(least, 1.f - l.z);
+        across.take(l.x, l.z);
+        up.take(l.y, l.z);
+    }
+    float back = std::max(across.back(least), up.back(least));
     // At the larger of the two distances each axis has room to shift. A camera that stands
     // where it was authored stays there; one that has to back away centres its subjects, so
     // a tall screen does not leave them against one edge.
-    Fit x = across(back), y = up(back);
+    Fit x = across.at(back), y = up.at(back);
     float centring = std::clamp(back / 5.f, 0.f, 1.f);
     auto shift = [&](const Fit& f) { return glm::mix(f.shift, (f.least + f.most) * 0.5f, centring); };
     shot.offset = tilt * Vec3(shift(x), shift(y), -back);
@@ -110,12 +130,15 @@ FramedShot frame_view(const Framing& framing, const FramedView& view, float aspe
     // may without standing farther off: the height to spare then shows ground, not sky.
     FramedShot level = shoot(framing, view, aspect, identity_rotation());
     if (level.back <= 0.05f) return level;
-    FramedShot best = level;
-    for (float tilt = 1.f; tilt <= framing.steepest_tilt + 1e-3f; tilt += 1.f) {
-        FramedShot s = shoot(framing, view, aspect, angle_axis(tilt, kRight));
-        if (s.back <= level.back + 0.05f) best = s;
+    // The steepest whole degree that does not stand farther off: tried from the steepest down,
+    // the first that holds is the one.
+    int steepest = 0;
+    for (float tilt = 1.f; tilt <= framing.steepest_tilt + 1e-3f; tilt += 1.f) ++steepest;
+    for (int degree = steepest; degree >= 1; --degree) {
+        FramedShot s = shoot(framing, view, aspect, angle_axis(static_cast<float>(degree), kRight));
+        if (s.back <= level.back + 0.05f) return s;
     }
-    return best;
+    return level;
 }
 
 void VirtualCamera::on_start() {

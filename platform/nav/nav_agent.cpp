@@ -123,11 +123,12 @@ void NavAgent::before_step() {
 void NavAgent::after_step(float dt) {
     NavWorld* w = world();
     if (!w) return;
-    written_ = w->position(id_);
+    const NavAgentMotion m = w->motion(id_);
+    written_ = m.position;
     transform().set_position(written_);
     // Only while it really moves along a path: a standing agent leaves the turning to its owner.
-    if (!update_rotation || !w->has_path(id_)) return;
-    Vec3 v = w->velocity(id_);
+    if (!update_rotation || !m.has_path) return;
+    const Vec3 v = m.velocity;
     if (glm::length(Vec2(v.x, v.z)) < 0.1f) return;
     float heading = std::atan2(v.x, v.z) * 180.f / 3.14159265358979f;
     float yaw = yaw_of(transform().rotation());

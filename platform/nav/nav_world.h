@@ -139,6 +139,13 @@ struct NavAgentId {
     bool operator==(const NavAgentId&) const = default;
 };
 
+/// What a step changes of an agent, read in one go.
+struct NavAgentMotion {
+    Vec3 position{0.f};
+    Vec3 velocity{0.f};
+    bool has_path = false;
+};
+
 struct NavObstacleId {
     std::uint32_t value = 0;
     explicit operator bool() const { return value != 0; }
@@ -233,6 +240,8 @@ class NavWorld {
 
     Vec3 position(NavAgentId id) const;
     Vec3 velocity(NavAgentId id) const;
+    /// The position, velocity and whether it follows a path, as the three calls give them.
+    NavAgentMotion motion(NavAgentId id) const;
     /// The velocity the agent steers for (before avoidance and acceleration limits).
     Vec3 desired_velocity(NavAgentId id) const;
 
@@ -245,7 +254,20 @@ class NavWorld {
     bool agent_enabled(NavAgentId id) const;
 
     /// Carves pending obstacle changes, repairs paths the changes cut, and steps the crowd.
+    /// The crowd does only what the herd needs: agents that stand (without a path, or arrived
+    /// at its end) stay in it, so the others bump into them and they give way, but they sample
+    /// no avoidance and look for neighbours only within reach of a touch; walking agents look
+    /// for neighbours only as far as they could go within the avoidance's horizon.
     void update(float dt);
+
+    /// Whether the crowd is lean as above (on by default). Off, every agent is stepped with its
+    /// full settings, as a yardstick of what the crowd would cost without.
+    void set_lean_crowd(bool on);
+    bool lean_crowd() const;
+    /// The crowd's own step and nothing else: no carving, no repairs, no settling.
+    void step_crowd(float dt);
+    /// How many agents in the crowd stand (as of the last step).
+    int standing_agent_count() const;
 
   private:
     struct Impl;

@@ -26,6 +26,13 @@ using namespace nav;
 
 namespace {
 
+// Standing agents: within this of its path's end an agent has arrived (as the herd counts it)
+// and stands; pushed farther than the second off it, it walks back with full steering. The
+// margin covers how far two agents close in during one step, with room to spare.
+constexpr float kRestReach = 0.1f, kWakeReach = 0.3f, kTouchMargin = 0.25f;
+// How far ahead the crowd's avoidance looks, in seconds (Detour's setting, left as it is).
+constexpr float kHorizon = 2.5f;
+
 float radians(float degrees) {
     return degrees * 3.14159265358979f / 180.f;
 }
@@ -62,6 +69,7 @@ struct NavWorld::Impl {
         NavPathStatus status = NavPathStatus::Invalid;
         Vec3 end{0.f};     // end of the current path
         Vec3 target{0.f};  // what a repair of the path aims for
+        bool resting = false;  // it stands: its crowd slot carries the standing settings (when lean)
     };
     struct Route {
         std::vector<PolyRef> polys;
@@ -86,6 +94,7 @@ struct NavWorld::Impl {
     int pending_requests = 0;
     std::unordered_map<std::uint32_t, Agent> agents;
     std::uint32_t next_agent = 1;
+    bool lean = true;  // the crowd does only what the herd needs (see make_lean)
 
     mutable std::vector<PolyRef> scratch = std::vector<PolyRef>(kMaxPathPolys);
 
@@ -238,7 +247,8 @@ struct NavWorld::Impl {
     /// The agent's slot in the crowd, or -1.
     int crowd_idx(const Agent* a) const { return a && a->idx >= 0 && be->has_crowd() ? a->idx : -1; }
 
-    static CrowdParams crowd_params(const NavAgentParams& p) {
+    CrowdParams crowd_params(const Agent& a) const {
+        const NavAgentParams& p = a.params;
         CrowdParams c;
         c.radius = std::max(p.radius, 0.01f);
         c.height = std::max(p.height, 0.01f);
@@ -256,7 +266,50 @@ struct NavWorld::Impl {
         int quality = std::clamp(static_cast<int>(p.avoidance) - 1, 0, 3);
         c.obstacle_avoidance_type = quality + (p.priority < 50 ? 4 : 0);
         c.query_filter_type = 0;
+        if (lean) make_lean(c, a.resting);
         return c;
+    }
+
+    /// The crowd's work cut to what the agent needs. A walking agent looks for neighbours only
+    /// as far as it could itself go within the avoidance's time horizon (but never farther than
+    /// at full settings); one that comes towards it from beyond looks just as far itself. A
+    /// standing agent has nothing to steer around: its avoidance would only confirm that it
+    /// stands. It still looks for neighbours, but only as far as any of them could touch it
+    /// within a step, so the others bump into it and it gives way exactly as before.
+    void make_lean(CrowdParams& c, bool resting) const {
+        const float touch = c.radius + std::max(settings.max_agent_radius, 0.01f);
+        if (resting) {
+            c.update_flags &= ~kCrowdObstacleAvoidance;
+            c.collision_query_range = touch + kTouchMargin;
+        } else {
+            c.collision_query_range = std::min(c.collision_query_range, touch + c.max_speed * kHorizon);
+        }
+    }
+
+    /// Gives the agent's crowd slot the standing or the walking settings.
+    void set_resting(Agent& a, bool resting) {
+        if (a.resting == resting) return;
+        a.resting = resting;
+        int idx = crowd_idx(&a);
+        if (idx >= 0 && lean) be->agent_params(idx, crowd_params(a));
+    }
+
+    /// Before each crowd step: an agent without a path, or at its path's end, stands and costs
+    /// the crowd little; one that gets a way, or is pushed off its end, walks again.
+    void settle_agents() {
+        for (auto& entry : agents) {
+            Agent& a = entry.second;
+            int idx = crowd_idx(&a);
+            if (idx < 0) continue;
+            set_resting(a, standing(a, idx));
+        }
+    }
+
+    bool standing(const Agent& a, int idx) const {
+        if (!a.has_path) return true;
+        Vec3 off = be->agent_position(idx) - a.end;
+        float reach = a.resting ? kWakeReach : kRestReach;
+        return off.x * off.x + off.z * off.z < reach * reach;
     }
 
     void put_in_crowd(Agent& a) {
@@ -264,7 +317,8 @@ struct NavWorld::Impl {
         PolyRef ref = 0;
         Vec3 pos = a.pos;
         if (locate(a.pos, ref, pos)) a.pos = pos;
-        a.idx = be->agent_add(pos, crowd_params(a.params));
+        a.resting = false;
+        a.idx = be->agent_add(pos, crowd_params(a));
         if (a.idx < 0) {
             a.idx = -1;
             Log::instance().warn("navigation: the crowd is full; an agent stands still");
@@ -282,10 +336,12 @@ struct NavWorld::Impl {
         }
         a.idx = -1;
         a.has_path = false;
+        a.resting = false;
     }
 
     /// Hands a planned route to the crowd agent: from now on it follows exactly these polygons.
     void follow(Agent& a, int idx, const Route& r, Vec3 target) {
+        set_resting(a, false);
         be->agent_follow(idx, r.end, r.polys, r.status == NavPathStatus::Partial);
         a.has_path = true;
         a.status = r.status;
@@ -950,7 +1006,7 @@ void NavWorld::set_agent_params(NavAgentId id, const NavAgentParams& params) {
     Impl::Agent* a = impl_->agent(id);
     if (!a) return;
     a->params = params;
-    if (int idx = impl_->crowd_idx(a); idx >= 0) impl_->be->agent_params(idx, Impl::crowd_params(params));
+    if (int idx = impl_->crowd_idx(a); idx >= 0) impl_->be->agent_params(idx, impl_->crowd_params(*a));
 }
 
 void NavWorld::set_speed(NavAgentId id, float speed) {
@@ -1058,6 +1114,20 @@ Vec3 NavWorld::velocity(NavAgentId id) const {
     return idx >= 0 ? impl_->be->agent_velocity(idx) : Vec3(0.f);
 }
 
+NavAgentMotion NavWorld::motion(NavAgentId id) const {
+    NavAgentMotion m;
+    const Impl::Agent* a = impl_->agent(id);
+    if (!a) return m;
+    m.has_path = a->has_path;
+    if (int idx = impl_->crowd_idx(a); idx >= 0) {
+        m.position = impl_->be->agent_position(idx);
+        m.velocity = impl_->be->agent_velocity(idx);
+    } else {
+        m.position = a->pos;
+    }
+    return m;
+}
+
 Vec3 NavWorld::desired_velocity(NavAgentId id) const {
     int idx = impl_->crowd_idx(impl_->agent(id));
     return idx >= 0 ? impl_->be->agent_desired_velocity(idx) : Vec3(0.f);
@@ -1097,7 +1167,33 @@ void NavWorld::update(float dt) {
     bool changed = impl_->version != impl_->checked_version;
     impl_->checked_version = impl_->version;
     impl_->repair_agents(changed);
+    impl_->settle_agents();
     if (dt > 0.f) impl_->be->crowd_update(dt);
+}
+
+void NavWorld::set_lean_crowd(bool on) {
+    if (impl_->lean == on) return;
+    impl_->lean = on;
+    for (auto& entry : impl_->agents) {
+        const Impl::Agent& a = entry.second;
+        int idx = impl_->crowd_idx(&a);
+        if (idx >= 0) impl_->be->agent_params(idx, impl_->crowd_params(a));
+    }
+}
+
+bool NavWorld::lean_crowd() const {
+    return impl_->lean;
+}
+
+int NavWorld::standing_agent_count() const {
+    int n = 0;
+    for (const auto& entry : impl_->agents)
+        if (entry.second.resting && impl_->crowd_idx(&entry.second) >= 0) ++n;
+    return n;
+}
+
+void NavWorld::step_crowd(float dt) {
+    if (impl_->be->has_crowd() && dt > 0.f) impl_->be->crowd_update(dt);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/handle.h"
 #include "platform/physics/collision_world.h"
@@ -17,6 +18,7 @@
 namespace engine {
 
 class Physics;
+class PhysicsBody;
 
 // ------------------------------------------------------------------------------------------
 /// Base of the collision volumes attached to scene objects. The fields may be changed at any
@@ -48,6 +50,11 @@ class Collider : public Component {
     VolumeId volume_;
     std::size_t registry_index_ = 0;
     bool in_canvas_world_ = false;  // which world holds `volume_` (fixed while attached)
+    // The body the collider belongs to (or none), found again only when the scene's structure
+    // has changed since: a fixed step otherwise asks it of every collider.
+    const PhysicsBody* body_ = nullptr;
+    std::uint64_t body_version_ = 0;
+    bool body_known_ = false;
 };
 
 /// A box of `size` (full edge lengths) around `center`.

@@ -37,10 +37,18 @@ Physics& Physics::of(Scene& scene) {
     return scene.add_system<Physics>();
 }
 
-namespace {
+const PhysicsBody* Physics::body_of(Collider& c) {
+    const std::uint64_t version = c.scene().structure_version();
+    if (!c.body_known_ || c.body_version_ != version) {
+        c.body_ = c.object().get_in_parent<PhysicsBody>();
+        c.body_version_ = version;
+        c.body_known_ = true;
+    }
+    return c.body_;
+}
 
 // What a collider's volume should be right now, read from the collider and its object.
-VolumeDesc describe(Collider& c) {
+VolumeDesc Physics::describe(Collider& c) {
     const SceneObject& o = c.object();
     const Transform& t = o.transform();
     VolumeDesc d;
@@ -54,12 +62,14 @@ VolumeDesc describe(Collider& c) {
     d.layer = o.layer();
     d.is_trigger = c.is_trigger;
     // Colliders of one body are parts of one thing and never report each other.
-    const PhysicsBody* body = o.get_in_parent<PhysicsBody>();
+    const PhysicsBody* body = body_of(c);
     d.has_body = body != nullptr;
     d.owner = body ? &body->object() : &o;
     d.user = &c;
     return d;
 }
+
+namespace {
 
 bool same_shape(const Shape& a, const Shape& b) {
     return a.type == b.type && a.center == b.center && a.half_extents == b.half_extents &&

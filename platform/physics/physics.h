@@ -75,6 +75,8 @@ class Physics : public SceneSystem, public Tracked {
     void attach(Collider& c);
     void detach(Collider& c);
     void sync(Collider& c);
+    static const PhysicsBody* body_of(Collider& c);
+    static VolumeDesc describe(Collider& c);
     static void deliver(Collider& target, Collider& other, bool enter);
 
     CollisionWorld& world_of(const Collider& c) { return c.in_canvas_world_ ? canvas_world_ : world_; }

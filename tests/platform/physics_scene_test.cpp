@@ -199,3 +199,37 @@ TEST_F(PhysicsScene, QueriesFollowTransformsLayersAndHierarchy) {
     EXPECT_EQ(physics().overlap_sphere({0, 0.5f, 0}, 0.5f, kAllLayers, TriggerHits::ignore),
               std::vector<Collider*>{animal->get<CapsuleCollider>()});
 }
+
+// Which body a collider belongs to is kept between steps; a body added to, switched off on, or
+// reached through a new parent must be seen at the next step all the same.
+TEST_F(PhysicsScene, ABodyThatComesGoesOrIsReparentedCountsFromTheNextStep) {
+    SceneObject& rock = scene.create("rock");
+    rock.add<BoxCollider>();
+    rock.add<Listener>(log);
+    step();
+    EXPECT_TRUE(log.empty()) << "without a body a plain box never reports";
+
+    auto& body = rock.add<PhysicsBody>();
+    step();
+    EXPECT_EQ(log, (Heard{"paddock enter rock", "rock enter paddock"}));
+
+    // Switched off, the body still marks the rock's parts as one thing: nothing changes.
+    log.clear();
+    body.set_enabled(false);
+    step();
+    EXPECT_TRUE(log.empty());
+
+    // A pebble under the animal (which has a body) belongs to the animal: the two never report.
+    SceneObject& pebble = scene.create("pebble");
+    pebble.transform().local_position = {10, 0, 0};
+    auto& zone = pebble.add<SphereCollider>();
+    zone.is_trigger = true;
+    zone.radius = 2.f;
+    pebble.add<Listener>(log);
+    step();
+    log.clear();
+    EXPECT_NE(physics().contacts_now(zone).size(), 0u) << "the loose pebble touches the animal";
+    pebble.transform().set_parent(&animal->transform());
+    step();
+    EXPECT_TRUE(physics().contacts_now(zone).empty()) << "one body now";
+}

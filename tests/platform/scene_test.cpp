@@ -216,3 +216,44 @@ TEST_F(SceneTest, StructureVersionMovesWithWhatTheSceneHolds) {
         v = scene.structure_version();
     }
 }
+
+namespace {
+
+// Each overrides one per-frame hook; the last inherits its parent's and overrides nothing.
+struct FixedOnly : Component {
+    int runs = 0;
+    void on_fixed_update() override { ++runs; }
+};
+struct UpdateOnly : Component {
+    int runs = 0;
+    void on_update() override { ++runs; }
+};
+struct LateOnly : Component {
+    int runs = 0;
+    void on_late_update() override { ++runs; }
+};
+struct InheritsLate : LateOnly {};
+
+}  // namespace
+
+// The frame's passes leave out the hooks a component does not override; every hook that is
+// overridden, here or in a parent class, still runs on every frame, also after a pause.
+TEST_F(SceneTest, EveryOverriddenPerFrameHookRunsEachFrameBesideOnesLeftEmpty) {
+    scene.begin_build();
+    SceneObject& o = scene.create("herd");
+    auto& fixed = o.add<FixedOnly>();
+    auto& update = o.add<UpdateOnly>();
+    auto& late = o.add<LateOnly>();
+    auto& inherits = o.add<InheritsLate>();
+    scene.finish_build();
+    const float step = scene.clock().fixed_delta;
+    for (int i = 0; i < 3; ++i) scene.frame(step);
+    update.set_enabled(false);
+    scene.frame(step);
+    update.set_enabled(true);
+    scene.frame(step);
+    EXPECT_EQ(fixed.runs, 5);
+    EXPECT_EQ(update.runs, 4);
+    EXPECT_EQ(late.runs, 5);
+    EXPECT_EQ(inherits.runs, 5);
+}
