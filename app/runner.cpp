@@ -1,14 +1,40 @@
 #include "app/runner.h"
 
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/recording.h"
+
 namespace app {
+
+namespace {
+
+/// Fault injection for the crash tests: the game stops on an internal error in the frame that
+/// takes the n-th press of the pointer (counted over the run), so a replay of the same input
+/// meets it in the same frame.
+int fail_on_press() {
+    static const int n = [] {
+        const char* v = std::getenv("PASTURINE_FAIL_ON_PRESS");
+        return v ? std::atoi(v) : 0;
+    }();
+    return n;
+}
+
+}  // namespace
 
 void Runner::frame(float dt) {
     engine_->input.new_frame();
     auto events = std::move(events_);
     events_.clear();
+    if (recording) engine_->input.on_feed = [r = recording](const engine::InputFeed& f) { r->input(f); };
     for (auto& e : events) e(engine_->input);
+    engine_->input.on_feed = nullptr;
+    if (recording) recording->step(dt);
+    if (engine_->input.pointer_went_down() && ++presses_ == fail_on_press())
+        throw std::runtime_error("a fault forced for the tests at press " + std::to_string(presses_));
     scenes_->frame(dt);
     ++frames_;
+    if (recording) recording->after_frame(*this);
     if (after_frame) after_frame();
 }
 

@@ -58,6 +58,14 @@ const std::map<std::string, CommandSpec>& commands() {
         {"tap-animal", {2, 2, "tap-animal KIND N"}},
         {"drag-to-animal", {3, 3, "drag-to-animal FROM KIND N"}},
         {"wait-scene", {1, 1, "wait-scene loading|game"}},
+        // What a recording writes (see app/recording.h).
+        {"recording", {1, -1, "recording BUILD"}},
+        {"start", {1, -1, "start WHAT VALUES"}},
+        {"step", {1, 1, "step SECONDS"}},
+        {"input", {1, 4, "input CALL VALUES"}},
+        {"device", {1, 1, "device touch|mouse"}},
+        {"window", {1, 3, "window resize W H|hidden|shown|quit"}},
+        {"takeover", {0, 0, "takeover"}},
     };
     return table;
 }
@@ -264,6 +272,10 @@ std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text,
                     "\", expected: " + spec.usage;
             return std::nullopt;
         }
+        if (!recorded_line_ok(l, why)) {
+            error = "line " + std::to_string(l.number) + ": " + why + ", expected: " + spec.usage;
+            return std::nullopt;
+        }
         if (auto k = kind_arg(l.command); k && !kind_named(l.args[*k])) {
             error = "line " + std::to_string(l.number) + ": no animal kind is named \"" + l.args[*k] +
                     "\", expected: " + spec.usage;
@@ -458,6 +470,7 @@ void Scenario::pointer_tap(engine::Vec2 p) {
 
 Scenario::Outcome Scenario::run(const std::vector<ScenarioLine>& lines) {
     for (const ScenarioLine& l : lines) {
+        if (ended_) break;
         Outcome o;
         try {
             o = step(l);
@@ -476,6 +489,7 @@ Scenario::Outcome Scenario::run(const std::vector<ScenarioLine>& lines) {
 Scenario::Outcome Scenario::step(const ScenarioLine& l) {
     const std::string& c = l.command;
     engine::Scene* scene = runner_->scene();
+    if (is_recorded_command(c)) return play_recorded(l);
     if (c == "wait") {
         frames(static_cast<int>(std::lround(arg(l, 0) / Runner::kFixedFrame)));
     } else if (c == "frames") {
@@ -666,7 +680,8 @@ std::optional<std::vector<ScenarioLine>> load_scenario(const std::string& file, 
 }
 
 int play_scenario(Runner& runner, const std::vector<ScenarioLine>& lines, const std::string& file, bool touch,
-                  std::function<bool(const std::string& file, std::string& error)> screenshot) {
+                  std::function<bool(const std::string& file, std::string& error)> screenshot,
+                  std::function<void(float dt)> pace) {
     auto say = [](const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line.c_str()); };
     Scenario scenario(runner, touch);
     scenario.world_to_screen = [&runner](engine::Vec3 ground) -> std::optional<engine::Vec2> {
@@ -679,6 +694,7 @@ int play_scenario(Runner& runner, const std::vector<ScenarioLine>& lines, const 
         return p;
     };
     scenario.screenshot = std::move(screenshot);
+    scenario.pace = std::move(pace);
     auto outcome = scenario.run(lines);
     if (outcome.status != 0) say(file + ": " + outcome.message);
     return outcome.status;
