@@ -242,12 +242,12 @@ void Recording::write_all(const std::string& text) {
 
 void Recording::write_one(File& f, const std::string& text) {
     if (f.given_up || f.fd < 0) return;
-    static const std::string kFull =
-        "# the recording stops here: it reached the most a recording keeps (" + std::to_string(kMaxBytes >> 20) +
-        " MiB)\n";
+    const std::string full_line =
+        "# the recording stops here: it reached the most a recording keeps (" + std::to_string(max_bytes_) +
+        " bytes)\n";
     std::string_view rest = text;
-    bool full = f.written + text.size() + kFull.size() > kMaxBytes;
-    if (full) rest = kFull;
+    bool full = f.written + text.size() + full_line.size() > max_bytes_;
+    if (full) rest = full_line;
     while (!rest.empty()) {
         ssize_t n = ::write(f.fd, rest.data(), rest.size());
         if (n < 0 && errno == EINTR) continue;

@@ -68,7 +68,8 @@ class Recording {
     /// a replay refuses the recording with that reason).
     static constexpr std::size_t kMaxBoardBytes = std::size_t(8) << 20;
 
-    Recording() = default;
+    /// A recording whose files hold at most `max_bytes` each.
+    explicit Recording(std::size_t max_bytes = kMaxBytes) : max_bytes_(max_bytes) {}
     ~Recording();
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
@@ -110,6 +111,7 @@ class Recording {
     void write_all(const std::string& text);
     void write_one(File& f, const std::string& text);
 
+    std::size_t max_bytes_;
     std::vector<File> files_;
     std::string frame_;  // the lines of the frame being fed
     long frames_ = 0;

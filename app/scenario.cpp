@@ -231,6 +231,16 @@ bool compare(const json& found, const std::string& op, const json& expected) {
     return false;
 }
 
+/// Whether a script's text is a recording: its first command is `recording`.
+bool is_recording_text(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        line = trim(line.substr(0, line.find('#')));
+        if (!line.empty()) return line.rfind("recording ", 0) == 0;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text, std::string& error) {
@@ -674,6 +684,9 @@ std::optional<std::vector<ScenarioLine>> load_scenario(const std::string& file, 
         error = "cannot read the script " + file + ": " + e.what();
         return std::nullopt;
     }
+    // A recording cut off by a kill may end inside a line: that line is no whole frame's, and the
+    // replay plays up to the last whole one.
+    if (is_recording_text(text) && !text.empty() && text.back() != '\n') text.erase(text.rfind('\n') + 1);
     auto lines = parse_scenario(text, error);
     if (!lines) error = file + ": " + error;
     return lines;
