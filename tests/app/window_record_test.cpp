@@ -222,4 +222,34 @@ TEST_F(RealWindow, AnInternalErrorLeavesARecordingThatMeetsTheSameError) {
     EXPECT_NE(replay.errors.find("a fault forced for the tests at press 3"), std::string::npos) << replay.errors;
 }
 
+// A fatal signal in a window: the handler can only close and rename the stream (nothing else is
+// safe there), and the crash file it leaves replays the frames up to the one that crashed.
+TEST_F(RealWindow, AFatalSignalLeavesTheStreamAsACrashRecording) {
+    const fs::path dir = folder_.path(), data = dir / "data";
+    const fs::path script = dir / "presses.pst";
+    engine::write_file_atomic(script, "wait 3.5\npress StartGameOK\ntap-object ChickenBuyPaddockTap\nwait 1\n");
+    setenv("PASTURINE_SIGNAL_ON_PRESS", "2", 1);
+    pid_t pid = testing_support::start_program({"--seed", "7", "--size", "390x844", "--quality", "0", "--data-dir",
+                                                data.string(), "--fresh-data", "--script", script.string()},
+                                               dir);
+    unsetenv("PASTURINE_SIGNAL_ON_PRESS");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << text_of(dir / "stderr");
+    const std::string errors = text_of(dir / "stderr");
+    const std::string marker = "its recording is kept in ";
+    auto at = errors.find(marker);
+    ASSERT_NE(at, std::string::npos) << errors;
+    const fs::path kept = errors.substr(at + marker.size(), errors.find('\n', at) - at - marker.size());
+    EXPECT_FALSE(fs::exists(data / app::CrashKeeper::kStreamName));
+    const std::string crash = text_of(kept);
+    ASSERT_FALSE(crash.empty()) << kept;
+    // Nothing but the frames: the handler adds no word of its own.
+    EXPECT_EQ(crash.find("internal error"), std::string::npos);
+    auto replay = run_program({"--headless", "--script", kept.string(), "--record", (dir / "again.pst").string()}, dir);
+    EXPECT_EQ(replay.status, 0) << replay.errors;
+    EXPECT_EQ(testing_support::played_lines(crash), testing_support::played_lines(text_of(dir / "again.pst")));
+}
+
 }  // namespace
