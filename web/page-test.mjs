@@ -11,11 +11,12 @@
 // * the manifest parses without errors, and its icons are there in the sizes it gives;
 // * as a phone held upright (390x844, touch), the game starts (the program's first frame takes the
 //   loading view away), the service worker keeps every file of its list, and with the network and
-//   the server gone a reload starts the game again.
+//   the server gone a reload starts the game again; when the game stops, its view offers the
+//   session's recording as a file ("Save a report").
 //
 // Exits non-zero on any failure; --keep keeps the temporary folder with the screenshots.
 
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -331,6 +332,20 @@ async function main() {
     const shown = await page.evaluate(() => !document.getElementById('error').hidden && document.getElementById('error-title').textContent);
     if (shown !== 'The farm stopped') fail(`a lost graphics context shows ${JSON.stringify(shown)}, not the stopped view`);
     console.log('lost graphics: "The farm stopped", with a way to start again');
+    // The stopped view offers the session's recording as a file, from the page's memory only.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work });
+    if (await page.evaluate(() => document.getElementById('save-report').hidden)) fail('the stopped view offers no report');
+    await page.click('#save-report');
+    let report = null;
+    for (let i = 0; i < 50 && !report; ++i) {
+      await new Promise((ok) => setTimeout(ok, 100));
+      const name = readdirSync(work).find((f) => /^pasturine-report-.*\.pst$/.test(f));
+      if (name) report = readFileSync(join(work, name), 'utf8');
+    }
+    if (!report || !/\nrecording \S+\nstart seed \d+\n/.test(report) || !/\nstep [0-9.e-]+\n/.test(report))
+      fail(`"Save a report" gave no recording of the session: ${JSON.stringify(report?.slice(0, 300))}`);
+    console.log(`report: a recording of ${report.match(/\nstep /g).length} frames`);
     console.log(`screenshots: ${work}${keep ? '' : ' (removed with its folder; --keep keeps them)'}`);
     console.log('page: passed');
   } finally {
