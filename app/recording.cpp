@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -149,16 +150,18 @@ RecordedStart start_of(const engine::Engine& engine, std::uint64_t seed) {
 }
 
 std::string float_text(float v) {
+    // Nine significant digits read back as the same float, on every standard library.
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
 }
 
 bool read_float(const std::string& text, float& out) {
-    const char* b = text.data();
-    const char* e = b + text.size();
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 Recording::~Recording() { close(); }

@@ -346,6 +346,7 @@ async function main() {
     if (!report || !/\nrecording \S+\nstart seed \d+\n/.test(report) || !/\nstep [0-9.e-]+\n/.test(report))
       fail(`"Save a report" gave no recording of the session: ${JSON.stringify(report?.slice(0, 300))}`);
     console.log(`report: a recording of ${report.match(/\nstep /g).length} frames`);
+    await page.screenshot({ path: join(work, 'stopped.png') });
     console.log(`screenshots: ${work}${keep ? '' : ' (removed with its folder; --keep keeps them)'}`);
     console.log('page: passed');
   } finally {
