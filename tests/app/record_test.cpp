@@ -1,6 +1,6 @@
-// A recorded session replays to the same farm: recordings made headless and offscreen (with the
-// art and its lamps), with the mouse and with touches, one cut off by a kill, and the starts a
-// replay must refuse.
+// A recorded session replays to the same farm: recordings made with the mouse and with touches,
+// one cut off by a kill, and the starts a replay must refuse. (Recordings of drawn runs are in
+// render_window_record_test.cpp.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -54,18 +54,12 @@ TEST_P(RecordedSession, ReplaysToTheSameFarm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MouseTouchAndArt, RecordedSession,
+    MouseAndTouch, RecordedSession,
     ::testing::Values(
         RecordedRun{"mouse", {"--headless", "--seed", "7", "--size", "390x844", "--pref", "Chicken_count=2", "--pref",
                               "Chicken_paddock=1", "--script", scenario("first_day")}},
         RecordedRun{"touch", {"--headless", "--seed", "11", "--size", "720x1280", "--touch", "--pref",
-                              "Chicken_count=2", "--pref", "Chicken_paddock=1", "--script", scenario("first_day_touch")}},
-        // Offscreen, with the art, the lamps and the text's true widths: none of it may move the
-        // farm, or take from the random stream the farm uses, or the headless replay would differ.
-        RecordedRun{"drawn", {"--seed", "7", "--size", "390x844", "--quality", "0", "--screenshot", "end.png",
-                              "--script", scenario("board_kept"), "--pref", "Day=4", "--pref", "Chicken_res=3",
-                              "--pref", "Cow_res=2", "--pref", "Goose_res=1", "--pref", "Chicken_count=3",
-                              "--pref", "Chicken_paddock=1"}}),
+                              "Chicken_count=2", "--pref", "Chicken_paddock=1", "--script", scenario("first_day_touch")}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A session killed while it is recorded: its recording replays every whole frame it kept, with

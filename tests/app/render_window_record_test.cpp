@@ -1,6 +1,8 @@
-// The real window, played by real pointer events on a virtual X display: its session's recording
-// replays headless to the farm the window had at its end, and a crash leaves a recording that
-// meets the same error. Skipped where there is no Xvfb or no X test extension.
+// Recordings of drawn runs. Offscreen, the art, its lamps and the text's true widths change nothing
+// of the farm. The real window, played by real pointer events on a virtual X display: its
+// session's recording replays headless to the farm the window had at its end, and a crash leaves
+// a recording that meets the same error (these are skipped where there is no Xvfb or no X test
+// extension).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -92,6 +94,30 @@ std::vector<engine::Vec2> control_places(const fs::path& folder) {
                            folder);
     EXPECT_EQ(run.status, 0) << run.errors;
     return press_points(text_of(rec));
+}
+
+// Offscreen, with the art, the lamps and the text's true widths: none of it may move the farm, or
+// take from the random stream the farm uses, or the headless replay would end elsewhere.
+TEST(DrawnRecording, ReplaysHeadlessToTheSameFarm) {
+    TempFolder folder("pasturine-record-drawn");
+    ASSERT_TRUE(folder.ok());
+    const fs::path dir = folder.path(), rec = dir / "drawn.pst", again = dir / "again.pst", script = dir / "play.pst";
+    engine::write_file_atomic(script,
+                              "wait 3.5\npress MergeButton\npress ProductButton_Chicken\npress ProductButton_Chicken\n"
+                              "drag MergeCell1 MergeCell0\npress CloseMergeButton\npress StartDayButton\nwait 4\n"
+                              "herd Chicken 40\nwait 3\n");
+    auto run = run_program({"--seed", "7", "--size", "390x844", "--quality", "0", "--screenshot",
+                            (dir / "end.png").string(), "--script", script.string(), "--pref", "Day=4", "--pref",
+                            "Chicken_res=3", "--pref", "Chicken_count=3", "--pref", "Chicken_paddock=1",
+                            "--data-dir", (dir / "d").string(), "--fresh-data", "--record", rec.string()},
+                           dir);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto replay = run_program({"--headless", "--script", rec.string(), "--record", again.string()}, dir);
+    ASSERT_EQ(replay.status, 0) << replay.errors;
+    const auto drawn = read_json(rec.string() + ".json");
+    EXPECT_EQ(drawn["sun"]["lamps"].get<int>() > 0, true) << "the drawn run had no lamps to prove anything by";
+    expect_same_farm(drawn, read_json(again.string() + ".json"));
+    EXPECT_EQ(testing_support::played_lines(text_of(rec)), testing_support::played_lines(text_of(again)));
 }
 
 class RealWindow : public ::testing::Test {
