@@ -1,4 +1,5 @@
 #include "app/event_pump.h"
+#include "app/recording.h"
 #include "content/farm_rooms.h"
 
 #include <algorithm>
@@ -11,14 +12,15 @@
 
 namespace app {
 
-void EventPump::use_touch(Runner& runner, bool touch) {
+bool EventPump::use_touch(Runner& runner, bool touch) {
     engine::Engine& eng = runner.engine();
-    if (eng.touch_input == touch) return;
+    if (eng.touch_input == touch) return false;
     eng.touch_input = touch;
     if (engine::Scene* scene = runner.scene()) {
         for (InputDetect* input : scene->find_all<InputDetect>()) input->isMobileInput = touch;
         for (CameraMove* move : scene->find_all<CameraMove>()) move->isMobileInput = touch;
     }
+    return true;
 }
 
 void EventPump::poll(engine::Window& window) {
@@ -33,6 +35,13 @@ void EventPump::take(const std::vector<engine::InputEvent>& events) {
 
 void EventPump::feed(Runner& runner) {
     using T = engine::InputEvent::Type;
+    Recording* recording = runner.recording;
+    auto switch_to = [&runner, recording](bool touch) {
+        if (use_touch(runner, touch) && recording) recording->device(touch);
+    };
+    auto tell = [recording](const std::string& what) {
+        if (recording) recording->window_event(what);
+    };
     std::set<int> pressed, touched;
     bool frame_full = false;
     while (!pending_.empty() && !frame_full) {
@@ -49,7 +58,7 @@ void EventPump::feed(Runner& runner) {
             case T::MouseUp: {
                 auto b = static_cast<engine::MouseButton>(e.button);
                 bool down = e.type == T::MouseDown;
-                if (down) use_touch(runner, false);
+                if (down) switch_to(false);
                 if (down) pressed.insert(e.button);
                 runner.queue([b, down, p = e.position](engine::InputState& in) {
                     in.mouse_move(p);
@@ -64,7 +73,7 @@ void EventPump::feed(Runner& runner) {
                 runner.queue([s = e.scroll](engine::InputState& in) { in.mouse_scroll(s); });
                 break;
             case T::TouchDown: {
-                use_touch(runner, true);
+                switch_to(true);
                 int id = finger_id(e.finger);
                 touched.insert(id);
                 ++touches_fed_;
@@ -94,11 +103,13 @@ void EventPump::feed(Runner& runner) {
                 engine::Engine& eng = runner.engine();
                 eng.screen_width = std::max(1, int(e.size.x));
                 eng.screen_height = std::max(1, int(e.size.y));
+                tell("resize " + std::to_string(eng.screen_width) + " " + std::to_string(eng.screen_height));
                 break;
             }
             case T::Hidden:
             case T::Shown:
                 // The game stands still while something else covers its window.
+                tell(e.type == T::Shown ? "shown" : "hidden");
                 if (engine::SocialService* social = runner.engine().social) social->game_shown(e.type == T::Shown);
                 if (e.type == T::Shown) {
                     // A button or finger let go while the window was away never sends its release:
@@ -110,6 +121,7 @@ void EventPump::feed(Runner& runner) {
                 }
                 break;
             case T::Quit:
+                tell("quit");
                 quit = true;
                 break;
             default:

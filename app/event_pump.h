@@ -19,14 +19,15 @@ class EventPump {
     bool quit = false;
 
     /// The field and the camera follow the device the player last used: a finger on a touch
-    /// screen, or the mouse.
-    static void use_touch(Runner& runner, bool touch);
+    /// screen, or the mouse. Says whether that changed the device.
+    static bool use_touch(Runner& runner, bool touch);
 
     /// Takes the window's new events into the queue.
     void poll(engine::Window& window);
     /// Takes events into the queue as if the window had sent them.
     void take(const std::vector<engine::InputEvent>& events);
-    /// Queues this frame's share of the pending events into the runner.
+    /// Queues this frame's share of the pending events into the runner (a recording of the
+    /// runner hears the window's events and the device's switches here).
     void feed(Runner& runner);
     /// Drops whatever the player did (a script is playing).
     void discard();

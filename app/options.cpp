@@ -32,6 +32,7 @@ const char* usage() {
            "  --from-loading        start the script or the picture on the loading screen\n"
            "  --quality N           graphics quality: 0 low, 1 medium, 2 high\n"
            "  --record-sound FILE   with --headless or --screenshot: write what was heard as a WAV file\n"
+           "  --record FILE         write the session as a script that replays it (and FILE.json at its end)\n"
            "  --path-test           open the navigation test scene instead of the game\n"
            "  --help                show this text\n";
 }
@@ -112,6 +113,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--record") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.record = *v;
         } else if (a == "--record-sound") {
             auto v = value("a file");
             if (!v) return std::nullopt;

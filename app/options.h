@@ -31,6 +31,9 @@ struct Options {
     int quality = -1;  ///< -1: the saved setting
     /// Mix what the game played into this WAV file at the end (runs without a sound device).
     std::optional<std::string> record_sound;
+    /// Write the session as a script that replays it into this file (and its end's snapshot
+    /// into FILE.json).
+    std::optional<std::string> record;
     bool path_test = false;  ///< start in the path test scene instead of the game
     bool help = false;
 

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/recording.h"
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "app/session.h"
+#include "app/snapshot.h"
 #include "app/window_loop.h"
 #include "content/scenes.h"
 #include "platform/audio/mixer_audio.h"
@@ -51,6 +53,86 @@ void wipe_data_folder(const std::filesystem::path& folder) {
     }
 }
 
+/// Sets the run up to start as the recording in `lines` started, if the script is one: its
+/// seed, screen and store, in a data folder of its own (`own_folder`) unless the command line
+/// names one to empty. Returns false, with `error`, when the recording cannot be replayed.
+bool prepare_replay(const std::vector<ScenarioLine>& lines, Options& o, RecordedStart& start, bool& replay,
+                    std::unique_ptr<engine::FolderCopy>& own_folder, std::string& error) {
+    replay = read_recorded_start(lines, start);
+    if (!replay) return true;
+    if (!start.unrebuildable.empty()) {
+        error = *o.script + ": the recording's start cannot be rebuilt, so it is not replayed: " + start.unrebuildable;
+        return false;
+    }
+    if (o.data_dir && !o.fresh_data) {
+        error = "a recording replays from the start it keeps: --data-dir needs --fresh-data with it";
+        return false;
+    }
+    if (start.build != program_build())
+        say("note: " + *o.script + " was recorded by build " + start.build + " and this is build " +
+            program_build() + ": the replay may not end as the session did");
+    o.seed = start.seed;
+    o.seed_given = true;
+    o.width = start.width;
+    o.height = start.height;
+    o.touch = start.touch;
+    o.quality = start.quality;
+    o.prefs.assign(start.prefs.begin(), start.prefs.end());
+    // The recording holds the loading screen's frames as well.
+    o.from_loading = true;
+    if (!o.data_dir) {
+        try {
+            own_folder = std::make_unique<engine::FolderCopy>(std::filesystem::temp_directory_path(),
+                                                              [](const std::string&) { return false; });
+        } catch (const engine::FileError& e) {
+            error = std::string("cannot make a folder to replay in: ") + e.what();
+            return false;
+        }
+        o.data_dir = own_folder->path().string();
+        o.fresh_data = true;
+    }
+    return true;
+}
+
+/// The recording's files: --record's, and in a window the data folder's stream. Opens them and
+/// writes the start; a file that cannot be made is told once and the game plays on.
+void start_recording(const Options& o, bool window, engine::Engine& engine, Recording& recording,
+                     std::unique_ptr<CrashKeeper>& keeper) {
+    std::string why;
+    if (o.record && !recording.add_file(*o.record, why)) engine::Log::instance().warn(why + "; the game plays on");
+    if (window) keeper = std::make_unique<CrashKeeper>(recording, engine.data_folder);
+    if (recording.files() == 0) return;
+    recording.begin(start_of(engine, o.seed));
+}
+
+/// The snapshot of the session's end into `file`; a failure is told and not fatal.
+void write_end_snapshot(Runner& runner, const std::string& file) {
+    if (!runner.scene()) return;
+    try {
+        engine::write_file_atomic(file, snapshot(*runner.scene()).dump(2) + "\n");
+    } catch (const std::exception& e) {
+        say(std::string("cannot write the recording's snapshot: ") + e.what());
+    }
+}
+
+/// An internal error ended the session: the recordings say so, the data folder's stream is kept
+/// as a crash recording beside the snapshot, and stderr says where.
+void keep_crash(Runner& runner, const Options& o, Recording& recording, CrashKeeper* keeper, const std::string& why) {
+    recording.note_error(why);
+    std::string snap;
+    if (runner.scene()) {
+        try {
+            snap = snapshot(*runner.scene()).dump(2) + "\n";
+        } catch (const std::exception&) {
+            // The snapshot may be what failed; the recording is kept all the same.
+        }
+    }
+    if (o.record) write_end_snapshot(runner, *o.record + ".json");
+    if (!keeper) return;
+    std::string kept = keeper->keep(snap);
+    if (!kept.empty()) say("the session's recording is kept in " + kept + " (replay it with --headless --script)");
+}
+
 }  // namespace
 
 int run_program(int argc, char** argv) {
@@ -61,7 +143,7 @@ int run_program(int argc, char** argv) {
         std::fputs(usage(), stderr);
         return 2;
     }
-    const Options& o = *parsed;
+    Options& o = *parsed;
     if (o.help) {
         std::fputs(usage(), stdout);
         return 0;
@@ -75,6 +157,13 @@ int run_program(int argc, char** argv) {
             say(error);
             return 2;
         }
+    }
+    RecordedStart recorded;
+    bool replay = false;
+    std::unique_ptr<engine::FolderCopy> replay_folder;
+    if (script && !prepare_replay(*script, o, recorded, replay, replay_folder, error)) {
+        say(error);
+        return 2;
     }
     // The window (or the offscreen surface of --screenshot) opens next: without a display the
     // program stops before it touches the saved game.
@@ -116,6 +205,13 @@ int run_program(int argc, char** argv) {
         else
             wipe_data_folder(folders.folders.data);
     }
+    if (replay && !rebuild_board(recorded, folders.folders.data, error)) {
+        say(error);
+        return 1;
+    }
+    // A recording names the seed the run used, the clock's or not.
+    o.seed = run_seed(o);
+    o.seed_given = true;
 
     // A share goes onto the window's clipboard (a run without a window, or offscreen, has none).
     engine::LocalSocial::Clipboard clipboard;
@@ -130,6 +226,17 @@ int run_program(int argc, char** argv) {
                     std::move(clipboard), std::move(sound));
     engine::Engine& engine = session.engine();
     Runner& runner = session.runner();
+    if (replay && !recorded.cannot_save.empty()) engine.storage.cannot_save = recorded.cannot_save;
+    // A window's recording starts with the window's own drawable size.
+    const bool real_window = window && !o.screenshot;
+    if (real_window) {
+        engine.screen_width = window->window->drawable_width();
+        engine.screen_height = window->window->drawable_height();
+    }
+    Recording recording;
+    std::unique_ptr<CrashKeeper> keeper;
+    start_recording(o, real_window, engine, recording, keeper);
+    if (recording.files() > 0) runner.recording = &recording;
     int status = 0;
     try {
         if (window) {
@@ -149,8 +256,13 @@ int run_program(int argc, char** argv) {
         }
     } catch (const std::exception& e) {
         say(std::string("the game stopped on an internal error: ") + e.what());
+        runner.recording = nullptr;
+        keep_crash(runner, o, recording, keeper.get(), e.what());
         return 3;
     }
+    runner.recording = nullptr;
+    recording.close();
+    if (o.record) write_end_snapshot(runner, *o.record + ".json");
     if (o.record_sound) status = write_sound_record(engine, *o.record_sound, status);
     return status;
 }

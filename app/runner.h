@@ -15,6 +15,8 @@ struct Bitmap;
 
 namespace app {
 
+class Recording;
+
 class Runner {
 public:
     /// Seconds of one headless frame.
@@ -37,6 +39,9 @@ public:
     /// whether it came.
     bool until_scene(int build_index, double seconds);
 
+    /// Hears every input call, every frame's step and every frame's end, while set (a session
+    /// being recorded); owned by whoever sets it.
+    Recording* recording = nullptr;
     /// Called after every frame (the window draws here).
     std::function<void()> after_frame;
     /// Fills `picture` with what the screen shows now, interface included, and says whether it
@@ -49,6 +54,7 @@ private:
     engine::SceneManager* scenes_;
     std::vector<std::function<void(engine::InputState&)>> events_;
     long frames_ = 0;
+    long presses_ = 0;
 };
 
 /// How long a script or a picture waits for a scene to take over before giving up, seconds.

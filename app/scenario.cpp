@@ -58,6 +58,14 @@ const std::map<std::string, CommandSpec>& commands() {
         {"tap-animal", {2, 2, "tap-animal KIND N"}},
         {"drag-to-animal", {3, 3, "drag-to-animal FROM KIND N"}},
         {"wait-scene", {1, 1, "wait-scene loading|game"}},
+        // What a recording writes (see app/recording.h).
+        {"recording", {1, -1, "recording BUILD"}},
+        {"start", {1, -1, "start WHAT VALUES"}},
+        {"step", {1, 1, "step SECONDS"}},
+        {"input", {1, 4, "input CALL VALUES"}},
+        {"device", {1, 1, "device touch|mouse"}},
+        {"window", {1, 3, "window resize W H|hidden|shown|quit"}},
+        {"takeover", {0, 0, "takeover"}},
     };
     return table;
 }
@@ -223,6 +231,16 @@ bool compare(const json& found, const std::string& op, const json& expected) {
     return false;
 }
 
+/// Whether a script's text is a recording: its first command is `recording`.
+bool is_recording_text(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        line = trim(line.substr(0, line.find('#')));
+        if (!line.empty()) return line.rfind("recording ", 0) == 0;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text, std::string& error) {
@@ -262,6 +280,10 @@ std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text,
         if (l.command == "wait-scene" && l.args[0] != "loading" && l.args[0] != "game") {
             error = "line " + std::to_string(l.number) + ": no scene is named \"" + l.args[0] +
                     "\", expected: " + spec.usage;
+            return std::nullopt;
+        }
+        if (!recorded_line_ok(l, why)) {
+            error = "line " + std::to_string(l.number) + ": " + why + ", expected: " + spec.usage;
             return std::nullopt;
         }
         if (auto k = kind_arg(l.command); k && !kind_named(l.args[*k])) {
@@ -458,6 +480,7 @@ void Scenario::pointer_tap(engine::Vec2 p) {
 
 Scenario::Outcome Scenario::run(const std::vector<ScenarioLine>& lines) {
     for (const ScenarioLine& l : lines) {
+        if (ended_) break;
         Outcome o;
         try {
             o = step(l);
@@ -476,6 +499,7 @@ Scenario::Outcome Scenario::run(const std::vector<ScenarioLine>& lines) {
 Scenario::Outcome Scenario::step(const ScenarioLine& l) {
     const std::string& c = l.command;
     engine::Scene* scene = runner_->scene();
+    if (is_recorded_command(c)) return play_recorded(l);
     if (c == "wait") {
         frames(static_cast<int>(std::lround(arg(l, 0) / Runner::kFixedFrame)));
     } else if (c == "frames") {
@@ -660,13 +684,17 @@ std::optional<std::vector<ScenarioLine>> load_scenario(const std::string& file, 
         error = "cannot read the script " + file + ": " + e.what();
         return std::nullopt;
     }
+    // A recording cut off by a kill may end inside a line: that line is no whole frame's, and the
+    // replay plays up to the last whole one.
+    if (is_recording_text(text) && !text.empty() && text.back() != '\n') text.erase(text.rfind('\n') + 1);
     auto lines = parse_scenario(text, error);
     if (!lines) error = file + ": " + error;
     return lines;
 }
 
 int play_scenario(Runner& runner, const std::vector<ScenarioLine>& lines, const std::string& file, bool touch,
-                  std::function<bool(const std::string& file, std::string& error)> screenshot) {
+                  std::function<bool(const std::string& file, std::string& error)> screenshot,
+                  std::function<void(float dt)> pace) {
     auto say = [](const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line.c_str()); };
     Scenario scenario(runner, touch);
     scenario.world_to_screen = [&runner](engine::Vec3 ground) -> std::optional<engine::Vec2> {
@@ -679,6 +707,7 @@ int play_scenario(Runner& runner, const std::vector<ScenarioLine>& lines, const 
         return p;
     };
     scenario.screenshot = std::move(screenshot);
+    scenario.pace = std::move(pace);
     auto outcome = scenario.run(lines);
     if (outcome.status != 0) say(file + ": " + outcome.message);
     return outcome.status;

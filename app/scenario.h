@@ -23,6 +23,12 @@ struct ScenarioLine {
 /// Reads a script. Returns nothing and fills `error` ("line N: ...") on a malformed line.
 std::optional<std::vector<ScenarioLine>> parse_scenario(const std::string& text, std::string& error);
 
+/// Whether `command` is one that a recording writes (`step`, `input`, `window`, ...).
+bool is_recorded_command(const std::string& command);
+/// Checks the values of a line of those commands (any other line passes); fills `why` when
+/// they are wrong.
+bool recorded_line_ok(const ScenarioLine& line, std::string& why);
+
 /// Reads and checks the script in `file`. Returns nothing and fills `error` with one line
 /// naming the file (and the line) when it cannot be read or is malformed.
 std::optional<std::vector<ScenarioLine>> load_scenario(const std::string& file, std::string& error);
@@ -33,7 +39,8 @@ std::optional<std::vector<ScenarioLine>> load_scenario(const std::string& file, 
 /// 2 the script could not be played) and prints what went wrong on stderr. An internal error
 /// is thrown on, its message starting with the script line.
 int play_scenario(Runner& runner, const std::vector<ScenarioLine>& lines, const std::string& file, bool touch,
-                  std::function<bool(const std::string& file, std::string& error)> screenshot = {});
+                  std::function<bool(const std::string& file, std::string& error)> screenshot = {},
+                  std::function<void(float dt)> pace = {});
 
 /// Runs parsed scripts against a live game.
 class Scenario {
@@ -50,11 +57,18 @@ public:
     std::function<std::optional<engine::Vec2>(engine::Vec3)> world_to_screen;
     /// Renders the current frame into a PNG; set when a renderer is available.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
+    /// Called before each recorded frame with its step, seconds (a window replay keeps the
+    /// recorded pace here); may be empty.
+    std::function<void(float dt)> pace;
 
     Outcome run(const std::vector<ScenarioLine>& lines);
 
 private:
     Outcome step(const ScenarioLine& line);
+    /// The commands a recording writes.
+    Outcome play_recorded(const ScenarioLine& line);
+    Outcome play_window_event(const ScenarioLine& line);
+    void queue_input(const ScenarioLine& line);
     void frames(int n);
     void pointer_tap(engine::Vec2 p);
     /// Drags from `from` to where `to` aims at each step (a moving target is followed), rests and
@@ -80,6 +94,10 @@ private:
 
     Runner* runner_;
     bool touch_;
+    /// A recording's frames before the farm took over: played while the loading screen is
+    /// still on show here (a run without art loads in fewer frames), skipped once the farm is.
+    bool recorded_loading_ = false;
+    bool ended_ = false;  ///< a recorded quit ends the script
 };
 
 }  // namespace app

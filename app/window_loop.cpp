@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/event_pump.h"
 #include "app/painter.h"
@@ -27,6 +28,19 @@ constexpr int kScreenshotFrames = 240;
 
 /// The player closed the window while a script was playing.
 struct WindowClosed {};
+
+/// A recording watched in a window plays at the pace it was recorded at: each frame waits until
+/// its recorded time has come. Other scripts play as fast as the window draws.
+std::function<void(float)> recorded_pace(const std::vector<ScenarioLine>& script) {
+    if (script.empty() || script.front().command != "recording") return {};
+    using clock = std::chrono::steady_clock;
+    return [due = clock::now()](float dt) mutable {
+        due += std::chrono::duration_cast<clock::duration>(std::chrono::duration<float>(dt));
+        // Far behind (a slow software renderer), the pace starts again from now.
+        if (clock::now() - due > std::chrono::seconds(1)) due = clock::now();
+        std::this_thread::sleep_until(due);
+    };
+}
 
 }  // namespace
 
@@ -78,10 +92,10 @@ int run_game_window(GameWindow& gw, const Options& o, const std::vector<Scenario
                 say(waited);
                 return 3;
             }
-            return play_scenario(runner, *script, *o.script, o.touch,
-                                 [&painter](const std::string& file, std::string& why) {
-                                     return painter.picture(file, why);
-                                 });
+            return play_scenario(
+                runner, *script, *o.script, o.touch,
+                [&painter](const std::string& file, std::string& why) { return painter.picture(file, why); },
+                recorded_pace(*script));
         } catch (const WindowClosed&) {
             return 0;
         }

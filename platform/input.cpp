@@ -19,21 +19,25 @@ void InputState::new_frame() {
 }
 
 void InputState::mouse_move(Vec2 position) {
+    tell(InputFeed::Kind::MouseMove, position);
     mouse_delta_ += position - mouse_;
     mouse_ = position;
 }
 
 void InputState::mouse_press(MouseButton b) {
+    tell(InputFeed::Kind::MousePress, Vec2(0.f), static_cast<int>(b));
     if (!held_[index(b)]) down_[index(b)] = true;
     held_[index(b)] = true;
 }
 
 void InputState::mouse_release(MouseButton b) {
+    tell(InputFeed::Kind::MouseRelease, Vec2(0.f), static_cast<int>(b));
     if (held_[index(b)]) up_[index(b)] = true;
     held_[index(b)] = false;
 }
 
 void InputState::cancel_pointers() {
+    tell(InputFeed::Kind::CancelPointers);
     for (int i = 0; i < 3; ++i)
         if (held_[i]) {
             held_[i] = false;
@@ -43,7 +47,15 @@ void InputState::cancel_pointers() {
         if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
 }
 
-void InputState::mouse_scroll(float amount) { scroll_ += amount; }
+void InputState::mouse_scroll(float amount) {
+    tell(InputFeed::Kind::Scroll, Vec2(0.f), 0, amount);
+    scroll_ += amount;
+}
+
+void InputState::key_escape() {
+    tell(InputFeed::Kind::Escape);
+    escape_ = true;
+}
 
 Touch* InputState::find(int finger_id) {
     for (Touch& t : touches_)
@@ -53,6 +65,7 @@ Touch* InputState::find(int finger_id) {
 }
 
 void InputState::touch_down(int finger_id, Vec2 position) {
+    tell(InputFeed::Kind::TouchDown, position, finger_id);
     if (Touch* t = find(finger_id)) {
         t->position = position;
         return;
@@ -61,6 +74,7 @@ void InputState::touch_down(int finger_id, Vec2 position) {
 }
 
 void InputState::touch_move(int finger_id, Vec2 position) {
+    tell(InputFeed::Kind::TouchMove, position, finger_id);
     Touch* t = find(finger_id);
     if (!t) return;
     t->delta += position - t->position;
@@ -69,6 +83,7 @@ void InputState::touch_move(int finger_id, Vec2 position) {
 }
 
 void InputState::touch_up(int finger_id) {
+    tell(InputFeed::Kind::TouchUp, Vec2(0.f), finger_id);
     if (Touch* t = find(finger_id)) t->phase = TouchPhase::Ended;
 }
 

@@ -3,6 +3,7 @@
 // so a script drives the game exactly as a player does.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,16 @@ struct Touch {
 
 enum class MouseButton { Primary = 0, Secondary = 1, Middle = 2 };
 
+/// One feeding call as a listener hears it (a recording writes each one down, so that a replay
+/// makes the same calls in the same order).
+struct InputFeed {
+    enum class Kind { MouseMove, MousePress, MouseRelease, Scroll, TouchDown, TouchMove, TouchUp, Escape, CancelPointers };
+    Kind kind = Kind::MouseMove;
+    Vec2 position{0.f};  ///< MouseMove, TouchDown, TouchMove
+    int id = 0;          ///< the button (MousePress, MouseRelease) or the finger (Touch*)
+    float amount = 0.f;  ///< Scroll
+};
+
 class InputState {
 public:
     /// Pixels of pointer motion per unit of the "Mouse X"/"Mouse Y" axes.
@@ -36,11 +47,13 @@ public:
     void touch_down(int finger_id, Vec2 position);
     void touch_move(int finger_id, Vec2 position);
     void touch_up(int finger_id);
-    void key_escape() { escape_ = true; }
+    void key_escape();
     /// Lets go of every held button and finger whose release the window never saw (it was hidden
     /// meanwhile): the buttons go up and the fingers end as cancelled this frame, so that drags
     /// end and the next press is seen going down.
     void cancel_pointers();
+    /// Hears every feeding call above (not `new_frame`) while set; whoever sets it clears it.
+    std::function<void(const InputFeed&)> on_feed;
 
     // --- reading (game code) --------------------------------------------------------------
     int touch_count() const { return static_cast<int>(touches_.size()); }
@@ -69,6 +82,9 @@ public:
 private:
     static std::size_t index(MouseButton b) { return static_cast<std::size_t>(b); }
     Touch* find(int finger_id);
+    void tell(InputFeed::Kind kind, Vec2 position = Vec2(0.f), int id = 0, float amount = 0.f) const {
+        if (on_feed) on_feed(InputFeed{kind, position, id, amount});
+    }
 
     std::vector<Touch> touches_;
     bool held_[3] = {false, false, false};

@@ -14,11 +14,13 @@
 // * the manifest parses without errors, and its icons are there in the sizes it gives;
 // * as a phone held upright (390x844, touch), the game starts (the program's first frame takes the
 //   loading view away), the service worker keeps every file of its list, and with the network and
-//   the server gone a reload starts the game again.
+//   the server gone a reload starts the game again; when the game stops, its view offers the
+//   session's recording as a file ("Save a report"), and an address with arg=--record offers the
+//   recording it asked for.
 //
 // Exits non-zero on any failure; --keep keeps the temporary folder with the screenshots.
 
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -122,6 +124,21 @@ async function main() {
     }
   };
   const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  // A file the page handed to the browser as a download (into `work`), as text; null if none came.
+  const downloaded = async (page, pattern) => {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work });
+    return async (click) => {
+      await page.click(click);
+      for (let i = 0; i < 50; ++i) {
+        await new Promise((ok) => setTimeout(ok, 100));
+        const name = readdirSync(work).find((f) => pattern.test(f));
+        if (name) return readFileSync(join(work, name), 'utf8');
+      }
+      return null;
+    };
+  };
+  const isRecording = (text) => !!text && /\nrecording \S+\nstart seed \d+\n/.test(text) && /\nstep [0-9.e-]+\n/.test(text);
 
   try {
     await checkServer(port);
@@ -353,6 +370,22 @@ async function main() {
     const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
     console.log(`download: ${mb(raw)}, ${mb(packed)} with gzip (every file the service worker keeps)`);
 
+    // An address that asks for a recording: a corner button saves what the session has recorded.
+    {
+      const other = await browser.newPage();
+      await other.setViewport(phone);
+      const save = await downloaded(other, /^asked\.pst$/);
+      await other.goto(`${url}?arg=--record&arg=/recording/asked.pst`, { waitUntil: 'load' });
+      await waitFor(other, 'the first frame of a recorded session', (s) => s.state === 'running', 120);
+      await other.waitForFunction(() => !document.getElementById('save-recording').hidden, { timeout: 10000 });
+      await new Promise((ok) => setTimeout(ok, 1000));
+      const asked = await save('#save-recording');
+      if (!isRecording(asked)) fail(`"Save the recording" gave no recording: ${JSON.stringify(asked?.slice(0, 300))}`);
+      await other.screenshot({ path: join(work, 'recording.png') });
+      console.log(`recording: --record in the address saves ${asked.match(/\nstep /g).length} frames`);
+      await other.close();
+    }
+
     // Offline, and nothing to answer even if the browser asked.
     await new Promise((ok) => server.close(ok));
     server.closeAllConnections();
@@ -376,6 +409,13 @@ async function main() {
     const shown = await page.evaluate(() => !document.getElementById('error').hidden && document.getElementById('error-title').textContent);
     if (shown !== 'The farm stopped') fail(`a lost graphics context shows ${JSON.stringify(shown)}, not the stopped view`);
     console.log('lost graphics: "The farm stopped", with a way to start again');
+    // The stopped view offers the session's recording as a file, from the page's memory only.
+    const saveReport = await downloaded(page, /^pasturine-report-.*\.pst$/);
+    if (await page.evaluate(() => document.getElementById('save-report').hidden)) fail('the stopped view offers no report');
+    const report = await saveReport('#save-report');
+    if (!isRecording(report)) fail(`"Save a report" gave no recording of the session: ${JSON.stringify(report?.slice(0, 300))}`);
+    console.log(`report: a recording of ${report.match(/\nstep /g).length} frames`);
+    await page.screenshot({ path: join(work, 'stopped.png') });
     console.log(`screenshots: ${work}${keep ? '' : ' (removed with its folder; --keep keeps them)'}`);
     console.log('page: passed');
   } finally {

@@ -15,6 +15,11 @@
 // `Module.stillArriving`, the share of the rest that has arrived: the game scene's load waits for
 // it and its bar counts it.
 //
+// The session is recorded from its first frame as the desktop's window records it (app/recording.h),
+// into the page's memory only: /recording/session.pst, and with `--record FILE` into FILE as well.
+// The page offers the first for download on its error view ("Save a report"), and the second
+// with a button of its own; nothing is sent anywhere.
+//
 // Tests play scenario scripts through `pasturine_play_script` (exported to the page): the same
 // runner the desktop's --script uses, through the same input path, synchronously, between two of
 // the browser's frames. Pictures a script takes are handed to the page (platform/web/picture_web.cpp).
@@ -28,6 +33,7 @@
 
 #include "app/event_pump.h"
 #include "app/painter.h"
+#include "app/recording.h"
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/snapshot.h"
@@ -51,6 +57,9 @@ void say(const std::string& line) { std::fprintf(stderr, "pasturine: %s\n", line
 /// The in-memory folder the saved game lives in while the page is open (its files are kept in the
 /// page's storage as well, see platform/web/files_web.h).
 constexpr const char* kDataFolder = "/data";
+/// Where the session's recording streams: in memory, beside (not in) the kept data folder, so
+/// that the page's storage is not written every frame.
+constexpr const char* kRecordingFolder = "/recording";
 
 /// Everything the running game owns; made once and never destroyed (the page ends the program).
 struct WebGame {
@@ -59,6 +68,7 @@ struct WebGame {
     std::unique_ptr<app::Session> session;
     std::unique_ptr<app::Painter> painter;
     app::EventPump pump;
+    app::Recording recording;
     double last_ms = 0.0;
     bool first_frame_told = false;
     bool stopped = false;  // an internal error ended the game; the page shows it
@@ -114,6 +124,8 @@ EM_JS(int, page_still_downloading, (), { return typeof Module.stillArriving === 
 
 void stop_game(const std::string& why) {
     game->stopped = true;
+    game->recording.note_error(why);
+    game->recording.close();
     emscripten_cancel_main_loop();
     say("the game stopped on an internal error: " + why);
     tell_page_stopped(why.c_str());
@@ -151,6 +163,20 @@ std::string script_result(int status, const app::Runner& runner) {
     out["frames"] = runner.frames();
     if (const engine::Scene* scene = runner.scene()) out["snapshot"] = app::snapshot(*scene);
     return out.dump();
+}
+
+/// Streams the session into the page's memory (see the top of this file); a file that cannot be
+/// made is told once and the game plays on.
+void start_recording(engine::Engine& e) {
+    std::error_code ec;
+    std::filesystem::create_directories(kRecordingFolder, ec);
+    std::string why;
+    const app::Options& o = game->options;
+    if (!game->recording.add_file(std::filesystem::path(kRecordingFolder) / "session.pst", why)) say(why);
+    if (o.record && !game->recording.add_file(*o.record, why)) say(why);
+    if (game->recording.files() == 0) return;
+    game->recording.begin(app::start_of(e, o.seed));
+    game->session->runner().recording = &game->recording;
 }
 
 }  // namespace
@@ -247,6 +273,7 @@ int start_game() {
     e.screen_width = game->window->window->drawable_width();
     e.screen_height = game->window->window->drawable_height();
     game->painter = std::make_unique<app::Painter>(*game->window, game->session->runner());
+    start_recording(e);
 
     // The browser calls `frame` before each repaint; `main` returns and the run lives on.
     emscripten_set_main_loop(frame, 0, false);
@@ -301,6 +328,9 @@ int main(int argc, char** argv) {
 
     game = new WebGame;
     game->options = *parsed;
+    // The recording names the seed, the clock's or not.
+    game->options.seed = app::run_seed(game->options);
+    game->options.seed_given = true;
 
     // A phone downloads the pack after the program: its sounds are made meanwhile.
     if (page_pack_still_coming()) {
