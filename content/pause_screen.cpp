@@ -7,6 +7,7 @@
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "ui/pause_ui.h"
+#include "platform/text_table.h"
 
 namespace content {
 
@@ -30,7 +31,7 @@ engine::ui::Text& switch_row(engine::Scene& s, Transform& panel, const std::stri
                         {.name = name + "Switch",
                          .at = {250.f, y},
                          .size = {230.f, 112.f},
-                         .label = "ON",
+                         .label = engine::text("on"),
                          .action = std::move(flip)});
     return *b.object().get_in_children<engine::ui::Text>(true);
 }
@@ -38,13 +39,13 @@ engine::ui::Text& switch_row(engine::Scene& s, Transform& panel, const std::stri
 /// The three quality levels: their button, label and place, and the mark that goes with each.
 struct Level {
     const char* name;
-    const char* label;
+    const char* label;  ///< the id of its label
     float x;
     engine::Ref<engine::ui::Image> Pause_Ui::*mark;
 };
-constexpr Level kLevels[] = {{"Low", "LOW", -270.f, &Pause_Ui::Low},
-                             {"Medium", "MEDIUM", 0.f, &Pause_Ui::Medium},
-                             {"High", "HIGH", 270.f, &Pause_Ui::High}};
+constexpr Level kLevels[] = {{"Low", "low", -270.f, &Pause_Ui::Low},
+                             {"Medium", "medium", 0.f, &Pause_Ui::Medium},
+                             {"High", "high", 270.f, &Pause_Ui::High}};
 
 }  // namespace
 
@@ -89,21 +90,21 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
              .anchor = {0.5f, 1.f},
              .at = {0.f, -95.f},
              .size = {700.f, 100.f},
-             .text = "PAUSED",
+             .text = engine::text("paused"),
              .font_size = 80.f});
     ui_button(s, p,
               {.name = "PauseClose",
                .anchor = {1.f, 1.f},
                .at = {-40.f, -40.f},
                .size = {100.f, 100.f},
-               .label = "X",
+               .label = engine::text("close_mark"),
                .action = press,
                .color = palette::kButtonClose});
 
-    ui.sound = &switch_row(s, p, "Sound", 265.f, "icon/sound_on", "SOUND", [pause] {
+    ui.sound = &switch_row(s, p, "Sound", 265.f, "icon/sound_on", engine::text("sound"), [pause] {
         if (pause) pause->SoundOnOff();
     });
-    ui.music = &switch_row(s, p, "Music", 130.f, "icon/music", "MUSIC", [pause] {
+    ui.music = &switch_row(s, p, "Music", 130.f, "icon/music", engine::text("music"), [pause] {
         if (pause) pause->MusicOnOff();
     });
 
@@ -111,7 +112,7 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
             {.name = "QualityTitle",
              .at = {0.f, 5.f},
              .size = {700.f, 70.f},
-             .text = "GRAPHICS",
+             .text = engine::text("graphics"),
              .font_size = 50.f,
              .color = palette::kTextSoft});
     for (int level = 0; level < 3; ++level) {
@@ -120,7 +121,7 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
                             {.name = std::string("Quality") + l.name,
                              .at = {l.x, -105.f},
                              .size = {250.f, 112.f},
-                             .label = l.label,
+                             .label = engine::text(l.label),
                              .action =
                                  [pause, level] {
                                      if (pause) pause->SetQuality(level);
@@ -145,7 +146,7 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
                                 .anchor = {0.5f, 0.f},
                                 .at = {0.f, 265.f},
                                 .size = {420.f, 100.f},
-                                .label = "HOW TO PLAY",
+                                .label = engine::text("how_to_play"),
                                 .color = palette::kButtonAlt});
     tutorial.object().set_active(false);
     ui_button(s, p,
@@ -153,7 +154,7 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
                .anchor = {0.5f, 0.f},
                .at = {0.f, 100.f},
                .size = {440.f, 124.f},
-               .label = "RESUME",
+               .label = engine::text("resume"),
                .action = press,
                .icon = "icon_play"});
 

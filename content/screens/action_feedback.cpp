@@ -3,6 +3,7 @@
 
 #include "ui/action_feedback.h"
 #include "ui/manager_ui.h"
+#include "platform/text_table.h"
 
 namespace content::screens {
 
@@ -40,7 +41,7 @@ void action_feedback(const Build& b) {
             {.name = "NotEnoughGoldCoin", .anchor = {0.f, 0.5f}, .at = {85.f, 0.f}, .size = {80.f, 80.f},
              .sprite = "icon_gold"});
     ui_text(b.s, note.transform(),
-            {.name = "NotEnoughGoldText", .at = {50.f, 0.f}, .size = {480.f, 100.f}, .text = "Not enough gold",
+            {.name = "NotEnoughGoldText", .at = {50.f, 0.f}, .size = {480.f, 100.f}, .text = engine::text("not_enough_gold"),
              .font_size = 54.f});
     note.object().set_active(false);
     fb.note = &note.object();

@@ -8,6 +8,7 @@
 #include "ui/buster.h"
 #include "ui/in_game_ui.h"
 #include "ui/inventory_container.h"
+#include "platform/text_table.h"
 
 namespace content::screens {
 
@@ -51,7 +52,7 @@ void booster_panel(const Build& b) {
                                            .align = engine::ui::TextAlign::Left});
     ui_text(b.s, pt,
             {.name = "InventoryHint", .anchor = {1.f, 1.f}, .at = {-165.f, -55.f}, .size = {310.f, 60.f},
-             .text = "drag to field", .font_size = kLeastFont, .color = palette::kTextLight, .bold = false});
+             .text = engine::text("drag_to_field"), .font_size = kLeastFont, .color = palette::kTextLight, .bold = false});
 
     // A three-by-three grid below the head: the eight feeds in kind order, then the clock.
     auto cell = [](int index) {
@@ -77,7 +78,7 @@ void booster_panel(const Build& b) {
                  .anchor = {0.5f, 0.f},
                  .at = {0.f, 30.f},
                  .size = {160.f, 48.f},
-                 .text = kind,
+                 .text = kind_text(k),
                  .font_size = kLeastFont,
                  .color = palette::kTextLight,
                  .bold = false});  // the plain face keeps the longest name inside its round button

@@ -4,6 +4,7 @@
 #include "ui/day_celebration.h"
 #include "ui/finish_ui.h"
 #include "ui/kind_rows.h"
+#include "platform/text_table.h"
 
 namespace content::screens {
 
@@ -54,12 +55,12 @@ void finish_screen(const Build& b) {
                      .anchor = {0.5f, 1.f},
                      .at = {0.f, -90.f},
                      .size = {900.f, 120.f},
-                     .text = "ALL HOME!",
+                     .text = engine::text("all_home"),
                      .font_size = 90.f,
                      .color = {0.3f, 0.62f, 0.18f, 1.f}};
     fui.WinPanel = &ui_text(b.s, t, heading).object();
     heading.name = "LosePanel";
-    heading.text = "SOME GOT LOST...";
+    heading.text = engine::text("some_lost");
     heading.font_size = 80.f;
     heading.color = {0.8f, 0.3f, 0.2f, 1.f};
     fui.LosePanel = &ui_text(b.s, t, heading).object();
@@ -69,7 +70,7 @@ void finish_screen(const Build& b) {
              .anchor = {0.5f, 1.f},
              .at = {0.f, -175.f},
              .size = {300.f, 50.f},
-             .text = "DAY",
+             .text = engine::text("day_label"),
              .font_size = 46.f,
              .color = palette::kTextSoft});
     auto& badge = ui_icon(b.s, t,
@@ -95,7 +96,7 @@ void finish_screen(const Build& b) {
                 {.name = "FinishKind_" + kind,
                  .at = {-25.f, 0.f},
                  .size = {200.f, 80.f},
-                 .text = kind,
+                 .text = kind_text(k),
                  .font_size = 44.f,
                  .align = engine::ui::TextAlign::Left});
         fui.line_text(k) = &ui_text(b.s, row,

@@ -5,6 +5,7 @@
 #include "merge/allert_show_button.h"
 #include "platform/ui/particle_effect.h"
 #include "ui/switch_button.h"
+#include "platform/text_table.h"
 
 namespace content::screens {
 
@@ -46,7 +47,7 @@ void gold_bar(const Build& b) {
                                     .anchor = {1.f, 0.5f},
                                     .at = {110.f, 0.f},
                                     .size = {150.f, 110.f},
-                                    .label = "MERGE",
+                                    .label = engine::text("merge"),
                                     .action = [&sb] { sb.MergeOnOff(); },
                                     .color = palette::kButtonAlt,
                                     .icon = "icon_merge"});

@@ -4,6 +4,7 @@
 #include "content/economy.h"
 
 #include "ui/manager_ui.h"
+#include "platform/text_table.h"
 
 namespace content::screens {
 
@@ -19,7 +20,7 @@ void booster_shop(const Build& b, Transform& manager, Manager_UI& mui) {
              .anchor = {0.5f, 1.f},
              .at = {0.f, -70.f},
              .size = {800.f, 90.f},
-             .text = "BOOSTERS",
+             .text = engine::text("boosters"),
              .font_size = 64.f});
     for (const BoosterColumn& col : kBoosterColumns) {
         std::string n = std::string("BoosterShop") + col.name;
@@ -71,7 +72,7 @@ void booster_shop(const Build& b, Transform& manager, Manager_UI& mui) {
                    .anchor = {x, 0.f},
                    .at = {0.f, 80.f},
                    .size = {280.f, 110.f},
-                   .label = "BUY",
+                   .label = engine::text("buy"),
                    .action = std::move(action)});
     };
     mui.buyFeedButton = &buy("BuyFeedButton", 0.25f, [&gc] { gc.BuyFeedBust(); });
@@ -81,7 +82,7 @@ void booster_shop(const Build& b, Transform& manager, Manager_UI& mui) {
                .anchor = {1.f, 1.f},
                .at = {-30.f, -30.f},
                .size = {96.f, 96.f},
-               .label = "X",
+               .label = engine::text("close_mark"),
                .action = [&mui] { mui.GoToShop(); },
                .color = palette::kButtonClose});
     shop.object().set_active(false);
@@ -100,7 +101,7 @@ void reward_panel(const Build& b, Transform& manager, Manager_UI& mui) {
             {.name = "RewardPanelText",
              .at = {70.f, 0.f},
              .size = {480.f, 200.f},
-             .text = plus_grant() + " GOLD",
+             .text = engine::text("reward_gold", {{"n", grant_figure()}}),
              .font_size = 80.f});
     mui.ADS_Panel = &ads.object();
     ads.object().set_active(false);
@@ -126,7 +127,7 @@ void manager_screen(const Build& b) {
                              .anchor = {0.5f, 0.f},
                              .at = {0.f, 110.f},
                              .size = {420.f, 130.f},
-                             .label = "START DAY",
+                             .label = engine::text("start_day"),
                              .action = b.switch_state(),
                              .icon = "icon_play"});
     mui.startDayButton = &start;
@@ -136,7 +137,7 @@ void manager_screen(const Build& b) {
                .anchor = {1.f, 0.f},
                .at = {-130.f, 110.f},
                .size = {170.f, 150.f},
-               .label = "SHOP",
+               .label = engine::text("shop"),
                .action = [&mui] { mui.GoToShop(); },
                .color = palette::kButtonAlt,
                .icon = "icon_shop"});

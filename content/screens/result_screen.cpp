@@ -4,6 +4,7 @@
 #include "ui/gold_figure.h"
 #include "ui/kind_rows.h"
 #include "ui/result_ui.h"
+#include "platform/text_table.h"
 
 namespace content::screens {
 
@@ -18,7 +19,7 @@ void result_screen(const Build& b) {
                             .anchor = {0.5f, 1.f},
                             .at = {0.f, -90.f},
                             .size = {900.f, 120.f},
-                            .text = "Day 0 Results",
+                            .text = engine::text("day_results", {{"n", "0"}}),
                             .font_size = 80.f});
     // The player's gold, on a dark bar like the night's gold counter.
     auto& gold = ui_panel(b.s, t,
@@ -51,7 +52,7 @@ void result_screen(const Build& b) {
                 {.name = "ResultKind_" + kind,
                  .at = {-25.f, 0.f},
                  .size = {200.f, 80.f},
-                 .text = kind,
+                 .text = kind_text(k),
                  .font_size = 44.f,
                  .align = engine::ui::TextAlign::Left});
         rui.income_text(k) = &ui_text(b.s, row,

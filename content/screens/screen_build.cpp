@@ -2,6 +2,7 @@
 
 #include "content/economy.h"
 #include "ui/kind_rows.h"
+#include "platform/text_table.h"
 
 namespace content::screens {
 
@@ -11,7 +12,11 @@ void fit_on_screen(engine::ui::Image& panel, bool keep_inside) {
     rect->keep_inside = keep_inside;
 }
 
-std::string plus_grant() { return "+" + std::to_string(farm_numbers().grant); }
+std::string plus_grant() { return engine::text("plus_gold", {{"n", grant_figure()}}); }
+
+std::string grant_figure() { return engine::TextTable::instance().number(farm_numbers().grant); }
+
+std::string kind_text(AnimalKind k) { return engine::text("kind." + std::string(kind_name(k))); }
 
 engine::ui::Text* badge_count(const Build& b, Transform& parent, const char* name, float x, Vec2 at,
                               Vec2 size, float font_size) {
@@ -31,7 +36,7 @@ void continue_button(const Build& b, Transform& screen, const std::string& name)
                .anchor = {0.5f, 0.f},
                .at = {0.f, 90.f},
                .size = {420.f, 120.f},
-               .label = "CONTINUE",
+               .label = engine::text("continue"),
                .action = b.switch_state()});
 }
 

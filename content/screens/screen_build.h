@@ -53,6 +53,10 @@ void fit_on_screen(engine::ui::Image& panel, bool keep_inside = true);
 
 /// What a grant pays, as the texts that quote it say it ("+50").
 std::string plus_grant();
+/// The grant's figure alone, as the language in use writes numbers ("50").
+std::string grant_figure();
+/// A kind's name as the rows and the feed buttons show it, in the language in use.
+std::string kind_text(AnimalKind k);
 
 /// A booster's count in light figures on its badge, in the column at `x` ("0" until the game
 /// writes it).

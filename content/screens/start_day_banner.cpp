@@ -3,6 +3,7 @@
 
 #include "input/start_day_anim_panel.h"
 #include "platform/animator.h"
+#include "platform/text_table.h"
 
 namespace content::screens {
 
@@ -22,7 +23,7 @@ void start_day_banner(const Build& b) {
             {.name = "StartDayBannerText",
              .at = {0.f, 10.f},
              .size = {850.f, 180.f},
-             .text = "HERD THEM HOME!",
+             .text = engine::text("herd_them_home"),
              .font_size = 90.f,
              .color = palette::kTextLight,
              .outline = {0.62f, 0.33f, 0.05f, 0.9f}});

@@ -8,6 +8,7 @@
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/in_game_tutorial.h"
 #include "ui/inventory_container.h"
+#include "platform/text_table.h"
 
 namespace content::screens {
 
@@ -62,7 +63,7 @@ class Tutorials {
                    .anchor = {0.5f, 0.f},
                    .at = {0.f, 85.f},
                    .size = {340.f, 115.f},
-                   .label = "OK",
+                   .label = engine::text("ok"),
                    .action = std::move(action)});
     }
 
@@ -81,7 +82,7 @@ class Tutorials {
                    .anchor = {1.f, 1.f},
                    .at = {-35.f, -35.f},
                    .size = {96.f, 96.f},
-                   .label = "X",
+                   .label = engine::text("close_mark"),
                    .action =
                        [tut = tut_, obj] {
                            if (tut && obj) tut->Exit(*obj);
@@ -99,14 +100,11 @@ class Tutorials {
 
 void first_day_panel(const Tutorials& tutorials, InGameTutorial& igt, const Build& b) {
     engine::Ref<InGameTutorial> tut = tutorials.tutorial();
-    auto& panel = tutorials.panel({.name = "FirstDayPanel", .title = "HERDING", .size = {1200.f, 680.f}});
+    auto& panel = tutorials.panel({.name = "FirstDayPanel", .title = engine::text("herding"), .size = {1200.f, 680.f}});
     Transform& t = panel.transform();
-    const char* pages[] = {
-        "Tap the ground behind an animal: it runs away from your tap.",
-        "Drive each animal through the open gate of its own paddock.",
-        "A paddock shuts when all its animals are home. Get them in before the time runs out!"};
     for (int i = 0; i < 3; ++i) {
-        auto& page = ui_text(b.s, t, page_text("FirstDayPage" + std::to_string(i), {700.f, 300.f}, pages[i]));
+        const std::string id = "first_day_page" + std::to_string(i);
+        auto& page = ui_text(b.s, t, page_text("FirstDayPage" + std::to_string(i), {700.f, 300.f}, engine::text(id)));
         igt.StartFirstDay_Tutorial_pages.push_back(&page.object());
         page.object().set_active(i == 0);
     }
@@ -114,7 +112,7 @@ void first_day_panel(const Tutorials& tutorials, InGameTutorial& igt, const Buil
                      .anchor = {0.f, 0.5f},
                      .at = {80.f, 0.f},
                      .size = {110.f, 110.f},
-                     .label = "<",
+                     .label = engine::text("page_back"),
                      .action =
                          [tut] {
                              if (tut) tut->LeftPage();
@@ -124,7 +122,7 @@ void first_day_panel(const Tutorials& tutorials, InGameTutorial& igt, const Buil
     arrow.name = "FirstDayRight";
     arrow.anchor = {1.f, 0.5f};
     arrow.at = {-80.f, 0.f};
-    arrow.label = ">";
+    arrow.label = engine::text("page_next");
     arrow.action = [tut] {
         if (tut) tut->RightPage();
     };
@@ -136,14 +134,12 @@ void first_day_panel(const Tutorials& tutorials, InGameTutorial& igt, const Buil
     igt.StartFirstDay_Tutorial_panel = &panel.object();
 }
 
-/// The time booster's seconds, as the texts that quote them say it.
-std::string clock_seconds() {
-    return std::to_string(farm_numbers().time_booster_seconds);
-}
+/// The time booster's seconds, which the texts that quote them count.
+long long clock_seconds() { return farm_numbers().time_booster_seconds; }
 
 void second_day_panels(const Tutorials& tutorials, InGameTutorial& igt, const Build& b) {
-    auto& second = tutorials.panel({.name = "SecondDayPanel", .title = "BOOSTERS", .size = {1100.f, 600.f}});
-    std::string text = "Feed draws animals of its kind. The clock adds " + clock_seconds() + " seconds.";
+    auto& second = tutorials.panel({.name = "SecondDayPanel", .title = engine::text("boosters"), .size = {1100.f, 600.f}});
+    std::string text = engine::text_count("second_day_text", clock_seconds());
     auto& page = ui_text(b.s, second.transform(), page_text("SecondDayPage0", {850.f, 280.f}, text));
     igt.StartSecondDay_Tutorial_pages.push_back(&page.object());
     tutorials.ok_closes(second, "SecondDayOK");
@@ -151,7 +147,7 @@ void second_day_panels(const Tutorials& tutorials, InGameTutorial& igt, const Bu
     igt.StartSecondtDay_Tutorial_panel_1 = &second.object();
 
     auto& follow = tutorials.panel({.name = "SecondDayFollowUpPanel",
-                                    .body = "Drag the feed onto the field near your animals.",
+                                    .body = engine::text("second_day_follow"),
                                     .size = {1000.f, 460.f}});
     tutorials.ok_closes(follow, "SecondDayFollowUpOK");
     tutorials.close_button(follow, "SecondDayFollowUpClose");
@@ -169,21 +165,21 @@ struct WalkthroughPage {
 
 std::vector<WalkthroughPage> shop_pages() {
     return {
-        {"Press " + plus_grant() + " for free gold.", "RewardButton", false, "BoosterShop"},
-        {"Press " + plus_grant() + " once more.", "RewardButton", false, "BoosterShop"},
-        {"Now open the SHOP.", "ShopButton", false, "BoosterShop"},
-        {"Buy FEED: a sack draws animals of its kind to eat, so they stay put.", "BuyFeedButton", true, "BoosterShop"},
-        {"Buy a CLOCK: it adds " + clock_seconds() + " seconds to a day.", "BuyTimeButton", true, "BoosterShop"},
-        {"Close the shop.", "CloseShopButton", true, "BoosterShop"},
-        {"Ready! Press START DAY.", "StartDayButton", false, "BoosterShop"},
+        {engine::text("walk_free_gold", {{"grant", plus_grant()}}), "RewardButton", false, "BoosterShop"},
+        {engine::text("walk_once_more", {{"grant", plus_grant()}}), "RewardButton", false, "BoosterShop"},
+        {engine::text("walk_open_shop"), "ShopButton", false, "BoosterShop"},
+        {engine::text("walk_buy_feed"), "BuyFeedButton", true, "BoosterShop"},
+        {engine::text_count("walk_buy_clock", clock_seconds()), "BuyTimeButton", true, "BoosterShop"},
+        {engine::text("walk_close_shop"), "CloseShopButton", true, "BoosterShop"},
+        {engine::text("walk_ready"), "StartDayButton", false, "BoosterShop"},
     };
 }
 
 std::vector<WalkthroughPage> field_pages() {
     return {
-        {"Open your boosters.", "BoosterPanelButton", false, "BoosterPanel"},
-        {"Press the clock: " + clock_seconds() + " more seconds!", "TimeBoosterButton", false, "BoosterPanel"},
-        {"Drag a feed sack onto the field, near your animals.", "FeedChickenButton", true, "BoosterPanel"},
+        {engine::text("walk_open_boosters"), "BoosterPanelButton", false, "BoosterPanel"},
+        {engine::text_count("walk_press_clock", clock_seconds()), "TimeBoosterButton", false, "BoosterPanel"},
+        {engine::text("walk_drag_feed"), "FeedChickenButton", true, "BoosterPanel"},
     };
 }
 
@@ -251,8 +247,8 @@ void tutorial_screens(const Build& b) {
 
     auto& start_game =
         tutorials.panel({.name = "StartGamePanel",
-                         .title = "WELCOME TO YOUR FARM!",
-                         .body = "Tap the sign by the chicken paddock to buy it, then buy two chickens.",
+                         .title = engine::text("welcome_title"),
+                         .body = engine::text("welcome_text"),
                          .size = {1100.f, 560.f}});
     tutorials.ok_closes(start_game, "StartGameOK");
     igt.StartGame_Tutorial = &start_game.object();
@@ -261,16 +257,16 @@ void tutorial_screens(const Build& b) {
 
     auto& end_first = tutorials.panel(
         {.name = "FirstDayEndPanel",
-         .title = "WELL DONE!",
-         .body = "Your first day is over. Every animal at home gives you a product to merge and sell.",
+         .title = engine::text("well_done"),
+         .body = engine::text("first_day_end_text"),
          .size = {1100.f, 600.f}});
     tutorials.ok_closes(end_first, "FirstDayEndContinue");
     igt.EndFirstDay_Tutorial = &end_first.object();
 
     auto& merge_intro = tutorials.panel(
         {.name = "MergeIntroPanel",
-         .title = "MERGE!",
-         .body = "Put two equal products together to make a better one, then sell it for gold.",
+         .title = engine::text("merge_intro_title"),
+         .body = engine::text("merge_intro_text"),
          .size = {1100.f, 560.f}});
     tutorials.ok_closes(merge_intro, "MergeIntroOK");
     igt.Merge_Tutorial = &merge_intro.object();

@@ -18,6 +18,7 @@
 #include "content/scenes.h"
 #include "merge/file_handler.h"
 #include "platform/engine.h"
+#include "platform/text_table.h"
 #include "platform/prefs.h"
 #include "platform/render/font.h"
 #include "platform/scene_manager.h"
@@ -231,7 +232,7 @@ TEST_P(PanelsFit, TheFirstTwoDaysPanelsAreWhole) {
     ASSERT_TRUE(notice);
     notice->set_active(true);
     std::vector<std::string> shown = texts_readable();
-    EXPECT_NE(std::find(shown.begin(), shown.end(), std::string(Save_notice::kWriteFailed)), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), engine::text(Save_notice::kWriteFailedId)), shown.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelsFit,
