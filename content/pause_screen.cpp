@@ -3,6 +3,7 @@
 
 #include "audio/music.h"
 #include "audio/sound_controller.h"
+#include "content/settings_page.h"
 #include "content/ui_kit.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"
@@ -84,7 +85,10 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
     // how-to-play button; a short screen draws it smaller.
     auto& panel = ui_panel(s, shade.transform(), {.name = "PauseWindow", .size = {900.f, 1000.f}});
     panel.object().get<engine::ui::UiRect>()->fit_margin = 30.f;
-    Transform& p = panel.transform();
+    Transform& window = panel.transform();
+    // The window's two pages: the pause page with the switches, and the settings page.
+    auto& main_page = ui_node(s, window, {.name = "PauseMainPage", .stretch = true});
+    Transform& p = main_page.transform();
     ui_text(s, p,
             {.name = "PauseTitle",
              .anchor = {0.5f, 1.f},
@@ -92,7 +96,7 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
              .size = {700.f, 100.f},
              .text = engine::text("paused"),
              .font_size = 80.f});
-    ui_button(s, p,
+    ui_button(s, window,
               {.name = "PauseClose",
                .anchor = {1.f, 1.f},
                .at = {-40.f, -40.f},
@@ -140,12 +144,12 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
         ui.*l.mark = &mark;
     }
 
-    // Opens the tutorial pages; shown once they can be opened from here.
+    // Opens the tutorial pages; shown once they can be opened from here. Beside it, the settings.
     auto& tutorial = ui_button(s, p,
                                {.name = "TutorialButton",
                                 .anchor = {0.5f, 0.f},
-                                .at = {0.f, 265.f},
-                                .size = {420.f, 100.f},
+                                .at = {-212.f, 265.f},
+                                .size = {400.f, 100.f},
                                 .label = engine::text("how_to_play"),
                                 .color = palette::kButtonAlt});
     tutorial.object().set_active(false);
@@ -157,6 +161,22 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
                .label = engine::text("resume"),
                .action = press,
                .icon = "icon_play"});
+
+    engine::SceneObject& settings = build_settings_page(s, window, input);
+    ui_button(s, p,
+              {.name = "SettingsButton",
+               .anchor = {0.5f, 0.f},
+               .at = {212.f, 265.f},
+               .size = {400.f, 100.f},
+               .label = engine::text("settings"),
+               .action = [main = engine::Ref<engine::SceneObject>(&main_page),
+                          page = engine::Ref<engine::SceneObject>(&settings)] {
+                   if (main) main->set_active(false);
+                   if (page) page->set_active(true);
+               },
+               .color = palette::kButtonAlt});
+    // The panel opens on its pause page, whichever page it was closed on.
+    pages_reset_on_pause(ui, main_page, settings);
 
     shade.object().set_active(false);
     return ui;

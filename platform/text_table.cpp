@@ -70,6 +70,17 @@ std::string TextTable::text(std::string_view id, std::initializer_list<TextArg> 
     return out;
 }
 
+std::string TextTable::text_in(std::string_view code, std::string_view id) const {
+    if (const Language* l = find(code)) {
+        auto it = l->texts.find(id);
+        if (it != l->texts.end()) {
+            given_.insert(it->second);
+            return it->second;
+        }
+    }
+    return text(id);
+}
+
 std::string TextTable::text_count(std::string_view id, long long n, std::initializer_list<TextArg> args) const {
     const Language* l = current();
     PluralForm form = l && l->plural ? l->plural(n) : (n == 1 ? PluralForm::One : PluralForm::Other);

@@ -62,6 +62,9 @@ public:
     /// The text of `id` in the language in use with its places filled; the fallback language's
     /// where the one in use lacks it; the id itself where no language has it.
     std::string text(std::string_view id, std::initializer_list<TextArg> args = {}) const;
+    /// The text of `id` in the language with `code` (the language choice names each language in
+    /// its own words); as `text` where that language lacks it.
+    std::string text_in(std::string_view code, std::string_view id) const;
     /// The plural form of `id` for `n` ("{n}" filled with `n` as the language writes it).
     std::string text_count(std::string_view id, long long n, std::initializer_list<TextArg> args = {}) const;
     /// A whole number as the language in use writes it.
