@@ -235,7 +235,7 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
                                "ui/button_green", 45.f);
     layout.sell = sell_face.object().get<engine::ui::UiRect>();
     ui_icon(s, sell_face.transform(), "SellCoin", {0.f, 0.5f}, {78.f, 6.f}, Vec2(92.f), "icon_gold");
-    auto& label = ui_text(s, sell_face.transform(), "SellText", Vec2(0.5f), {50.f, 6.f}, {220.f, 110.f},
+    auto& label = ui_text(s, sell_face.transform(), "SellText", Vec2(0.5f), {55.f, 6.f}, {230.f, 110.f},
                           engine::text("sell"), 64.f, palette::kTextLight);
     label.outline = {0.2f, 0.45f, 0.12f, 0.9f};
     // What a drop pays, in a bubble above the control while a product hovers over it.

@@ -61,10 +61,10 @@ engine::Language german() {
             {"day_results", "Ergebnis von Tag {n}"},
 
             {"merge_and_sell", "VEREINEN & VERKAUFEN"},
-            {"sell", "VERKAUFEN"},
+            {"sell", "VERKAUF"},
             {"merge_walk_tap_egg", "Tippe zweimal auf den Eier-Knopf, um beide Eier aufs Brett zu legen."},
             {"merge_walk_drag", "Zieh ein Ei auf das andere, um sie zu vereinen."},
-            {"merge_walk_sell", "Zieh jetzt das Eierpaar auf VERKAUFEN, um Gold dafür zu bekommen."},
+            {"merge_walk_sell", "Zieh jetzt das Eierpaar auf VERKAUF, um Gold dafür zu bekommen."},
             {"merge_walk_done", "So kannst du die Produkte jedes Tages vereinen und verkaufen."},
 
             {"welcome_title", "WILLKOMMEN AUF DEINEM HOF!"},
@@ -118,7 +118,7 @@ engine::Language german() {
             {"page_merging_title", "VEREINEN"},
             {"page_merging_text", "Jedes Tier, das am Ende des Tages daheim ist, bringt ein Produkt. Leg sie aufs Brett und zieh zwei gleiche zusammen, um ein besseres zu machen."},
             {"page_selling_title", "VERKAUFEN"},
-            {"page_selling_text", "Zieh ein Produkt auf VERKAUFEN, um Gold dafür zu bekommen. Gib dein Gold für Gehege, Tiere und Booster aus."},
+            {"page_selling_text", "Zieh ein Produkt auf VERKAUF, um Gold dafür zu bekommen. Gib dein Gold für Gehege, Tiere und Booster aus."},
         },
     };
 }

@@ -35,7 +35,7 @@ engine::Language russian() {
             {"plus_gold", "+{n}"},
 
             {"start_day", "НАЧАТЬ ДЕНЬ"},
-            {"shop", "МАГАЗИН"},
+            {"shop", "ЛАВКА"},
             {"merge", "СОЕДИНИТЬ"},
             {"boosters", "БУСТЕРЫ"},
             {"buy", "КУПИТЬ"},
@@ -86,12 +86,12 @@ engine::Language russian() {
 
             {"walk_free_gold", "Нажми {grant}, чтобы получить золото бесплатно."},
             {"walk_once_more", "Нажми {grant} ещё раз."},
-            {"walk_open_shop", "Теперь открой МАГАЗИН."},
+            {"walk_open_shop", "Теперь открой ЛАВКУ."},
             {"walk_buy_feed", "Купи КОРМ: мешок приманивает животных его вида, и они стоят на месте."},
             {"walk_buy_clock#one", "Купи ЧАСЫ: они добавляют к дню {n} секунду."},
             {"walk_buy_clock#few", "Купи ЧАСЫ: они добавляют к дню {n} секунды."},
             {"walk_buy_clock#many", "Купи ЧАСЫ: они добавляют к дню {n} секунд."},
-            {"walk_close_shop", "Закрой магазин."},
+            {"walk_close_shop", "Закрой лавку."},
             {"walk_ready", "Готово! Нажми НАЧАТЬ ДЕНЬ."},
             {"walk_open_boosters", "Открой свои бустеры."},
             {"walk_press_clock#one", "Нажми на часы: ещё {n} секунда!"},
