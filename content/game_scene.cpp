@@ -202,7 +202,7 @@ struct GameBuild {
 
 void build_registry(engine::Scene& s, GameBuild& b) {
     // Every text the scene draws is made in the language chosen now.
-    choose_language(s.engine().prefs());
+    apply_text_settings(s.engine().prefs());
     // The saved progress is created before everything that reads it (its creation order).
     s.create("Save").add<Save>().startingGold = kFarmNumbers.starting_gold;
     s.create("EventSystem").add<engine::ui::EventSystem>();

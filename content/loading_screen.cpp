@@ -23,7 +23,7 @@ constexpr const char* kProducts[] = {"product_Goose_1", "product_Goat_1",  "prod
 }  // namespace
 
 void build_loading_scene(engine::Scene& s) {
-    choose_language(s.engine().prefs());
+    apply_text_settings(s.engine().prefs());
     s.create("EventSystem").add<engine::ui::EventSystem>();
     engine::ui::Canvas& canvas = ui_canvas(s, "LoadingCanvas");
     engine::Transform& root = canvas.transform();

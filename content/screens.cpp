@@ -6,8 +6,10 @@
 
 #include "audio/sound_controller.h"
 #include "content/screens/screen_build.h"
+#include "platform/haptics.h"
 #include "platform/ui/keep_clear.h"
 #include "platform/ui/modal_shade.h"
+#include "ui/haptics.h"
 
 namespace content {
 
@@ -51,6 +53,11 @@ void build_screens(engine::Scene& s, Container& c, Game_controller& gc) {
     tutorial_screens(b);
     hints(b);
     one_hint_at_a_time(b);
+    // A buzz in the hand for the farm's main moments, where the device can vibrate.
+    auto& haptics = b.root.object().add<Haptics>();
+    haptics.core = &gc.core();
+    haptics.buzz = [](const std::vector<int>& pattern) { engine::vibrate(pattern); };
+    haptics.listen();
     // The hints point at the field and the manager's buttons; panels that open over them cover them.
     for (const char* modal : {"MergePanel", "StartDayBanner", "FinishScreen", "ResultScreen", "Tutorials"})
         if (SceneObject* o = s.find(modal)) o->transform().set_as_last_sibling();

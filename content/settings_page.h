@@ -1,10 +1,11 @@
 // The settings page of the pause panel: the language the game speaks, chosen from the device's
-// and the five the game is written in. It stands in the pause window in place of the pause page
-// (the SETTINGS button opens it, BACK closes it), and the panel always opens on the pause page.
+// and the five the game is written in, and the size of its texts (normal or large). It stands in
+// the pause window in place of the pause page (the SETTINGS button opens it, BACK closes it), and
+// the panel always opens on the pause page.
 //
-// A choice is kept in the store at once (the Language key) and, at night, the farm is built
-// again in the new language; during a day the choices wait greyed until the night, so a day is
-// never cut short by a change of language.
+// A choice is kept in the store at once (the Language and TextSize keys) and, at night, the farm
+// is built again with it; during a day the choices wait greyed until the night, so a day is
+// never cut short by a change of the texts.
 #pragma once
 
 #include "content/farm_rooms.h"

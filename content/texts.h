@@ -43,4 +43,12 @@ std::string language_to_use(int stored_choice, const std::vector<std::string>& s
 /// Installs the texts and uses the language the store and the system ask for.
 void choose_language(engine::PreferenceStore& store);
 
+/// How much larger than authored the interface's texts are drawn: 1, or about 1.25 with the
+/// large text of the settings.
+inline constexpr float kLargeText = 1.25f;
+float text_scale();
+/// The player's text settings from the store: the language and the text size. Called before a
+/// scene is built, since its texts are made as it is built.
+void apply_text_settings(engine::PreferenceStore& store);
+
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/text_fit.h"
+#include "content/texts.h"
 
 #include "platform/ui/slider_fill.h"
 
@@ -65,7 +66,7 @@ engine::ui::Text& ui_text(engine::Scene& s, engine::Transform& parent, const std
                           Vec2 position, Vec2 size, const std::string& text, float font_size, Vec4 color,
                           bool bold) {
     // Every language's words fit the box the layout gives them (see content/text_fit.h).
-    const TextFit fit = fit_text(text, font_size, size, bold, kLeastFont);
+    const TextFit fit = fit_text(text, font_size * text_scale(), size, bold, kLeastFont);
     engine::SceneObject& o = ui_node(s, parent, name, anchor, position, fit.box);
     auto& t = o.add<engine::ui::Text>();
     t.text = text;

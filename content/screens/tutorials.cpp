@@ -203,7 +203,10 @@ SceneObject& walkthrough_page(const Build& b, Transform& root, const std::string
         if (SceneObject* o = b.s.find(other)) clear.also_clear.push_back(o->get<engine::ui::UiRect>());
     clear.margin = kScreenMargin;
     clear.least_width = 420.f;
-    auto& words = ui_text(b.s, card.transform(), {.name = name + "Text", .text = p.text, .font_size = kLeastFont});
+    // Sized for the narrowest the card gets, so the words fit it wherever it stands.
+    auto& words = ui_text(b.s, card.transform(),
+                          {.name = name + "Text", .size = {clear.least_width - 60.f, 130.f}, .text = p.text,
+                           .font_size = kLeastFont});
     // The words follow the card's width where it is narrowed beside the panel.
     words.object().get<engine::ui::UiRect>()->stretch(30.f, 10.f, 30.f, 10.f);
     auto& finger = ui_panel(b.s, t,

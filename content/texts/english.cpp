@@ -113,6 +113,10 @@ engine::Language english() {
             {"language", "LANGUAGE"},
             {"language_system", "AS THE DEVICE"},
             {"back", "BACK"},
+            {"text_size", "TEXT SIZE"},
+            {"text_normal", "NORMAL"},
+            {"text_large", "LARGE"},
+            {"vibration", "VIBRATION"},
 
             // The how-to-play pages.
             {"page_herding_title", "HERDING"},

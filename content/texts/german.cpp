@@ -108,6 +108,10 @@ engine::Language german() {
             {"language", "SPRACHE"},
             {"language_system", "WIE DAS GERÄT"},
             {"back", "ZURÜCK"},
+            {"text_size", "TEXTGRÖSSE"},
+            {"text_normal", "NORMAL"},
+            {"text_large", "GROSS"},
+            {"vibration", "VIBRATION"},
 
             {"page_herding_title", "HÜTEN"},
             {"page_herding_text", "Tippe direkt hinter einem Tier auf den Boden: Es läuft vor deinem Tippen davon. Treib jedes Tier nach Hause in sein eigenes Gehege."},

@@ -109,6 +109,10 @@ engine::Language portuguese_brazil() {
             {"language", "IDIOMA"},
             {"language_system", "O DO APARELHO"},
             {"back", "VOLTAR"},
+            {"text_size", "TAMANHO DO TEXTO"},
+            {"text_normal", "NORMAL"},
+            {"text_large", "GRANDE"},
+            {"vibration", "VIBRAÇÃO"},
 
             {"page_herding_title", "PASTOREIO"},
             {"page_herding_text", "Toque no chão logo atrás de um animal: ele foge do seu toque. Leve cada animal para casa, para o seu próprio cercado."},

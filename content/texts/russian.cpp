@@ -114,6 +114,10 @@ engine::Language russian() {
             {"language", "ЯЗЫК"},
             {"language_system", "КАК НА УСТРОЙСТВЕ"},
             {"back", "НАЗАД"},
+            {"text_size", "РАЗМЕР ТЕКСТА"},
+            {"text_normal", "ОБЫЧНЫЙ"},
+            {"text_large", "КРУПНЫЙ"},
+            {"vibration", "ВИБРАЦИЯ"},
 
             {"page_herding_title", "ВЫПАС"},
             {"page_herding_text", "Нажми на землю прямо позади животного: оно убежит от касания. Загони каждое животное домой, в его загон."},

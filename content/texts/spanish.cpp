@@ -108,6 +108,10 @@ engine::Language spanish() {
             {"language", "IDIOMA"},
             {"language_system", "EL DEL DISPOSITIVO"},
             {"back", "VOLVER"},
+            {"text_size", "TAMAÑO DEL TEXTO"},
+            {"text_normal", "NORMAL"},
+            {"text_large", "GRANDE"},
+            {"vibration", "VIBRACIÓN"},
 
             {"page_herding_title", "PASTOREO"},
             {"page_herding_text", "Toca el suelo justo detrás de un animal: huirá de tu toque. Lleva a cada animal a casa, a su propio corral."},

@@ -88,6 +88,17 @@ std::string language_to_use(int stored_choice, const std::vector<std::string>& s
     return best.empty() ? "en" : best;
 }
 
+namespace {
+float text_scale_now = 1.f;
+}  // namespace
+
+float text_scale() { return text_scale_now; }
+
+void apply_text_settings(engine::PreferenceStore& store) {
+    choose_language(store);
+    text_scale_now = farm::saved_keys::read(store, farm::saved_keys::TextSize, 0) == 1 ? kLargeText : 1.f;
+}
+
 void choose_language(engine::PreferenceStore& store) {
     install_texts();
     int stored = farm::saved_keys::read(store, farm::saved_keys::Language, 0);

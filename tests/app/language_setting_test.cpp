@@ -14,7 +14,11 @@ namespace {
 
 class LanguageSetting : public testing_support::DrawnGame, public testing::Test {
   protected:
-    void TearDown() override { engine::TextTable::instance().use("en"); }
+    void TearDown() override {
+        engine::TextTable::instance().use("en");
+        engine::MemoryPreferenceStore none;
+        content::apply_text_settings(none);  // normal text for the tests after
+    }
 
     std::string label(const std::string& button) {
         engine::SceneObject* o = runner.scene()->find(button);
@@ -54,6 +58,24 @@ TEST_F(LanguageSetting, DuringADayTheChoicesWaitAndThePanelOpensOnItsPausePage) 
     EXPECT_TRUE(runner.scene()->find("PauseMainPage")->active_self());
     EXPECT_FALSE(runner.scene()->find("SettingsPage")->active_self());
     EXPECT_FALSE(farm::saved_keys::has(prefs, farm::saved_keys::Language));
+}
+
+TEST_F(LanguageSetting, LargeTextIsKeptAndDrawsTheTextsLargerWhereTheyHaveRoom) {
+    open(390, 844);
+    auto size_of = [this](const char* name) {
+        engine::SceneObject* o = runner.scene()->find(name);
+        return o ? o->get<engine::ui::Text>()->font_size : 0.f;
+    };
+    const float normal = size_of("PauseTitle");
+    play("wait 3.5\npress StartGameOK\npress PauseButton\nwait 0.3\npress SettingsButton\nwait 0.2");
+    EXPECT_EQ(label("TextSizeSwitch"), "NORMAL");
+    play("press TextSizeSwitch\nwait 1");
+    EXPECT_EQ(farm::saved_keys::read(prefs, farm::saved_keys::TextSize, 0), 1);
+    EXPECT_NEAR(size_of("PauseTitle"), normal * content::kLargeText, 0.01f) << "the farm was built again";
+    play("wait 3\npress PauseButton\nwait 0.3\npress SettingsButton\nwait 0.2");
+    EXPECT_EQ(label("TextSizeSwitch"), "LARGE");
+    play("press TextSizeSwitch\nwait 1");
+    EXPECT_FLOAT_EQ(size_of("PauseTitle"), normal);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <filesystem>
 #include <string>
@@ -47,7 +48,12 @@ struct Screen {
     int w, h;
     float cap_floor;
     const char* language = "en";
+    bool large_text = false;
 };
+
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.w << "x" << s.h << " " << s.language << (s.large_text ? " large" : "");
+}
 
 /// Whether a drawn text is figures alone ("75", "3/5", "01:05", "+50", "$120"), which no language
 /// writes in words.
@@ -110,6 +116,7 @@ class PanelsFit : public testing_support::DrawnGame, public testing::TestWithPar
     void SetUp() override {
         std::map<std::string, int> saved;
         speak_ = std::make_unique<SpeakAs>(GetParam().language, saved);
+        if (GetParam().large_text) saved["TextSize"] = 1;
         engine::TextTable::instance().forget_given();
         open(GetParam().w, GetParam().h, saved);
         ASSERT_EQ(engine::TextTable::instance().current()->code, GetParam().language);
@@ -213,7 +220,8 @@ class PanelsFit : public testing_support::DrawnGame, public testing::TestWithPar
     }
     static std::unique_ptr<Font> load_face(const char* file) {
         std::string error;
-        return Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 64.f, &error);
+        // Only the metrics matter here: a small base size loads quickly.
+        return Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 24.f, &error);
     }
 
     ui::Rect rect_of(const std::string& name) {
@@ -319,17 +327,25 @@ TEST_P(PanelsFit, TheFirstTwoDaysPanelsAreWhole) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), engine::text(Save_notice::kWriteFailedId)), shown.end());
 }
 
-/// Every screen in English, and the four sizes the game is judged at in every other language
-/// and in the made-up longer one.
+/// Every screen in English, and the four sizes the game is judged at in every other language and
+/// in the made-up longer one, and in every language again with large text on the two smallest.
 std::vector<Screen> screens_and_languages() {
     std::vector<Screen> out = {Screen{390, 844, 10.f}, Screen{720, 1280, 10.f}, Screen{844, 390, 8.f},
                                Screen{1280, 720, 8.f}, Screen{360, 360, 8.f}};
-    std::vector<const char*> others(std::begin(content::kLanguageCodes) + 1, std::end(content::kLanguageCodes));
-    others.push_back(content::kPseudoLanguage);
-    for (const char* language : others)
+    std::vector<const char*> languages(std::begin(content::kLanguageCodes), std::end(content::kLanguageCodes));
+    languages.push_back(content::kPseudoLanguage);
+    for (const char* language : languages)
         for (Screen s : {Screen{390, 844, 10.f}, Screen{720, 1280, 10.f}, Screen{1280, 720, 8.f},
                          Screen{360, 360, 8.f}}) {
+            if (std::string(language) == "en") continue;  // among the screens above
             s.language = language;
+            out.push_back(s);
+        }
+    // Large text where room is least: the upright phone and the small square.
+    for (const char* language : languages)
+        for (Screen s : {Screen{390, 844, 10.f}, Screen{360, 360, 8.f}}) {
+            s.language = language;
+            s.large_text = true;
             out.push_back(s);
         }
     return out;
@@ -339,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, PanelsFit, testing::ValuesIn(screens_and_langu
                          [](const testing::TestParamInfo<Screen>& i) {
                              std::string name = std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
                              if (std::string(i.param.language) != "en") name += "_" + std::string(i.param.language);
+                             if (i.param.large_text) name += "_large";
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return name;

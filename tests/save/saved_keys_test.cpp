@@ -65,6 +65,8 @@ const std::vector<Pinned> kPinned = {
     {"GoldClickCount", keys::Type::Int, 0},
     {"MergeBoardPending", keys::Type::Int, 0},
     {"Language", keys::Type::Int, 0},
+    {"TextSize", keys::Type::Int, 0},
+    {"Haptics", keys::Type::Bool, 1},
 };
 
 /// What the table gives for a key: its row and, for a per-kind row, the kind.
