@@ -77,7 +77,7 @@ Tutorial& build_tutorial_pages(engine::Scene& s, Pause_Ui& pause, InputDetect& i
                      .sprite = page.pictures[i],
                      .color = i == 0 ? page.tint : Vec4(1.f)});
         ui_text(s, o.transform(),
-                {.name = name + "Text", .at = {0.f, -110.f}, .size = {640.f, 240.f}, .text = engine::text(page.text),
+                {.name = name + "Text", .at = {0.f, -150.f}, .size = {640.f, 330.f}, .text = engine::text(page.text),
                  .font_size = 42.f, .bold = false});
         o.set_active(false);
         tutorial.Pages.push_back(&o);

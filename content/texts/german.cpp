@@ -41,7 +41,7 @@ engine::Language german() {
             {"max", "MAX"},
             {"share", "TEILEN"},
             {"share_copied", "KOPIERT!"},
-            {"share_not_copied", "NICHT KOPIERT"},
+            {"share_not_copied", "FEHLER"},
             {"save_failed", "Spielstand nicht gespeichert \xE2\x80\x94 bitte Speicher freigeben"},
 
             {"kind.Goose", "Gans"},

@@ -40,9 +40,9 @@ engine::Language portuguese_brazil() {
             {"reward_gold", "+{n} DE OURO"},
             {"not_enough_gold", "Ouro insuficiente"},
             {"max", "MÁX."},
-            {"share", "COMPARTILHAR"},
+            {"share", "ENVIAR"},
             {"share_copied", "COPIADO!"},
-            {"share_not_copied", "NÃO COPIADO"},
+            {"share_not_copied", "FALHOU"},
             {"save_failed", "Não foi possível salvar o jogo \xE2\x80\x94 libere espaço"},
 
             {"kind.Goose", "Ganso"},

@@ -42,9 +42,9 @@ engine::Language russian() {
             {"reward_gold", "+{n} ЗОЛОТА"},
             {"not_enough_gold", "Не хватает золота"},
             {"max", "МАКС."},
-            {"share", "ПОДЕЛИТЬСЯ"},
-            {"share_copied", "СКОПИРОВАНО!"},
-            {"share_not_copied", "НЕ СКОПИРОВАНО"},
+            {"share", "ССЫЛКА"},
+            {"share_copied", "ГОТОВО!"},
+            {"share_not_copied", "НЕ ВЫШЛО"},
             {"save_failed", "Не удалось сохранить игру \xE2\x80\x94 освободи место"},
 
             {"kind.Goose", "Гусь"},

@@ -41,7 +41,7 @@ engine::Language spanish() {
             {"max", "MÁX."},
             {"share", "COMPARTIR"},
             {"share_copied", "¡COPIADO!"},
-            {"share_not_copied", "NO COPIADO"},
+            {"share_not_copied", "FALLÓ"},
             {"save_failed", "No se pudo guardar la partida \xE2\x80\x94 libera espacio"},
 
             {"kind.Goose", "Oca"},

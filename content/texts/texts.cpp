@@ -52,11 +52,14 @@ std::string stretched(const std::string& english) {
         out += accented(c);
     }
     if (letters < 2) return english;
-    // The extra 40 % as a word of its own, so it wraps as a real long word would.
+    // The extra 40 % as words of their own, no longer than a long real one, so it wraps as a
+    // longer sentence would.
     int extra = (characters * 2 + 4) / 5;
-    out += ' ';
     const bool upper = english.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
-    for (int i = 0; i < extra; ++i) out += upper ? accented("AEIOU"[i % 5]) : accented("aeiou"[i % 5]);
+    for (int i = 0; i < extra; ++i) {
+        if (i % 8 == 0) out += ' ';
+        out += upper ? accented("AEIOU"[i % 5]) : accented("aeiou"[i % 5]);
+    }
     return out;
 }
 

@@ -195,6 +195,9 @@ class PanelsFit : public testing_support::DrawnGame, public testing::TestWithPar
             EXPECT_TRUE(engine::TextTable::instance().gave(it.text) || figures(it.text))
                 << "\"" << it.text << "\" is drawn but is not in the table of texts";
             fits_its_box(it, plain.count(it.text) > 0);
+            EXPECT_TRUE(lo.x >= -1.f && lo.y >= -1.f && hi.x <= float(sz.w) + 1.f && hi.y <= float(sz.h) + 1.f)
+                << "\"" << it.text << "\" runs off the screen: its box is (" << lo.x << ", " << lo.y << ")-(" << hi.x
+                << ", " << hi.y << ")";
             measured.push_back(it.text);
         }
         return measured;
