@@ -25,6 +25,7 @@
 #include "content/farm_layout.h"
 #include "content/scenes.h"
 #include "content/screens.h"
+#include "content/texts.h"
 #include "content/tutorial_pages.h"
 #include "content/ui_motion.h"
 #include "game/container.h"
@@ -54,6 +55,7 @@
 #include "ui/action_feedback.h"
 #include "ui/finish_ui.h"
 #include "ui/manager_ui.h"
+#include "platform/text_table.h"
 
 namespace content {
 
@@ -173,7 +175,7 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     auto& count_a = text(buy_animal, kind + "AnimalCountText", lower, TextAlign::Center, kSignSmallestText);
     tappable(buy_animal, false, {&animal_price, &count_a});
     auto& count_m = text(max_view, kind + "MaxCountText", lower, TextAlign::Center, kSignSmallestText);
-    text(max_view, kind + "MaxText", {0.f, upper.y}, TextAlign::Center, kSignSmallestText).text = "MAX";
+    text(max_view, kind + "MaxText", {0.f, upper.y}, TextAlign::Center, kSignSmallestText).text = engine::text("max");
 
     Manager_panel::KindView v = panel.view(spot.kind);
     *v.price = &animal_price;
@@ -201,6 +203,8 @@ struct GameBuild {
 };
 
 void build_registry(engine::Scene& s, GameBuild& b) {
+    // Every text the scene draws is made in the language chosen now.
+    apply_text_settings(s.engine().prefs());
     // The saved progress is created before everything that reads it (its creation order).
     s.create("Save").add<Save>().startingGold = kFarmNumbers.starting_gold;
     s.create("EventSystem").add<engine::ui::EventSystem>();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "content/ui_kit.h"
+#include "platform/text_table.h"
 #include "content/ui_motion.h"
 #include "game/container.h"
 #include "services/share_button.h"
@@ -28,6 +29,9 @@ ShareButton* build_share_button(engine::Scene& s, engine::Transform& parent, con
     if (store_page_address().empty()) return nullptr;
     auto& holder = ui_node(s, parent, name + "Holder", anchor, position, size);
     auto& share = holder.add<ShareButton>();
+    share.idleText = engine::text("share");
+    share.sharedText = engine::text("share_copied");
+    share.failedText = engine::text("share_not_copied");
     ui_button(s, holder.transform(), name, Vec2(0.5f), Vec2(0.f), size, share.idleText, [&share] { share.Share(); },
               palette::kButtonBlue);
     if (engine::Transform* label = holder.transform().find(name + "/" + name + "Label"))

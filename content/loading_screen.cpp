@@ -2,9 +2,12 @@
 // bar that follows the game scene's load.
 #include "content/game_services.h"
 #include "content/scenes.h"
+#include "content/texts.h"
+#include "platform/engine.h"
 #include "content/ui_kit.h"
 #include "platform/ui/ui.h"
 #include "ui/scene_transition.h"
+#include "platform/text_table.h"
 
 namespace content {
 
@@ -20,6 +23,7 @@ constexpr const char* kProducts[] = {"product_Goose_1", "product_Goat_1",  "prod
 }  // namespace
 
 void build_loading_scene(engine::Scene& s) {
+    apply_text_settings(s.engine().prefs());
     s.create("EventSystem").add<engine::ui::EventSystem>();
     engine::ui::Canvas& canvas = ui_canvas(s, "LoadingCanvas");
     engine::Transform& root = canvas.transform();
@@ -32,7 +36,7 @@ void build_loading_scene(engine::Scene& s) {
     // Everything else stands in a column narrow enough for a phone held upright.
     auto& column = ui_node(s, root, {.name = "LoadingColumn", .size = {900.f, 900.f}});
     ui_text(s, column.transform(),
-            {.name = "LoadingTitle", .at = {0.f, 250.f}, .size = {900.f, 180.f}, .text = "PASTURINE",
+            {.name = "LoadingTitle", .at = {0.f, 250.f}, .size = {900.f, 180.f}, .text = engine::text("game_title"),
              .font_size = 150.f, .color = palette::kTextLight, .outline = {0.2f, 0.32f, 0.14f, 1.f}});
     for (int i = 0; i < 8; ++i)
         ui_icon(s, column.transform(),
@@ -46,7 +50,7 @@ void build_loading_scene(engine::Scene& s) {
     slider.interactable = false;
     ui_slider_look(s, slider);
     ui_text(s, column.transform(),
-            {.name = "LoadingText", .at = {0.f, -220.f}, .size = {900.f, 80.f}, .text = "Waking up the farm...",
+            {.name = "LoadingText", .at = {0.f, -220.f}, .size = {900.f, 80.f}, .text = engine::text("loading"),
              .font_size = 52.f, .color = palette::kTextLight, .outline = {0.2f, 0.32f, 0.14f, 1.f}});
 
     auto& loader = s.create("SceneTransition").add<SceneTransition>();

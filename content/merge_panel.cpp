@@ -23,6 +23,7 @@
 #include "platform/physics/collider.h"
 #include "platform/ui/particle_effect.h"
 #include "ui/switch_button.h"
+#include "platform/text_table.h"
 
 namespace content {
 
@@ -168,7 +169,7 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
     layout.frame->fit_margin = kScreenMargin;
     layout.frame->keep_inside = true;
     auto& title = ui_text(s, frame.transform(), "MergeTitle", Vec2(0.5f), Vec2(0.f), {600.f, kTitle},
-                          "MERGE & SELL", 62.f);
+                          engine::text("merge_and_sell"), 62.f);
     layout.title = title.object().get<engine::ui::UiRect>();
 
     // The board: its cells are its only children, in board order.
@@ -234,8 +235,8 @@ MergeUI& build_merge_panel(engine::Scene& s, engine::Transform& root, Container&
                                "ui/button_green", 45.f);
     layout.sell = sell_face.object().get<engine::ui::UiRect>();
     ui_icon(s, sell_face.transform(), "SellCoin", {0.f, 0.5f}, {78.f, 6.f}, Vec2(92.f), "icon_gold");
-    auto& label = ui_text(s, sell_face.transform(), "SellText", Vec2(0.5f), {50.f, 6.f}, {220.f, 110.f},
-                          "SELL", 64.f, palette::kTextLight);
+    auto& label = ui_text(s, sell_face.transform(), "SellText", Vec2(0.5f), {55.f, 6.f}, {230.f, 110.f},
+                          engine::text("sell"), 64.f, palette::kTextLight);
     label.outline = {0.2f, 0.45f, 0.12f, 0.9f};
     // What a drop pays, in a bubble above the control while a product hovers over it.
     auto& bubble = ui_panel(s, sell_face.transform(), "SellOffer", {0.5f, 1.f}, {0.f, 62.f}, {230.f, 96.f},

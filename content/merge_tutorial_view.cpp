@@ -12,6 +12,7 @@
 #include "merge/merge_ui.h"
 #include "platform/ui/hint_motion.h"
 #include "tutorials/merge_tutorial.h"
+#include "platform/text_table.h"
 
 namespace content {
 
@@ -78,15 +79,15 @@ void build_merge_tutorial(engine::Scene& s, Transform& panel, Container& c, Merg
             tutorial.otherButton.push_back(b->get<engine::ui::Button>());
 
     auto& place = step_node(s, root.transform(), "MergeTutorialStep0");
-    card(s, place, "MergeTutorialCard0", "Tap the egg button twice to put both eggs on the board.");
+    card(s, place, "MergeTutorialCard0", engine::text("merge_walk_tap_egg"));
     finger(s, place, "MergeTutorialFinger0", "ProductButton_Chicken");
 
     auto& merge = step_node(s, root.transform(), "MergeTutorialStep1");
-    card(s, merge, "MergeTutorialCard1", "Drag one egg onto the other to merge them.");
+    card(s, merge, "MergeTutorialCard1", engine::text("merge_walk_drag"));
     finger(s, merge, "MergeTutorialFinger1", "MergeCell1");
 
     auto& sell = step_node(s, root.transform(), "MergeTutorialStep2");
-    card(s, sell, "MergeTutorialCard2", "Now drag the Egg Pair onto SELL to turn it into gold.");
+    card(s, sell, "MergeTutorialCard2", engine::text("merge_walk_sell"));
     finger(s, sell, "MergeTutorialFinger2", "SellButton");
 
     auto& done = step_node(s, root.transform(), "MergeTutorialStep3");
@@ -94,14 +95,14 @@ void build_merge_tutorial(engine::Scene& s, Transform& panel, Container& c, Merg
     stand_on(thanks.object(), widget(s, "MergeBoard"));
     ui_text(s, thanks.transform(),
             {.name = "MergeTutorialDoneTitle", .anchor = {0.5f, 1.f}, .at = {0.f, -80.f}, .size = {560.f, 90.f},
-             .text = "WELL DONE!", .font_size = 66.f});
+             .text = engine::text("well_done"), .font_size = 66.f});
     ui_text(s, thanks.transform(),
             {.name = "MergeTutorialDoneText", .at = {0.f, 10.f}, .size = {560.f, 140.f},
-             .text = "Every day's products can be merged and sold like this.", .font_size = 42.f, .bold = false});
+             .text = engine::text("merge_walk_done"), .font_size = 42.f, .bold = false});
     engine::Ref<MergeUI> close(&ui);
     auto& ok = ui_button(s, thanks.transform(),
                          {.name = "MergeTutorialOK", .anchor = {0.5f, 0.f}, .at = {0.f, 85.f}, .size = {300.f, 110.f},
-                          .label = "OK", .action = [close] {
+                          .label = engine::text("ok"), .action = [close] {
                               if (close) close->ClosePanel();
                           }});
     tutorial.okButton = &ok;

@@ -3,10 +3,12 @@
 
 #include "audio/music.h"
 #include "audio/sound_controller.h"
+#include "content/settings_page.h"
 #include "content/ui_kit.h"
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "ui/pause_ui.h"
+#include "platform/text_table.h"
 
 namespace content {
 
@@ -30,7 +32,7 @@ engine::ui::Text& switch_row(engine::Scene& s, Transform& panel, const std::stri
                         {.name = name + "Switch",
                          .at = {250.f, y},
                          .size = {230.f, 112.f},
-                         .label = "ON",
+                         .label = engine::text("on"),
                          .action = std::move(flip)});
     return *b.object().get_in_children<engine::ui::Text>(true);
 }
@@ -38,13 +40,13 @@ engine::ui::Text& switch_row(engine::Scene& s, Transform& panel, const std::stri
 /// The three quality levels: their button, label and place, and the mark that goes with each.
 struct Level {
     const char* name;
-    const char* label;
+    const char* label;  ///< the id of its label
     float x;
     engine::Ref<engine::ui::Image> Pause_Ui::*mark;
 };
-constexpr Level kLevels[] = {{"Low", "LOW", -270.f, &Pause_Ui::Low},
-                             {"Medium", "MEDIUM", 0.f, &Pause_Ui::Medium},
-                             {"High", "HIGH", 270.f, &Pause_Ui::High}};
+constexpr Level kLevels[] = {{"Low", "low", -270.f, &Pause_Ui::Low},
+                             {"Medium", "medium", 0.f, &Pause_Ui::Medium},
+                             {"High", "high", 270.f, &Pause_Ui::High}};
 
 }  // namespace
 
@@ -83,27 +85,30 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
     // how-to-play button; a short screen draws it smaller.
     auto& panel = ui_panel(s, shade.transform(), {.name = "PauseWindow", .size = {900.f, 1000.f}});
     panel.object().get<engine::ui::UiRect>()->fit_margin = 30.f;
-    Transform& p = panel.transform();
+    Transform& window = panel.transform();
+    // The window's two pages: the pause page with the switches, and the settings page.
+    auto& main_page = ui_node(s, window, {.name = "PauseMainPage", .stretch = true});
+    Transform& p = main_page.transform();
     ui_text(s, p,
             {.name = "PauseTitle",
              .anchor = {0.5f, 1.f},
              .at = {0.f, -95.f},
              .size = {700.f, 100.f},
-             .text = "PAUSED",
+             .text = engine::text("paused"),
              .font_size = 80.f});
-    ui_button(s, p,
+    ui_button(s, window,
               {.name = "PauseClose",
                .anchor = {1.f, 1.f},
                .at = {-40.f, -40.f},
                .size = {100.f, 100.f},
-               .label = "X",
+               .label = engine::text("close_mark"),
                .action = press,
                .color = palette::kButtonClose});
 
-    ui.sound = &switch_row(s, p, "Sound", 265.f, "icon/sound_on", "SOUND", [pause] {
+    ui.sound = &switch_row(s, p, "Sound", 265.f, "icon/sound_on", engine::text("sound"), [pause] {
         if (pause) pause->SoundOnOff();
     });
-    ui.music = &switch_row(s, p, "Music", 130.f, "icon/music", "MUSIC", [pause] {
+    ui.music = &switch_row(s, p, "Music", 130.f, "icon/music", engine::text("music"), [pause] {
         if (pause) pause->MusicOnOff();
     });
 
@@ -111,7 +116,7 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
             {.name = "QualityTitle",
              .at = {0.f, 5.f},
              .size = {700.f, 70.f},
-             .text = "GRAPHICS",
+             .text = engine::text("graphics"),
              .font_size = 50.f,
              .color = palette::kTextSoft});
     for (int level = 0; level < 3; ++level) {
@@ -120,7 +125,7 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
                             {.name = std::string("Quality") + l.name,
                              .at = {l.x, -105.f},
                              .size = {250.f, 112.f},
-                             .label = l.label,
+                             .label = engine::text(l.label),
                              .action =
                                  [pause, level] {
                                      if (pause) pause->SetQuality(level);
@@ -139,13 +144,13 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
         ui.*l.mark = &mark;
     }
 
-    // Opens the tutorial pages; shown once they can be opened from here.
+    // Opens the tutorial pages; shown once they can be opened from here. Beside it, the settings.
     auto& tutorial = ui_button(s, p,
                                {.name = "TutorialButton",
                                 .anchor = {0.5f, 0.f},
-                                .at = {0.f, 265.f},
-                                .size = {420.f, 100.f},
-                                .label = "HOW TO PLAY",
+                                .at = {-212.f, 265.f},
+                                .size = {400.f, 100.f},
+                                .label = engine::text("how_to_play"),
                                 .color = palette::kButtonAlt});
     tutorial.object().set_active(false);
     ui_button(s, p,
@@ -153,9 +158,25 @@ Pause_Ui& build_pause_screen(engine::Scene& s, SoundController& sounds, Music& m
                .anchor = {0.5f, 0.f},
                .at = {0.f, 100.f},
                .size = {440.f, 124.f},
-               .label = "RESUME",
+               .label = engine::text("resume"),
                .action = press,
                .icon = "icon_play"});
+
+    engine::SceneObject& settings = build_settings_page(s, window, input);
+    ui_button(s, p,
+              {.name = "SettingsButton",
+               .anchor = {0.5f, 0.f},
+               .at = {212.f, 265.f},
+               .size = {400.f, 100.f},
+               .label = engine::text("settings"),
+               .action = [main = engine::Ref<engine::SceneObject>(&main_page),
+                          page = engine::Ref<engine::SceneObject>(&settings)] {
+                   if (main) main->set_active(false);
+                   if (page) page->set_active(true);
+               },
+               .color = palette::kButtonAlt});
+    // The panel opens on its pause page, whichever page it was closed on.
+    pages_reset_on_pause(ui, main_page, settings);
 
     shade.object().set_active(false);
     return ui;

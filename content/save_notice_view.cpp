@@ -3,6 +3,7 @@
 
 #include "content/ui_kit.h"
 #include "ui/save_notice.h"
+#include "platform/text_table.h"
 
 namespace content {
 
@@ -15,7 +16,7 @@ void build_save_notice(engine::Scene& s) {
                            palette::kPanelDark);
     strip.raycast_target = false;
     auto& text = ui_text(s, strip.transform(), "SaveNoticeText", Vec2(0.5f), Vec2(0.f), {860.f, 120.f},
-                         Save_notice::kWriteFailed, kLeastFont, palette::kTextLight);
+                         engine::text(Save_notice::kWriteFailedId), kLeastFont, palette::kTextLight);
     notice.panel = &strip.object();
     notice.message = &text;
     strip.object().set_active(false);

@@ -10,13 +10,14 @@
 #include "input/input_detect.h"
 #include "tutorials/tutorial.h"
 #include "ui/pause_ui.h"
+#include "platform/text_table.h"
 
 namespace content {
 
 namespace {
 
 struct Page {
-    const char* title;
+    const char* title;  ///< the ids of its title and its words
     const char* text;
     const char* pictures[2];  ///< one or two sprites side by side
     /// The first picture's tint (the tap's ring is white, and would vanish on the cream panel).
@@ -24,26 +25,11 @@ struct Page {
 };
 
 const Page kPages[] = {
-    {"HERDING",
-     "Tap the ground just behind an animal: it runs away from your tap. Steer every animal home into its own "
-     "paddock.",
-     {"tap_ring", "icon_finger"},
-     palette::kTextSoft},
-    {"GATES",
-     "When the day starts the gates open and the animals run out. A paddock shuts its gate once all its animals "
-     "are home. Shut them all before the time runs out!",
-     {"icon/lock", ""}},
-    {"BOOSTERS",
-     "Drag a feed booster into the field and the animals of its kind come to eat. A time booster gives you 30 "
-     "more seconds.",
-     {"icon_feed", "icon_clock"}},
-    {"MERGING",
-     "Every animal home at the end of a day gives a product. Put them on the board and drag two equal ones "
-     "together to make a better one.",
-     {"product_Chicken_1", "product_Chicken_2"}},
-    {"SELLING",
-     "Drag a product onto SELL to turn it into gold. Spend your gold on paddocks, animals and boosters.",
-     {"icon_merge", "icon_gold"}},
+    {"page_herding_title", "page_herding_text", {"tap_ring", "icon_finger"}, palette::kTextSoft},
+    {"page_gates_title", "page_gates_text", {"icon/lock", ""}},
+    {"page_boosters_title", "page_boosters_text", {"icon_feed", "icon_clock"}},
+    {"page_merging_title", "page_merging_text", {"product_Chicken_1", "product_Chicken_2"}},
+    {"page_selling_title", "page_selling_text", {"icon_merge", "icon_gold"}},
 };
 
 }  // namespace
@@ -74,13 +60,13 @@ Tutorial& build_tutorial_pages(engine::Scene& s, Pause_Ui& pause, InputDetect& i
 
     ui_text(s, p,
             {.name = "TutorialTitle", .anchor = {0.5f, 1.f}, .at = {0.f, -80.f}, .size = {700.f, 90.f},
-             .text = "HOW TO PLAY", .font_size = 70.f});
+             .text = engine::text("how_to_play"), .font_size = 70.f});
     int n = 0;
     for (const Page& page : kPages) {
         std::string name = "TutorialPage" + std::to_string(n++);
         auto& o = ui_node(s, p, {.name = name, .size = {900.f, 860.f}});
         ui_text(s, o.transform(),
-                {.name = name + "Title", .at = {0.f, 230.f}, .size = {700.f, 80.f}, .text = page.title,
+                {.name = name + "Title", .at = {0.f, 230.f}, .size = {700.f, 80.f}, .text = engine::text(page.title),
                  .font_size = 56.f, .color = palette::kTextSoft});
         int pictures = page.pictures[1][0] ? 2 : 1;
         for (int i = 0; i < pictures; ++i)
@@ -91,27 +77,27 @@ Tutorial& build_tutorial_pages(engine::Scene& s, Pause_Ui& pause, InputDetect& i
                      .sprite = page.pictures[i],
                      .color = i == 0 ? page.tint : Vec4(1.f)});
         ui_text(s, o.transform(),
-                {.name = name + "Text", .at = {0.f, -110.f}, .size = {640.f, 240.f}, .text = page.text,
+                {.name = name + "Text", .at = {0.f, -150.f}, .size = {640.f, 330.f}, .text = engine::text(page.text),
                  .font_size = 42.f, .bold = false});
         o.set_active(false);
         tutorial.Pages.push_back(&o);
     }
 
     ButtonSpec arrow{.name = "TutorialLeft", .anchor = {0.f, 0.5f}, .at = {70.f, 0.f}, .size = {100.f, 110.f},
-                     .label = "<", .action = call(&Tutorial::LeftPage), .color = palette::kButtonAlt};
+                     .label = engine::text("page_back"), .action = call(&Tutorial::LeftPage), .color = palette::kButtonAlt};
     tutorial.LeftButton = &ui_button(s, p, arrow).object();
     arrow.name = "TutorialRight";
     arrow.anchor = {1.f, 0.5f};
     arrow.at = {-70.f, 0.f};
-    arrow.label = ">";
+    arrow.label = engine::text("page_next");
     arrow.action = call(&Tutorial::RightPage);
     tutorial.RightButton = &ui_button(s, p, arrow).object();
     ui_button(s, p,
               {.name = "TutorialOK", .anchor = {0.5f, 0.f}, .at = {0.f, 85.f}, .size = {340.f, 115.f},
-               .label = "OK", .action = call(&Tutorial::OkButton)});
+               .label = engine::text("ok"), .action = call(&Tutorial::OkButton)});
     ui_button(s, p,
               {.name = "TutorialExit", .anchor = {1.f, 1.f}, .at = {-40.f, -40.f}, .size = {100.f, 100.f},
-               .label = "X", .action = call(&Tutorial::Exit), .color = palette::kButtonClose});
+               .label = engine::text("close_mark"), .action = call(&Tutorial::Exit), .color = palette::kButtonClose});
     shade.object().set_active(false);
 
     // The pause screen's button opens the pages.

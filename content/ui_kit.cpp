@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "content/text_fit.h"
+#include "content/texts.h"
+
 #include "platform/ui/slider_fill.h"
 
 namespace content {
@@ -62,10 +65,12 @@ engine::ui::Image& ui_panel(engine::Scene& s, engine::Transform& parent, const s
 engine::ui::Text& ui_text(engine::Scene& s, engine::Transform& parent, const std::string& name, Vec2 anchor,
                           Vec2 position, Vec2 size, const std::string& text, float font_size, Vec4 color,
                           bool bold) {
-    engine::SceneObject& o = ui_node(s, parent, name, anchor, position, size);
+    // Every language's words fit the box the layout gives them (see content/text_fit.h).
+    const TextFit fit = fit_text(text, font_size * text_scale(), size, bold, kLeastFont);
+    engine::SceneObject& o = ui_node(s, parent, name, anchor, position, fit.box);
     auto& t = o.add<engine::ui::Text>();
     t.text = text;
-    t.font_size = font_size;
+    t.font_size = fit.font_size;
     t.color = color;
     t.bold = bold;
     // Light text floats over the field: a soft dark edge keeps it readable on grass and sky.

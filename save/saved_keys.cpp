@@ -12,7 +12,7 @@ const std::vector<const Key*>& all() {
     static const std::vector<const Key*> rows{
         &Gold,          &Feed_bust_count, &Time_bust_count, &MusicOn,           &SoundOn,
         &Day,           &Graphic,         &Kind_count,      &Kind_paddock,      &Kind_res,
-        &TutorialEnded, &REWARD,          &GoldClickCount,  &MergeBoardPending,
+        &TutorialEnded, &REWARD,          &GoldClickCount,  &MergeBoardPending, &Language, &TextSize, &Haptics,
     };
     return rows;
 }

@@ -81,6 +81,13 @@ inline constexpr Key TutorialEnded{"TutorialEnded", Type::Int, 0, 1, 1, "Tutoria
 /// Held so that a damaged store's negative count cannot pay grant after grant.
 inline constexpr Key REWARD{"REWARD", Type::Int, 0, 0, 2, "Manager_UI", Rule::held_quietly};
 inline constexpr Key GoldClickCount{"GoldClickCount", Type::Int, 0, 0, 2, "Manager_UI", Rule::held_quietly};
+/// The language chosen in the settings: 0 follows the system's, 1 ... 5 are the settings' languages
+/// in their order. Any other stored value follows the system's too.
+inline constexpr Key Language{"Language", Type::Int, 0, 0, 5, "Pause_Ui", Rule::level};
+/// The size of the interface's texts: 0 normal, 1 large.
+inline constexpr Key TextSize{"TextSize", Type::Int, 0, 0, 1, "Pause_Ui", Rule::level};
+/// Whether the device vibrates on a scare, a purchase, a merge, a sale and a refusal; absent is on.
+inline constexpr Key Haptics{"Haptics", Type::Bool, 1, 0, 1, "Pause_Ui", Rule::on_off};
 /// The number of the merge-board action under way (0: none); see merge/board_transaction.h.
 inline constexpr Key MergeBoardPending{
     "MergeBoardPending", Type::Int, 0, INT_MIN, INT_MAX, "BoardTransaction", Rule::as_stored};

@@ -5,12 +5,13 @@
 #include "input/camera_move.h"
 #include "input/input_detect.h"
 #include "platform/engine.h"
+#include "platform/text_table.h"
 #include "save/save.h"
 
 namespace farm {
 
 namespace {
-const char* label(bool on) { return on ? "ON" : "OFF"; }
+std::string label(bool on) { return engine::text(on ? "on" : "off"); }
 }  // namespace
 
 void Pause_Ui::on_start() {

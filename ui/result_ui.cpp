@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/text_table.h"
 #include "save/farm_core.h"
 
 namespace farm {
@@ -25,7 +26,7 @@ Result_ui::Ref<engine::ui::Text>& Result_ui::income_text(AnimalKind kind) {
 }
 
 void Result_ui::DisplayCurrentDay(int value) {
-    if (dayText) dayText->text = "Day " + std::to_string(value) + " Results";
+    if (dayText) dayText->text = engine::text("day_results", {{"n", engine::TextTable::instance().number(value)}});
 }
 
 void Result_ui::Gold_earned(const PerKind<int>& animals) {

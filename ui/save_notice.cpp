@@ -1,6 +1,7 @@
 #include "ui/save_notice.h"
 
 #include "platform/engine.h"
+#include "platform/text_table.h"
 
 namespace farm {
 
@@ -22,8 +23,8 @@ void Save_notice::on_update() {
         if (message->text != e.storage.cannot_save) message->text = e.storage.cannot_save;
     } else if (!e.storage.board_read_only.empty()) {
         if (message->text != e.storage.board_read_only) message->text = e.storage.board_read_only;
-    } else if (message->text != kWriteFailed) {
-        message->text = kWriteFailed;
+    } else if (std::string failed = engine::text(kWriteFailedId); message->text != failed) {
+        message->text = failed;
     }
 }
 

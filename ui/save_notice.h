@@ -13,8 +13,8 @@ namespace farm {
 
 class Save_notice : public engine::Component {
 public:
-    /// What the notice says while a write waits.
-    static constexpr const char* kWriteFailed = "Progress could not be saved \xE2\x80\x94 free some space";
+    /// The id of what the notice says while a write waits.
+    static constexpr const char* kWriteFailedId = "save_failed";
     /// Seconds between retries of a waiting write.
     static constexpr double kRetryEvery = 3.0;
 

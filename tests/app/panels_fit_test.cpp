@@ -8,6 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,11 +24,14 @@
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "content/scenes.h"
+#include "content/texts.h"
 #include "merge/file_handler.h"
 #include "platform/engine.h"
+#include "platform/text_table.h"
 #include "platform/prefs.h"
 #include "platform/render/font.h"
 #include "platform/scene_manager.h"
+#include "platform/text_table.h"
 #include "platform/ui/ui.h"
 #include "support/drawn_game.h"
 #include "ui/save_notice.h"
@@ -31,10 +42,50 @@ namespace {
 
 using namespace engine;
 
-/// A screen size and the least height, in pixels, that an interface text's capitals may have on it.
+/// A screen size, the least height, in pixels, that an interface text's capitals may have on it,
+/// and the language the game speaks.
 struct Screen {
     int w, h;
     float cap_floor;
+    const char* language = "en";
+    bool large_text = false;
+};
+
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.w << "x" << s.h << " " << s.language << (s.large_text ? " large" : "");
+}
+
+/// Whether a drawn text is figures alone ("75", "3/5", "01:05", "+50", "$120"), which no language
+/// writes in words.
+bool figures(const std::string& text) {
+    for (unsigned char c : text)
+        if (!std::isdigit(c) && !std::strchr("+-/:$. ", c) && c != 0xC2 && c != 0xA0) return false;
+    return true;
+}
+
+/// Chooses the language of the game about to be opened: a spoken one by the stored choice, the
+/// made-up one of the fit checks by the system's locale (it is no choice of the settings).
+class SpeakAs {
+  public:
+    explicit SpeakAs(const std::string& language, std::map<std::string, int>& saved) {
+        if (const char* lang = std::getenv("LC_ALL")) kept_ = lang;
+        if (language == content::kPseudoLanguage) {
+            setenv("LC_ALL", "en_XA.UTF-8", 1);
+            return;
+        }
+        for (int i = 0; i < content::kLanguageCount; ++i)
+            if (language == content::kLanguageCodes[i]) saved["Language"] = i + 1;
+    }
+    ~SpeakAs() {
+        if (kept_)
+            setenv("LC_ALL", kept_->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+        engine::TextTable::instance().use("en");
+    }
+
+  private:
+    std::optional<std::string> kept_;
 };
 
 /// The share of a font's pixel size that its capitals stand tall: the top of an "H" above the
@@ -62,7 +113,16 @@ std::string describe(const ui::Rect& r) {
 
 class PanelsFit : public testing_support::DrawnGame, public testing::TestWithParam<Screen> {
   protected:
-    void SetUp() override { open(GetParam().w, GetParam().h); }
+    void SetUp() override {
+        std::map<std::string, int> saved;
+        speak_ = std::make_unique<SpeakAs>(GetParam().language, saved);
+        if (GetParam().large_text) saved["TextSize"] = 1;
+        engine::TextTable::instance().forget_given();
+        open(GetParam().w, GetParam().h, saved);
+        ASSERT_EQ(engine::TextTable::instance().current()->code, GetParam().language);
+    }
+    void TearDown() override { speak_.reset(); }
+    std::unique_ptr<SpeakAs> speak_;
 
     /// A control the player can reach now: shown, usable or greyed, and the topmost thing under
     /// its own middle (a control under a panel's shade is not on this screen).
@@ -120,15 +180,51 @@ class PanelsFit : public testing_support::DrawnGame, public testing::TestWithPar
         std::vector<std::string> measured;
         const Screen sz = GetParam();
         RenderFrame f = app::game_frame(*runner.scene(), sz.w, sz.h, true);
+        // The texts drawn in the plain face (measured in it: the bold one is wider).
+        std::set<std::string> plain;
+        for (const ui::Text* t : runner.scene()->find_all<ui::Text>(false))
+            if (!t->bold) plain.insert(t->text);
+        for (const ui::Text* t : runner.scene()->find_all<ui::Text>(false))
+            if (t->bold) plain.erase(t->text);
         for (const UiItem& it : f.ui) {
             if (it.kind != UiItem::Kind::Text || it.text.empty() || it.colour.w <= 0.01f) continue;
             Vec2 lo = it.position, hi = it.position + it.size;
             if (hi.x <= 0.f || hi.y <= 0.f || lo.x >= float(sz.w) || lo.y >= float(sz.h)) continue;
             EXPECT_GE(it.font_size * share, sz.cap_floor)
                 << "\"" << it.text << "\" has capitals " << it.font_size * share << " px high";
+            EXPECT_TRUE(engine::TextTable::instance().gave(it.text) || figures(it.text))
+                << "\"" << it.text << "\" is drawn but is not in the table of texts";
+            fits_its_box(it, plain.count(it.text) > 0);
+            EXPECT_TRUE(lo.x >= -1.f && lo.y >= -1.f && hi.x <= float(sz.w) + 1.f && hi.y <= float(sz.h) + 1.f)
+                << "\"" << it.text << "\" runs off the screen: its box is (" << lo.x << ", " << lo.y << ")-(" << hi.x
+                << ", " << hi.y << ")";
             measured.push_back(it.text);
         }
         return measured;
+    }
+
+    /// A text's lines, wrapped as the renderer wraps them, lie inside its box: no word sticks out
+    /// at a side and no line hangs below the box.
+    void fits_its_box(const UiItem& it, bool plain) {
+        static const std::unique_ptr<Font> bold_face = load_face("DejaVuSans-Bold.ttf");
+        static const std::unique_ptr<Font> plain_face = load_face("DejaVuSans.ttf");
+        const Font* face = plain ? plain_face.get() : bold_face.get();
+        ASSERT_TRUE(face);
+        const float slack = 2.f;
+        auto lines = face->wrap(it.text, it.font_size, it.size.x);
+        for (const std::string& line : lines)
+            EXPECT_LE(face->measure(line, it.font_size), it.size.x + slack)
+                << "\"" << line << "\" of \"" << it.text << "\" is wider than its box (" << it.size.x << " px)";
+        float block = face->line_height(it.font_size) * float(lines.size() - 1) + face->ascent(it.font_size) -
+                      face->descent(it.font_size);
+        EXPECT_LE(block, it.size.y + slack + it.font_size * 0.25f)
+            << "\"" << it.text << "\" takes " << lines.size() << " lines, " << block << " px, in a box "
+            << it.size.y << " px high";
+    }
+    static std::unique_ptr<Font> load_face(const char* file) {
+        std::string error;
+        // Only the metrics matter here: a small base size loads quickly.
+        return Font::load(std::string(PASTURINE_FONT_DIR) + "/" + file, 24.f, &error);
     }
 
     ui::Rect rect_of(const std::string& name) {
@@ -231,14 +327,41 @@ TEST_P(PanelsFit, TheFirstTwoDaysPanelsAreWhole) {
     ASSERT_TRUE(notice);
     notice->set_active(true);
     std::vector<std::string> shown = texts_readable();
-    EXPECT_NE(std::find(shown.begin(), shown.end(), std::string(Save_notice::kWriteFailed)), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), engine::text(Save_notice::kWriteFailedId)), shown.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PanelsFit,
-                         testing::Values(Screen{390, 844, 10.f}, Screen{720, 1280, 10.f}, Screen{844, 390, 8.f},
-                                         Screen{1280, 720, 8.f}, Screen{360, 360, 8.f}),
+/// Every screen in English, and the four sizes the game is judged at in every other language and
+/// in the made-up longer one, and in every language again with large text on the two smallest.
+std::vector<Screen> screens_and_languages() {
+    std::vector<Screen> out = {Screen{390, 844, 10.f}, Screen{720, 1280, 10.f}, Screen{844, 390, 8.f},
+                               Screen{1280, 720, 8.f}, Screen{360, 360, 8.f}};
+    std::vector<const char*> languages(std::begin(content::kLanguageCodes), std::end(content::kLanguageCodes));
+    languages.push_back(content::kPseudoLanguage);
+    for (const char* language : languages)
+        for (Screen s : {Screen{390, 844, 10.f}, Screen{720, 1280, 10.f}, Screen{1280, 720, 8.f},
+                         Screen{360, 360, 8.f}}) {
+            if (std::string(language) == "en") continue;  // among the screens above
+            s.language = language;
+            out.push_back(s);
+        }
+    // Large text where room is least: the upright phone and the small square.
+    for (const char* language : languages)
+        for (Screen s : {Screen{390, 844, 10.f}, Screen{360, 360, 8.f}}) {
+            s.language = language;
+            s.large_text = true;
+            out.push_back(s);
+        }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PanelsFit, testing::ValuesIn(screens_and_languages()),
                          [](const testing::TestParamInfo<Screen>& i) {
-                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                             std::string name = std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                             if (std::string(i.param.language) != "en") name += "_" + std::string(i.param.language);
+                             if (i.param.large_text) name += "_large";
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
                          });
 
 }  // namespace

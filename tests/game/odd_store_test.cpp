@@ -9,6 +9,7 @@
 #include "content/economy.h"
 #include "herd/animal_paddock.h"
 #include "platform/engine.h"
+#include "platform/text_table.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
 #include "ui/manager_ui.h"
@@ -86,7 +87,7 @@ TEST_F(GameFixture, AWriteThatFailsIsShownUntilItReachesTheStore) {
     gc.BuePaddock(7);
     frames(2);
     EXPECT_TRUE(notice->active_self());
-    EXPECT_EQ(scene().find("SaveNoticeText")->get<engine::ui::Text>()->text, Save_notice::kWriteFailed);
+    EXPECT_EQ(scene().find("SaveNoticeText")->get<engine::ui::Text>()->text, engine::text(Save_notice::kWriteFailedId));
 
     prefs.set_failing(false);  // space was freed: the next retry goes through
     seconds(Save_notice::kRetryEvery + 0.5);

@@ -64,6 +64,9 @@ const std::vector<Pinned> kPinned = {
     {"REWARD", keys::Type::Int, 0},
     {"GoldClickCount", keys::Type::Int, 0},
     {"MergeBoardPending", keys::Type::Int, 0},
+    {"Language", keys::Type::Int, 0},
+    {"TextSize", keys::Type::Int, 0},
+    {"Haptics", keys::Type::Bool, 1},
 };
 
 /// What the table gives for a key: its row and, for a per-kind row, the kind.
@@ -124,6 +127,8 @@ TEST(SavedKeys, PresentValuesAreReadByTheirKeysRule) {
         {"an unknown level keeps the one in use", keys::Graphic, 5, 2, 2},
         {"a negative level keeps the one in use", keys::Graphic, -1, 0, 0},
         {"a known level is taken", keys::Graphic, 0, 2, 0},
+        {"an unknown language follows the system", keys::Language, 9, 0, 0},
+        {"a chosen language is taken", keys::Language, 3, 0, 3},
         {"a day before the first reads as the first", keys::Day, -4, 0, 0},
         {"a later day is taken", keys::Day, 12, 0, 12},
         {"a negative stock reads as none", keys::Feed_bust_count, -3, 0, 0},

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "content/texts.h"
 #include "game/manager_panel.h"
 #include "input/input_detect.h"
 #include "merge/allert_show_button.h"
@@ -29,6 +30,8 @@ using engine::SceneObject;
 class ScreensFollowTheFarm : public ::testing::Test, protected BareFarm {
   protected:
     void SetUp() override {
+        content::install_texts();
+        engine::TextTable::instance().use("en");
         kept_gold_ = FarmState::gold;
         switch_button = &scene.create("GoldBar").add<SwitchButton>();
         switch_button->gold_earned_text = &scene.create("GoldText").add<engine::ui::Text>();
