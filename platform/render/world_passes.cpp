@@ -1,0 +1,338 @@
+#include "platform/render/world_passes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/shaders.inc"
+
+namespace engine {
+
+namespace {
+
+Vec3 linear(Vec3 c) {
+    return glm::pow(glm::max(c, Vec3(0.f)), Vec3(2.2f));
+}
+
+void point_instances(GLuint vbo, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLsizei stride = sizeof(Instance);
+    std::size_t base = first * sizeof(Instance);
+    for (int i = 0; i < 4; ++i)
+        glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(base + sizeof(Vec4) * std::size_t(i)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, tint)));
+}
+
+/// A batch of a mesh of parts draws with the program that reads the parts' matrices; the others
+/// with the one that does not. Returns the program in use.
+gl::Program& use_for(const GpuResources& gpu, gl::Program& plain, gl::Program& parted, const Batch& b) {
+    gl::Program& p = b.part_base >= 0 ? parted : plain;
+    glUseProgram(p.id);
+    if (b.part_base >= 0) {
+        glUniform1i(p.loc("u_parts"), gpu.meshes[b.mesh - 1].part_count);
+        glUniform1i(p.loc("u_part_base"), b.part_base);
+    }
+    return p;
+}
+
+Mat4 light_matrix(const Environment& env, const CameraView& cam, float aspect, float distance, int map_size,
+                  Vec3* centre_out, float* radius_out) {
+    // A sphere around the near part of the view holds everything that casts a visible shadow;
+    // snapping its centre to whole texels keeps shadow edges from crawling as the camera moves.
+    float far = std::min(distance, cam.far_plane);
+    float near = cam.near_plane;
+    float t = std::tan(glm::radians(cam.fov_y) * 0.5f);
+    Vec3 fwd = cam.rotation * kForward;
+    float mid = (near + far) * 0.5f;
+    Vec3 centre = cam.position + fwd * mid;
+    float half_h = far * t, half_w = half_h * aspect;
+    float radius = glm::length(Vec3(half_w, half_h, far - mid));
+    radius = std::min(radius, far);
+    // Keep the shadowed region around the ground the camera looks at.
+    Vec3 dir = glm::normalize(env.sun_direction);
+    Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
+    Mat4 view = glm::lookAtLH(Vec3(0.f), dir, up);
+    Vec4 c = view * Vec4(centre, 1.f);
+    float texel = 2.f * radius / float(map_size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 120.f,
+                                c.z + radius + 20.f);
+    *centre_out = centre;
+    *radius_out = radius;
+    return proj * view;
+}
+
+}  // namespace
+
+// --- mesh shading ---------------------------------------------------------------------------------
+
+MeshShading::~MeshShading() {
+    plain_.release();
+    parted_.release();
+}
+
+bool MeshShading::build(const std::string& header, std::string* error) {
+    return gl::link(plain_, header, shaders::kMeshVertex, shaders::kMeshFragment, error) &&
+           gl::link(parted_, header + "#define PARTS 1\n", shaders::kMeshVertex, shaders::kMeshFragment, error);
+}
+
+void MeshShading::set_frame(const FrameContext& f) {
+    const Environment& env = f.frame->environment;
+    const CameraView& cam = f.frame->camera;
+    // The nearest lamps matter most; eight are enough for a farmyard.
+    std::vector<const PointLight*> lamps;
+    for (const PointLight& l : f.frame->lights)
+        if (l.intensity > 0.f && l.range > 0.f) lamps.push_back(&l);
+    std::sort(lamps.begin(), lamps.end(), [&](const PointLight* a, const PointLight* b) {
+        return glm::length(a->position - cam.position) < glm::length(b->position - cam.position);
+    });
+    if (lamps.size() > 8) lamps.resize(8);
+    std::array<Vec4, 8> lpr{};
+    std::array<Vec3, 8> lc{};
+    for (std::size_t i = 0; i < lamps.size(); ++i) {
+        lpr[i] = Vec4(lamps[i]->position, lamps[i]->range);
+        lc[i] = linear(lamps[i]->colour) * lamps[i]->intensity;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? f.shadow_map : 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (gl::Program* program : {&plain_, &parted_}) {
+        gl::Program& mp = *program;
+        glUseProgram(mp.id);
+        gl::set_mat4(mp, "u_view_proj", f.view_proj);
+        gl::set_vec3(mp, "u_camera_pos", cam.position);
+        gl::set_vec3(mp, "u_to_sun", f.to_sun);
+        gl::set_vec3(mp, "u_sun_colour", env.sun_colour * env.sun_intensity);
+        gl::set_vec3(mp, "u_ambient_sky", linear(env.ambient_sky) * env.ambient_intensity * 2.f);
+        gl::set_vec3(mp, "u_ambient_ground", linear(env.ambient_ground) * env.ambient_intensity * 2.f);
+        gl::set_vec3(mp, "u_fog_colour", env.fog_colour);
+        glUniform2f(mp.loc("u_fog_range"), env.fog_start, std::max(env.fog_end, env.fog_start + 0.01f));
+        glUniform1i(mp.loc("u_shadows"), f.shadows ? 1 : 0);
+        glUniform1i(mp.loc("u_shadow_map"), 1);
+        if (program == &parted_) glUniform1i(mp.loc("u_part_matrices"), 2);
+        gl::set_mat4(mp, "u_light_view_proj", f.light_view_proj);
+        glUniform1f(mp.loc("u_shadow_texel"), f.shadows ? 1.f / float(f.shadow_size) : 0.f);
+        glUniform1i(mp.loc("u_shadow_taps"), std::clamp(f.quality->shadow_taps, 1, 16));
+        glUniform1f(mp.loc("u_shadow_strength"), std::clamp(env.shadow_strength, 0.f, 1.f));
+        gl::set_vec3(mp, "u_shadow_centre", f.shadow_centre);
+        glUniform1f(mp.loc("u_shadow_radius"), f.shadow_radius);
+        glUniform1i(mp.loc("u_light_count"), int(lamps.size()));
+        glUniform4fv(mp.loc("u_light_pos_range"), 8, glm::value_ptr(lpr[0]));
+        glUniform3fv(mp.loc("u_light_colour"), 8, glm::value_ptr(lc[0]));
+    }
+}
+
+void MeshShading::draw(const FrameContext& f, const Batch& b) {
+    gl::Program& mp = use_for(gpu_, plain_, parted_, b);
+    const Material& m = *b.mat;
+    if (m.double_sided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    gl::set_vec4(mp, "u_material_colour", m.colour);
+    glUniform1i(mp.loc("u_flat"), m.flat_shading ? 1 : 0);
+    glUniform1i(mp.loc("u_unlit"), m.unlit ? 1 : 0);
+    glUniform1f(mp.loc("u_emission"), m.emission);
+    glUniform1f(mp.loc("u_specular"), m.specular);
+    glUniform1f(mp.loc("u_shininess"), m.shininess);
+    glUniform1f(mp.loc("u_rim"), m.rim);
+    glUniform1i(mp.loc("u_shadows"), f.shadows && m.receive_shadows ? 1 : 0);
+    const GpuMesh& g = gpu_.meshes[b.mesh - 1];
+    glBindVertexArray(g.vao);
+    point_instances(gpu_.instance_vbo, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    ++f.stats->draw_calls;
+    ++f.stats->mesh_batches;
+    f.stats->triangles += long(g.index_count / 3) * long(b.count);
+}
+
+// --- shadows --------------------------------------------------------------------------------------
+
+ShadowPass::~ShadowPass() {
+    plain_.release();
+    parted_.release();
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (map_) glDeleteTextures(1, &map_);
+}
+
+bool ShadowPass::build(const std::string& header, std::string* error) {
+    return gl::link(plain_, header, shaders::kShadowVertex, shaders::kShadowFragment, error) &&
+           gl::link(parted_, header + "#define PARTS 1\n", shaders::kShadowVertex, shaders::kShadowFragment,
+                    error);
+}
+
+bool ShadowPass::wanted(const FrameContext& f) const {
+    const QualitySettings& q = *f.quality;
+    const Environment& env = f.frame->environment;
+    return f.world && q.shadows && q.shadow_map_size > 0 && env.shadow_strength > 0.f && env.sun_intensity > 0.f;
+}
+
+void ShadowPass::ensure_map(int size) {
+    if (fbo_ && size_ == size) return;
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (map_) glDeleteTextures(1, &map_);
+    glGenTextures(1, &map_);
+    glBindTexture(GL_TEXTURE_2D, map_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map_, 0);
+    // A depth-only target still needs a colour attachment on some ES drivers; none is bound.
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    size_ = size;
+}
+
+void ShadowPass::run(FrameContext& f) {
+    const QualitySettings& q = *f.quality;
+    ensure_map(q.shadow_map_size);
+    f.shadows = true;
+    f.shadow_map = map_;
+    f.shadow_size = size_;
+    f.light_view_proj = light_matrix(f.frame->environment, f.frame->camera, f.aspect,
+                                     f.frame->environment.shadow_distance, q.shadow_map_size, &f.shadow_centre,
+                                     &f.shadow_radius);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, size_, size_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // thin parts (leaves, rails) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    for (gl::Program* p : {&plain_, &parted_}) {
+        glUseProgram(p->id);
+        gl::set_mat4(*p, "u_light_view_proj", f.light_view_proj);
+    }
+    glUniform1i(parted_.loc("u_part_matrices"), 2);
+    for (const Batch& b : f.batches) {
+        if (!b.mat->cast_shadows || b.mat->transparent) continue;
+        const GpuMesh& g = gpu_.meshes[b.mesh - 1];
+        if (g.shadow_triangles == 0) continue;
+        use_for(gpu_, plain_, parted_, b);
+        glBindVertexArray(g.vao);
+        point_instances(gpu_.instance_vbo, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+        ++f.stats->draw_calls;
+        f.stats->shadow_triangles += g.shadow_triangles * long(b.count);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// --- opaque ---------------------------------------------------------------------------------------
+
+OpaquePass::~OpaquePass() {
+    sky_.release();
+    if (sky_vbo_) glDeleteBuffers(1, &sky_vbo_);
+    if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+}
+
+bool OpaquePass::build(const std::string& header, std::string* error) {
+    if (!gl::link(sky_, header, shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    glGenVertexArrays(1, &sky_vao_);
+    glGenBuffers(1, &sky_vbo_);
+    glBindVertexArray(sky_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+    // One triangle over the whole screen.
+    const float tri[] = {-1.f, -1.f, 3.f, -1.f, -1.f, 3.f};
+    glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
+void OpaquePass::draw_sky(const FrameContext& f) {
+    const Environment& env = f.frame->environment;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(sky_.id);
+    gl::set_mat4(sky_, "u_inv_view_proj", glm::inverse(f.view_proj));
+    gl::set_vec3(sky_, "u_sky_top", env.sky_top);
+    gl::set_vec3(sky_, "u_sky_horizon", env.sky_horizon);
+    gl::set_vec3(sky_, "u_fog_colour", env.fog_colour);
+    gl::set_vec3(sky_, "u_to_sun", f.to_sun);
+    gl::set_vec3(sky_, "u_sun_colour", env.sun_colour * env.sun_intensity);
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++f.stats->draw_calls;
+    f.stats->triangles += 1;
+}
+
+void OpaquePass::run(FrameContext& f) {
+    bool ok = gpu_.scene.ensure(f.world_width, f.world_height, f.samples, false);
+    if (!ok && f.samples > 0) {
+        f.samples = 0;
+        gpu_.scene.ensure(f.world_width, f.world_height, 0, false);
+    }
+    const Vec3 fog = f.frame->environment.fog_colour;
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu_.scene.fbo);
+    glViewport(0, 0, f.world_width, f.world_height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(fog.x, fog.y, fog.z, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_STENCIL_TEST);
+    draw_sky(f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    shading_.set_frame(f);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+    for (const Batch& b : f.batches)
+        if (!b.mat->transparent) shading_.draw(f, b);
+}
+
+// --- resolve and backdrop -------------------------------------------------------------------------
+
+void ResolvePass::run(FrameContext& f) {
+    const int sw = f.world_width, sh = f.world_height;
+    GLuint src = gpu_.scene.fbo;
+    if (f.samples > 0) {
+        gpu_.resolve.ensure(sw, sh, 0, false);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_.scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu_.resolve.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        src = gpu_.resolve.fbo;
+        f.copied_pixels += double(sw) * double(sh);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, f.output);
+    if (f.output == 0 && !gpu_.gles) {
+        GLenum back = GL_BACK;
+        glDrawBuffers(1, &back);
+    }
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT,
+                      (sw == f.width && sh == f.height) ? GL_NEAREST : GL_LINEAR);
+    f.copied_pixels += double(f.width) * double(f.height);
+}
+
+void BackdropPass::run(FrameContext& f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, f.output);
+    glViewport(0, 0, f.width, f.height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(f.backdrop.x, f.backdrop.y, f.backdrop.z, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+// The passes that draw the world (see render_passes.h for the order and what each leaves for
+// the next). Each is built once with the shader header of the context (`build`), owned by the
+// renderer, and run once a frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/render/render_passes.h"
+
+namespace engine {
+
+/// Equal mesh and material draws become one instanced batch; the instances and the parts'
+/// matrices go to the GL.
+class BatchPass : public RenderPass {
+  public:
+    explicit BatchPass(GpuResources& gpu) : gpu_(gpu) {}
+    const char* name() const override { return "batches"; }
+    bool wanted(const FrameContext& f) const override { return f.world; }
+    void run(FrameContext& f) override;
+
+  private:
+    GpuResources& gpu_;
+    std::vector<std::size_t> order_;
+    std::vector<Instance> instances_;
+    std::vector<Mat4> part_matrices_;
+};
+
+/// The two mesh programs (meshes of one piece, meshes of parts) and how a batch is drawn with
+/// them; the opaque and transparent passes share one.
+class MeshShading {
+  public:
+    explicit MeshShading(GpuResources& gpu) : gpu_(gpu) {}
+    ~MeshShading();
+    bool build(const std::string& header, std::string* error);
+    /// The frame's uniforms (view, sun, ambient, fog, lamps, shadows) into both programs.
+    void set_frame(const FrameContext& f);
+    void draw(const FrameContext& f, const Batch& b);
+
+  private:
+    GpuResources& gpu_;
+    gl::Program plain_, parted_;
+};
+
+class ShadowPass : public RenderPass {
+  public:
+    explicit ShadowPass(GpuResources& gpu) : gpu_(gpu) {}
+    ~ShadowPass() override;
+    bool build(const std::string& header, std::string* error);
+    const char* name() const override { return "shadows"; }
+    bool wanted(const FrameContext& f) const override;
+    void run(FrameContext& f) override;
+    bool in_picture() const override { return false; }
+    int samples(const FrameContext&) const override { return 0; }
+
+  private:
+    void ensure_map(int size);
+    GpuResources& gpu_;
+    gl::Program plain_, parted_;
+    GLuint fbo_ = 0, map_ = 0;
+    int size_ = 0;
+};
+
+/// The world target cleared to the fog, the sky over it, and the opaque batches.
+class OpaquePass : public RenderPass {
+  public:
+    OpaquePass(GpuResources& gpu, MeshShading& shading) : gpu_(gpu), shading_(shading) {}
+    ~OpaquePass() override;
+    bool build(const std::string& header, std::string* error);
+    const char* name() const override { return "opaque"; }
+    bool wanted(const FrameContext& f) const override { return f.world; }
+    void run(FrameContext& f) override;
+
+  private:
+    void draw_sky(const FrameContext& f);
+    GpuResources& gpu_;
+    MeshShading& shading_;
+    gl::Program sky_;
+    GLuint sky_vao_ = 0, sky_vbo_ = 0;
+};
+
+/// Transparent batches far to near, then the world's quads (sprites, texts, particles) back to
+/// front, labels that stand over the scene last.
+class TransparentPass : public RenderPass {
+  public:
+    TransparentPass(GpuResources& gpu, MeshShading& shading) : gpu_(gpu), shading_(shading) {}
+    ~TransparentPass() override;
+    bool build(const std::string& header, std::string* error);
+    const char* name() const override { return "transparent"; }
+    bool wanted(const FrameContext& f) const override { return f.world; }
+    void run(FrameContext& f) override;
+
+    /// A stretch of quads in drawing order that share a texture and whether they stand on top.
+    struct Run {
+        GLuint texture;
+        std::size_t first, count;
+        bool on_top;
+    };
+    /// A sprite, a text or a particle: its quads in `quads_` and how far it stands.
+    struct Item {
+        float distance;
+        GLuint texture;
+        std::size_t first, count;
+        bool on_top = false;
+    };
+
+  private:
+    void draw_batches(FrameContext& f);
+    void collect_sprites(const FrameContext& f, Vec3 right, Vec3 up);
+    void collect_texts(const FrameContext& f, Vec3 right, Vec3 up);
+    void collect_particles(const FrameContext& f, Vec3 right, Vec3 up);
+    void order_runs();
+    void draw_runs(FrameContext& f);
+    GpuResources& gpu_;
+    MeshShading& shading_;
+    gl::Program quad_;
+    std::vector<QuadVertex> quads_, sorted_;
+    std::vector<Item> items_;
+    std::vector<Run> runs_;
+};
+
+/// The world target resolved (multisampling) and scaled (render scale) onto the output.
+class ResolvePass : public RenderPass {
+  public:
+    explicit ResolvePass(GpuResources& gpu) : gpu_(gpu) {}
+    const char* name() const override { return "resolve"; }
+    bool wanted(const FrameContext& f) const override { return f.world; }
+    void run(FrameContext& f) override;
+    int samples(const FrameContext&) const override { return 0; }
+
+  private:
+    GpuResources& gpu_;
+};
+
+/// Without a world to draw, the output is cleared to the frame's backdrop.
+class BackdropPass : public RenderPass {
+  public:
+    const char* name() const override { return "backdrop"; }
+    bool wanted(const FrameContext& f) const override { return !f.world; }
+    void run(FrameContext& f) override;
+    int samples(const FrameContext&) const override { return 0; }
+};
+
+}  // namespace engine
