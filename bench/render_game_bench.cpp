@@ -8,6 +8,21 @@
 // BM_Walk times the walk alone while the game runs: one game frame (untimed) between walks, so
 // animals move, the interface animates and whatever the game changes in the scene's structure
 // is collected again as it would be in play.
+//
+// BM_Passes draws the upright phone's screen (390x844): the night, the day and the loading
+// screen at each quality, with each pass of the renderer timed alone (`<pass>_ms`, the GL made to
+// finish before and after it) and the pixels it writes counted: `overdraw` is how many times the
+// frame writes each pixel of the picture (fragments and copies; clears are not counted),
+// `shadow_writes` the same for the shadow map's texels.
+//
+// Side by side against another build (the build before a change, built from the same bench
+// source) and the bare window's clear-and-swap frame:
+//
+//   render_game_bench --against OTHER/render_game_bench [--rounds N]
+//
+// runs the other build's frames, this build's frames and the bare window's frames in turn, N
+// rounds, and prints each case's median frame time for both builds, their ratio, and the
+// loading screen's frame against the bare one. `--frame-times` prints one build's frames alone.
 #include <benchmark/benchmark.h>
 
 #include "render_timing.h"
@@ -15,6 +30,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +41,18 @@
 #include "app/game_frame.h"
 #include "app/staged_game.h"
 #include "content/art/farm_dressing.h"
+#include "content/scenes.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
+#include "render_side_by_side.h"
+
+// Builds from before the renderer drew in passes have no per-pass costs; the frame times and the
+// side-by-side runs work on both.
+#if __has_include("platform/render/render_passes.h")
+#define PASTURINE_RENDER_PASSES 1
+#else
+#define PASTURINE_RENDER_PASSES 0
+#endif
 
 using namespace farm;
 
@@ -139,6 +167,128 @@ void BM_Walk(benchmark::State& state) {
     state.counters["restructured"] = double(restructured) / double(std::max<std::int64_t>(1, state.iterations()));
 }
 
+
+// --- the upright phone's screen -------------------------------------------------------------------
+
+static int kPhoneWidth = std::getenv("PW") ? std::atoi(std::getenv("PW")) : 390, kPhoneHeight = std::getenv("PH") ? std::atoi(std::getenv("PH")) : 844;
+enum PhoneView { kNight = 0, kDay = 1, kLoading = 2 };
+constexpr const char* kViewNames[] = {"night", "day", "loading"};
+
+/// The loading screen two frames in, as a new game shows it.
+struct LoadingScreen {
+    engine::MemoryPreferenceStore prefs;
+    engine::Engine engine{prefs, 7};
+    engine::SceneManager scenes{engine};
+    app::Runner runner{engine, scenes};
+
+    LoadingScreen(int width, int height) {
+        engine.headless = false;
+        engine.screen_width = width;
+        engine.screen_height = height;
+        engine.scenes = &scenes;
+        content::register_scenes(scenes);
+        scenes.load(content::kLoadingScene);
+        runner.frame();
+        runner.frame();
+    }
+};
+
+/// The frame of a view of the phone's screen (its game is made once and kept).
+engine::RenderFrame phone_frame(int view) {
+    static std::map<int, std::unique_ptr<app::StagedGame>> games;
+    static std::unique_ptr<LoadingScreen> loading;
+    if (view == kLoading) {
+        if (!loading) loading = std::make_unique<LoadingScreen>(kPhoneWidth, kPhoneHeight);
+        return app::game_frame(*loading->runner.scene(), kPhoneWidth, kPhoneHeight, true);
+    }
+    auto& g = games[view];
+    if (!g) g = std::make_unique<app::StagedGame>(kPhoneWidth, kPhoneHeight, view == kDay);
+    return app::game_frame(g->scene(), kPhoneWidth, kPhoneHeight, true);
+}
+
+/// Milliseconds of one offscreen frame: the median of `frames` after a few to warm up.
+double median_frame_ms(engine::Renderer& renderer, const engine::RenderFrame& frame, int frames) {
+    const engine::RenderAssets& assets = art::game_assets();
+    for (int i = 0; i < 3; ++i) renderer.render_offscreen(assets, frame, kPhoneWidth, kPhoneHeight);
+    std::vector<double> samples;
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        renderer.render_offscreen(assets, frame, kPhoneWidth, kPhoneHeight);
+        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return median(std::move(samples));
+}
+
+#if PASTURINE_RENDER_PASSES
+void BM_Passes(benchmark::State& state) {
+    Context& c = context();
+    if (!c.ok) {
+        state.SkipWithError(("no GL context: " + c.error).c_str());
+        return;
+    }
+    const int view = int(state.range(0));
+    {
+        engine::QualitySettings qq = engine::quality_preset(int(state.range(1)));
+        if (std::getenv("NOMSAA")) qq.msaa_samples = 0;
+        if (std::getenv("NOSHADOW")) qq.shadows = false;
+        if (std::getenv("SCALE")) qq.render_scale = float(std::atof(std::getenv("SCALE")));
+        c.renderer->set_quality(qq);
+    }
+    const engine::RenderFrame frame = phone_frame(view);
+    if (std::getenv("DUMP")) {
+        const auto& A = art::game_assets();
+        auto names = A.mesh_names();
+        std::map<std::string, std::pair<long,long>> per;
+        for (const auto& d : frame.meshes) { if (!d.mesh) continue; auto& e = per[names[d.mesh-1]]; e.first += long(A.mesh(d.mesh)->triangle_count()); e.second++; }
+        std::vector<std::pair<long,std::string>> v; for (auto& [n,e] : per) v.push_back({e.first, n + " x" + std::to_string(e.second)});
+        std::sort(v.rbegin(), v.rend()); for (std::size_t i=0;i<v.size()&&i<25;++i) std::fprintf(stderr, "%8ld %s\n", v[i].first, v[i].second.c_str());
+    }
+    const double frame_ms = median_frame_ms(*c.renderer, frame, 15);
+    c.renderer->set_measuring(true);
+    std::map<std::string, std::vector<double>> ms;
+    double picture = 0.0, shadow = 0.0;
+    for (auto _ : state) {
+        c.renderer->render_offscreen(art::game_assets(), frame, kPhoneWidth, kPhoneHeight);
+        picture = shadow = 0.0;
+        for (const engine::PassCost& p : c.renderer->pass_costs()) {
+            if (!p.ran) continue;
+            ms[p.name].push_back(p.ms);
+            (p.in_picture ? picture : shadow) += p.pixels;
+        }
+    }
+    c.renderer->set_measuring(false);
+    for (auto& [name, samples] : ms) state.counters[name + "_ms"] = median(std::move(samples));
+    state.counters["frame_ms"] = frame_ms;
+    {
+        engine::RenderStats st = c.renderer->render_offscreen(art::game_assets(), frame, kPhoneWidth, kPhoneHeight);
+        state.counters["tris"] = double(st.triangles);
+        state.counters["shadow_tris"] = double(st.shadow_triangles);
+        state.counters["draws"] = double(st.draw_calls);
+    }
+    state.counters["overdraw"] = picture / (double(kPhoneWidth) * kPhoneHeight);
+    const engine::QualitySettings q = engine::quality_preset(int(state.range(1)));
+    if (shadow > 0.0) state.counters["shadow_writes"] = shadow / (double(q.shadow_map_size) * q.shadow_map_size);
+    state.SetLabel(kViewNames[view]);
+}
+#endif
+
+/// One build's frames at the phone's size, one line a case: `frame VIEW QUALITY MS`.
+int print_frame_times() {
+    Context& c = context();
+    if (!c.ok) {
+        std::fprintf(stderr, "no GL context: %s\n", c.error.c_str());
+        return 1;
+    }
+    for (int view : {kNight, kDay, kLoading}) {
+        const engine::RenderFrame frame = phone_frame(view);
+        for (int quality = 0; quality < 3; ++quality) {
+            c.renderer->set_quality(engine::quality_preset(quality));
+            std::printf("frame %s %d %.4f\n", kViewNames[view], quality, median_frame_ms(*c.renderer, frame, 25));
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 // The walk alone while the game plays fifteen seconds (so the day does not run out): 0 the night's
@@ -160,4 +310,23 @@ BENCHMARK(BM_RenderGame)
     ->UseRealTime()
     ->MinTime(2.0);
 
-BENCHMARK_MAIN();
+#if PASTURINE_RENDER_PASSES
+// The phone's screen (views 0 night, 1 day, 2 loading screen) at each quality, pass by pass.
+BENCHMARK(BM_Passes)
+    ->ArgNames({"view", "quality"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(15);
+#endif
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--frame-times")) return print_frame_times();
+    if (int status = 0; side_by_side::run_if_asked(argc, argv, &status)) return status;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

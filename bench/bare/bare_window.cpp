@@ -1,25 +1,51 @@
 // The least a program of the game's kind does before its first picture: open an OpenGL window
 // the way the game does (SDL2, a 3.3 core context, offscreen when there is no display), clear it
 // once, show it and read its pixels back. The start-up benchmark measures the game against it.
+// With --frames N it then clears and shows the window N times more, waiting for the GL each time,
+// and prints the median frame as `bare frame MS`: the least a frame can cost, which the render
+// benchmark measures the loading screen against.
 //
-//   bare_window [--size WxH] [--window]
+//   bare_window [--size WxH] [--window] [--frames N]
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+namespace {
+
+/// Median milliseconds of `frames` clear-and-swap frames.
+double frame_ms(SDL_Window* window, int frames) {
+    std::vector<double> samples;
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        glFinish();
+        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0.0 : samples[samples.size() / 2];
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     int width = 1280, height = 720;
     bool offscreen = true;
+    int frames = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--size") && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2)
+            ++i;
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc && std::sscanf(argv[i + 1], "%d", &frames) == 1)
             ++i;
         else if (!std::strcmp(argv[i], "--window"))
             offscreen = false;
         else {
-            std::fprintf(stderr, "usage: bare_window [--size WxH] [--window]\n");
+            std::fprintf(stderr, "usage: bare_window [--size WxH] [--window] [--frames N]\n");
             return 2;
         }
     }
@@ -47,6 +73,7 @@ int main(int argc, char** argv) {
     SDL_GL_SwapWindow(window);
     std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height) * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (frames > 0) std::printf("bare frame %.4f\n", frame_ms(window, frames));
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,56 +1,184 @@
 #include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/world_passes.h"
 
 namespace engine {
 
-void BatchPass::run(FrameContext& f) {
-    const RenderFrame& frame = *f.frame;
-    const Vec3 eye = frame.camera.position;
-    // A draw of a mesh of rigid parts with its matrices at hand moves its parts; one without
-    // them (or with too few) draws the parts as modelled, in batches of their own.
-    auto moves_parts = [&](const MeshDraw& d) {
-        if (d.first_part < 0 || d.mesh == 0 || d.mesh > gpu_.meshes.size()) return false;
-        int n = gpu_.meshes[d.mesh - 1].part_count;
-        return n > 0 && std::size_t(d.first_part) + std::size_t(n) <= frame.part_matrices.size();
-    };
-    order_.resize(frame.meshes.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-        const MeshDraw& x = frame.meshes[a];
-        const MeshDraw& y = frame.meshes[b];
-        if (x.material != y.material) return x.material < y.material;
-        if (x.mesh != y.mesh) return x.mesh < y.mesh;
-        return moves_parts(x) < moves_parts(y);
-    });
-    instances_.clear();
-    part_matrices_.clear();
-    f.batches.clear();
-    for (std::size_t i : order_) {
-        const MeshDraw& d = frame.meshes[i];
-        const Material* mat = f.assets->material(d.material);
-        if (!mat || d.mesh == 0 || d.mesh > gpu_.meshes.size() || gpu_.meshes[d.mesh - 1].index_count == 0)
-            continue;
-        ++f.stats->mesh_draws;
-        bool parted = moves_parts(d);
-        std::vector<Batch>& batches = f.batches;
-        if (batches.empty() || batches.back().mesh != d.mesh || batches.back().material != d.material ||
-            (batches.back().part_base >= 0) != parted)
-            batches.push_back({d.mesh, d.material, mat, instances_.size(), 0, 0.f,
-                               parted ? int(part_matrices_.size()) : -1});
-        Batch& b = batches.back();
-        instances_.push_back({d.model, d.tint});
-        if (parted) {
-            auto from = frame.part_matrices.begin() + d.first_part;
-            part_matrices_.insert(part_matrices_.end(), from, from + gpu_.meshes[d.mesh - 1].part_count);
-        }
-        ++b.count;
-        b.distance = std::max(b.distance, glm::length(Vec3(d.model[3]) - eye));
+namespace {
+
+Mat4 light_matrix(const Environment& env, const CameraView& cam, float aspect, float distance, int map_size,
+                  Vec3* centre_out, float* radius_out) {
+    // A sphere around the near part of the view holds everything that casts a visible shadow;
+    // snapping its centre to whole texels keeps shadow edges from crawling as the camera moves.
+    float far = std::min(distance, cam.far_plane);
+    float near = cam.near_plane;
+    float t = std::tan(glm::radians(cam.fov_y) * 0.5f);
+    Vec3 fwd = cam.rotation * kForward;
+    float mid = (near + far) * 0.5f;
+    Vec3 centre = cam.position + fwd * mid;
+    float half_h = far * t, half_w = half_h * aspect;
+    float radius = glm::length(Vec3(half_w, half_h, far - mid));
+    radius = std::min(radius, far);
+    // Keep the shadowed region around the ground the camera looks at.
+    Vec3 dir = glm::normalize(env.sun_direction);
+    Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
+    Mat4 view = glm::lookAtLH(Vec3(0.f), dir, up);
+    Vec4 c = view * Vec4(centre, 1.f);
+    float texel = 2.f * radius / float(map_size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 120.f,
+                                c.z + radius + 20.f);
+    *centre_out = centre;
+    *radius_out = radius;
+    return proj * view;
+}
+
+/// The six planes of what a view-projection matrix sees (inside: dot(xyz, p) + w >= 0).
+struct ViewVolume {
+    std::array<Vec4, 6> planes;
+
+    explicit ViewVolume(const Mat4& m) {
+        const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
     }
+    /// Whether any of the sphere may be seen.
+    bool touches(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+/// Whether a draw of `mesh` at `model` may be seen from the volume (meshes of parts always may).
+bool may_see(const ViewVolume& volume, const GpuMesh& mesh, const Mat4& model) {
+    if (mesh.radius < 0.f) return true;
+    const float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    // A little slack covers the rounding of the GL's own clipping.
+    return volume.touches(Vec3(model * Vec4(mesh.centre, 1.f)), mesh.radius * scale * 1.01f + 1e-3f);
+}
+
+}  // namespace
+
+void BatchPass::run(FrameContext& f) {
+    place_shadows(f);
+    sort_draws(f);
+    collect(f);
     glBindBuffer(GL_ARRAY_BUFFER, gpu_.instance_vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
                  GL_STREAM_DRAW);
     gpu_.upload_part_matrices(part_matrices_);
+}
+
+void BatchPass::place_shadows(FrameContext& f) const {
+    const QualitySettings& q = *f.quality;
+    const Environment& env = f.frame->environment;
+    f.cast_shadows = q.shadows && q.shadow_map_size > 0 && env.shadow_strength > 0.f && env.sun_intensity > 0.f;
+    if (f.cast_shadows)
+        f.light_view_proj = light_matrix(env, f.frame->camera, f.aspect, env.shadow_distance, q.shadow_map_size,
+                                         &f.shadow_centre, &f.shadow_radius);
+}
+
+bool BatchPass::moves_parts(const FrameContext& f, const MeshDraw& d) const {
+    // A draw of a mesh of rigid parts with its matrices at hand moves its parts; one without
+    // them (or with too few) draws the parts as modelled, in batches of their own.
+    if (d.first_part < 0 || d.mesh == 0 || d.mesh > gpu_.meshes.size()) return false;
+    const int n = gpu_.meshes[d.mesh - 1].part_count;
+    return n > 0 && std::size_t(d.first_part) + std::size_t(n) <= f.frame->part_matrices.size();
+}
+
+void BatchPass::sort_draws(const FrameContext& f) {
+    const RenderFrame& frame = *f.frame;
+    sorted_.resize(frame.meshes.size());
+    for (std::size_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
+    // Draws that tie keep the order this sort gives them: instances of one batch that overlap
+    // exactly (coplanar dressing) show the last one drawn.
+    std::sort(sorted_.begin(), sorted_.end(), [&](std::size_t a, std::size_t b) {
+        const MeshDraw& x = frame.meshes[a];
+        const MeshDraw& y = frame.meshes[b];
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        return moves_parts(f, x) < moves_parts(f, y);
+    });
+    order_.clear();
+    for (std::size_t i : sorted_) {
+        const MeshDraw& d = frame.meshes[i];
+        if (f.assets->material(d.material) && d.mesh != 0 && d.mesh <= gpu_.meshes.size() &&
+            gpu_.meshes[d.mesh - 1].index_count != 0)
+            order_.push_back({i, moves_parts(f, d)});
+    }
+}
+
+void BatchPass::collect(FrameContext& f) {
+    const RenderFrame& frame = *f.frame;
+    const Vec3 eye = frame.camera.position;
+    const ViewVolume view(f.view_proj), sun(f.light_view_proj);
+    instances_.clear();
+    shadow_instances_.clear();
+    part_matrices_.clear();
+    f.batches.clear();
+    f.shadow_batches.clear();
+    // Draws of one mesh, material and kind (parts or not) stand together in `order_`: a group,
+    // with at most one batch for the camera (`seen`) and one for the shadow map (`cast`). The
+    // camera's batch stands as far as the group's farthest draw, seen or not, so that
+    // transparent batches keep their order whatever the camera leaves out.
+    const Draw* group = nullptr;
+    int seen = -1, cast = -1;
+    float farthest = 0.f;
+    auto close_group = [&] {
+        if (seen >= 0) f.batches[std::size_t(seen)].distance = farthest;
+    };
+    for (const Draw& draw : order_) {
+        const MeshDraw& d = frame.meshes[draw.index];
+        const MeshDraw* g0 = group ? &frame.meshes[group->index] : nullptr;
+        if (!g0 || g0->mesh != d.mesh || g0->material != d.material || group->parted != draw.parted) {
+            close_group();
+            group = &draw;
+            seen = cast = -1;
+            farthest = 0.f;
+        }
+        ++f.stats->mesh_draws;
+        farthest = std::max(farthest, glm::length(Vec3(d.model[3]) - eye));
+        const GpuMesh& g = gpu_.meshes[d.mesh - 1];
+        const Material* mat = f.assets->material(d.material);
+        if (draw.parted || may_see(view, g, d.model)) {
+            if (seen < 0) {
+                seen = int(f.batches.size());
+                f.batches.push_back({d.mesh, d.material, mat, instances_.size(), 0, 0.f,
+                                     draw.parted ? int(part_matrices_.size()) : -1});
+            }
+            instances_.push_back({d.model, d.tint});
+            ++f.batches[std::size_t(seen)].count;
+            if (draw.parted) {
+                auto from = frame.part_matrices.begin() + d.first_part;
+                part_matrices_.insert(part_matrices_.end(), from, from + g.part_count);
+            }
+        }
+        const bool casts = f.cast_shadows && mat->cast_shadows && !mat->transparent && g.shadow_triangles > 0;
+        // The shadow map draws a batch of parts from the camera's instances and matrices.
+        if (!casts || draw.parted || !may_see(sun, g, d.model)) continue;
+        if (cast < 0) {
+            cast = int(f.shadow_batches.size());
+            f.shadow_batches.push_back({d.mesh, d.material, mat, shadow_instances_.size(), 0, 0.f, -1});
+        }
+        shadow_instances_.push_back({d.model, d.tint});
+        ++f.shadow_batches[std::size_t(cast)].count;
+    }
+    close_group();
+    for (Batch& b : f.shadow_batches) b.first += instances_.size();
+    for (const Batch& b : f.batches) {
+        const GpuMesh& g = gpu_.meshes[b.mesh - 1];
+        if (b.part_base >= 0 && f.cast_shadows && b.mat->cast_shadows && !b.mat->transparent && g.shadow_triangles > 0)
+            f.shadow_batches.push_back(b);
+    }
+    instances_.insert(instances_.end(), shadow_instances_.begin(), shadow_instances_.end());
 }
 
 }  // namespace engine

@@ -32,6 +32,8 @@ void set_mat4(Program& p, const char* name, const Mat4& m);
 struct Target {
     GLuint fbo = 0, colour = 0, depth = 0;
     int width = 0, height = 0, samples = 0;
+    /// Samples the GL gave a pixel (it may give more than asked: a software GL gives four for two).
+    int actual_samples = 0;
     bool stencil = false;
 
     void release();

@@ -29,6 +29,8 @@ struct GpuMesh {
     GLsizei index_count = 0;
     long shadow_triangles = 0;  // triangles that reach the shadow map
     int part_count = 0;         // rigid parts (0: one piece)
+    Vec3 centre{0.f};           // of a sphere round the mesh in its own frame
+    float radius = -1.f;        // of that sphere; negative: never left out of a view
     std::uint64_t version = 0;
 };
 
@@ -121,13 +123,15 @@ struct FrameContext {
     float aspect = 1.f;
     int world_width = 0, world_height = 0, samples = 0;
 
-    // Left by the batch pass.
+    // Left by the batch pass: the batches the camera sees, whether the sun casts shadows in
+    // this frame, where its shadow map stands and the batches of what casts into it.
     std::vector<Batch> batches;
-    // Left by the shadow pass.
-    bool shadows = false;
+    bool cast_shadows = false;
     Mat4 light_view_proj{1.f};
     Vec3 shadow_centre{0.f};
     float shadow_radius = 1.f;
+    std::vector<Batch> shadow_batches;
+    // Left by the shadow pass: the map the world's meshes read (0: no shadows this frame).
     GLuint shadow_map = 0;
     int shadow_size = 0;
     // Added to by any pass that writes pixels the GL's fragment count does not see (a blit).
@@ -141,8 +145,8 @@ class RenderPass {
     /// Whether the pass has anything to do in this frame.
     virtual bool wanted(const FrameContext& f) const = 0;
     virtual void run(FrameContext& f) = 0;
-    /// Samples a pixel of the pass's target (its fragments count samples).
-    virtual int samples(const FrameContext& f) const { return f.samples; }
+    /// Samples a pixel of the pass's target when it is multisampled (its fragments count samples).
+    virtual int samples(const FrameContext&) const { return 0; }
     /// Whether the pass's writes land in the picture (not in the shadow map).
     virtual bool in_picture() const { return true; }
 };

@@ -111,6 +111,11 @@ void GpuResources::sync(const RenderAssets& assets) {
         }
         glBindVertexArray(0);
         g.index_count = GLsizei(data.indices.size());
+        // A sphere round the mesh lets a batch leave out the instances no view can see. The
+        // parts of a mesh of parts stand in frames of their own: such meshes are never left out.
+        const Bounds bounds = data.bounds();
+        g.centre = bounds.centre();
+        g.radius = parted ? -1.f : glm::length(bounds.size()) * 0.5f;
         g.version = v;
     }
     if (textures.size() < assets.texture_count()) textures.resize(assets.texture_count());
@@ -401,7 +406,8 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
     f.view_proj = frame.camera.projection(f.aspect) * frame.camera.view();
     f.to_sun = -glm::normalize(frame.environment.sun_direction);
     f.batches.clear();
-    f.shadows = false;
+    f.shadow_batches.clear();
+    f.cast_shadows = false;
     f.light_view_proj = Mat4(1.f);
     f.shadow_centre = Vec3(0.f);
     f.shadow_radius = 1.f;

@@ -39,34 +39,6 @@ gl::Program& use_for(const GpuResources& gpu, gl::Program& plain, gl::Program& p
     return p;
 }
 
-Mat4 light_matrix(const Environment& env, const CameraView& cam, float aspect, float distance, int map_size,
-                  Vec3* centre_out, float* radius_out) {
-    // A sphere around the near part of the view holds everything that casts a visible shadow;
-    // snapping its centre to whole texels keeps shadow edges from crawling as the camera moves.
-    float far = std::min(distance, cam.far_plane);
-    float near = cam.near_plane;
-    float t = std::tan(glm::radians(cam.fov_y) * 0.5f);
-    Vec3 fwd = cam.rotation * kForward;
-    float mid = (near + far) * 0.5f;
-    Vec3 centre = cam.position + fwd * mid;
-    float half_h = far * t, half_w = half_h * aspect;
-    float radius = glm::length(Vec3(half_w, half_h, far - mid));
-    radius = std::min(radius, far);
-    // Keep the shadowed region around the ground the camera looks at.
-    Vec3 dir = glm::normalize(env.sun_direction);
-    Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
-    Mat4 view = glm::lookAtLH(Vec3(0.f), dir, up);
-    Vec4 c = view * Vec4(centre, 1.f);
-    float texel = 2.f * radius / float(map_size);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 120.f,
-                                c.z + radius + 20.f);
-    *centre_out = centre;
-    *radius_out = radius;
-    return proj * view;
-}
-
 }  // namespace
 
 // --- mesh shading ---------------------------------------------------------------------------------
@@ -99,7 +71,7 @@ void MeshShading::set_frame(const FrameContext& f) {
         lc[i] = linear(lamps[i]->colour) * lamps[i]->intensity;
     }
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, f.shadows ? f.shadow_map : 0);
+    glBindTexture(GL_TEXTURE_2D, f.shadow_map);
     glActiveTexture(GL_TEXTURE0);
     for (gl::Program* program : {&plain_, &parted_}) {
         gl::Program& mp = *program;
@@ -112,11 +84,11 @@ void MeshShading::set_frame(const FrameContext& f) {
         gl::set_vec3(mp, "u_ambient_ground", linear(env.ambient_ground) * env.ambient_intensity * 2.f);
         gl::set_vec3(mp, "u_fog_colour", env.fog_colour);
         glUniform2f(mp.loc("u_fog_range"), env.fog_start, std::max(env.fog_end, env.fog_start + 0.01f));
-        glUniform1i(mp.loc("u_shadows"), f.shadows ? 1 : 0);
+        glUniform1i(mp.loc("u_shadows"), f.shadow_map ? 1 : 0);
         glUniform1i(mp.loc("u_shadow_map"), 1);
         if (program == &parted_) glUniform1i(mp.loc("u_part_matrices"), 2);
         gl::set_mat4(mp, "u_light_view_proj", f.light_view_proj);
-        glUniform1f(mp.loc("u_shadow_texel"), f.shadows ? 1.f / float(f.shadow_size) : 0.f);
+        glUniform1f(mp.loc("u_shadow_texel"), f.shadow_map ? 1.f / float(f.shadow_size) : 0.f);
         glUniform1i(mp.loc("u_shadow_taps"), std::clamp(f.quality->shadow_taps, 1, 16));
         glUniform1f(mp.loc("u_shadow_strength"), std::clamp(env.shadow_strength, 0.f, 1.f));
         gl::set_vec3(mp, "u_shadow_centre", f.shadow_centre);
@@ -141,7 +113,7 @@ void MeshShading::draw(const FrameContext& f, const Batch& b) {
     glUniform1f(mp.loc("u_specular"), m.specular);
     glUniform1f(mp.loc("u_shininess"), m.shininess);
     glUniform1f(mp.loc("u_rim"), m.rim);
-    glUniform1i(mp.loc("u_shadows"), f.shadows && m.receive_shadows ? 1 : 0);
+    glUniform1i(mp.loc("u_shadows"), f.shadow_map && m.receive_shadows ? 1 : 0);
     const GpuMesh& g = gpu_.meshes[b.mesh - 1];
     glBindVertexArray(g.vao);
     point_instances(gpu_.instance_vbo, b.first);
@@ -164,12 +136,6 @@ bool ShadowPass::build(const std::string& header, std::string* error) {
     return gl::link(plain_, header, shaders::kShadowVertex, shaders::kShadowFragment, error) &&
            gl::link(parted_, header + "#define PARTS 1\n", shaders::kShadowVertex, shaders::kShadowFragment,
                     error);
-}
-
-bool ShadowPass::wanted(const FrameContext& f) const {
-    const QualitySettings& q = *f.quality;
-    const Environment& env = f.frame->environment;
-    return f.world && q.shadows && q.shadow_map_size > 0 && env.shadow_strength > 0.f && env.sun_intensity > 0.f;
 }
 
 void ShadowPass::ensure_map(int size) {
@@ -198,14 +164,9 @@ void ShadowPass::ensure_map(int size) {
 }
 
 void ShadowPass::run(FrameContext& f) {
-    const QualitySettings& q = *f.quality;
-    ensure_map(q.shadow_map_size);
-    f.shadows = true;
+    ensure_map(f.quality->shadow_map_size);
     f.shadow_map = map_;
     f.shadow_size = size_;
-    f.light_view_proj = light_matrix(f.frame->environment, f.frame->camera, f.aspect,
-                                     f.frame->environment.shadow_distance, q.shadow_map_size, &f.shadow_centre,
-                                     &f.shadow_radius);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size_, size_);
     glDepthMask(GL_TRUE);
@@ -221,8 +182,7 @@ void ShadowPass::run(FrameContext& f) {
         gl::set_mat4(*p, "u_light_view_proj", f.light_view_proj);
     }
     glUniform1i(parted_.loc("u_part_matrices"), 2);
-    for (const Batch& b : f.batches) {
-        if (!b.mat->cast_shadows || b.mat->transparent) continue;
+    for (const Batch& b : f.shadow_batches) {
         const GpuMesh& g = gpu_.meshes[b.mesh - 1];
         if (g.shadow_triangles == 0) continue;
         use_for(gpu_, plain_, parted_, b);
@@ -259,8 +219,12 @@ bool OpaquePass::build(const std::string& header, std::string* error) {
 }
 
 void OpaquePass::draw_sky(const FrameContext& f) {
+    // The sky stands at the far plane behind everything: drawn last, it shades only the pixels
+    // nothing else covers.
     const Environment& env = f.frame->environment;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(sky_.id);
@@ -272,6 +236,7 @@ void OpaquePass::draw_sky(const FrameContext& f) {
     gl::set_vec3(sky_, "u_sun_colour", env.sun_colour * env.sun_intensity);
     glBindVertexArray(sky_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
     ++f.stats->draw_calls;
     f.stats->triangles += 1;
 }
@@ -290,7 +255,6 @@ void OpaquePass::run(FrameContext& f) {
     glClearColor(fog.x, fog.y, fog.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_STENCIL_TEST);
-    draw_sky(f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -300,12 +264,40 @@ void OpaquePass::run(FrameContext& f) {
     glDepthMask(GL_TRUE);
     for (const Batch& b : f.batches)
         if (!b.mat->transparent) shading_.draw(f, b);
+    draw_sky(f);
 }
 
 // --- resolve and backdrop -------------------------------------------------------------------------
 
+bool ResolvePass::resolve_onto_output(FrameContext& f) {
+    const bool same_size = f.world_width == f.width && f.world_height == f.height;
+    if (!same_size || std::find(refused_.begin(), refused_.end(), f.output) != refused_.end()) return false;
+    const bool known = std::find(took_.begin(), took_.end(), f.output) != took_.end();
+    // Errors left from before would be taken for a refusal (a lost context keeps reporting one).
+    for (int i = 0; !known && i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_.scene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, f.output);
+    if (f.output == 0 && !gpu_.gles) {
+        GLenum back = GL_BACK;
+        glDrawBuffers(1, &back);
+    }
+    glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // A GL may refuse to resolve into a target of another format (a window without alpha).
+    if (!known) {
+        if (glGetError() != GL_NO_ERROR) {
+            refused_.push_back(f.output);
+            return false;
+        }
+        took_.push_back(f.output);
+    }
+    f.copied_pixels += double(f.width) * double(f.height);
+    return true;
+}
+
 void ResolvePass::run(FrameContext& f) {
     const int sw = f.world_width, sh = f.world_height;
+    if (f.samples > 0 && resolve_onto_output(f)) return;
     GLuint src = gpu_.scene.fbo;
     if (f.samples > 0) {
         gpu_.resolve.ensure(sw, sh, 0, false);

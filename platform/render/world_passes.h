@@ -11,7 +11,9 @@
 namespace engine {
 
 /// Equal mesh and material draws become one instanced batch; the instances and the parts'
-/// matrices go to the GL.
+/// matrices go to the GL. Instances outside the camera's view stay out of the camera's batches,
+/// and those outside the sun's shadow box out of the shadow map's: a software GL spends most of
+/// a frame on vertices.
 class BatchPass : public RenderPass {
   public:
     explicit BatchPass(GpuResources& gpu) : gpu_(gpu) {}
@@ -20,9 +22,19 @@ class BatchPass : public RenderPass {
     void run(FrameContext& f) override;
 
   private:
+    /// A mesh draw of the frame by its index, and whether it moves its parts.
+    struct Draw {
+        std::size_t index;
+        bool parted;
+    };
+    void place_shadows(FrameContext& f) const;
+    bool moves_parts(const FrameContext& f, const MeshDraw& d) const;
+    void sort_draws(const FrameContext& f);
+    void collect(FrameContext& f);
     GpuResources& gpu_;
-    std::vector<std::size_t> order_;
-    std::vector<Instance> instances_;
+    std::vector<std::size_t> sorted_;
+    std::vector<Draw> order_;
+    std::vector<Instance> instances_, shadow_instances_;
     std::vector<Mat4> part_matrices_;
 };
 
@@ -48,7 +60,7 @@ class ShadowPass : public RenderPass {
     ~ShadowPass() override;
     bool build(const std::string& header, std::string* error);
     const char* name() const override { return "shadows"; }
-    bool wanted(const FrameContext& f) const override;
+    bool wanted(const FrameContext& f) const override { return f.cast_shadows; }
     void run(FrameContext& f) override;
     bool in_picture() const override { return false; }
     int samples(const FrameContext&) const override { return 0; }
@@ -70,6 +82,7 @@ class OpaquePass : public RenderPass {
     const char* name() const override { return "opaque"; }
     bool wanted(const FrameContext& f) const override { return f.world; }
     void run(FrameContext& f) override;
+    int samples(const FrameContext&) const override { return gpu_.scene.actual_samples; }
 
   private:
     void draw_sky(const FrameContext& f);
@@ -89,6 +102,7 @@ class TransparentPass : public RenderPass {
     const char* name() const override { return "transparent"; }
     bool wanted(const FrameContext& f) const override { return f.world; }
     void run(FrameContext& f) override;
+    int samples(const FrameContext&) const override { return gpu_.scene.actual_samples; }
 
     /// A stretch of quads in drawing order that share a texture and whether they stand on top.
     struct Run {
@@ -119,7 +133,9 @@ class TransparentPass : public RenderPass {
     std::vector<Run> runs_;
 };
 
-/// The world target resolved (multisampling) and scaled (render scale) onto the output.
+/// The world target resolved (multisampling) and scaled (render scale) onto the output: in one
+/// copy straight onto the output where the sizes agree and the GL takes it, else through a
+/// single-sample copy.
 class ResolvePass : public RenderPass {
   public:
     explicit ResolvePass(GpuResources& gpu) : gpu_(gpu) {}
@@ -129,7 +145,10 @@ class ResolvePass : public RenderPass {
     int samples(const FrameContext&) const override { return 0; }
 
   private:
+    bool resolve_onto_output(FrameContext& f);
     GpuResources& gpu_;
+    /// Outputs (framebuffer names) that took a resolve straight onto them, and those that refused.
+    std::vector<unsigned> took_, refused_;
 };
 
 /// Without a world to draw, the output is cleared to the frame's backdrop.
