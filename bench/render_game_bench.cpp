@@ -242,6 +242,7 @@ void BM_Passes(benchmark::State& state) {
         for (const auto& d : frame.meshes) { if (!d.mesh) continue; auto& e = per[names[d.mesh-1]]; e.first += long(A.mesh(d.mesh)->triangle_count()); e.second++; }
         std::vector<std::pair<long,std::string>> v; for (auto& [n,e] : per) v.push_back({e.first, n + " x" + std::to_string(e.second)});
         std::sort(v.rbegin(), v.rend()); for (std::size_t i=0;i<v.size()&&i<25;++i) std::fprintf(stderr, "%8ld %s\n", v[i].first, v[i].second.c_str());
+        for (const auto& u : frame.ui) std::fprintf(stderr, "ui kind %d pos %.4f,%.4f size %.4fx%.4f rot %f fill %f grey %f sprite %u col %.2f %.2f %.2f %.2f mask %d out %d text %s\n", int(u.kind), u.position.x, u.position.y, u.size.x, u.size.y, u.rotation, u.fill, u.grey, unsigned(u.sprite), u.colour.x, u.colour.y, u.colour.z, u.colour.w, u.mask_level, int(u.outside_mask), u.text.c_str());
     }
     const double frame_ms = median_frame_ms(*c.renderer, frame, 15);
     c.renderer->set_measuring(true);

@@ -32,12 +32,38 @@ struct ItemFrame {
 
 }  // namespace
 
+bool find_backdrop(const std::vector<UiItem>& ui, int width, int height, std::size_t* index) {
+    bool found = false;
+    int open = 0;
+    for (std::size_t i = 0; i < ui.size(); ++i) {
+        const UiItem& it = ui[i];
+        if (it.kind == UiItem::Kind::MaskBegin) ++open;
+        if (it.kind == UiItem::Kind::MaskEnd) open = std::max(0, open - 1);
+        // A plain rectangle: no picture to sample, nothing turned, cut or greyed.
+        const bool plain = it.kind == UiItem::Kind::Bitmap && it.sprite == 0 && it.colour.w >= 1.f &&
+                           it.rotation == 0.f && it.fill >= 1.f && it.grey <= 0.f && it.mask_level == 0;
+        // It covers every pixel's centre (layouts leave a rounding's width short of the edge).
+        const bool covers = it.position.x < 0.5f && it.position.y < 0.5f &&
+                            it.position.x + it.size.x > float(width) - 0.5f &&
+                            it.position.y + it.size.y > float(height) - 0.5f;
+        if (open == 0 && plain && covers) {
+            *index = i;
+            found = true;
+        }
+    }
+    return found;
+}
+
 InterfacePass::~InterfacePass() {
-    quad_.release();
+    pictures_.release();
+    text_.release();
+    masks_.release();
 }
 
 bool InterfacePass::build(const std::string& header, std::string* error) {
-    return gl::link(quad_, header, shaders::kQuadVertex, shaders::kQuadFragment, error);
+    return gl::link(pictures_, header, shaders::kQuadVertex, shaders::kQuadFragment, error) &&
+           gl::link(text_, header + "#define TEXT 1\n", shaders::kQuadVertex, shaders::kQuadFragment, error) &&
+           gl::link(masks_, header + "#define MASK 1\n", shaders::kQuadVertex, shaders::kQuadFragment, error);
 }
 
 void InterfacePass::run(FrameContext& f) {
@@ -45,27 +71,33 @@ void InterfacePass::run(FrameContext& f) {
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glClearStencil(0);
-    glStencilMask(0xFF);
-    glClear(GL_STENCIL_BUFFER_BIT);
     collect(f);
+    // Without masks the stencil decides nothing: it is neither cleared nor tested.
+    if (masked_) {
+        glClearStencil(0);
+        glStencilMask(0xFF);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
     if (!runs_.empty()) draw_runs(f);
 }
 
-void InterfacePass::add_run(GLuint tex, int level, int op, std::size_t first) {
+void InterfacePass::add_run(GLuint tex, int level, int op, std::size_t first, Shading shading) {
     std::size_t count = quads_.size() / 4 - first;
     if (!count) return;
+    if (op != 0 || level != 0) masked_ = true;
     Run* last = runs_.empty() ? nullptr : &runs_.back();
-    if (last && (op == 0 || op == 2) && last->mask_op == op && last->texture == tex && last->mask_level == level)
+    if (last && (op == 0 || op == 2) && last->mask_op == op && last->texture == tex && last->mask_level == level &&
+        last->shading == shading)
         last->count += count;
     else
-        runs_.push_back({tex, level, op, first, count});
+        runs_.push_back({tex, level, op, first, count, shading});
 }
 
 void InterfacePass::collect(const FrameContext& f) {
     runs_.clear();
     quads_.clear();
     open_masks_ = 0;
+    masked_ = false;
     const Sprite* white_patch = f.assets->sprite(f.assets->find_sprite(kWhiteSprite));
     const std::vector<UiItem>& ui = f.frame->ui;
     for (std::size_t i = f.first_ui; i < ui.size(); ++i) {
@@ -112,7 +144,7 @@ void InterfacePass::add_text(const FrameContext& f, const UiItem& it) {
     };
     if (it.shadow_colour.w > 0.f) emit(it.shadow_offset, it.shadow_colour, it.shadow_colour, 0.06f);
     emit(Vec2(0.f), it.colour, it.outline_colour, 0.f);
-    add_run(gpu_.texture_of(f.assets->font_texture(it.font)), it.mask_level, 0, first);
+    add_run(gpu_.texture_of(f.assets->font_texture(it.font)), it.mask_level, 0, first, kText);
 }
 
 void InterfacePass::add_picture(const FrameContext& f, const UiItem& it, const Sprite* white_patch) {
@@ -169,33 +201,42 @@ void InterfacePass::add_picture(const FrameContext& f, const UiItem& it, const S
     // While no mask is open the stencil is clear, so drawing outside a mask is drawing anywhere:
     // such a picture joins the run of its neighbours.
     if (op == 2 && open_masks_ == 0) op = level = 0;
-    add_run(tex, level, op, first);
+    add_run(tex, level, op, first, kPictures);
     if (op == 1) ++open_masks_;
     if (op == -1) open_masks_ = std::max(0, open_masks_ - 1);
 }
 
+void InterfacePass::use(gl::Program& p, const Mat4& screen) {
+    if (in_use_ == &p) return;
+    in_use_ = &p;
+    glUseProgram(p.id);
+    gl::set_mat4(p, "u_matrix", screen);
+    glUniform1i(p.loc("u_texture"), 0);
+}
+
 void InterfacePass::draw_runs(FrameContext& f) {
     gpu_.upload_quads(quads_);
-    glUseProgram(quad_.id);
-    gl::set_mat4(quad_, "u_matrix", glm::orthoLH_NO(0.f, float(f.width), 0.f, float(f.height), -1.f, 1.f));
-    glUniform1i(quad_.loc("u_texture"), 0);
-    glUniform1i(quad_.loc("u_fog_on"), 0);
+    const Mat4 screen = glm::orthoLH_NO(0.f, float(f.width), 0.f, float(f.height), -1.f, 1.f);
+    in_use_ = nullptr;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_STENCIL_TEST);
+    if (masked_)
+        glEnable(GL_STENCIL_TEST);
+    else
+        glDisable(GL_STENCIL_TEST);
     glBindVertexArray(gpu_.quad_vao);
     for (const Run& r : runs_) {
         if (r.mask_op == 0 || r.mask_op == 2) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glStencilFunc(r.mask_op == 2 ? GL_NOTEQUAL : GL_LEQUAL, r.mask_level, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            glUniform1i(quad_.loc("u_mask_pass"), 0);
+            use(r.shading == kText ? text_ : pictures_, screen);
         } else {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             int ref = r.mask_op > 0 ? r.mask_level - 1 : r.mask_level;
             glStencilFunc(GL_EQUAL, ref, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, r.mask_op > 0 ? GL_INCR : GL_DECR);
-            glUniform1i(quad_.loc("u_mask_pass"), 1);
+            use(masks_, screen);
         }
         glBindTexture(GL_TEXTURE_2D, r.texture);
         glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT, (void*)(r.first * 6 * 4));
@@ -205,7 +246,6 @@ void InterfacePass::draw_runs(FrameContext& f) {
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
-    glUniform1i(quad_.loc("u_mask_pass"), 0);
 }
 
 }  // namespace engine

@@ -399,6 +399,13 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
     f.world = frame.world;
     f.first_ui = 0;
     f.backdrop = Vec4(frame.environment.fog_colour, 1.f);
+    // An opaque rectangle over the whole screen hides the world and the interface before it;
+    // clearing to its colour is far cheaper than shading it.
+    if (std::size_t at = 0; find_backdrop(frame.ui, width, height, &at)) {
+        f.world = false;
+        f.first_ui = at + 1;
+        f.backdrop = Vec4(Vec3(frame.ui[at].colour), 1.f);
+    }
     f.world_width = std::max(1, int(std::lround(float(width) * q.render_scale)));
     f.world_height = std::max(1, int(std::lround(float(height) * q.render_scale)));
     f.samples = std::min(q.msaa_samples, s.gpu.max_samples);

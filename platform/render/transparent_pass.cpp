@@ -30,7 +30,8 @@ TransparentPass::~TransparentPass() {
 }
 
 bool TransparentPass::build(const std::string& header, std::string* error) {
-    return gl::link(quad_, header, shaders::kQuadVertex, shaders::kQuadFragment, error);
+    return gl::link(quad_, header + "#define ALL_MODES 1\n#define FOG 1\n", shaders::kQuadVertex,
+                    shaders::kQuadFragment, error);
 }
 
 void TransparentPass::run(FrameContext& f) {
@@ -154,7 +155,6 @@ void TransparentPass::draw_runs(FrameContext& f) {
     gl::set_mat4(quad_, "u_matrix", f.view_proj);
     glUniform1i(quad_.loc("u_texture"), 0);
     glUniform1i(quad_.loc("u_fog_on"), 1);
-    glUniform1i(quad_.loc("u_mask_pass"), 0);
     gl::set_vec3(quad_, "u_camera_pos", f.frame->camera.position);
     gl::set_vec3(quad_, "u_fog_colour", env.fog_colour);
     glUniform2f(quad_.loc("u_fog_range"), env.fog_start, std::max(env.fog_end, env.fog_start + 0.01f));

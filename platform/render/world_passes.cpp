@@ -319,12 +319,12 @@ void ResolvePass::run(FrameContext& f) {
 }
 
 void BackdropPass::run(FrameContext& f) {
+    // The interface tests no depth: the colour alone is cleared.
     glBindFramebuffer(GL_FRAMEBUFFER, f.output);
     glViewport(0, 0, f.width, f.height);
-    glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(f.backdrop.x, f.backdrop.y, f.backdrop.z, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 }  // namespace engine
