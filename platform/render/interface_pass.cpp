@@ -57,12 +57,15 @@ bool find_backdrop(const std::vector<UiItem>& ui, int width, int height, std::si
 InterfacePass::~InterfacePass() {
     pictures_.release();
     text_.release();
+    both_.release();
     masks_.release();
 }
 
 bool InterfacePass::build(const std::string& header, std::string* error) {
     return gl::link(pictures_, header, shaders::kQuadVertex, shaders::kQuadFragment, error) &&
            gl::link(text_, header + "#define TEXT 1\n", shaders::kQuadVertex, shaders::kQuadFragment, error) &&
+           gl::link(both_, header + "#define PICTURES_AND_TEXT 1\n", shaders::kQuadVertex, shaders::kQuadFragment,
+                    error) &&
            gl::link(masks_, header + "#define MASK 1\n", shaders::kQuadVertex, shaders::kQuadFragment, error);
 }
 
@@ -86,10 +89,12 @@ void InterfacePass::add_run(GLuint tex, int level, int op, std::size_t first, Sh
     if (!count) return;
     if (op != 0 || level != 0) masked_ = true;
     Run* last = runs_.empty() ? nullptr : &runs_.back();
-    if (last && (op == 0 || op == 2) && last->mask_op == op && last->texture == tex && last->mask_level == level &&
-        last->shading == shading)
+    // Pictures and text from one texture (a font in the sprite sheet) stay one call, with the
+    // program of both.
+    if (last && (op == 0 || op == 2) && last->mask_op == op && last->texture == tex && last->mask_level == level) {
         last->count += count;
-    else
+        if (last->shading != shading) last->shading = kBoth;
+    } else
         runs_.push_back({tex, level, op, first, count, shading});
 }
 
@@ -230,7 +235,7 @@ void InterfacePass::draw_runs(FrameContext& f) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glStencilFunc(r.mask_op == 2 ? GL_NOTEQUAL : GL_LEQUAL, r.mask_level, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            use(r.shading == kText ? text_ : pictures_, screen);
+            use(r.shading == kText ? text_ : r.shading == kBoth ? both_ : pictures_, screen);
         } else {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             int ref = r.mask_op > 0 ? r.mask_level - 1 : r.mask_level;

@@ -26,7 +26,7 @@ class InterfacePass : public RenderPass {
     int samples(const FrameContext&) const override { return 0; }
 
     /// Which program draws a run's quads.
-    enum Shading { kPictures, kText };
+    enum Shading { kPictures, kText, kBoth };
     /// Quads in a row drawn with one call.
     struct Run {
         GLuint texture;
@@ -44,7 +44,7 @@ class InterfacePass : public RenderPass {
     void add_picture(const FrameContext& f, const UiItem& it, const Sprite* white_patch);
     void draw_runs(FrameContext& f);
     GpuResources& gpu_;
-    gl::Program pictures_, text_, masks_;
+    gl::Program pictures_, text_, both_, masks_;
     gl::Program* in_use_ = nullptr;
     std::vector<QuadVertex> quads_;
     std::vector<Run> runs_;
