@@ -10,9 +10,11 @@
 // is collected again as it would be in play.
 //
 // BM_Passes draws the upright phone's screen (390x844): the night, the day and the loading
-// screen at each quality, with each pass of the renderer timed alone (`<pass>_ms`, the GL made to
-// finish before and after it) and the pixels it writes counted: `overdraw` is how many times the
-// frame writes each pixel of the picture (fragments and copies; clears are not counted),
+// screen at each quality. `frame_ms` is a whole frame's processor time (the program's, the
+// software GL's threads included: on a shared machine it varies far less than the wall clock,
+// `frame_wall_ms`); then each pass is measured alone (`<pass>_ms`, processor time, the GL made
+// to finish before and after it) and the pixels it writes counted: `overdraw` is how many times
+// the frame writes each pixel of the picture (fragments and copies; clears are not counted),
 // `shadow_writes` the same for the shadow map's texels.
 //
 // Side by side against another build (the build before a change, built from the same bench
@@ -21,8 +23,8 @@
 //   render_game_bench --against OTHER/render_game_bench [--rounds N]
 //
 // runs the other build's frames, this build's frames and the bare window's frames in turn, N
-// rounds, and prints each case's median frame time for both builds, their ratio, and the
-// loading screen's frame against the bare one. `--frame-times` prints one build's frames alone.
+// rounds, and prints each case's median frame (processor time) for both builds, their ratio, and
+// each against the bare one. `--frame-times` prints one build's frames alone.
 #include <benchmark/benchmark.h>
 
 #include "render_timing.h"
@@ -32,7 +34,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -170,7 +172,7 @@ void BM_Walk(benchmark::State& state) {
 
 // --- the upright phone's screen -------------------------------------------------------------------
 
-static int kPhoneWidth = std::getenv("PW") ? std::atoi(std::getenv("PW")) : 390, kPhoneHeight = std::getenv("PH") ? std::atoi(std::getenv("PH")) : 844;
+constexpr int kPhoneWidth = 390, kPhoneHeight = 844;
 enum PhoneView { kNight = 0, kDay = 1, kLoading = 2 };
 constexpr const char* kViewNames[] = {"night", "day", "loading"};
 
@@ -206,17 +208,32 @@ engine::RenderFrame phone_frame(int view) {
     return app::game_frame(g->scene(), kPhoneWidth, kPhoneHeight, true);
 }
 
-/// Milliseconds of one offscreen frame: the median of `frames` after a few to warm up.
-double median_frame_ms(engine::Renderer& renderer, const engine::RenderFrame& frame, int frames) {
+/// Processor time of the whole program so far (the software GL's threads included), in ms: on
+/// a machine shared with other work it varies far less than the wall clock.
+double program_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+/// One offscreen frame's cost: the medians of `frames` frames (after a few to warm up) in
+/// processor time and in wall time.
+struct FrameCost {
+    double cpu_ms = 0.0, wall_ms = 0.0;
+};
+
+FrameCost median_frame(engine::Renderer& renderer, const engine::RenderFrame& frame, int frames) {
     const engine::RenderAssets& assets = art::game_assets();
     for (int i = 0; i < 3; ++i) renderer.render_offscreen(assets, frame, kPhoneWidth, kPhoneHeight);
-    std::vector<double> samples;
+    std::vector<double> cpu, wall;
     for (int i = 0; i < frames; ++i) {
+        const double c0 = program_cpu_ms();
         auto t0 = std::chrono::steady_clock::now();
         renderer.render_offscreen(assets, frame, kPhoneWidth, kPhoneHeight);
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(program_cpu_ms() - c0);
     }
-    return median(std::move(samples));
+    return {median(std::move(cpu)), median(std::move(wall))};
 }
 
 #if PASTURINE_RENDER_PASSES
@@ -227,48 +244,34 @@ void BM_Passes(benchmark::State& state) {
         return;
     }
     const int view = int(state.range(0));
-    {
-        engine::QualitySettings qq = engine::quality_preset(int(state.range(1)));
-        if (std::getenv("NOMSAA")) qq.msaa_samples = 0;
-        if (std::getenv("NOSHADOW")) qq.shadows = false;
-        if (std::getenv("SCALE")) qq.render_scale = float(std::atof(std::getenv("SCALE")));
-        c.renderer->set_quality(qq);
-    }
+    const engine::QualitySettings quality = engine::quality_preset(int(state.range(1)));
+    c.renderer->set_quality(quality);
     const engine::RenderFrame frame = phone_frame(view);
-    if (std::getenv("DUMP")) {
-        const auto& A = art::game_assets();
-        auto names = A.mesh_names();
-        std::map<std::string, std::pair<long,long>> per;
-        for (const auto& d : frame.meshes) { if (!d.mesh) continue; auto& e = per[names[d.mesh-1]]; e.first += long(A.mesh(d.mesh)->triangle_count()); e.second++; }
-        std::vector<std::pair<long,std::string>> v; for (auto& [n,e] : per) v.push_back({e.first, n + " x" + std::to_string(e.second)});
-        std::sort(v.rbegin(), v.rend()); for (std::size_t i=0;i<v.size()&&i<25;++i) std::fprintf(stderr, "%8ld %s\n", v[i].first, v[i].second.c_str());
-        for (const auto& u : frame.ui) std::fprintf(stderr, "ui kind %d pos %.4f,%.4f size %.4fx%.4f rot %f fill %f grey %f sprite %u col %.2f %.2f %.2f %.2f mask %d out %d text %s\n", int(u.kind), u.position.x, u.position.y, u.size.x, u.size.y, u.rotation, u.fill, u.grey, unsigned(u.sprite), u.colour.x, u.colour.y, u.colour.z, u.colour.w, u.mask_level, int(u.outside_mask), u.text.c_str());
-    }
-    const double frame_ms = median_frame_ms(*c.renderer, frame, 15);
+    const FrameCost whole = median_frame(*c.renderer, frame, 15);
+    const engine::RenderStats stats =
+        c.renderer->render_offscreen(art::game_assets(), frame, kPhoneWidth, kPhoneHeight);
     c.renderer->set_measuring(true);
-    std::map<std::string, std::vector<double>> ms;
+    std::map<std::string, std::vector<double>> cpu;
     double picture = 0.0, shadow = 0.0;
     for (auto _ : state) {
         c.renderer->render_offscreen(art::game_assets(), frame, kPhoneWidth, kPhoneHeight);
         picture = shadow = 0.0;
         for (const engine::PassCost& p : c.renderer->pass_costs()) {
             if (!p.ran) continue;
-            ms[p.name].push_back(p.ms);
+            cpu[p.name].push_back(p.cpu_ms);
             (p.in_picture ? picture : shadow) += p.pixels;
         }
     }
     c.renderer->set_measuring(false);
-    for (auto& [name, samples] : ms) state.counters[name + "_ms"] = median(std::move(samples));
-    state.counters["frame_ms"] = frame_ms;
-    {
-        engine::RenderStats st = c.renderer->render_offscreen(art::game_assets(), frame, kPhoneWidth, kPhoneHeight);
-        state.counters["tris"] = double(st.triangles);
-        state.counters["shadow_tris"] = double(st.shadow_triangles);
-        state.counters["draws"] = double(st.draw_calls);
-    }
+    for (auto& [name, samples] : cpu) state.counters[name + "_ms"] = median(std::move(samples));
+    state.counters["frame_ms"] = whole.cpu_ms;
+    state.counters["frame_wall_ms"] = whole.wall_ms;
     state.counters["overdraw"] = picture / (double(kPhoneWidth) * kPhoneHeight);
-    const engine::QualitySettings q = engine::quality_preset(int(state.range(1)));
-    if (shadow > 0.0) state.counters["shadow_writes"] = shadow / (double(q.shadow_map_size) * q.shadow_map_size);
+    if (shadow > 0.0)
+        state.counters["shadow_writes"] = shadow / (double(quality.shadow_map_size) * quality.shadow_map_size);
+    state.counters["draw_calls"] = stats.draw_calls;
+    state.counters["triangles"] = double(stats.triangles);
+    state.counters["shadow_tris"] = double(stats.shadow_triangles);
     state.SetLabel(kViewNames[view]);
 }
 #endif
@@ -284,7 +287,7 @@ int print_frame_times() {
         const engine::RenderFrame frame = phone_frame(view);
         for (int quality = 0; quality < 3; ++quality) {
             c.renderer->set_quality(engine::quality_preset(quality));
-            std::printf("frame %s %d %.4f\n", kViewNames[view], quality, median_frame_ms(*c.renderer, frame, 25));
+            std::printf("frame %s %d %.4f\n", kViewNames[view], quality, median_frame(*c.renderer, frame, 25).cpu_ms);
         }
     }
     return 0;

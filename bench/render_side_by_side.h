@@ -2,7 +2,8 @@
 // bare window's clear-and-swap frames, run in turn as separate programs, several rounds, so that
 // both builds meet the same load on a shared machine. Each program prints lines of
 // `frame VIEW QUALITY MS` (the render benchmark with --frame-times) or `bare frame MS`
-// (bare_window --frames N); the medians over the rounds are compared.
+// (bare_window --frames N), frames in processor time (the program's, its GL's threads included);
+// the medians over the rounds are compared.
 #pragma once
 
 #include <unistd.h>
@@ -78,7 +79,8 @@ inline bool run_if_asked(int argc, char** argv, int* status) {
     }
     static const char* kQuality[] = {"Low", "Medium", "High"};
     const double bare_ms = median_of(floor["bare"]);
-    std::printf("390x844, offscreen, %d rounds in turn; medians of each round's median frame\n", rounds);
+    std::printf("390x844, offscreen, %d rounds in turn; processor ms, medians of each round's median frame\n",
+                rounds);
     std::printf("%-18s %10s %10s %9s %9s\n", "case", "before ms", "after ms", "after/bef", "after/bare");
     for (auto& [name, samples] : after) {
         char view[64] = {0};

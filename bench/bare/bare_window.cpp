@@ -2,30 +2,36 @@
 // the way the game does (SDL2, a 3.3 core context, offscreen when there is no display), clear it
 // once, show it and read its pixels back. The start-up benchmark measures the game against it.
 // With --frames N it then clears and shows the window N times more, waiting for the GL each time,
-// and prints the median frame as `bare frame MS`: the least a frame can cost, which the render
-// benchmark measures the loading screen against.
+// and prints the median frame's processor time (its GL's threads included) as `bare frame MS`:
+// the least a frame can cost, which the render benchmark measures the loading screen against.
 //
 //   bare_window [--size WxH] [--window] [--frames N]
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-/// Median milliseconds of `frames` clear-and-swap frames.
+double cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+/// Median processor milliseconds of `frames` clear-and-swap frames.
 double frame_ms(SDL_Window* window, int frames) {
     std::vector<double> samples;
     for (int i = 0; i < frames; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = cpu_ms();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
         glFinish();
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        samples.push_back(cpu_ms() - t0);
     }
     std::sort(samples.begin(), samples.end());
     return samples.empty() ? 0.0 : samples[samples.size() / 2];

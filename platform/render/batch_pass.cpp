@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/mesh_chunks.h"
 #include "platform/render/world_passes.h"
 
 namespace engine {
@@ -38,31 +39,21 @@ Mat4 light_matrix(const Environment& env, const CameraView& cam, float aspect, f
     return proj * view;
 }
 
-/// The six planes of what a view-projection matrix sees (inside: dot(xyz, p) + w >= 0).
-struct ViewVolume {
-    std::array<Vec4, 6> planes;
-
-    explicit ViewVolume(const Mat4& m) {
-        const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-        const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-        for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
-    }
-    /// Whether any of the sphere may be seen.
-    bool touches(Vec3 centre, float radius) const {
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
-        return true;
-    }
-};
-
 /// Whether a draw of `mesh` at `model` may be seen from the volume (meshes of parts always may).
 bool may_see(const ViewVolume& volume, const GpuMesh& mesh, const Mat4& model) {
+    return mesh.radius < 0.f || volume.touches(model, mesh.centre, mesh.radius);
+}
+
+/// The soft edge of a shadow reads the map a few texels round a point, and the lookup is pushed
+/// off the surface: a caster this much (metres) beyond where its shadow could be seen still counts.
+constexpr float kShadowSlack = 2.f;
+
+/// Whether the shadow of a draw of `mesh` at `model` may fall where the camera sees.
+bool may_shadow(const ViewVolume& camera, const GpuMesh& mesh, const Mat4& model, Vec3 sunlight) {
     if (mesh.radius < 0.f) return true;
     const float scale =
         std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    // A little slack covers the rounding of the GL's own clipping.
-    return volume.touches(Vec3(model * Vec4(mesh.centre, 1.f)), mesh.radius * scale * 1.01f + 1e-3f);
+    return camera.touches_swept(Vec3(model * Vec4(mesh.centre, 1.f)), mesh.radius * scale + kShadowSlack, sunlight);
 }
 
 }  // namespace
@@ -116,10 +107,29 @@ void BatchPass::sort_draws(const FrameContext& f) {
     }
 }
 
+void BatchPass::pick_chunks(FrameContext& f, const ViewVolume& volume, const std::vector<Instance>& instances,
+                            Batch& b) const {
+    const GpuMesh& g = gpu_.meshes[b.mesh - 1];
+    if (g.chunks.empty() || b.count != 1 || b.part_base >= 0) return;
+    const Mat4& model = instances[b.first].model;
+    b.first_range = int(f.ranges.size());
+    for (const MeshChunk& c : g.chunks) {
+        if (!volume.touches(model, c.centre, c.radius)) continue;
+        // Chunks next to each other in the index buffer draw as one run.
+        IndexRange* last = f.ranges.size() > std::size_t(b.first_range) ? &f.ranges.back() : nullptr;
+        if (last && last->first + last->count == c.first)
+            last->count += c.count;
+        else
+            f.ranges.push_back({c.first, c.count});
+    }
+    b.range_count = int(f.ranges.size()) - b.first_range;
+}
+
 void BatchPass::collect(FrameContext& f) {
     const RenderFrame& frame = *f.frame;
     const Vec3 eye = frame.camera.position;
     const ViewVolume view(f.view_proj), sun(f.light_view_proj);
+    const Vec3 sunlight = -f.to_sun;
     instances_.clear();
     shadow_instances_.clear();
     part_matrices_.clear();
@@ -163,7 +173,7 @@ void BatchPass::collect(FrameContext& f) {
         }
         const bool casts = f.cast_shadows && mat->cast_shadows && !mat->transparent && g.shadow_triangles > 0;
         // The shadow map draws a batch of parts from the camera's instances and matrices.
-        if (!casts || draw.parted || !may_see(sun, g, d.model)) continue;
+        if (!casts || draw.parted || !may_see(sun, g, d.model) || !may_shadow(view, g, d.model, sunlight)) continue;
         if (cast < 0) {
             cast = int(f.shadow_batches.size());
             f.shadow_batches.push_back({d.mesh, d.material, mat, shadow_instances_.size(), 0, 0.f, -1});
@@ -172,6 +182,9 @@ void BatchPass::collect(FrameContext& f) {
         ++f.shadow_batches[std::size_t(cast)].count;
     }
     close_group();
+    f.ranges.clear();
+    for (Batch& b : f.batches) pick_chunks(f, view, instances_, b);
+    for (Batch& b : f.shadow_batches) pick_chunks(f, sun, shadow_instances_, b);
     for (Batch& b : f.shadow_batches) b.first += instances_.size();
     for (const Batch& b : f.batches) {
         const GpuMesh& g = gpu_.meshes[b.mesh - 1];

@@ -21,6 +21,7 @@
 #include "platform/render/assets.h"
 #include "platform/render/frame.h"
 #include "platform/render/gl_objects.h"
+#include "platform/render/mesh_chunks.h"
 
 namespace engine {
 
@@ -31,7 +32,13 @@ struct GpuMesh {
     int part_count = 0;         // rigid parts (0: one piece)
     Vec3 centre{0.f};           // of a sphere round the mesh in its own frame
     float radius = -1.f;        // of that sphere; negative: never left out of a view
+    std::vector<MeshChunk> chunks;  // a large mesh's runs of indices by place (empty: drawn whole)
     std::uint64_t version = 0;
+};
+
+/// Indices of a mesh to draw: `count` from `first`.
+struct IndexRange {
+    std::uint32_t first, count;
 };
 
 struct GpuTexture {
@@ -100,6 +107,9 @@ struct Batch {
     std::size_t count;
     float distance;      // for sorting transparent batches
     int part_base = -1;  // first part matrix of the batch's first instance; -1: one-piece draws
+    /// A mesh in chunks: its runs of indices to draw in `FrameContext::ranges` (first_range -1:
+    /// the whole mesh).
+    int first_range = -1, range_count = 0;
 };
 
 /// One frame as the passes see it: the renderer fills the first part, the passes the rest.
@@ -131,6 +141,7 @@ struct FrameContext {
     Vec3 shadow_centre{0.f};
     float shadow_radius = 1.f;
     std::vector<Batch> shadow_batches;
+    std::vector<IndexRange> ranges;
     // Left by the shadow pass: the map the world's meshes read (0: no shadows this frame).
     GLuint shadow_map = 0;
     int shadow_size = 0;

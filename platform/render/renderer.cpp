@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "platform/render/gl.h"
 #include "platform/render/interface_pass.h"
@@ -100,9 +101,12 @@ void GpuResources::sync(const RenderAssets& assets) {
         g.shadow_triangles = 0;
         for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3)
             if (!parted || !data.parts[data.indices[i]].no_shadow) ++g.shadow_triangles;
+        std::vector<std::uint32_t> by_place;
+        g.chunks = chunk_mesh(data, &by_place);
+        const std::vector<std::uint32_t>& indices = g.chunks.empty() ? data.indices : by_place;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
         // The per-instance attributes come from the shared instance buffer, pointed at per batch.
         glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
         for (int i = 0; i < 5; ++i) {
@@ -354,10 +358,25 @@ const std::vector<PassCost>& Renderer::pass_costs() const {
     return s_->costs;
 }
 
+namespace {
+
+/// Processor time of the whole program so far, in milliseconds (a software GL's threads too).
+double program_cpu_ms() {
+#ifdef CLOCK_PROCESS_CPUTIME_ID
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+#else
+    return 0.0;
+#endif
+}
+
+}  // namespace
+
 void Renderer::State::run(std::size_t i) {
     RenderPass& pass = *passes[i];
     PassCost& cost = costs[i];
-    cost = PassCost{pass.name(), false, 0.0, 0.0, pass.in_picture()};
+    cost = PassCost{pass.name(), false, 0.0, 0.0, 0.0, pass.in_picture()};
     if (!enabled[i] || !pass.wanted(frame)) return;
     cost.ran = true;
     if (!measuring) {
@@ -370,11 +389,13 @@ void Renderer::State::run(std::size_t i) {
     glFinish();
     const double copied = frame.copied_pixels;
     auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = program_cpu_ms();
     glBeginQuery(GL_SAMPLES_PASSED, query);
     pass.run(frame);
     glEndQuery(GL_SAMPLES_PASSED);
     glFinish();
     cost.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    cost.cpu_ms = program_cpu_ms() - cpu0;
     GLuint samples = 0;
     glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
     cost.pixels = double(samples) / double(std::max(1, pass.samples(frame))) + (frame.copied_pixels - copied);
@@ -414,6 +435,7 @@ RenderStats Renderer::draw(const RenderAssets& assets, const RenderFrame& frame,
     f.to_sun = -glm::normalize(frame.environment.sun_direction);
     f.batches.clear();
     f.shadow_batches.clear();
+    f.ranges.clear();
     f.cast_shadows = false;
     f.light_view_proj = Mat4(1.f);
     f.shadow_centre = Vec3(0.f);

@@ -26,6 +26,7 @@ struct PassCost {
     std::string name;
     bool ran = false;        ///< it had something to do and was not switched off
     double ms = 0.0;         ///< wall time of its work, the GL's included
+    double cpu_ms = 0.0;     ///< processor time of the whole program (the GL's threads too) meanwhile
     double pixels = 0.0;     ///< pixels it wrote (fragments, and the pixels of its copies)
     bool in_picture = true;  ///< false: the pixels are the shadow map's, not the picture's
 };

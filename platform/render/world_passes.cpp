@@ -27,6 +27,23 @@ void point_instances(GLuint vbo, std::size_t first) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, tint)));
 }
 
+/// Draws the batch's instances of its mesh (only the runs it keeps, for a mesh in chunks); returns
+/// the draw calls and adds the triangles drawn to `triangles`.
+int draw_instances(const FrameContext& f, const GpuMesh& g, const Batch& b, long* triangles) {
+    if (b.first_range < 0) {
+        glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+        *triangles += long(g.index_count / 3) * long(b.count);
+        return 1;
+    }
+    for (int i = 0; i < b.range_count; ++i) {
+        const IndexRange& r = f.ranges[std::size_t(b.first_range + i)];
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
+                                (void*)(std::size_t(r.first) * sizeof(std::uint32_t)), GLsizei(b.count));
+        *triangles += long(r.count / 3) * long(b.count);
+    }
+    return b.range_count;
+}
+
 /// A batch of a mesh of parts draws with the program that reads the parts' matrices; the others
 /// with the one that does not. Returns the program in use.
 gl::Program& use_for(const GpuResources& gpu, gl::Program& plain, gl::Program& parted, const Batch& b) {
@@ -117,10 +134,8 @@ void MeshShading::draw(const FrameContext& f, const Batch& b) {
     const GpuMesh& g = gpu_.meshes[b.mesh - 1];
     glBindVertexArray(g.vao);
     point_instances(gpu_.instance_vbo, b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
-    ++f.stats->draw_calls;
+    f.stats->draw_calls += draw_instances(f, g, b, &f.stats->triangles);
     ++f.stats->mesh_batches;
-    f.stats->triangles += long(g.index_count / 3) * long(b.count);
 }
 
 // --- shadows --------------------------------------------------------------------------------------
@@ -188,9 +203,11 @@ void ShadowPass::run(FrameContext& f) {
         use_for(gpu_, plain_, parted_, b);
         glBindVertexArray(g.vao);
         point_instances(gpu_.instance_vbo, b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
-        ++f.stats->draw_calls;
-        f.stats->shadow_triangles += g.shadow_triangles * long(b.count);
+        long drawn = 0;
+        f.stats->draw_calls += draw_instances(f, g, b, &drawn);
+        // Of what reaches the GL, the share of triangles that cast (parts may not).
+        f.stats->shadow_triangles +=
+            g.index_count ? g.shadow_triangles * drawn / (long(g.index_count) / 3) : 0;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/mesh_chunks.h"
 #include "platform/render/render_passes.h"
 
 namespace engine {
@@ -31,6 +32,9 @@ class BatchPass : public RenderPass {
     bool moves_parts(const FrameContext& f, const MeshDraw& d) const;
     void sort_draws(const FrameContext& f);
     void collect(FrameContext& f);
+    /// A batch of one draw of a mesh in chunks keeps the runs of its chunks the volume sees.
+    void pick_chunks(FrameContext& f, const ViewVolume& volume, const std::vector<Instance>& instances,
+                     Batch& b) const;
     GpuResources& gpu_;
     std::vector<std::size_t> sorted_;
     std::vector<Draw> order_;
