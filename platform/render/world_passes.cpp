@@ -60,18 +60,61 @@ gl::Program& use_for(const GpuResources& gpu, gl::Program& plain, gl::Program& p
 
 // --- mesh shading ---------------------------------------------------------------------------------
 
+namespace {
+
+// What a mesh program has built in: bits of a key, the shadow map's taps above them.
+constexpr unsigned kParts = 1, kFlat = 2, kUnlit = 4, kSpecular = 8, kRim = 16, kTapsShift = 5;
+
+std::string defines_of(unsigned key) {
+    std::string d;
+    if (key & kParts) d += "#define PARTS 1\n";
+    if (key & kFlat) d += "#define FLAT 1\n";
+    if (key & kUnlit) d += "#define UNLIT 1\n";
+    if (key & kSpecular) d += "#define SPECULAR 1\n";
+    if (key & kRim) d += "#define RIM 1\n";
+    if (unsigned taps = key >> kTapsShift) d += "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+    return d;
+}
+
+}  // namespace
+
 MeshShading::~MeshShading() {
-    plain_.release();
-    parted_.release();
+    for (auto& [key, v] : variants_) v.program.release();
 }
 
 bool MeshShading::build(const std::string& header, std::string* error) {
-    return gl::link(plain_, header, shaders::kMeshVertex, shaders::kMeshFragment, error) &&
-           gl::link(parted_, header + "#define PARTS 1\n", shaders::kMeshVertex, shaders::kMeshFragment, error);
+    header_ = header;
+    for (unsigned key : {0u, kParts}) {
+        Variant& v = variants_[key];
+        v.ok = gl::link(v.program, header_ + defines_of(key), shaders::kMeshVertex, shaders::kMeshFragment, error);
+        if (!v.ok) return false;
+    }
+    return true;
+}
+
+MeshShading::Variant& MeshShading::variant(unsigned key) {
+    auto [it, made] = variants_.try_emplace(key);
+    if (made) {
+        std::string error;
+        it->second.ok = gl::link(it->second.program, header_ + defines_of(key), shaders::kMeshVertex,
+                                 shaders::kMeshFragment, &error);
+    }
+    return it->second;
+}
+
+unsigned MeshShading::key_of(const FrameContext& f, const Batch& b) const {
+    const Material& m = *b.mat;
+    unsigned key = b.part_base >= 0 ? kParts : 0;
+    if (m.flat_shading) key |= kFlat;
+    if (m.unlit) return key | kUnlit;
+    if (m.specular > 0.f) key |= kSpecular;
+    if (m.rim > 0.f) key |= kRim;
+    if (f.shadow_map && m.receive_shadows) key |= unsigned(std::clamp(f.quality->shadow_taps, 1, 16)) << kTapsShift;
+    return key;
 }
 
 void MeshShading::set_frame(const FrameContext& f) {
-    const Environment& env = f.frame->environment;
+    ++frame_;
     const CameraView& cam = f.frame->camera;
     // The nearest lamps matter most; eight are enough for a farmyard.
     std::vector<const PointLight*> lamps;
@@ -81,56 +124,63 @@ void MeshShading::set_frame(const FrameContext& f) {
         return glm::length(a->position - cam.position) < glm::length(b->position - cam.position);
     });
     if (lamps.size() > 8) lamps.resize(8);
-    std::array<Vec4, 8> lpr{};
-    std::array<Vec3, 8> lc{};
+    lamp_places_ = {};
+    lamp_colours_ = {};
     for (std::size_t i = 0; i < lamps.size(); ++i) {
-        lpr[i] = Vec4(lamps[i]->position, lamps[i]->range);
-        lc[i] = linear(lamps[i]->colour) * lamps[i]->intensity;
+        lamp_places_[i] = Vec4(lamps[i]->position, lamps[i]->range);
+        lamp_colours_[i] = linear(lamps[i]->colour) * lamps[i]->intensity;
     }
+    lamps_ = int(lamps.size());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadow_map);
     glActiveTexture(GL_TEXTURE0);
-    for (gl::Program* program : {&plain_, &parted_}) {
-        gl::Program& mp = *program;
-        glUseProgram(mp.id);
-        gl::set_mat4(mp, "u_view_proj", f.view_proj);
-        gl::set_vec3(mp, "u_camera_pos", cam.position);
-        gl::set_vec3(mp, "u_to_sun", f.to_sun);
-        gl::set_vec3(mp, "u_sun_colour", env.sun_colour * env.sun_intensity);
-        gl::set_vec3(mp, "u_ambient_sky", linear(env.ambient_sky) * env.ambient_intensity * 2.f);
-        gl::set_vec3(mp, "u_ambient_ground", linear(env.ambient_ground) * env.ambient_intensity * 2.f);
-        gl::set_vec3(mp, "u_fog_colour", env.fog_colour);
-        glUniform2f(mp.loc("u_fog_range"), env.fog_start, std::max(env.fog_end, env.fog_start + 0.01f));
-        glUniform1i(mp.loc("u_shadows"), f.shadow_map ? 1 : 0);
-        glUniform1i(mp.loc("u_shadow_map"), 1);
-        if (program == &parted_) glUniform1i(mp.loc("u_part_matrices"), 2);
-        gl::set_mat4(mp, "u_light_view_proj", f.light_view_proj);
-        glUniform1f(mp.loc("u_shadow_texel"), f.shadow_map ? 1.f / float(f.shadow_size) : 0.f);
-        glUniform1i(mp.loc("u_shadow_taps"), std::clamp(f.quality->shadow_taps, 1, 16));
-        glUniform1f(mp.loc("u_shadow_strength"), std::clamp(env.shadow_strength, 0.f, 1.f));
-        gl::set_vec3(mp, "u_shadow_centre", f.shadow_centre);
-        glUniform1f(mp.loc("u_shadow_radius"), f.shadow_radius);
-        glUniform1i(mp.loc("u_light_count"), int(lamps.size()));
-        glUniform4fv(mp.loc("u_light_pos_range"), 8, glm::value_ptr(lpr[0]));
-        glUniform3fv(mp.loc("u_light_colour"), 8, glm::value_ptr(lc[0]));
-    }
+}
+
+void MeshShading::set_frame_uniforms(gl::Program& mp, const FrameContext& f) {
+    const Environment& env = f.frame->environment;
+    gl::set_mat4(mp, "u_view_proj", f.view_proj);
+    gl::set_vec3(mp, "u_camera_pos", f.frame->camera.position);
+    gl::set_vec3(mp, "u_to_sun", f.to_sun);
+    gl::set_vec3(mp, "u_sun_colour", env.sun_colour * env.sun_intensity);
+    gl::set_vec3(mp, "u_ambient_sky", linear(env.ambient_sky) * env.ambient_intensity * 2.f);
+    gl::set_vec3(mp, "u_ambient_ground", linear(env.ambient_ground) * env.ambient_intensity * 2.f);
+    gl::set_vec3(mp, "u_fog_colour", env.fog_colour);
+    glUniform2f(mp.loc("u_fog_range"), env.fog_start, std::max(env.fog_end, env.fog_start + 0.01f));
+    glUniform1i(mp.loc("u_shadow_map"), 1);
+    glUniform1i(mp.loc("u_part_matrices"), 2);
+    gl::set_mat4(mp, "u_light_view_proj", f.light_view_proj);
+    glUniform1f(mp.loc("u_shadow_texel"), f.shadow_map ? 1.f / float(f.shadow_size) : 0.f);
+    glUniform1f(mp.loc("u_shadow_strength"), std::clamp(env.shadow_strength, 0.f, 1.f));
+    gl::set_vec3(mp, "u_shadow_centre", f.shadow_centre);
+    glUniform1f(mp.loc("u_shadow_radius"), f.shadow_radius);
+    glUniform1i(mp.loc("u_light_count"), lamps_);
+    glUniform4fv(mp.loc("u_light_pos_range"), 8, glm::value_ptr(lamp_places_[0]));
+    glUniform3fv(mp.loc("u_light_colour"), 8, glm::value_ptr(lamp_colours_[0]));
 }
 
 void MeshShading::draw(const FrameContext& f, const Batch& b) {
-    gl::Program& mp = use_for(gpu_, plain_, parted_, b);
+    Variant& v = variant(key_of(f, b));
+    if (!v.ok) return;
+    gl::Program& mp = v.program;
+    glUseProgram(mp.id);
+    if (v.frame != frame_) {
+        set_frame_uniforms(mp, f);
+        v.frame = frame_;
+    }
+    if (b.part_base >= 0) {
+        glUniform1i(mp.loc("u_parts"), gpu_.meshes[b.mesh - 1].part_count);
+        glUniform1i(mp.loc("u_part_base"), b.part_base);
+    }
     const Material& m = *b.mat;
     if (m.double_sided)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
     gl::set_vec4(mp, "u_material_colour", m.colour);
-    glUniform1i(mp.loc("u_flat"), m.flat_shading ? 1 : 0);
-    glUniform1i(mp.loc("u_unlit"), m.unlit ? 1 : 0);
     glUniform1f(mp.loc("u_emission"), m.emission);
     glUniform1f(mp.loc("u_specular"), m.specular);
     glUniform1f(mp.loc("u_shininess"), m.shininess);
     glUniform1f(mp.loc("u_rim"), m.rim);
-    glUniform1i(mp.loc("u_shadows"), f.shadow_map && m.receive_shadows ? 1 : 0);
     const GpuMesh& g = gpu_.meshes[b.mesh - 1];
     glBindVertexArray(g.vao);
     point_instances(gpu_.instance_vbo, b.first);

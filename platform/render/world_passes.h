@@ -3,6 +3,9 @@
 // renderer, and run once a frame.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,20 +45,36 @@ class BatchPass : public RenderPass {
     std::vector<Mat4> part_matrices_;
 };
 
-/// The two mesh programs (meshes of one piece, meshes of parts) and how a batch is drawn with
-/// them; the opaque and transparent passes share one.
+/// The mesh programs and how a batch is drawn with them; the opaque and transparent passes share
+/// one. There is a program for each kind of material drawn (see the mesh shader), built the
+/// first time one is needed and kept.
 class MeshShading {
   public:
     explicit MeshShading(GpuResources& gpu) : gpu_(gpu) {}
     ~MeshShading();
+    /// Builds the programs of plain lit materials (any mistake in the shaders shows here).
     bool build(const std::string& header, std::string* error);
-    /// The frame's uniforms (view, sun, ambient, fog, lamps, shadows) into both programs.
+    /// Takes the frame's view, sun, ambient, fog, lamps and shadows for the batches drawn next.
     void set_frame(const FrameContext& f);
     void draw(const FrameContext& f, const Batch& b);
 
   private:
+    struct Variant {
+        gl::Program program;
+        bool ok = false;
+        std::uint64_t frame = 0;  // the frame whose uniforms it holds
+    };
+    /// What a batch's program has built in.
+    unsigned key_of(const FrameContext& f, const Batch& b) const;
+    Variant& variant(unsigned key);
+    void set_frame_uniforms(gl::Program& p, const FrameContext& f);
     GpuResources& gpu_;
-    gl::Program plain_, parted_;
+    std::string header_;
+    std::map<unsigned, Variant> variants_;
+    std::uint64_t frame_ = 0;
+    std::array<Vec4, 8> lamp_places_{};
+    std::array<Vec3, 8> lamp_colours_{};
+    int lamps_ = 0;
 };
 
 class ShadowPass : public RenderPass {
