@@ -276,7 +276,7 @@ void BM_Passes(benchmark::State& state) {
 }
 #endif
 
-/// One build's frames at the phone's size, one line a case: `frame VIEW QUALITY MS`.
+/// One build's frames at the phone's size, one line a case: `frame VIEW QUALITY CPU_MS WALL_MS`.
 int print_frame_times() {
     Context& c = context();
     if (!c.ok) {
@@ -287,7 +287,8 @@ int print_frame_times() {
         const engine::RenderFrame frame = phone_frame(view);
         for (int quality = 0; quality < 3; ++quality) {
             c.renderer->set_quality(engine::quality_preset(quality));
-            std::printf("frame %s %d %.4f\n", kViewNames[view], quality, median_frame(*c.renderer, frame, 25).cpu_ms);
+            const FrameCost cost = median_frame(*c.renderer, frame, 25);
+            std::printf("frame %s %d %.4f %.4f\n", kViewNames[view], quality, cost.cpu_ms, cost.wall_ms);
         }
     }
     return 0;

@@ -1,9 +1,9 @@
 // The render benchmark's side-by-side mode: another build's frames, this build's frames and the
 // bare window's clear-and-swap frames, run in turn as separate programs, several rounds, so that
 // both builds meet the same load on a shared machine. Each program prints lines of
-// `frame VIEW QUALITY MS` (the render benchmark with --frame-times) or `bare frame MS`
-// (bare_window --frames N), frames in processor time (the program's, its GL's threads included);
-// the medians over the rounds are compared.
+// `frame VIEW QUALITY CPU_MS WALL_MS` (the render benchmark with --frame-times) or
+// `bare frame CPU_MS WALL_MS` (bare_window --frames N): processor time (the program's, its GL's
+// threads included) and wall time. The medians over the rounds are compared.
 #pragma once
 
 #include <unistd.h>
@@ -25,19 +25,29 @@ inline double median_of(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-/// Runs `command` and gathers its `frame VIEW QUALITY MS` and `bare frame MS` lines by case.
-inline bool gather(const std::string& command, std::map<std::string, std::vector<double>>& out) {
+/// A case's frames over the rounds.
+struct Samples {
+    std::vector<double> cpu, wall;
+};
+
+/// Runs `command` and gathers its `frame ...` and `bare frame ...` lines by case.
+inline bool gather(const std::string& command, std::map<std::string, Samples>& out) {
     FILE* p = popen(command.c_str(), "r");
     if (!p) return false;
     char line[512];
     while (std::fgets(line, sizeof line, p)) {
         char view[64] = {0};
         int quality = 0;
-        double ms = 0.0;
-        if (std::sscanf(line, "frame %63s %d %lf", view, &quality, &ms) == 3)
-            out[std::string(view) + " " + std::to_string(quality)].push_back(ms);
-        else if (std::sscanf(line, "bare frame %lf", &ms) == 1)
-            out["bare"].push_back(ms);
+        double cpu = 0.0, wall = 0.0;
+        std::string name;
+        if (std::sscanf(line, "frame %63s %d %lf %lf", view, &quality, &cpu, &wall) == 4)
+            name = std::string(view) + " " + std::to_string(quality);
+        else if (std::sscanf(line, "bare frame %lf %lf", &cpu, &wall) == 2)
+            name = "bare";
+        else
+            continue;
+        out[name].cpu.push_back(cpu);
+        out[name].wall.push_back(wall);
     }
     return pclose(p) == 0;
 }
@@ -66,7 +76,7 @@ inline bool run_if_asked(int argc, char** argv, int* status) {
     if (other.empty()) return false;
     const std::string self = self_path();
     const std::string bare = std::string(shell_quoted(PASTURINE_BARE_BINARY)) + " --size 390x844 --frames 60";
-    std::map<std::string, std::vector<double>> before, after, floor;
+    std::map<std::string, Samples> before, after, floor;
     bool ok = true;
     for (int r = 0; r < rounds && ok; ++r) {
         ok = gather(shell_quoted(other) + " --frame-times", before) && gather(shell_quoted(self) + " --frame-times", after) &&
@@ -78,19 +88,21 @@ inline bool run_if_asked(int argc, char** argv, int* status) {
         return true;
     }
     static const char* kQuality[] = {"Low", "Medium", "High"};
-    const double bare_ms = median_of(floor["bare"]);
-    std::printf("390x844, offscreen, %d rounds in turn; processor ms, medians of each round's median frame\n",
-                rounds);
-    std::printf("%-18s %10s %10s %9s %9s\n", "case", "before ms", "after ms", "after/bef", "after/bare");
-    for (auto& [name, samples] : after) {
+    const double bare_cpu = median_of(floor["bare"].cpu), bare_wall = median_of(floor["bare"].wall);
+    std::printf("390x844, offscreen, %d rounds in turn; medians of each round's median frame (ms)\n", rounds);
+    std::printf("%-17s %9s %9s %7s %7s | %9s %9s %7s %7s\n", "case", "cpu bef", "cpu aft", "aft/bef", "aft/bare",
+                "wall bef", "wall aft", "aft/bef", "aft/bare");
+    auto ratio = [](double a, double b) { return b > 0.0 ? a / b : 0.0; };
+    for (auto& [name, got] : after) {
         char view[64] = {0};
         int q = 0;
         std::sscanf(name.c_str(), "%63s %d", view, &q);
-        const double a = median_of(before[name]), b = median_of(samples);
-        std::printf("%-10s %-7s %10.2f %10.2f %9.2f %9.2f\n", view, kQuality[std::clamp(q, 0, 2)], a, b,
-                    a > 0.0 ? b / a : 0.0, bare_ms > 0.0 ? b / bare_ms : 0.0);
+        const double cb = median_of(before[name].cpu), ca = median_of(got.cpu);
+        const double wb = median_of(before[name].wall), wa = median_of(got.wall);
+        std::printf("%-9s %-7s %9.2f %9.2f %7.2f %7.2f | %9.2f %9.2f %7.2f %7.2f\n", view, kQuality[std::clamp(q, 0, 2)],
+                    cb, ca, ratio(ca, cb), ratio(ca, bare_cpu), wb, wa, ratio(wa, wb), ratio(wa, bare_wall));
     }
-    std::printf("bare window clear-and-swap frame: %.2f ms\n", bare_ms);
+    std::printf("bare window clear-and-swap frame: %.2f ms processor, %.2f ms wall\n", bare_cpu, bare_wall);
     *status = 0;
     return true;
 }
