@@ -358,20 +358,18 @@ const std::vector<PassCost>& Renderer::pass_costs() const {
     return s_->costs;
 }
 
+#ifdef GL_SAMPLES_PASSED
 namespace {
 
 /// Processor time of the whole program so far, in milliseconds (a software GL's threads too).
 double program_cpu_ms() {
-#ifdef CLOCK_PROCESS_CPUTIME_ID
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-#else
-    return 0.0;
-#endif
 }
 
 }  // namespace
+#endif
 
 void Renderer::State::run(std::size_t i) {
     RenderPass& pass = *passes[i];
