@@ -13,9 +13,9 @@
 // screen at each quality. `frame_ms` is a whole frame's processor time (the program's, the
 // software GL's threads included: on a shared machine it varies far less than the wall clock,
 // `frame_wall_ms`); then each pass is measured alone (`<pass>_ms`, processor time, the GL made
-// to finish before and after it) and the pixels it writes counted: `overdraw` is how many times
-// the frame writes each pixel of the picture (fragments and copies; clears are not counted),
-// `shadow_writes` the same for the shadow map's texels.
+// to finish before and after it) and the pixels it writes counted (`<pass>_px`, per pixel of the
+// screen): `overdraw` is how many times the frame writes each pixel of the picture (fragments
+// and copies; clears are not counted), `shadow_writes` the same for the shadow map's texels.
 //
 // Side by side against another build (the build before a change, built from the same bench
 // source) and the bare window's clear-and-swap frame:
@@ -252,6 +252,7 @@ void BM_Passes(benchmark::State& state) {
         c.renderer->render_offscreen(art::game_assets(), frame, kPhoneWidth, kPhoneHeight);
     c.renderer->set_measuring(true);
     std::map<std::string, std::vector<double>> cpu;
+    std::map<std::string, double> written;
     double picture = 0.0, shadow = 0.0;
     for (auto _ : state) {
         c.renderer->render_offscreen(art::game_assets(), frame, kPhoneWidth, kPhoneHeight);
@@ -259,14 +260,18 @@ void BM_Passes(benchmark::State& state) {
         for (const engine::PassCost& p : c.renderer->pass_costs()) {
             if (!p.ran) continue;
             cpu[p.name].push_back(p.cpu_ms);
+            written[p.name] = p.pixels;
             (p.in_picture ? picture : shadow) += p.pixels;
         }
     }
     c.renderer->set_measuring(false);
+    const double screen = double(kPhoneWidth) * kPhoneHeight;
     for (auto& [name, samples] : cpu) state.counters[name + "_ms"] = median(std::move(samples));
+    for (auto& [name, pixels] : written)
+        if (name != "shadows" && name != "batches") state.counters[name + "_px"] = pixels / screen;
     state.counters["frame_ms"] = whole.cpu_ms;
     state.counters["frame_wall_ms"] = whole.wall_ms;
-    state.counters["overdraw"] = picture / (double(kPhoneWidth) * kPhoneHeight);
+    state.counters["overdraw"] = picture / screen;
     if (shadow > 0.0)
         state.counters["shadow_writes"] = shadow / (double(quality.shadow_map_size) * quality.shadow_map_size);
     state.counters["draw_calls"] = stats.draw_calls;

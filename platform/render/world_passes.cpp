@@ -338,7 +338,10 @@ void OpaquePass::run(FrameContext& f) {
 
 bool ResolvePass::resolve_onto_output(FrameContext& f) {
     const bool same_size = f.world_width == f.width && f.world_height == f.height;
-    if (!same_size || std::find(refused_.begin(), refused_.end(), f.output) != refused_.end()) return false;
+    // ES resolves only between equal formats, and a browser reports the refusal of its window's
+    // framebuffer as an error of the page: there, only the renderer's own targets are tried.
+    const bool window_on_es = gpu_.gles && f.output == 0;
+    if (!same_size || window_on_es || std::find(refused_.begin(), refused_.end(), f.output) != refused_.end()) return false;
     const bool known = std::find(took_.begin(), took_.end(), f.output) != took_.end();
     // Errors left from before would be taken for a refusal (a lost context keeps reporting one).
     for (int i = 0; !known && i < 8 && glGetError() != GL_NO_ERROR; ++i) {
