@@ -39,22 +39,9 @@ Mat4 light_matrix(const Environment& env, const CameraView& cam, float aspect, f
     return proj * view;
 }
 
-/// Whether a draw of `mesh` at `model` may be seen from the volume (meshes of parts always may).
-bool may_see(const ViewVolume& volume, const GpuMesh& mesh, const Mat4& model) {
-    return mesh.radius < 0.f || volume.touches(model, mesh.centre, mesh.radius);
-}
-
 /// The soft edge of a shadow reads the map a few texels round a point, and the lookup is pushed
 /// off the surface: a caster this much (metres) beyond where its shadow could be seen still counts.
 constexpr float kShadowSlack = 2.f;
-
-/// Whether the shadow of a draw of `mesh` at `model` may fall where the camera sees.
-bool may_shadow(const ViewVolume& camera, const GpuMesh& mesh, const Mat4& model, Vec3 sunlight) {
-    if (mesh.radius < 0.f) return true;
-    const float scale =
-        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    return camera.touches_swept(Vec3(model * Vec4(mesh.centre, 1.f)), mesh.radius * scale + kShadowSlack, sunlight);
-}
 
 }  // namespace
 
@@ -125,6 +112,43 @@ void BatchPass::pick_chunks(FrameContext& f, const ViewVolume& volume, const std
     b.range_count = int(f.ranges.size()) - b.first_range;
 }
 
+BatchPass::Sphere BatchPass::bound_of(const FrameContext& f, const Draw& draw) const {
+    const MeshDraw& d = f.frame->meshes[draw.index];
+    const GpuMesh& g = gpu_.meshes[d.mesh - 1];
+    const float scale =
+        std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
+    if (!draw.parted) {
+        if (g.radius < 0.f) return {Vec3(0.f), -1.f};
+        return {Vec3(d.model * Vec4(g.centre, 1.f)), g.radius * scale};
+    }
+    // Each part stands where its matrix puts it: round the model's origin, as far out as the
+    // farthest part reaches.
+    if (g.part_radius.size() != std::size_t(g.part_count)) return {Vec3(0.f), -1.f};
+    float reach = 0.f;
+    for (int p = 0; p < g.part_count; ++p) {
+        const Mat4& m = f.frame->part_matrices[std::size_t(d.first_part + p)];
+        const float s = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+        reach = std::max(reach, glm::length(Vec3(m[3])) + g.part_radius[std::size_t(p)] * s);
+    }
+    return {Vec3(d.model[3]), reach * scale};
+}
+
+void BatchPass::add(const FrameContext& f, const Draw& draw, std::vector<Batch>& batches, int& batch,
+                    std::vector<Instance>& instances, std::vector<Mat4>& parts) {
+    const MeshDraw& d = f.frame->meshes[draw.index];
+    if (batch < 0) {
+        batch = int(batches.size());
+        batches.push_back({d.mesh, d.material, f.assets->material(d.material), instances.size(), 0, 0.f,
+                           draw.parted ? int(parts.size()) : -1});
+    }
+    instances.push_back({d.model, d.tint});
+    ++batches[std::size_t(batch)].count;
+    if (draw.parted) {
+        auto from = f.frame->part_matrices.begin() + d.first_part;
+        parts.insert(parts.end(), from, from + gpu_.meshes[d.mesh - 1].part_count);
+    }
+}
+
 void BatchPass::collect(FrameContext& f) {
     const RenderFrame& frame = *f.frame;
     const Vec3 eye = frame.camera.position;
@@ -133,6 +157,7 @@ void BatchPass::collect(FrameContext& f) {
     instances_.clear();
     shadow_instances_.clear();
     part_matrices_.clear();
+    shadow_part_matrices_.clear();
     f.batches.clear();
     f.shadow_batches.clear();
     // Draws of one mesh, material and kind (parts or not) stand together in `order_`: a group,
@@ -156,42 +181,28 @@ void BatchPass::collect(FrameContext& f) {
         }
         ++f.stats->mesh_draws;
         farthest = std::max(farthest, glm::length(Vec3(d.model[3]) - eye));
+        const Sphere s = bound_of(f, draw);
+        const bool anywhere = s.radius < 0.f;
+        // A little slack covers the rounding of the GL's own clipping.
+        const float r = s.radius * 1.01f + 1e-3f;
+        if (anywhere || view.touches(s.centre, r)) add(f, draw, f.batches, seen, instances_, part_matrices_);
         const GpuMesh& g = gpu_.meshes[d.mesh - 1];
-        const Material* mat = f.assets->material(d.material);
-        if (draw.parted || may_see(view, g, d.model)) {
-            if (seen < 0) {
-                seen = int(f.batches.size());
-                f.batches.push_back({d.mesh, d.material, mat, instances_.size(), 0, 0.f,
-                                     draw.parted ? int(part_matrices_.size()) : -1});
-            }
-            instances_.push_back({d.model, d.tint});
-            ++f.batches[std::size_t(seen)].count;
-            if (draw.parted) {
-                auto from = frame.part_matrices.begin() + d.first_part;
-                part_matrices_.insert(part_matrices_.end(), from, from + g.part_count);
-            }
-        }
-        const bool casts = f.cast_shadows && mat->cast_shadows && !mat->transparent && g.shadow_triangles > 0;
-        // The shadow map draws a batch of parts from the camera's instances and matrices.
-        if (!casts || draw.parted || !may_see(sun, g, d.model) || !may_shadow(view, g, d.model, sunlight)) continue;
-        if (cast < 0) {
-            cast = int(f.shadow_batches.size());
-            f.shadow_batches.push_back({d.mesh, d.material, mat, shadow_instances_.size(), 0, 0.f, -1});
-        }
-        shadow_instances_.push_back({d.model, d.tint});
-        ++f.shadow_batches[std::size_t(cast)].count;
+        const Material& mat = *f.assets->material(d.material);
+        const bool casts = f.cast_shadows && mat.cast_shadows && !mat.transparent && g.shadow_triangles > 0;
+        if (casts && (anywhere || (sun.touches(s.centre, r) && view.touches_swept(s.centre, r + kShadowSlack, sunlight))))
+            add(f, draw, f.shadow_batches, cast, shadow_instances_, shadow_part_matrices_);
     }
     close_group();
     f.ranges.clear();
     for (Batch& b : f.batches) pick_chunks(f, view, instances_, b);
     for (Batch& b : f.shadow_batches) pick_chunks(f, sun, shadow_instances_, b);
-    for (Batch& b : f.shadow_batches) b.first += instances_.size();
-    for (const Batch& b : f.batches) {
-        const GpuMesh& g = gpu_.meshes[b.mesh - 1];
-        if (b.part_base >= 0 && f.cast_shadows && b.mat->cast_shadows && !b.mat->transparent && g.shadow_triangles > 0)
-            f.shadow_batches.push_back(b);
+    // The shadow map's instances and parts' matrices follow the camera's in the buffers.
+    for (Batch& b : f.shadow_batches) {
+        b.first += instances_.size();
+        if (b.part_base >= 0) b.part_base += int(part_matrices_.size());
     }
     instances_.insert(instances_.end(), shadow_instances_.begin(), shadow_instances_.end());
+    part_matrices_.insert(part_matrices_.end(), shadow_part_matrices_.begin(), shadow_part_matrices_.end());
 }
 
 }  // namespace engine

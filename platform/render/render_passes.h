@@ -33,6 +33,7 @@ struct GpuMesh {
     Vec3 centre{0.f};           // of a sphere round the mesh in its own frame
     float radius = -1.f;        // of that sphere; negative: never left out of a view
     std::vector<MeshChunk> chunks;  // a large mesh's runs of indices by place (empty: drawn whole)
+    std::vector<float> part_radius;  // a mesh of parts: how far each part reaches from its own origin
     std::uint64_t version = 0;
 };
 

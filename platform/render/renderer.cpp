@@ -120,6 +120,11 @@ void GpuResources::sync(const RenderAssets& assets) {
         const Bounds bounds = data.bounds();
         g.centre = bounds.centre();
         g.radius = parted ? -1.f : glm::length(bounds.size()) * 0.5f;
+        g.part_radius.assign(parted ? data.part_count : 0, 0.f);
+        for (std::size_t v = 0; parted && v < data.vertices.size(); ++v)
+            if (data.parts[v].index < data.part_count)
+                g.part_radius[data.parts[v].index] =
+                    std::max(g.part_radius[data.parts[v].index], glm::length(data.vertices[v].position));
         g.version = v;
     }
     if (textures.size() < assets.texture_count()) textures.resize(assets.texture_count());

@@ -31,6 +31,15 @@ class BatchPass : public RenderPass {
         std::size_t index;
         bool parted;
     };
+    /// Round a draw in the world; a negative radius: it may be anywhere.
+    struct Sphere {
+        Vec3 centre;
+        float radius;
+    };
+    Sphere bound_of(const FrameContext& f, const Draw& draw) const;
+    /// Adds the draw to its group's batch (`batch`, made when -1) of `batches`.
+    void add(const FrameContext& f, const Draw& draw, std::vector<Batch>& batches, int& batch,
+             std::vector<Instance>& instances, std::vector<Mat4>& parts);
     void place_shadows(FrameContext& f) const;
     bool moves_parts(const FrameContext& f, const MeshDraw& d) const;
     void sort_draws(const FrameContext& f);
@@ -42,7 +51,7 @@ class BatchPass : public RenderPass {
     std::vector<std::size_t> sorted_;
     std::vector<Draw> order_;
     std::vector<Instance> instances_, shadow_instances_;
-    std::vector<Mat4> part_matrices_;
+    std::vector<Mat4> part_matrices_, shadow_part_matrices_;
 };
 
 /// The mesh programs and how a batch is drawn with them; the opaque and transparent passes share
