@@ -164,6 +164,27 @@ TEST_F(RenderPassesTest, WhatNoViewSeesStaysOutOfTheGlAndOutOfThePicture) {
     EXPECT_EQ(with_all.shadow_triangles, with_pole.shadow_triangles) << "only the pole casts into view";
     EXPECT_EQ(with_pole.shadow_triangles, seen.shadow_triangles + 12);
     EXPECT_EQ(with_all.mesh_draws, 5) << "every draw is still counted";
+
+    // A mesh of parts (an animal) out of view, its parts moved away from where they were modelled:
+    // left out too, and seen again when its parts reach into the view.
+    MeshData limb;
+    add_box(limb, Mat4(1.f), Vec3(1.f), rgb(240, 240, 240));
+    MeshData animal;
+    animal.append_part(limb);
+    animal.append_part(limb);
+    const MeshId parted = assets.add_mesh("animal", animal);
+    MeshDraw stray{parted, matte, glm::translate(Mat4(1.f), Vec3(0.f, 1.f, -40.f)), Vec4(1.f)};
+    stray.first_part = int(f.part_matrices.size());
+    f.part_matrices.push_back(Mat4(1.f));
+    f.part_matrices.push_back(glm::translate(Mat4(1.f), Vec3(0.f, 0.f, 2.f)));
+    f.meshes.push_back(stray);
+    RenderStats with_stray;
+    EXPECT_EQ(differing_pixels(all, draw(f, &with_stray)), 0);
+    EXPECT_EQ(with_stray.triangles, with_all.triangles);
+    f.part_matrices.back() = glm::translate(Mat4(1.f), Vec3(0.f, 0.f, 40.f));  // a part in the middle of the view
+    RenderStats reaching;
+    EXPECT_GT(differing_pixels(all, draw(f, &reaching)), 20);
+    EXPECT_EQ(reaching.triangles, with_all.triangles + 24);
 }
 
 TEST_F(RenderPassesTest, ALargeMeshDrawsOnlyItsPiecesInViewAndLooksAsIfWhole) {
