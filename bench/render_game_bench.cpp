@@ -8,6 +8,23 @@
 // BM_Walk times the walk alone while the game runs: one game frame (untimed) between walks, so
 // animals move, the interface animates and whatever the game changes in the scene's structure
 // is collected again as it would be in play.
+//
+// BM_Passes draws the upright phone's screen (390x844): the night, the day and the loading
+// screen at each quality. `frame_ms` is a whole frame's processor time (the program's, the
+// software GL's threads included: on a shared machine it varies far less than the wall clock,
+// `frame_wall_ms`); then each pass is measured alone (`<pass>_ms`, processor time, the GL made
+// to finish before and after it) and the pixels it writes counted (`<pass>_px`, per pixel of the
+// screen): `overdraw` is how many times the frame writes each pixel of the picture (fragments
+// and copies; clears are not counted), `shadow_writes` the same for the shadow map's texels.
+//
+// Side by side against another build (the build before a change, built from the same bench
+// source) and the bare window's clear-and-swap frame:
+//
+//   render_game_bench --against OTHER/render_game_bench [--rounds N]
+//
+// runs the other build's frames, this build's frames and the bare window's frames in turn, N
+// rounds, and prints each case's median frame (processor time) for both builds, their ratio, and
+// each against the bare one. `--frame-times` prints one build's frames alone.
 #include <benchmark/benchmark.h>
 
 #include "render_timing.h"
@@ -15,6 +32,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +43,18 @@
 #include "app/game_frame.h"
 #include "app/staged_game.h"
 #include "content/art/farm_dressing.h"
+#include "content/scenes.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
+#include "render_side_by_side.h"
+
+// Builds from before the renderer drew in passes have no per-pass costs; the frame times and the
+// side-by-side runs work on both.
+#if __has_include("platform/render/render_passes.h")
+#define PASTURINE_RENDER_PASSES 1
+#else
+#define PASTURINE_RENDER_PASSES 0
+#endif
 
 using namespace farm;
 
@@ -139,6 +169,136 @@ void BM_Walk(benchmark::State& state) {
     state.counters["restructured"] = double(restructured) / double(std::max<std::int64_t>(1, state.iterations()));
 }
 
+
+// --- the upright phone's screen -------------------------------------------------------------------
+
+constexpr int kPhoneWidth = 390, kPhoneHeight = 844;
+enum PhoneView { kNight = 0, kDay = 1, kLoading = 2 };
+constexpr const char* kViewNames[] = {"night", "day", "loading"};
+
+/// The loading screen two frames in, as a new game shows it.
+struct LoadingScreen {
+    engine::MemoryPreferenceStore prefs;
+    engine::Engine engine{prefs, 7};
+    engine::SceneManager scenes{engine};
+    app::Runner runner{engine, scenes};
+
+    LoadingScreen(int width, int height) {
+        engine.headless = false;
+        engine.screen_width = width;
+        engine.screen_height = height;
+        engine.scenes = &scenes;
+        content::register_scenes(scenes);
+        scenes.load(content::kLoadingScene);
+        runner.frame();
+        runner.frame();
+    }
+};
+
+/// The frame of a view of the phone's screen (its game is made once and kept).
+engine::RenderFrame phone_frame(int view) {
+    static std::map<int, std::unique_ptr<app::StagedGame>> games;
+    static std::unique_ptr<LoadingScreen> loading;
+    if (view == kLoading) {
+        if (!loading) loading = std::make_unique<LoadingScreen>(kPhoneWidth, kPhoneHeight);
+        return app::game_frame(*loading->runner.scene(), kPhoneWidth, kPhoneHeight, true);
+    }
+    auto& g = games[view];
+    if (!g) g = std::make_unique<app::StagedGame>(kPhoneWidth, kPhoneHeight, view == kDay);
+    return app::game_frame(g->scene(), kPhoneWidth, kPhoneHeight, true);
+}
+
+/// Processor time of the whole program so far (the software GL's threads included), in ms: on
+/// a machine shared with other work it varies far less than the wall clock.
+double program_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+/// One offscreen frame's cost: the medians of `frames` frames (after a few to warm up) in
+/// processor time and in wall time.
+struct FrameCost {
+    double cpu_ms = 0.0, wall_ms = 0.0;
+};
+
+FrameCost median_frame(engine::Renderer& renderer, const engine::RenderFrame& frame, int frames) {
+    const engine::RenderAssets& assets = art::game_assets();
+    for (int i = 0; i < 3; ++i) renderer.render_offscreen(assets, frame, kPhoneWidth, kPhoneHeight);
+    std::vector<double> cpu, wall;
+    for (int i = 0; i < frames; ++i) {
+        const double c0 = program_cpu_ms();
+        auto t0 = std::chrono::steady_clock::now();
+        renderer.render_offscreen(assets, frame, kPhoneWidth, kPhoneHeight);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(program_cpu_ms() - c0);
+    }
+    return {median(std::move(cpu)), median(std::move(wall))};
+}
+
+#if PASTURINE_RENDER_PASSES
+void BM_Passes(benchmark::State& state) {
+    Context& c = context();
+    if (!c.ok) {
+        state.SkipWithError(("no GL context: " + c.error).c_str());
+        return;
+    }
+    const int view = int(state.range(0));
+    const engine::QualitySettings quality = engine::quality_preset(int(state.range(1)));
+    c.renderer->set_quality(quality);
+    const engine::RenderFrame frame = phone_frame(view);
+    const FrameCost whole = median_frame(*c.renderer, frame, 15);
+    const engine::RenderStats stats =
+        c.renderer->render_offscreen(art::game_assets(), frame, kPhoneWidth, kPhoneHeight);
+    c.renderer->set_measuring(true);
+    std::map<std::string, std::vector<double>> cpu;
+    std::map<std::string, double> written;
+    double picture = 0.0, shadow = 0.0;
+    for (auto _ : state) {
+        c.renderer->render_offscreen(art::game_assets(), frame, kPhoneWidth, kPhoneHeight);
+        picture = shadow = 0.0;
+        for (const engine::PassCost& p : c.renderer->pass_costs()) {
+            if (!p.ran) continue;
+            cpu[p.name].push_back(p.cpu_ms);
+            written[p.name] = p.pixels;
+            (p.in_picture ? picture : shadow) += p.pixels;
+        }
+    }
+    c.renderer->set_measuring(false);
+    const double screen = double(kPhoneWidth) * kPhoneHeight;
+    for (auto& [name, samples] : cpu) state.counters[name + "_ms"] = median(std::move(samples));
+    for (auto& [name, pixels] : written)
+        if (name != "shadows" && name != "batches") state.counters[name + "_px"] = pixels / screen;
+    state.counters["frame_ms"] = whole.cpu_ms;
+    state.counters["frame_wall_ms"] = whole.wall_ms;
+    state.counters["overdraw"] = picture / screen;
+    if (shadow > 0.0)
+        state.counters["shadow_writes"] = shadow / (double(quality.shadow_map_size) * quality.shadow_map_size);
+    state.counters["draw_calls"] = stats.draw_calls;
+    state.counters["triangles"] = double(stats.triangles);
+    state.counters["shadow_tris"] = double(stats.shadow_triangles);
+    state.SetLabel(kViewNames[view]);
+}
+#endif
+
+/// One build's frames at the phone's size, one line a case: `frame VIEW QUALITY CPU_MS WALL_MS`.
+int print_frame_times() {
+    Context& c = context();
+    if (!c.ok) {
+        std::fprintf(stderr, "no GL context: %s\n", c.error.c_str());
+        return 1;
+    }
+    for (int view : {kNight, kDay, kLoading}) {
+        const engine::RenderFrame frame = phone_frame(view);
+        for (int quality = 0; quality < 3; ++quality) {
+            c.renderer->set_quality(engine::quality_preset(quality));
+            const FrameCost cost = median_frame(*c.renderer, frame, 25);
+            std::printf("frame %s %d %.4f %.4f\n", kViewNames[view], quality, cost.cpu_ms, cost.wall_ms);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 // The walk alone while the game plays fifteen seconds (so the day does not run out): 0 the night's
@@ -160,4 +320,23 @@ BENCHMARK(BM_RenderGame)
     ->UseRealTime()
     ->MinTime(2.0);
 
-BENCHMARK_MAIN();
+#if PASTURINE_RENDER_PASSES
+// The phone's screen (views 0 night, 1 day, 2 loading screen) at each quality, pass by pass.
+BENCHMARK(BM_Passes)
+    ->ArgNames({"view", "quality"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(15);
+#endif
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--frame-times")) return print_frame_times();
+    if (int status = 0; side_by_side::run_if_asked(argc, argv, &status)) return status;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,9 +1,10 @@
 // The OpenGL renderer: draws a `RenderFrame` with the assets of a `RenderAssets`.
 //
-// Passes of a frame: the sun's shadow map (when the quality has shadows), the world into an
-// offscreen buffer at the quality's render scale and multisampling (sky, opaque meshes as
-// instanced batches, transparent meshes, world sprites, texts and particles), a resolve and
-// scale to the screen, and the interface on top at full resolution with stencil masks.
+// A frame is drawn in passes (render_passes.h), each of which can be timed or switched off
+// alone: the batches of equal meshes, the sun's shadow map (when the quality has shadows), the
+// world into an offscreen buffer at the quality's render scale and multisampling (sky and opaque
+// meshes, then transparent meshes, world sprites, texts and particles), its resolve and scale to
+// the screen, and the interface on top at full resolution with stencil masks.
 //
 // Shaders stay within the OpenGL ES 3.0 feature set and run on desktop OpenGL 3.3 core too.
 // A GL context must be current (a `Window`) when the renderer is made and used.
@@ -11,12 +12,24 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/render/assets.h"
 #include "platform/render/frame.h"
 #include "platform/render/image.h"
 
 namespace engine {
+
+/// What one pass of the last frame cost, while the renderer measures (`set_measuring`).
+struct PassCost {
+    std::string name;
+    bool ran = false;        ///< it had something to do and was not switched off
+    double ms = 0.0;         ///< wall time of its work, the GL's included
+    double cpu_ms = 0.0;     ///< processor time of the whole program (the GL's threads too) meanwhile
+    double pixels = 0.0;     ///< pixels it wrote (fragments, and the pixels of its copies)
+    bool in_picture = true;  ///< false: the pixels are the shadow map's, not the picture's
+};
 
 class Renderer {
   public:
@@ -49,18 +62,22 @@ class Renderer {
     /// Version and renderer strings of the GL context, for the log.
     std::string describe() const;
 
+    /// The passes in drawing order.
+    std::vector<std::string> pass_names() const;
+    /// Switches a pass off or on for the frames after (benchmarks); false for an unknown name.
+    bool set_pass_enabled(std::string_view name, bool on);
+    /// While on, every pass waits for the GL before and after its work and counts the pixels it
+    /// writes, so that `pass_costs` holds each pass's share of the last frame. Slows frames down;
+    /// for benchmarks. Returns false where the GL cannot count pixels (OpenGL ES).
+    bool set_measuring(bool on);
+    const std::vector<PassCost>& pass_costs() const;
+
     struct State;
 
   private:
     Renderer();
     RenderStats draw(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
                      unsigned output_framebuffer);
-    /// The shadow map, the world at the quality's scale and its resolve onto `output`.
-    void draw_world(const RenderAssets& assets, const RenderFrame& frame, int width, int height, unsigned output,
-                    RenderStats& stats);
-    /// The interface at full resolution over whatever `output` holds.
-    void draw_interface(const RenderAssets& assets, const RenderFrame& frame, int width, int height,
-                        unsigned output, RenderStats& stats);
 
     std::unique_ptr<State> s_;
     QualitySettings quality_;

@@ -347,15 +347,9 @@ void append_interface(const Scene& scene, const RenderAssets& assets, const Scen
 
 namespace {
 
-void append_interface_from(WalkLists& w, const RenderAssets& assets, const SceneRenderOptions& options,
-                           RenderFrame& frame) {
-    auto font = [&](const std::string& n) { return assets.find_font(n); };
-    FontId regular = w.regular_font.get(options.regular_font, font), bold = w.bold_font.get(options.bold_font, font);
-    auto sprite_of = [&](const std::string& n) { return assets.find_sprite(n); };
-    SpriteId rounded = w.rounded_sprite.get(options.rounded_sprite, sprite_of);
-
-    // Every rectangle placed once, parents first; the numbers are those of `UiRect::screen_rect`
-    // and `layout_scale`, which make the same steps from the canvas down.
+/// Every rectangle placed once, parents first; the numbers are those of `UiRect::screen_rect`
+/// and `layout_scale`, which make the same steps from the canvas down.
+void place_rectangles(WalkLists& w) {
     w.canvas_scale.resize(w.ui_canvases.size());
     w.canvas_size.resize(w.ui_canvases.size());
     for (std::size_t i = 0; i < w.ui_canvases.size(); ++i) {
@@ -374,6 +368,93 @@ void append_interface_from(WalkLists& w, const RenderAssets& assets, const Scene
             w.placements[i] = n.is_canvas ? whole : ui::place_in(*n.rect, whole, canvas_size);
         }
     }
+}
+
+/// An image's picture, nine-slice borders, fill and masking on the item made for it (the last of
+/// `frame.ui`); a mask also opens with a stencil item of its own after it.
+void image_item(UiEntry& e, const ui::Image& img, float scale, const RenderAssets& assets, SpriteId rounded,
+                std::vector<OpenMask>& masks, RenderFrame& frame) {
+    UiItem& it = frame.ui.back();
+    it.rotation = img.rotation;
+    if (img.stencil_comp == ui::kStencilInsideMask) it.mask_level = std::max(it.mask_level, 1);
+    if (img.stencil_comp == ui::kStencilNotEqual) {
+        it.mask_level = std::max(it.mask_level, 1);
+        it.outside_mask = true;
+    }
+    if (!img.sprite.empty()) {
+        it.sprite = e.sprite.get(img.sprite, [&](const std::string& n) { return assets.find_sprite(n); });
+        it.nine_slice = img.type == ui::ImageType::Sliced;
+        // A sliced sprite's corners scale with the canvas: `corner_radius` is the width of its
+        // left border in canvas units.
+        const Sprite* sp = assets.sprite(it.sprite);
+        if (it.nine_slice && img.corner_radius > 0.f && sp && sp->border.x > 0.f)
+            it.border_scale = img.corner_radius * scale / sp->border.x;
+    } else if (img.corner_radius > 0.f && rounded) {
+        it.sprite = rounded;
+        it.nine_slice = true;
+        const Sprite* sp = assets.sprite(rounded);
+        it.border_scale = sp && sp->border.x > 0.f ? img.corner_radius * scale / sp->border.x : 1.f;
+    }
+    if (img.type == ui::ImageType::Filled) it.fill = img.fill_amount;
+    if (img.mask) {
+        UiItem m = it;
+        m.kind = UiItem::Kind::MaskBegin;
+        m.mask_level = int(masks.size()) + 1;
+        m.fill = 1.f;
+        frame.ui.push_back(m);
+        masks.push_back({&img.transform(), m});
+    }
+}
+
+/// A particle effect's item (the last of `frame.ui`) becomes one small picture a particle,
+/// around the rectangle's middle.
+void effect_items(UiEntry& e, const ui::ParticleEffect& fx, const ui::Rect& r, float scale,
+                  const RenderAssets& assets, RenderFrame& frame) {
+    const UiItem base = frame.ui.back();
+    frame.ui.pop_back();
+    SpriteId sprite = e.sprite.get(fx.sprite, [&](const std::string& n) { return assets.find_sprite(n); });
+    Vec2 centre = Vec2(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+    for (const ui::ParticleEffect::Particle& p : fx.particles()) {
+        UiItem& pi = frame.ui.emplace_back(base);
+        float size = fx.size_of(p) * scale;
+        pi.size = Vec2(size);
+        pi.position = centre + p.offset * scale - pi.size * 0.5f;
+        pi.rotation = p.rotation;
+        pi.colour = fx.colour_of(p);
+        pi.sprite = sprite;
+    }
+}
+
+void text_item(const ui::Text& txt, float scale, FontId regular, FontId bold, UiItem& it) {
+    it.kind = UiItem::Kind::Text;
+    it.text = txt.text;
+    it.font = txt.bold ? bold : regular;
+    it.font_size = txt.font_size * scale;
+    it.align = txt.align == ui::TextAlign::Left    ? HAlign::Left
+               : txt.align == ui::TextAlign::Right ? HAlign::Right
+                                                   : HAlign::Centre;
+    it.valign = VAlign::Middle;
+    it.wrap = true;
+    it.outline_colour = txt.outline;
+    it.outline = txt.outline.w > 0.f ? std::max(1.f, it.font_size * 0.08f) : 0.f;
+}
+
+/// Whether a control that cannot act covers the entry: it, its label and icon are drained to grey.
+bool drawn_disabled(const WalkLists& w, const UiEntry& e) {
+    for (std::size_t i = e.disabled_begin; i < e.disabled_end; ++i) {
+        const DisabledSource& d = w.disabled[i];
+        if (d.button ? !(d.button->interactable && d.button_active) : d.graphic->greyed) return true;
+    }
+    return false;
+}
+
+void append_interface_from(WalkLists& w, const RenderAssets& assets, const SceneRenderOptions& options,
+                           RenderFrame& frame) {
+    auto font = [&](const std::string& n) { return assets.find_font(n); };
+    FontId regular = w.regular_font.get(options.regular_font, font), bold = w.bold_font.get(options.bold_font, font);
+    SpriteId rounded =
+        w.rounded_sprite.get(options.rounded_sprite, [&](const std::string& n) { return assets.find_sprite(n); });
+    place_rectangles(w);
 
     std::vector<OpenMask>& masks = w.masks;
     masks.clear();
@@ -404,76 +485,18 @@ void append_interface_from(WalkLists& w, const RenderAssets& assets, const Scene
         it.size = Vec2(r.w, r.h);
         it.colour = g->color;
         it.mask_level = int(masks.size());
-        // A control that cannot act shows it, its label and icon with it: drained to grey.
-        bool disabled = false;
-        for (std::size_t i = e.disabled_begin; i < e.disabled_end && !disabled; ++i) {
-            const DisabledSource& d = w.disabled[i];
-            disabled = d.button ? !(d.button->interactable && d.button_active) : d.graphic->greyed;
-        }
-        if (disabled) {
+        if (drawn_disabled(w, e)) {
             it.colour *= kDisabledTint;
             it.grey = 0.8f;
         }
-        if (const ui::Image* img = e.image) {
-            it.rotation = img->rotation;
-            if (img->stencil_comp == ui::kStencilInsideMask) it.mask_level = std::max(it.mask_level, 1);
-            if (img->stencil_comp == ui::kStencilNotEqual) {
-                it.mask_level = std::max(it.mask_level, 1);
-                it.outside_mask = true;
-            }
-            if (!img->sprite.empty()) {
-                it.sprite = e.sprite.get(img->sprite, sprite_of);
-                it.nine_slice = img->type == ui::ImageType::Sliced;
-                // A sliced sprite's corners scale with the canvas: `corner_radius` is the width
-                // of its left border in canvas units.
-                const Sprite* sp = assets.sprite(it.sprite);
-                if (it.nine_slice && img->corner_radius > 0.f && sp && sp->border.x > 0.f)
-                    it.border_scale = img->corner_radius * scale / sp->border.x;
-            } else if (img->corner_radius > 0.f && rounded) {
-                it.sprite = rounded;
-                it.nine_slice = true;
-                const Sprite* sp = assets.sprite(rounded);
-                it.border_scale = sp && sp->border.x > 0.f ? img->corner_radius * scale / sp->border.x : 1.f;
-            }
-            if (img->type == ui::ImageType::Filled) it.fill = img->fill_amount;
-            if (img->mask) {
-                UiItem m = it;
-                m.kind = UiItem::Kind::MaskBegin;
-                m.mask_level = int(masks.size()) + 1;
-                m.fill = 1.f;
-                frame.ui.push_back(m);
-                masks.push_back({t, m});
-            }
-        } else if (const ui::ParticleEffect* fx = e.effect) {
-            // Each particle is a small picture around the rectangle's middle.
-            const UiItem base = it;
-            frame.ui.pop_back();
-            SpriteId sprite = e.sprite.get(fx->sprite, sprite_of);
-            Vec2 centre = Vec2(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
-            for (const ui::ParticleEffect::Particle& p : fx->particles()) {
-                UiItem& pi = frame.ui.emplace_back(base);
-                float size = fx->size_of(p) * scale;
-                pi.size = Vec2(size);
-                pi.position = centre + p.offset * scale - pi.size * 0.5f;
-                pi.rotation = p.rotation;
-                pi.colour = fx->colour_of(p);
-                pi.sprite = sprite;
-            }
-        } else if (const ui::Text* txt = e.text) {
-            it.kind = UiItem::Kind::Text;
-            it.text = txt->text;
-            it.font = txt->bold ? bold : regular;
-            it.font_size = txt->font_size * scale;
-            it.align = txt->align == ui::TextAlign::Left    ? HAlign::Left
-                       : txt->align == ui::TextAlign::Right ? HAlign::Right
-                                                            : HAlign::Centre;
-            it.valign = VAlign::Middle;
-            it.wrap = true;
-            it.outline_colour = txt->outline;
-            it.outline = txt->outline.w > 0.f ? std::max(1.f, it.font_size * 0.08f) : 0.f;
-        } else {
+        if (e.image)
+            image_item(e, *e.image, scale, assets, rounded, masks, frame);
+        else if (e.effect)
+            effect_items(e, *e.effect, r, scale, assets, frame);
+        else if (e.text)
+            text_item(*e.text, scale, regular, bold, it);
+        else
             frame.ui.pop_back();  // a kind of graphic the walk does not draw
-        }
     }
     while (!masks.empty()) close_mask();
 }
