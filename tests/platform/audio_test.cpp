@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -135,7 +136,9 @@ TEST(MixerAudio, PlaysClipsThroughTheDevice) {
     std::string raw = (dir.path / "device.raw").string();
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
+    // The device keeps its own pace (a buffer's worth of real time each): left to write as fast as
+    // it mixes, a run held up on a busy machine once wrote gigabytes before the test could stop it.
+    ::unsetenv("SDL_DISKAUDIODELAY");
     std::string error;
     auto device = MixerAudio::open(error);
     ASSERT_TRUE(device) << error;
@@ -146,8 +149,8 @@ TEST(MixerAudio, PlaysClipsThroughTheDevice) {
     device->enable(out, true);
     device->play(out, tone, true);
     EXPECT_TRUE(device->is_playing(out));
-    // The device runs on its own thread and writes as fast as it mixes (no delay): on a busy
-    // machine it may have written a second of silence before the clip began. Judge only what it
+    // The device runs on its own thread: on a busy machine it may have written a second of
+    // silence before the clip began. Judge only what it
     // wrote after the clip was played, and wait until a good part of a second of that is there.
     auto size = [&] {
         std::error_code ec;
