@@ -44,7 +44,9 @@ async function phone(browser, url, languages, vibrates) {
   }, languages, vibrates);
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.goto(`${url}?arg=--seed&arg=7&arg=--touch`, { waitUntil: 'load' });
-  await page.waitForFunction(() => (window.pasturinePage?.firstFrameAt > 0 && window.pasturineGame) || window.pasturinePage?.error,
+  // The program starts before all of the game has come; a script plays once it has.
+  await page.waitForFunction(() => (window.pasturinePage?.firstFrameAt > 0 && window.pasturineGame &&
+    window.pasturinePage.allArrived) || window.pasturinePage?.error,
     { timeout: 120_000, polling: 100 });
   const failed = await page.evaluate(() => window.pasturinePage.error ?? null);
   if (failed) fail(`the page could not start the game: ${failed}`);

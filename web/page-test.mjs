@@ -203,7 +203,7 @@ async function main() {
             const mainFiles = new Set(['pasturine.wasm', 'pasturine.js']);
             let mainArrived;
             const arrived = new Promise((ok) => { mainArrived = ok; }).then(() =>
-              page.waitForFunction(() => window.pasturinePage.packAt > 0, { timeout: 60000, polling: 50 }));
+              page.waitForFunction(() => window.pasturinePage.packAt > 0, { timeout: 120000, polling: 50 }));
             page.on('requestfinished', (r) => {
               mainFiles.delete(new URL(r.url()).pathname.slice(1));
               if (mainFiles.size === 0) mainArrived();
