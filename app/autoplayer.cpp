@@ -36,8 +36,11 @@ namespace {
 constexpr int kLookFrames = 48;
 // A game that neither changes its state nor its day for this long has stopped the player.
 constexpr double kStallSeconds = 900.0;
-// The acts of a night the kill may fall after; a night with fewer acts is killed before its day.
-constexpr std::uint64_t kKillActs = 16;
+// Acts of a night beyond its products' the kill may fall after; a night with fewer acts is killed
+// before its day.
+constexpr std::uint64_t kKillActs = 12;
+// Frames the night's screen takes to show the farm's counts once the farm is on show.
+constexpr int kSettleFrames = 210;
 // The board's top level: objects of it no longer merge.
 constexpr int kTopLevel = 4;
 
@@ -183,9 +186,12 @@ std::optional<engine::Vec2> Autoplayer::project(engine::Vec3 world) const {
 Tally Autoplayer::tally(const json& s) const {
     Tally t;
     t.gold = as_int(s["gold"]);
+    // While the board is open, the products placed on it have left the counts on its buttons but
+    // not yet the saved ones: the board's close saves both at once.
+    const bool open = s["board"].value("open", false);
     for (AnimalKind k : kAllKinds) {
         const std::string name(kind_name(k));
-        t.units[kind_index(k)] = as_int(s["products"][name]);
+        t.units[kind_index(k)] = as_int(open ? s["board"]["waiting"][name] : s["products"][name]);
         t.animals[kind_index(k)] = as_int(s["counts"][name]);
     }
     const CreateObject* board = runner_.scene()->find_first<CreateObject>();
@@ -261,6 +267,8 @@ int Autoplayer::check_restored() {
         }
     }
     if (night < 0) return 0;
+    // The farm's counts reach the screen as the night's panels slide in.
+    frames(kSettleFrames);
     const json s = look();
     const Tally now = tally(s);
     const auto at = std::find(states.begin(), states.end(), now);
@@ -436,7 +444,9 @@ bool Autoplayer::night() {
         if (plan_.kill_seed) {
             const std::uint64_t r = mix(*plan_.kill_seed ^ mix(static_cast<std::uint64_t>(day)));
             kill_armed_ = true;
-            kill_after_ = 1 + r % kKillActs;
+            // A night's acts: about two for each product (placed, then merged or sold) and a few
+            // purchases; the kill falls anywhere among them.
+            kill_after_ = 1 + r % (2 * static_cast<std::uint64_t>(fresh.products) + kKillActs);
             kill_frames_ = (r >> 32) % 4;
             night_acts_ = 0;
         }
