@@ -2,6 +2,7 @@
 #include "content/farm_rooms.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <csignal>
 #include <fstream>
@@ -114,7 +115,14 @@ class Autoplayer {
 
   private:
     // ---- seeing
-    json look() const { return snapshot(*runner_.scene()); }
+    /// The screen as it stands; looked at again only once a frame has passed.
+    const json& look() const {
+        if (seen_frame_ != runner_.frames() || seen_.is_null()) {
+            seen_ = snapshot(*runner_.scene());
+            seen_frame_ = runner_.frames();
+        }
+        return seen_;
+    }
     static bool shows(const json& s, const std::string& name) {
         auto it = s["ui"].find(name);
         return it != s["ui"].end() && it->value("visible", false);
@@ -123,7 +131,9 @@ class Autoplayer {
         auto it = s["ui"].find(name);
         return it != s["ui"].end() && it->value("visible", false) && it->value("interactable", true);
     }
-    std::optional<engine::Vec2> project(engine::Vec3 world) const;
+    /// Where a world point is seen on the screen; none behind the camera or, when `on_screen`,
+    /// outside the screen.
+    std::optional<engine::Vec2> project(engine::Vec3 world, bool on_screen = true) const;
     Tally tally(const json& s) const;
 
     // ---- acting
@@ -148,6 +158,7 @@ class Autoplayer {
     int herd(const json& s);
     int herd_by_eye(const json& s);
     void field_walkthrough(const json& s);
+    bool covered(engine::Vec2 p);
 
     // ---- the soak
     int check_restored();
@@ -159,11 +170,14 @@ class Autoplayer {
     Scenario scenario_;
     std::vector<AnimalKind> order_;
     std::FILE* journal_ = nullptr;
+    mutable json seen_;
+    mutable long seen_frame_ = -1;
 
     int played_ = 0;           // days played by this run
     bool day_seen_ = false;    // this run played the day before the current night
     bool short_day_ = false;   // the last day ran out with animals out
     bool booster_today_ = false;
+    bool panel_in_way_ = false;  // the booster panel covered an animal in the last look
     double day_seconds_ = 0.0;
     int day_boosters_ = 0;
     NightLine line_;
@@ -173,13 +187,14 @@ class Autoplayer {
     std::uint64_t kill_after_ = 0, kill_frames_ = 0, night_acts_ = 0;
 };
 
-std::optional<engine::Vec2> Autoplayer::project(engine::Vec3 world) const {
+std::optional<engine::Vec2> Autoplayer::project(engine::Vec3 world, bool on_screen) const {
     engine::Scene* scene = runner_.scene();
     engine::Camera* camera = scene ? engine::Camera::main_camera(*scene) : nullptr;
     if (!camera) return std::nullopt;
     auto p = camera->world_to_screen(world);
     const engine::Engine& e = runner_.engine();
-    if (!p || p->x < 0.f || p->y < 0.f || p->x >= e.screen_width || p->y >= e.screen_height) return std::nullopt;
+    if (!p || (on_screen && (p->x < 0.f || p->y < 0.f || p->x >= e.screen_width || p->y >= e.screen_height)))
+        return std::nullopt;
     return p;
 }
 
@@ -381,11 +396,13 @@ void Autoplayer::buy() {
     const PaddockPrice paddock = content::paddock_prices();
     const Max_animals most = content::animal_maxima();
     json s = look();
-    // The next paddock, when the gold is there.
+    // The next paddock, when the gold is there for it and its first animal: an empty paddock never
+    // closes, and its day would run to the end of its clock.
     for (AnimalKind k : order_) {
         const std::string name(kind_name(k));
         if (s["signs"][name] != "paddock") continue;
-        if (as_int(s["gold"]) >= paddock.of(k) && act("tap-object", {name + "BuyPaddockTap"})) after_act();
+        if (as_int(s["gold"]) >= paddock.of(k) + animal.of(k) && act("tap-object", {name + "BuyPaddockTap"}))
+            after_act();
         break;
     }
     // Then animals, each paddock up to its most.
@@ -419,8 +436,10 @@ void Autoplayer::write_line() {
     const NightLine& l = line_;
     std::fprintf(out_, "%d,%d,%d,%d,%d,", l.day, l.kinds, l.animals, l.lost, l.day_length);
     if (l.seconds_used >= 0.0) std::fprintf(out_, "%.1f", l.seconds_used);
-    std::fprintf(out_, ",%d,%d,%d,%d,%d,%d,%d,%ld\n", l.gold_start, l.gold_sold, l.products, l.merges, l.sales,
-                 l.boosters_bought, l.boosters_used, resident_mb());
+    std::fprintf(out_, ",%d,%d,%d,%d,%d,%d,%d", l.gold_start, l.gold_sold, l.products, l.merges, l.sales,
+                 l.boosters_bought, l.boosters_used);
+    for (AnimalKind k : order_) std::fprintf(out_, ",%d", as_int(s["counts"][std::string(kind_name(k))]));
+    std::fprintf(out_, ",%ld\n", resident_mb());
     std::fflush(out_);
 }
 
@@ -469,6 +488,16 @@ bool Autoplayer::night() {
 
 // ---- the day
 
+// Whether the interface lies over that point of the field; the booster panel, slid out over the
+// field, is noted, to be slid back.
+bool Autoplayer::covered(engine::Vec2 p) {
+    auto hits = engine::ui::hit_test(*runner_.scene(), p);
+    if (hits.empty()) return false;
+    for (const engine::Transform* t = &hits.front()->object().transform(); t; t = t->parent())
+        if (t->object().name == "BoosterPanel") panel_in_way_ = true;
+    return true;
+}
+
 int Autoplayer::herd(const json& s) {
     engine::Scene& scene = *runner_.scene();
     const engine::Engine& e = runner_.engine();
@@ -484,7 +513,8 @@ int Autoplayer::herd(const json& s) {
         const engine::Vec3 at{pos[0].get<float>(), 0.f, pos[2].get<float>()};
         const auto feet = project(at);
         const auto up = project(at + engine::Vec3(0.f, 1.f, 0.f));
-        const auto gate = home ? project(home->transform().position()) : std::nullopt;
+        // The player knows where the paddock lies even while the view has left it.
+        const auto gate = home ? project(home->transform().position(), false) : std::nullopt;
         if (!feet || !up || !gate) continue;
         // As the picture would show it: rows from the top, the animal's mark a metre across just
         // over its feet.
@@ -495,7 +525,7 @@ int Autoplayer::herd(const json& s) {
         const engine::Vec2 seen = tap_behind(mark, engine::Vec2(gate->x, height - gate->y));
         const engine::Vec2 p{seen.x, height - seen.y};
         if (p.x < 0.f || p.y < 0.f || p.x >= e.screen_width || p.y >= e.screen_height) continue;
-        if (!engine::ui::hit_test(scene, p).empty()) continue;  // the interface is over that ground
+        if (covered(p)) continue;
         if (act("tap", {std::to_string(p.x), std::to_string(p.y)})) taps += 2;
     }
     return taps;
@@ -513,7 +543,7 @@ int Autoplayer::herd_by_eye(const json& s) {
         for (const engine::Vec2& seen : eye.look(picture)) {
             const engine::Vec2 p{seen.x, static_cast<float>(picture.height) - seen.y};
             if (p.x < 0.f || p.y < 0.f || p.x >= e.screen_width || p.y >= e.screen_height) continue;
-            if (!engine::ui::hit_test(*runner_.scene(), p).empty()) continue;
+            if (covered(p)) continue;
             if (act("tap", {std::to_string(p.x), std::to_string(p.y)})) used += 2;
         }
     }
@@ -549,7 +579,16 @@ void Autoplayer::day_round(const json& s) {
         }
         used += 4;
     }
+    panel_in_way_ = false;
     if (active) used += runner_.look ? herd_by_eye(s) : herd(s);
+    // Done with the boosters, the player slides their panel away from the animals it hides.
+    if (panel_in_way_ && as_int(s["booster_walkthrough"]["field_page"]) < 0 && press(look(), "BoosterPanelButton"))
+        used += 2;
+    if (std::getenv("AP_DEBUG") && active) {
+        int out = 0; std::string where;
+        for (const json& a : s["animals"]) if (!a.value("inside", true)) { ++out; where += " " + a.value("kind", std::string()) + "@" + std::to_string(int(a["position"][0].get<float>())) + "," + std::to_string(int(a["position"][2].get<float>())) + (project({a["position"][0].get<float>(),0.f,a["position"][2].get<float>()}) ? "v" : "x") + a.value("state", std::string()); }
+        std::fprintf(stderr, "t=%.0f out=%d taps=%d%s\n", day_seconds_, out, used / 2, where.c_str());
+    }
     const int rest = std::max(1, kLookFrames - used);
     frames(rest);
     if (active) day_seconds_ += (used + rest) * static_cast<double>(Runner::kFixedFrame);
@@ -564,7 +603,7 @@ int Autoplayer::play() {
             return 2;
         }
     }
-    std::fprintf(out_, "%s\n", autoplay_csv_header());
+    std::fprintf(out_, "%s\n", autoplay_csv_header().c_str());
     std::fflush(out_);
     std::string last_state;
     int last_day = -1;
@@ -610,9 +649,15 @@ int Autoplayer::play() {
 
 }  // namespace
 
-const char* autoplay_csv_header() {
-    return "day,kinds,animals,lost,day_length,seconds_used,gold_start,gold_after_selling,products,merges,sales,"
-           "boosters_bought,boosters_used,resident_mb";
+const std::string& autoplay_csv_header() {
+    static const std::string header = [] {
+        std::string h =
+            "day,kinds,animals,lost,day_length,seconds_used,gold_start,gold_after_selling,products,merges,sales,"
+            "boosters_bought,boosters_used";
+        for (AnimalKind k : unlock_order()) h += "," + std::string(kind_name(k));
+        return h + ",resident_mb";
+    }();
+    return header;
 }
 
 int autoplay(Runner& runner, const AutoplayPlan& plan, std::FILE* out) {

@@ -46,7 +46,8 @@ int autoplay(Runner& runner, const AutoplayPlan& plan, std::FILE* out);
 /// ends it.
 int run_autoplay_in_window(GameWindow& window, const Options& options, Runner& runner, const AutoplayPlan& plan);
 
-/// The CSV's header line (no line end).
-const char* autoplay_csv_header();
+/// The CSV's header line (no line end): the night's figures, then the animals of each kind in the
+/// order the paddocks are sold, then the resident memory at the night's end (MB).
+const std::string& autoplay_csv_header();
 
 }  // namespace app

@@ -64,6 +64,10 @@ TEST(Autoplay, ThreeNightsOfANewFarmHoldTogether) {
         if (at("sales") == 0) {
             EXPECT_EQ(at("gold_after_selling"), at("gold_start"));
         }
+        // The kinds' own columns, between the boosters and the memory, add up to the animals.
+        double per_kind = 0;
+        for (std::size_t i = 13; i + 1 < names.size(); ++i) per_kind += std::stod(f[i]);
+        EXPECT_EQ(per_kind, at("animals"));
         animals = static_cast<int>(at("animals"));
         if (day == 1) first_animals = animals;
     }
