@@ -42,6 +42,8 @@ constexpr double kStallSeconds = 900.0;
 constexpr std::uint64_t kKillActs = 12;
 // Frames the night's screen takes to show the farm's counts once the farm is on show.
 constexpr int kSettleFrames = 210;
+// Frames a shop sign takes to turn from the paddock's offer to the animal's.
+constexpr int kSignFrames = 60;
 // The board's top level: objects of it no longer merge.
 constexpr int kTopLevel = 4;
 
@@ -401,22 +403,27 @@ void Autoplayer::buy() {
     for (AnimalKind k : order_) {
         const std::string name(kind_name(k));
         if (s["signs"][name] != "paddock") continue;
-        if (as_int(s["gold"]) >= paddock.of(k) + animal.of(k) && act("tap-object", {name + "BuyPaddockTap"}))
+        if (as_int(s["gold"]) >= paddock.of(k) + animal.of(k) && act("tap-object", {name + "BuyPaddockTap"})) {
             after_act();
+            frames(kSignFrames);  // the sign turns to the animal's
+        }
         break;
     }
-    // Then animals, each paddock up to its most.
-    for (AnimalKind k : order_) {
-        const std::string name(kind_name(k));
-        for (int tries = 0; tries < most.of(k); ++tries) {
-            s = look();
-            if (s["signs"][name] != "animal" || as_int(s["counts"][name]) >= most.of(k) ||
-                as_int(s["gold"]) < animal.of(k))
-                break;
-            if (!act("tap-object", {name + "BuyAnimalTap"})) break;
-            after_act();
+    // Then animals: first one for each paddock still empty (it would hold its day open), then each
+    // paddock up to its most.
+    for (bool first : {true, false})
+        for (AnimalKind k : order_) {
+            const std::string name(kind_name(k));
+            const int upto = first ? 1 : most.of(k);
+            for (int tries = 0; tries < upto; ++tries) {
+                s = look();
+                if (s["signs"][name] != "animal" || as_int(s["counts"][name]) >= upto ||
+                    as_int(s["gold"]) < animal.of(k))
+                    break;
+                if (!act("tap-object", {name + "BuyAnimalTap"})) break;
+                after_act();
+            }
         }
-    }
     // A clock for tomorrow when today ran out with animals out.
     const Busters_price boosters = content::booster_prices();
     s = look();
@@ -560,8 +567,10 @@ void Autoplayer::field_walkthrough(const json& s) {
         for (int n = 0; n < chickens; ++n)
             if (act("drag-to-animal", {"FeedChickenButton", "Chicken", std::to_string(n)})) {
                 ++day_boosters_;
-                break;
+                return;
             }
+        // The feeds are on the booster panel, which may have slid away.
+        if (press(s, "BoosterPanelButton")) frames(20);
     }
 }
 
