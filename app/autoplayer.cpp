@@ -6,6 +6,7 @@
 #include <array>
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -510,26 +511,26 @@ int Autoplayer::herd(const json& s) {
     const engine::Engine& e = runner_.engine();
     const float height = static_cast<float>(e.screen_height);
     int taps = 0;
+    // The player knows where each paddock lies, even while the view has left it.
+    std::map<std::string, engine::Vec2> homes;
+    for (AnimalPaddock* p : scene.find_all<AnimalPaddock>())
+        if (auto seen = project(p->transform().position(), false)) homes[std::string(kind_name(p->type))] = *seen;
     for (const json& a : s["animals"]) {
         if (a.value("inside", true)) continue;
-        const std::string kind = a.value("kind", std::string());
-        const AnimalPaddock* home = nullptr;
-        for (AnimalPaddock* p : scene.find_all<AnimalPaddock>())
-            if (kind_name(p->type) == kind) home = p;
         const json& pos = a["position"];
         const engine::Vec3 at{pos[0].get<float>(), 0.f, pos[2].get<float>()};
         const auto feet = project(at);
         const auto up = project(at + engine::Vec3(0.f, 1.f, 0.f));
-        // The player knows where the paddock lies even while the view has left it.
-        const auto gate = home ? project(home->transform().position(), false) : std::nullopt;
-        if (!feet || !up || !gate) continue;
+        const auto home = homes.find(a.value("kind", std::string()));
+        if (!feet || !up || home == homes.end()) continue;
+        const engine::Vec2 gate = home->second;
         // As the picture would show it: rows from the top, the animal's mark a metre across just
         // over its feet.
         const float side = std::max(8.f, glm::length(*up - *feet));
         MarkBlob mark;
         mark.size = {side, side};
         mark.centre = engine::Vec2(feet->x, height - feet->y) - engine::Vec2(0.f, 0.75f * side);
-        const engine::Vec2 seen = tap_behind(mark, engine::Vec2(gate->x, height - gate->y));
+        const engine::Vec2 seen = tap_behind(mark, engine::Vec2(gate.x, height - gate.y));
         const engine::Vec2 p{seen.x, height - seen.y};
         if (p.x < 0.f || p.y < 0.f || p.x >= e.screen_width || p.y >= e.screen_height) continue;
         if (covered(p)) continue;
