@@ -10,7 +10,8 @@
 // drag of the scenario commands.
 // Who uses it: the program, for `--autoplay DAYS`.
 // How to use it: fill a plan, hand it the runner once the farm is on show, and read the exit
-// status (0 played out; 1 a restored night broke its journal; 4 the game stopped short).
+// status (0 played out; 1 a restored night broke its journal; 2 the journal cannot be written;
+// 4 the game stopped the player short: neither its state nor its day changed for 15 minutes).
 //
 // The journal (optional) is for the soak that kills the game mid-night: it holds the farm as it
 // stood at the night's start and after each act that changed gold, products or animals. A run
