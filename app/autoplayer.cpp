@@ -2,7 +2,6 @@
 #include "content/farm_rooms.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
 #include <csignal>
 #include <fstream>
@@ -594,11 +593,6 @@ void Autoplayer::day_round(const json& s) {
     // Done with the boosters, the player slides their panel away from the animals it hides.
     if (panel_in_way_ && as_int(s["booster_walkthrough"]["field_page"]) < 0 && press(look(), "BoosterPanelButton"))
         used += 2;
-    if (std::getenv("AP_DEBUG") && active) {
-        int out = 0; std::string where;
-        for (const json& a : s["animals"]) if (!a.value("inside", true)) { ++out; where += " " + a.value("kind", std::string()) + "@" + std::to_string(int(a["position"][0].get<float>())) + "," + std::to_string(int(a["position"][2].get<float>())) + (project({a["position"][0].get<float>(),0.f,a["position"][2].get<float>()}) ? "v" : "x") + a.value("state", std::string()); }
-        std::fprintf(stderr, "t=%.0f out=%d taps=%d%s\n", day_seconds_, out, used / 2, where.c_str());
-    }
     const int rest = std::max(1, kLookFrames - used);
     frames(rest);
     if (active) day_seconds_ += (used + rest) * static_cast<double>(Runner::kFixedFrame);
