@@ -42,6 +42,8 @@ constexpr double kStallSeconds = 900.0;
 constexpr std::uint64_t kKillActs = 12;
 // Frames the night's screen takes to show the farm's counts once the farm is on show.
 constexpr int kSettleFrames = 210;
+// Frames a panel (the board, the shop) takes to slide in or out.
+constexpr int kPanelFrames = 20;
 // Frames a shop sign takes to turn from the paddock's offer to the animal's.
 constexpr int kSignFrames = 60;
 // The board's top level: objects of it no longer merge.
@@ -284,8 +286,10 @@ int Autoplayer::check_restored() {
         }
     }
     if (night < 0) return 0;
-    // The farm's counts reach the screen as the night's panels slide in.
+    // The farm's counts reach the screen as the night's panels slide in, and the board shows its
+    // objects once it is opened.
     frames(kSettleFrames);
+    if (!look()["board"].value("open", false) && press(look(), "MergeButton")) frames(kPanelFrames);
     const json s = look();
     const Tally now = tally(s);
     const auto at = std::find(states.begin(), states.end(), now);
@@ -302,6 +306,7 @@ int Autoplayer::check_restored() {
     }
     std::fprintf(stderr, "autoplay: night %d came back at state %d of %d\n", night,
                  static_cast<int>(at - states.begin()), static_cast<int>(states.size()) - 1);
+    if (press(look(), "CloseMergeButton")) frames(kPanelFrames);
     return 0;
 }
 
@@ -310,7 +315,7 @@ int Autoplayer::check_restored() {
 bool Autoplayer::buy_booster(const std::string& button) {
     json s = look();
     if (!usable(s, button) && !press(s, "ShopButton")) return false;
-    frames(20);
+    frames(kPanelFrames);
     s = look();
     const bool bought = press(s, button);
     if (bought) after_act();
@@ -338,8 +343,10 @@ void Autoplayer::shop_walkthrough() {
 
 void Autoplayer::board_work() {
     json s = look();
-    if (!press(s, "MergeButton")) return;
-    frames(20);
+    if (!s["board"].value("open", false)) {
+        if (!press(s, "MergeButton")) return;
+        frames(kPanelFrames);
+    }
     for (int tries = 0; tries < 400; ++tries) {
         s = look();
         if (dialogs(s)) continue;
@@ -390,7 +397,7 @@ void Autoplayer::board_work() {
         }
     line_.gold_sold = as_int(look()["gold"]);
     press(look(), "CloseMergeButton");
-    frames(20);
+    frames(kPanelFrames);
 }
 
 void Autoplayer::buy() {
@@ -560,7 +567,7 @@ int Autoplayer::herd_by_eye(const json& s) {
 // The second day's walkthrough: the booster panel, a clock, then a feed dropped by a chicken.
 void Autoplayer::field_walkthrough(const json& s) {
     const int page = as_int(s["booster_walkthrough"]["field_page"]);
-    if (page == 0 && press(s, "BoosterPanelButton")) frames(20);
+    if (page == 0 && press(s, "BoosterPanelButton")) frames(kPanelFrames);
     if (page == 1 && press(s, "TimeBoosterButton")) ++day_boosters_;
     if (page == 2 && usable(s, "FeedChickenButton")) {
         const int chickens = as_int(s["counts"]["Chicken"]);
@@ -570,7 +577,7 @@ void Autoplayer::field_walkthrough(const json& s) {
                 return;
             }
         // The feeds are on the booster panel, which may have slid away.
-        if (press(s, "BoosterPanelButton")) frames(20);
+        if (press(s, "BoosterPanelButton")) frames(kPanelFrames);
     }
 }
 

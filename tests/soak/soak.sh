@@ -28,7 +28,8 @@ done
 echo "soak: seed $seed ($days days; again with --seed $seed)"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/soak-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# A failed soak keeps its folder (the journal, each run's lines and messages, the farm) for a look.
+trap 'if [[ $? == 0 ]]; then rm -rf "$work"; else echo "soak: kept $work" >&2; fi' EXIT
 # The sanitizer's quarantine holds freed memory back by design; without it, what stays resident is
 # what the game keeps.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
