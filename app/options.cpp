@@ -34,6 +34,9 @@ const char* usage() {
            "  --record-sound FILE   with --headless or --screenshot: write what was heard as a WAV file\n"
            "  --record FILE         write the session as a script that replays it (and FILE.json at its end)\n"
            "  --path-test           open the navigation test scene instead of the game\n"
+           "  --autoplay DAYS       let the game's own player play DAYS days, one CSV line a night\n"
+           "  --kill-seed N         with --autoplay: kill the game at a moment of a night drawn from N\n"
+           "  --journal FILE        with --autoplay: record each night's states and check them after a kill\n"
            "  --help                show this text\n";
 }
 
@@ -121,6 +124,21 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             auto v = value("a file");
             if (!v) return std::nullopt;
             o.record_sound = *v;
+        } else if (a == "--autoplay" || a == "--kill-seed") {
+            auto v = value("a whole number");
+            std::uint64_t n = 0;
+            if (!v || !to_int(*v, n) || (a == "--autoplay" && n > 100000)) {
+                if (error.empty()) error = a + " needs a whole number" + (a == "--autoplay" ? " of days, 0 to 100000" : "");
+                return std::nullopt;
+            }
+            if (a == "--autoplay")
+                o.autoplay = static_cast<int>(n);
+            else
+                o.kill_seed = n;
+        } else if (a == "--journal") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.journal = *v;
         } else if (a == "--quality") {
             auto v = value("0, 1 or 2");
             long long n = 0;
@@ -140,6 +158,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     }
     if (o.record_sound && !o.headless && !o.screenshot) {
         error = "--record-sound records a run without a sound device: use it with --headless or --screenshot";
+        return std::nullopt;
+    }
+    if (o.autoplay && (o.script || o.screenshot || o.path_test)) {
+        error = "--autoplay plays the game itself: it cannot be combined with --script, --screenshot or --path-test";
+        return std::nullopt;
+    }
+    if ((o.kill_seed || o.journal) && !o.autoplay) {
+        error = "--kill-seed and --journal belong to --autoplay";
         return std::nullopt;
     }
     if (o.fresh_data && !o.data_dir) {

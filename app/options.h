@@ -35,6 +35,11 @@ struct Options {
     /// into FILE.json).
     std::optional<std::string> record;
     bool path_test = false;  ///< start in the path test scene instead of the game
+    /// Let the game's own player play this many days (app/autoplayer.h), with its soak's kill
+    /// seed and journal.
+    std::optional<int> autoplay;
+    std::optional<std::uint64_t> kill_seed;
+    std::optional<std::string> journal;
     bool help = false;
 
     /// Scripts and pictures wait for the farm to take over from the loading screen (the path

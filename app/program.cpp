@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/autoplayer.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/runner.h"
@@ -239,7 +240,10 @@ int run_program(int argc, char** argv) {
     if (recording.files() > 0) runner.recording = &recording;
     int status = 0;
     try {
-        if (window) {
+        const AutoplayPlan plan{o.autoplay.value_or(0), o.touch, o.kill_seed, o.journal};
+        if (window && o.autoplay) {
+            status = run_autoplay_in_window(*window, o, runner, plan);
+        } else if (window) {
             status = run_game_window(*window, o, script ? &*script : nullptr, runner);
         } else {
             // A script counts its time from when the farm takes over from the loading screen,
@@ -248,7 +252,9 @@ int run_program(int argc, char** argv) {
                 say(error);
                 return 3;
             }
-            if (script)
+            if (o.autoplay)
+                status = autoplay(runner, plan, stdout);
+            else if (script)
                 status = play_scenario(runner, *script, *o.script, o.touch);
             else
                 // Without a script the headless game plays its opening and stops.
