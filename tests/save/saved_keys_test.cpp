@@ -67,6 +67,7 @@ const std::vector<Pinned> kPinned = {
     {"Language", keys::Type::Int, 0},
     {"TextSize", keys::Type::Int, 0},
     {"Haptics", keys::Type::Bool, 1},
+    {"ReducedMotion", keys::Type::Bool, 0},
 };
 
 /// What the table gives for a key: its row and, for a per-kind row, the kind.
