@@ -57,7 +57,7 @@ async function phone(browser, url, languages, vibrates, motion) {
       window.pasturineGame.ccall('pasturine_play_script', 'string', ['string', 'number'], [text, 1]), script));
     let result = await run();
     // The first frame may come before the game's pack has: a script waits for the pack.
-    for (let tries = 0; result.status === 3 && tries < 600; ++tries) {
+    for (let tries = 0; result.message === 'the game is still downloading' && tries < 600; ++tries) {
       await new Promise((done) => setTimeout(done, 200));
       result = await run();
     }
