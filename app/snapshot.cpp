@@ -21,6 +21,7 @@
 #include "tutorials/bust_tutorial.h"
 #include "tutorials/merge_tutorial.h"
 #include "tutorials/tutorial.h"
+#include "platform/motion.h"
 #include "platform/text_table.h"
 #include "platform/engine.h"
 #include "platform/json.h"
@@ -226,6 +227,7 @@ json snapshot(const engine::Scene& scene) {
     s["scene"] = scene.name();
     s["time"] = scene.clock().time;
     if (const engine::Language* language = engine::TextTable::instance().current()) s["language"] = language->code;
+    s["reduced_motion"] = engine::reduced_motion();
     Game_controller* gc = scene.find_first<Game_controller>();
     if (gc) {
         s["state"] = state_name(gc->state);

@@ -1,6 +1,7 @@
 #include "content/camera_rig.h"
 #include "content/farm_rooms.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "audio/sound_controller.h"
@@ -18,6 +19,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/motion.h"
 #include "platform/physics/physics.h"
 #include "platform/sprite.h"
 #include "platform/virtual_camera.h"
@@ -121,21 +123,28 @@ std::vector<Vec3> every_sign() {
 }
 
 /// A clip that moves `rig` from one point to another, turning it from looking at one point to
-/// looking at another.
+/// looking at another. With reduced motion the clip keeps its length (the day starts at its end)
+/// but the rig never stands between the two shots: it holds the first for half the clip, then
+/// cuts to the last.
 engine::AnimationClip flight(const std::string& name, engine::Transform& rig, Vec3 from, Vec3 to, Vec3 look_from,
                              Vec3 look_to, float seconds) {
     engine::AnimationClip clip;
     clip.name = name;
     clip.duration = seconds;
     engine::VectorKeys move;
-    move.target = &rig;
     move.keys = {{0.f, from}, {seconds, to}};
-    clip.tracks.push_back(move);
     engine::Quat a = looking_at(from, look_from), b = looking_at(to, look_to);
     engine::Ref<engine::Transform> target(&rig);
-    clip.curves.push_back([target, a, b, seconds](float t) {
+    clip.curves.push_back([target, move, a, b, seconds](float t) {
         if (!target) return;
-        float u = seconds > 0.f ? t / seconds : 1.f;
+        float u = seconds > 0.f ? std::clamp(t / seconds, 0.f, 1.f) : 1.f;
+        if (engine::reduced_motion()) {
+            const bool landed = u >= 0.5f;
+            target->local_position = landed ? move.keys.back().second : move.keys.front().second;
+            target->local_rotation = landed ? b : a;
+            return;
+        }
+        target->local_position = move.sample(t);
         u = u * u * (3.f - 2.f * u);
         target->local_rotation = engine::blend(a, b, u);
     });
@@ -289,7 +298,8 @@ InputDetect& build_tap_marker(engine::Scene& s, Container& c, Game_controller& g
         if (!sr) return;
         float u = t / 0.6f;
         sr->color.w = u < 0.2f ? u / 0.2f * 0.85f : 0.85f * (1.f - (u - 0.2f) / 0.8f);
-        float grow = 0.6f + 0.4f * std::min(1.f, u * 2.f);
+        // The ring grows as it flashes, unless the player asked for less motion: then it only fades.
+        float grow = engine::reduced_motion() ? 1.f : 0.6f + 0.4f * std::min(1.f, u * 2.f);
         sr->object().transform().local_scale = engine::Vec3(grow);
     });
     fade.add_state("Shadow", flash);

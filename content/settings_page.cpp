@@ -1,5 +1,6 @@
 #include "content/settings_page.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "input/input_detect.h"
 #include "platform/engine.h"
 #include "platform/haptics.h"
+#include "platform/motion.h"
 #include "platform/scene_manager.h"
 #include "platform/text_table.h"
 #include "save/saved_keys.h"
@@ -36,6 +38,7 @@ public:
     engine::Ref<engine::ui::Button> text_size;
     engine::Ref<engine::ui::Text> text_size_label;
     engine::Ref<engine::ui::Text> haptics_label;
+    engine::Ref<engine::ui::Text> motion_label;
     engine::Ref<InputDetect> input;
 
     void on_enable() override {
@@ -56,6 +59,16 @@ public:
     void flip_haptics() {
         engine::PreferenceStore& store = engine().prefs();
         farm::saved_keys::write(store, farm::saved_keys::Haptics, farm::saved_keys::is_on(store, farm::saved_keys::Haptics) ? 0 : 1);
+        show();
+    }
+
+    /// Reduced motion needs no new build either: every animation reads the switch at each frame.
+    /// It may change during a day too, since it moves nothing the farm's timing hangs on.
+    void flip_motion() {
+        engine::PreferenceStore& store = engine().prefs();
+        const bool on = !farm::saved_keys::motion_wanted(store, engine::system_prefers_reduced_motion());
+        farm::saved_keys::write(store, farm::saved_keys::ReducedMotion, on ? 1 : 0);
+        engine::set_reduced_motion(on);
         show();
     }
 
@@ -84,6 +97,7 @@ private:
                                                                                              : "text_normal");
         if (haptics_label)
             haptics_label->text = engine::text(farm::saved_keys::is_on(store, farm::saved_keys::Haptics) ? "on" : "off");
+        if (motion_label) motion_label->text = engine::text(engine::reduced_motion() ? "on" : "off");
     }
 };
 
@@ -100,6 +114,9 @@ public:
 }  // namespace
 
 SceneObject& build_settings_page(engine::Scene& s, Transform& window, InputDetect& input) {
+    // The farm moves as the player (or, until they choose, the device) asks from its first frame.
+    engine::set_reduced_motion(
+        farm::saved_keys::motion_wanted(s.engine().prefs(), engine::system_prefers_reduced_motion()));
     auto& page = ui_node(s, window, {.name = "SettingsPage", .stretch = true});
     Transform& t = page.transform();
     ui_text(s, t,
@@ -143,44 +160,38 @@ SceneObject& build_settings_page(engine::Scene& s, Transform& window, InputDetec
         choices.buttons.push_back(&b);
         choices.marks.push_back(&mark.object());
     }
-    // The text size: a switch between normal and large.
-    ui_text(s, t,
-            {.name = "TextSizeTitle",
-             .at = {-170.f, -95.f},
-             .size = {420.f, 90.f},
-             .text = engine::text("text_size"),
-             .font_size = 52.f,
-             .align = engine::ui::TextAlign::Left});
-    auto& size_switch = ui_button(s, t,
-                                  {.name = "TextSizeSwitch",
-                                   .at = {250.f, -95.f},
-                                   .size = {290.f, 112.f},
-                                   .label = engine::text("text_normal"),
-                                   .action =
-                                       [chooser] {
-                                           if (chooser) chooser->flip_text_size();
-                                       }});
-    choices.text_size = &size_switch;
-    choices.text_size_label = size_switch.object().get_in_children<engine::ui::Text>(true);
-    // The vibration switch, only where the device can vibrate.
-    if (engine::vibration_available()) {
+    // The switches, one row each: the text size, the motion, and the vibration where the device
+    // can vibrate.
+    auto row = [&](const char* name, const char* title, float y, std::function<void()> flip) {
         ui_text(s, t,
-                {.name = "VibrationTitle",
-                 .at = {-170.f, -215.f},
+                {.name = std::string(name) + "Title",
+                 .at = {-170.f, y},
                  .size = {420.f, 90.f},
-                 .text = engine::text("vibration"),
+                 .text = engine::text(title),
                  .font_size = 52.f,
                  .align = engine::ui::TextAlign::Left});
-        auto& vibration = ui_button(s, t,
-                                    {.name = "VibrationSwitch",
-                                     .at = {250.f, -215.f},
-                                     .size = {290.f, 112.f},
-                                     .label = engine::text("on"),
-                                     .action =
-                                         [chooser] {
-                                             if (chooser) chooser->flip_haptics();
-                                         }});
-        choices.haptics_label = vibration.object().get_in_children<engine::ui::Text>(true);
+        auto& button = ui_button(s, t,
+                                 {.name = std::string(name) + "Switch",
+                                  .at = {250.f, y},
+                                  .size = {290.f, 100.f},
+                                  .label = engine::text("off"),
+                                  .action = std::move(flip)});
+        return &button;
+    };
+    engine::ui::Button* size_switch = row("TextSize", "text_size", -75.f, [chooser] {
+        if (chooser) chooser->flip_text_size();
+    });
+    choices.text_size = size_switch;
+    choices.text_size_label = size_switch->object().get_in_children<engine::ui::Text>(true);
+    engine::ui::Button* motion = row("Motion", "reduced_motion", -180.f, [chooser] {
+        if (chooser) chooser->flip_motion();
+    });
+    choices.motion_label = motion->object().get_in_children<engine::ui::Text>(true);
+    if (engine::vibration_available()) {
+        engine::ui::Button* vibration = row("Vibration", "vibration", -285.f, [chooser] {
+            if (chooser) chooser->flip_haptics();
+        });
+        choices.haptics_label = vibration->object().get_in_children<engine::ui::Text>(true);
     }
     engine::Ref<SceneObject> settings(&page);
     ui_button(s, t,

@@ -1,11 +1,14 @@
 // The settings page of the pause panel: the language the game speaks, chosen from the device's
-// and the five the game is written in, and the size of its texts (normal or large). It stands in
+// and the five the game is written in, the size of its texts (normal or large), and whether the
+// game moves less. It stands in
 // the pause window in place of the pause page (the SETTINGS button opens it, BACK closes it), and
 // the panel always opens on the pause page.
 //
 // A choice is kept in the store at once (the Language and TextSize keys) and, at night, the farm
 // is built again with it; during a day the choices wait greyed until the night, so a day is
-// never cut short by a change of the texts.
+// never cut short by a change of the texts. The motion switch (the ReducedMotion key; until the
+// player flips it, the device's wish) and the vibration switch take effect at once, day or night;
+// building the page also sets the process's reduced-motion switch from the store.
 #pragma once
 
 #include "content/farm_rooms.h"

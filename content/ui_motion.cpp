@@ -1,5 +1,6 @@
 #include "content/ui_motion.h"
 
+#include "platform/motion.h"
 #include "platform/ui/ui.h"
 
 namespace content {
@@ -33,13 +34,14 @@ engine::Animator& add_slide(engine::SceneObject& widget, const std::string& show
     slide_in.name = "In";
     slide_in.duration = seconds;
     slide_in.curves.push_back([place, home, away, seconds, ease](float t) {
-        place(away + (home - away) * ease(t / seconds));
+        // With reduced motion the widget is in its place from the first frame of the clip.
+        place(engine::reduced_motion() ? home : away + (home - away) * ease(t / seconds));
     });
     engine::AnimationClip slide_out;
     slide_out.name = "SlideOut";
     slide_out.duration = seconds * 0.7f;
     slide_out.curves.push_back([place, home, away, seconds](float t) {
-        float u = std::clamp(t / (seconds * 0.7f), 0.f, 1.f);
+        float u = engine::reduced_motion() ? 1.f : std::clamp(t / (seconds * 0.7f), 0.f, 1.f);
         place(home + (away - home) * (u * u));
     });
 

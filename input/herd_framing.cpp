@@ -7,6 +7,7 @@
 #include "herd/player.h"
 #include "input/camera_move.h"
 #include "platform/engine.h"
+#include "platform/motion.h"
 #include "save/farm_core.h"
 
 namespace farm {
@@ -21,6 +22,9 @@ float tan_half(float degrees) { return std::tan(glm::radians(degrees) * 0.5f); }
 /// An animal is kept in the picture from its feet to a little over its back, where its mark
 /// floats.
 constexpr float kAnimalHeadroom = 1.2f;
+/// With reduced motion, the share of the camera's height (or of its lens) its shot may drift
+/// from the one it holds before it cuts.
+constexpr float kCutShare = 0.15f;
 
 }  // namespace
 
@@ -187,6 +191,10 @@ void HerdFraming::on_late_update() {
     const Pose goal = phase_ == Phase::Day ? day_goal() : night_goal_;
     const float dt = clock().delta;
     if (dt <= 0.f) return;
+    if (engine::reduced_motion()) {
+        CutTo(goal);
+        return;
+    }
     // The same share of the way in the same time at any frame rate.
     const float k = smoothing > 0.f ? 1.f - std::exp(-dt / smoothing) : 1.f;
     Pose now = current();
@@ -197,6 +205,18 @@ void HerdFraming::on_late_update() {
     // A pinch's zoom eases back to the resting lens the shots are framed for.
     float& fov = lens->lens.field_of_view;
     fov = glm::mix(fov, lens->framing.resting_field_of_view, k);
+}
+
+void HerdFraming::CutTo(const Pose& goal) {
+    // A camera that never glides: it stays put while its subjects stay well in the picture, and
+    // cuts to the new shot once they have wandered a fair share of the view away from it.
+    const Pose now = current();
+    const float reach = std::max(now.position.y, 1.f) * kCutShare;
+    const bool drifted = glm::length(goal.position - now.position) > reach ||
+                         std::abs(goal.tan_half_fov - now.tan_half_fov) > kCutShare * now.tan_half_fov ||
+                         phase_ == Phase::Night;
+    if (drifted) place(goal);
+    lens->lens.field_of_view = lens->framing.resting_field_of_view;
 }
 
 }  // namespace farm

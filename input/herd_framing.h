@@ -99,6 +99,8 @@ class HerdFraming : public engine::Component {
     /// Puts the camera at `p`: the rig inside its bounds, the rest as the held shot's offset.
     void place(const Pose& p);
     void WatchForIdle();
+    /// With reduced motion: puts the camera on `goal` at once when it has drifted far from it.
+    void CutTo(const Pose& goal);
     void ReturnToTheNight();
 
     Phase phase_ = Phase::Off;

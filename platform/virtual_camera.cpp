@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/engine.h"
+#include "platform/motion.h"
 
 namespace engine {
 
@@ -239,7 +240,8 @@ void VirtualCamera::on_late_update() {
     const float goal = framed_field_of_view();
     // Real time: a zoom should settle at the same pace whatever the game clock does.
     float dt = clock().unscaled_delta;
-    if (damping <= 0.f || dt <= 0.f) {
+    // With reduced motion a change of lens is a cut too.
+    if (damping <= 0.f || dt <= 0.f || reduced_motion()) {
         cam->field_of_view = goal;
         return;
     }

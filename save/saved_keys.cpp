@@ -12,7 +12,7 @@ const std::vector<const Key*>& all() {
     static const std::vector<const Key*> rows{
         &Gold,          &Feed_bust_count, &Time_bust_count, &MusicOn,           &SoundOn,
         &Day,           &Graphic,         &Kind_count,      &Kind_paddock,      &Kind_res,
-        &TutorialEnded, &REWARD,          &GoldClickCount,  &MergeBoardPending, &Language, &TextSize, &Haptics,
+        &TutorialEnded, &REWARD,          &GoldClickCount,  &MergeBoardPending, &Language, &TextSize, &Haptics, &ReducedMotion,
     };
     return rows;
 }
@@ -73,6 +73,10 @@ bool is_on(const engine::PreferenceStore& store, const Key& key) {
 
 bool is_on(const engine::PreferenceStore& store, const Key& key, AnimalKind kind) {
     return read(store, key, kind) == 1;
+}
+
+bool motion_wanted(const engine::PreferenceStore& store, bool device_default) {
+    return has(store, ReducedMotion) ? is_on(store, ReducedMotion) : device_default;
 }
 
 int held_count(AnimalKind kind, int count, int most) {

@@ -88,6 +88,9 @@ inline constexpr Key Language{"Language", Type::Int, 0, 0, 5, "Pause_Ui", Rule::
 inline constexpr Key TextSize{"TextSize", Type::Int, 0, 0, 1, "Pause_Ui", Rule::level};
 /// Whether the device vibrates on a scare, a purchase, a merge, a sale and a refusal; absent is on.
 inline constexpr Key Haptics{"Haptics", Type::Bool, 1, 0, 1, "Pause_Ui", Rule::on_off};
+/// Whether the camera cuts and the interface fades where they would move. Absent: as the device
+/// asks (see `motion_wanted`); a stored value other than 1 is off.
+inline constexpr Key ReducedMotion{"ReducedMotion", Type::Bool, 0, 0, 1, "Pause_Ui", Rule::on_off};
 /// The number of the merge-board action under way (0: none); see merge/board_transaction.h.
 inline constexpr Key MergeBoardPending{
     "MergeBoardPending", Type::Int, 0, INT_MIN, INT_MAX, "BoardTransaction", Rule::as_stored};
@@ -109,6 +112,9 @@ int read(const engine::PreferenceStore& store, const Key& key, AnimalKind kind);
 /// The switch's value; absent means the row's fallback.
 bool is_on(const engine::PreferenceStore& store, const Key& key);
 bool is_on(const engine::PreferenceStore& store, const Key& key, AnimalKind kind);
+
+/// The reduced-motion choice: the stored one, else `device_default` (the device's own wish).
+bool motion_wanted(const engine::PreferenceStore& store, bool device_default);
 
 /// A kind's loaded count held to 0 ... `most` (a change is logged): a damaged store's negative
 /// count would show "3/-2" and end the day at once, a huge one would never finish spawning.

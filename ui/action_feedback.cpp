@@ -6,6 +6,7 @@
 #include "audio/sound_controller.h"
 #include "herd/animal_paddock.h"
 #include "herd/player.h"
+#include "platform/motion.h"
 #include "platform/screen_size_floor.h"
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/ui.h"
@@ -72,7 +73,8 @@ void ActionFeedback::Granted() {
 }
 
 void ActionFeedback::start(engine::Transform* target, Motion::Kind kind) {
-    if (!target) return;
+    // With reduced motion nothing bounces, pops or shakes: the coins' fade and the sounds tell it.
+    if (!target || engine::reduced_motion()) return;
     // A motion already running on the target starts again from the same rest.
     for (Motion& m : motions_)
         if (m.target.get() == target && m.kind == kind) {
@@ -118,7 +120,7 @@ void ActionFeedback::show_note() {
 }
 
 void ActionFeedback::shake_counter(bool swell) {
-    if (!counter) return;
+    if (!counter || engine::reduced_motion()) return;
     counter_age_ = 0.f;
     counter_swells_ = swell;
 }
@@ -151,8 +153,11 @@ void ActionFeedback::on_update() {
     if (note && note_age_ >= 0.f) {
         note_age_ += dt;
         auto* rect = note->get<engine::ui::UiRect>();
-        if (rect) rect->scale = note_age_ < kNoteIn ? 0.7f + 0.3f * note_age_ / kNoteIn : 1.f;
+        // The note grows in, or with reduced motion fades in where it stands.
+        const bool still = engine::reduced_motion();
+        if (rect) rect->scale = note_age_ < kNoteIn && !still ? 0.7f + 0.3f * note_age_ / kNoteIn : 1.f;
         float alpha = std::clamp((kNoteShown - note_age_) / kNoteOut, 0.f, 1.f);
+        if (still) alpha = std::min(alpha, std::clamp(note_age_ / kNoteIn, 0.f, 1.f));
         for (engine::ui::Graphic* g : note->get_all_in_children<engine::ui::Graphic>(true)) g->color.w = alpha;
         if (note_age_ >= kNoteShown) {
             note->set_active(false);

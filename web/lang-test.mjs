@@ -3,7 +3,9 @@
 // * speaks the first of navigator.languages that it is written in (German for de-AT, then
 //   Russian for a page whose list starts with ru-RU), and English for one it is not written in;
 // * vibrates through navigator.vibrate on a purchase, with the purchase's own pattern, and does
-//   nothing, failing nothing, in a browser that has no vibration.
+//   nothing, failing nothing, in a browser that has no vibration;
+// * moves less when the phone asks for reduced motion (prefers-reduced-motion: reduce) and the
+//   player has chosen nothing, and moves fully when the phone does not ask.
 //
 //   node web/lang-test.mjs [BUILD_DIR] [--keep]
 //
@@ -29,8 +31,9 @@ function fail(message) {
   throw new Error(message);
 }
 
-/// A phone whose browser prefers `languages` and, when `vibrates`, records every vibration.
-async function phone(browser, url, languages, vibrates) {
+/// A phone whose browser prefers `languages` and, when `vibrates`, records every vibration; its
+/// `motion`, when given, is what it answers to prefers-reduced-motion.
+async function phone(browser, url, languages, vibrates, motion) {
   const page = await browser.newPage();
   const log = [];
   page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
@@ -42,6 +45,7 @@ async function phone(browser, url, languages, vibrates) {
     if (buzz) navigator.vibrate = (pattern) => { window.felt.push(Array.from(pattern)); return true; };
     else delete Navigator.prototype.vibrate;
   }, languages, vibrates);
+  if (motion) await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: motion }]);
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.goto(`${url}?arg=--seed&arg=7&arg=--touch`, { waitUntil: 'load' });
   // The program starts before all of the game has come; a script plays once it has.
@@ -51,8 +55,14 @@ async function phone(browser, url, languages, vibrates) {
   const failed = await page.evaluate(() => window.pasturinePage.error ?? null);
   if (failed) fail(`the page could not start the game: ${failed}`);
   const play = async (script) => {
-    const result = JSON.parse(await page.evaluate((text) =>
+    const run = async () => JSON.parse(await page.evaluate((text) =>
       window.pasturineGame.ccall('pasturine_play_script', 'string', ['string', 'number'], [text, 1]), script));
+    let result = await run();
+    // The first frame may come before the game's pack has: a script waits for the pack.
+    for (let tries = 0; result.message === 'the game is still downloading' && tries < 600; ++tries) {
+      await new Promise((done) => setTimeout(done, 200));
+      result = await run();
+    }
     if (result.status !== 0) fail(`the script did not pass (status ${result.status}): ${result.message ?? ''}\n${log.slice(-20).join('\n')}`);
     return result.snapshot;
   };
@@ -83,6 +93,16 @@ async function main() {
       await ctx.close();
     }
 
+    for (const motion of ['reduce', 'no-preference']) {
+      const ctx = await context();
+      const { play } = await phone(ctx, server.url, ['en-US'], true, motion);
+      const snap = await play('wait 0.5\n');
+      if (snap.reduced_motion !== (motion === 'reduce'))
+        fail(`prefers-reduced-motion: ${motion} made the game's reduced motion ${snap.reduced_motion}`);
+      console.log(`prefers-reduced-motion: ${motion}: reduced motion is ${snap.reduced_motion ? 'on' : 'off'}`);
+      await ctx.close();
+    }
+
     const ctx = await context();
     const buzzing = await phone(ctx, server.url, ['en-US'], true);
     const bought = await buzzing.play(kBuy);
@@ -107,7 +127,7 @@ async function main() {
   }
 }
 
-main().then(() => console.log('languages and vibration: passed'), (e) => {
-  console.error(`languages and vibration: FAILED: ${e.message}`);
+main().then(() => console.log('languages, motion and vibration: passed'), (e) => {
+  console.error(`languages, motion and vibration: FAILED: ${e.message}`);
   process.exit(1);
 });

@@ -129,6 +129,8 @@ engine::Language english() {
             {"page_merging_text", "Every animal home at the end of a day gives a product. Put them on the board and drag two equal ones together to make a better one."},
             {"page_selling_title", "SELLING"},
             {"page_selling_text", "Drag a product onto SELL to turn it into gold. Spend your gold on paddocks, animals and boosters."},
+            // The motion switch of the settings.
+            {"reduced_motion", "REDUCED MOTION"},
         },
     };
 }

@@ -123,6 +123,8 @@ engine::Language german() {
             {"page_merging_text", "Jedes Tier, das am Ende des Tages daheim ist, bringt ein Produkt. Leg sie aufs Brett und zieh zwei gleiche zusammen, um ein besseres zu machen."},
             {"page_selling_title", "VERKAUFEN"},
             {"page_selling_text", "Zieh ein Produkt auf VERKAUF, um Gold dafür zu bekommen. Gib dein Gold für Gehege, Tiere und Booster aus."},
+            // The motion switch of the settings.
+            {"reduced_motion", "WENIGER BEWEGUNG"},
         },
     };
 }

@@ -124,6 +124,8 @@ engine::Language portuguese_brazil() {
             {"page_merging_text", "Cada animal em casa no fim do dia dá um produto. Coloque-os no tabuleiro e arraste dois iguais um sobre o outro para juntar e fazer um melhor."},
             {"page_selling_title", "VENDER"},
             {"page_selling_text", "Arraste um produto até VENDER para virar ouro. Gaste seu ouro em cercados, animais e reforços."},
+            // The motion switch of the settings.
+            {"reduced_motion", "MENOS MOVIMENTO"},
         },
     };
 }

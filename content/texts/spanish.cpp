@@ -123,6 +123,8 @@ engine::Language spanish() {
             {"page_merging_text", "Cada animal en casa al final del día da un producto. Ponlos en el tablero y arrastra dos iguales juntos para combinarlos en uno mejor."},
             {"page_selling_title", "VENDER"},
             {"page_selling_text", "Arrastra un producto a VENDER para convertirlo en oro. Gasta tu oro en corrales, animales y potenciadores."},
+            // The motion switch of the settings.
+            {"reduced_motion", "MENOS MOVIMIENTO"},
         },
     };
 }

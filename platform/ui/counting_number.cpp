@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/motion.h"
+
 namespace engine::ui {
 
 // The count is a cubic from the number on show to the target that comes to rest on the target.
@@ -33,7 +35,8 @@ void CountingNumber::count_to(int value) {
     const double share = !counting_ ? 3.0 : pace != 0.0 ? std::clamp(speed / pace, 1.0, 3.0) : 0.0;
     from_speed_ = share * pace;
     age_ = 0.0;
-    counting_ = distance != 0.0 && seconds > 0.f;
+    // With reduced motion the figure shows its new value at once.
+    counting_ = distance != 0.0 && seconds > 0.f && !reduced_motion();
     if (!counting_) from_ = value;
     write();
 }

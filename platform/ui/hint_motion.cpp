@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/motion.h"
 #include "platform/ui/ui.h"
 
 namespace engine::ui {
@@ -68,7 +69,8 @@ void HintMotion::on_update() {
     if (!rect || !has_home_) return;
     follow_target(*rect);
     time_ += clock().unscaled_delta;
-    float phase = std::sin(time_ / std::max(period, 0.05f) * 6.2831853f);
+    // With reduced motion the hint stands still where it points.
+    float phase = reduced_motion() ? 0.f : std::sin(time_ / std::max(period, 0.05f) * 6.2831853f);
     rect->anchored_position = home_ + amplitude * (amplitude.x != 0.f ? phase : std::abs(phase));
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/motion.h"
+
 namespace engine::ui {
 
 void ParticleEffect::play() {
@@ -33,6 +35,8 @@ void ParticleEffect::emit(int n) {
         float speed = random_.range(speed_min, speed_max);
         if (mode == Mode::Burst) {
             p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
+            // A burst that may not fly shows where its particles would have flown to, and fades.
+            if (reduced_motion()) p.offset = p.velocity * particle_life * 0.4f;
         } else {
             // A glow's sparks start anywhere over the element and drift upwards.
             p.offset = Vec2(random_.range(-half.x, half.x), random_.range(-half.y, half.y));
@@ -63,8 +67,11 @@ void ParticleEffect::on_update() {
         glow_carry_ -= static_cast<float>(n);
         emit(n);
     }
+    // With reduced motion the particles only fade where they were thrown from.
+    const bool still = reduced_motion();
     for (Particle& p : particles_) {
         p.age += dt;
+        if (still) continue;
         p.velocity.y += gravity * dt;
         p.offset += p.velocity * dt;
         p.rotation += p.spin * dt;

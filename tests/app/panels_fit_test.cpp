@@ -307,6 +307,11 @@ TEST_P(PanelsFit, TheFirstTwoDaysPanelsAreWhole) {
     whole("the pause panel");
     play("press SoundSwitch\npress QualityLow\nwait 0.2");
     whole("the settings changed");
+    play("press SettingsButton\nwait 0.3");
+    whole("the settings page");
+    play("press MotionSwitch\nwait 0.2");
+    whole("the settings page with reduced motion");
+    play("press MotionSwitch\npress SettingsBack\nwait 0.2");
     play("press TutorialButton\nwait 0.5");
     for (int page = 0; page < 5; ++page) {
         whole("the how-to-play page " + std::to_string(page));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ const std::vector<Pinned> kPinned = {
     {"Language", keys::Type::Int, 0},
     {"TextSize", keys::Type::Int, 0},
     {"Haptics", keys::Type::Bool, 1},
+    {"ReducedMotion", keys::Type::Bool, 0},
 };
 
 /// What the table gives for a key: its row and, for a per-kind row, the kind.
@@ -157,6 +159,28 @@ TEST(SavedKeys, PerKindKeysReadAndWriteTheirOwnKindOnly) {
         << "a negative product count reads as none";
     EXPECT_EQ(keys::entry(keys::Kind_count, AnimalKind::Chicken, 3),
               (std::pair<std::string, int>{"Chicken_count", 3}));
+}
+
+TEST(SavedKeys, TheMotionChoiceIsTheStoredOneElseTheDevicesAndAnUnknownValueIsOff) {
+    struct Case {
+        const char* what;
+        std::optional<int> stored;
+        bool device_wants_less;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"nothing stored follows a device that wants less motion", std::nullopt, true, true},
+        {"nothing stored follows a device that does not", std::nullopt, false, false},
+        {"on is on whatever the device", 1, false, true},
+        {"off is kept over the device's wish", 0, true, false},
+        {"an unknown value is off", 7, true, false},
+        {"a negative value is off", -1, false, false},
+    };
+    for (const Case& c : cases) {
+        engine::MemoryPreferenceStore store;
+        if (c.stored) store.set_int("ReducedMotion", *c.stored);
+        EXPECT_EQ(keys::motion_wanted(store, c.device_wants_less), c.expected) << c.what;
+    }
 }
 
 }  // namespace
