@@ -55,14 +55,8 @@ async function phone(browser, url, languages, vibrates, motion) {
   const failed = await page.evaluate(() => window.pasturinePage.error ?? null);
   if (failed) fail(`the page could not start the game: ${failed}`);
   const play = async (script) => {
-    const run = async () => JSON.parse(await page.evaluate((text) =>
+    const result = JSON.parse(await page.evaluate((text) =>
       window.pasturineGame.ccall('pasturine_play_script', 'string', ['string', 'number'], [text, 1]), script));
-    let result = await run();
-    // The first frame may come before the game's pack has: a script waits for the pack.
-    for (let tries = 0; result.message === 'the game is still downloading' && tries < 600; ++tries) {
-      await new Promise((done) => setTimeout(done, 200));
-      result = await run();
-    }
     if (result.status !== 0) fail(`the script did not pass (status ${result.status}): ${result.message ?? ''}\n${log.slice(-20).join('\n')}`);
     return result.snapshot;
   };
