@@ -121,7 +121,10 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     follow.min_pixels = layout::kSignTextPixels;
     follow.for_short_side = layout::kPhoneShortSide;
     // On the board, just under the count: a press where the finger points buys.
-    s.create(kind + "SignPointerTip", &pointer.transform()).transform().local_position = {0.f, -0.62f, 0.f};
+    // Large text makes the sign's texts larger as a whole, lines, gaps and pictures alike, so the
+    // layout of a view stays as it is drawn at normal size; the board and its tap area stay.
+    const float large = text_scale();
+    s.create(kind + "SignPointerTip", &pointer.transform()).transform().local_position = {0.f, -0.62f * large, 0.f};
     View buy_paddock = view("BuyPaddockView");
     View buy_animal = view("BuyAnimalView");
     View max_view = view("MaxView");
@@ -136,8 +139,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
         auto& o = s.create(name, &parent.texts->transform());
         o.transform().local_position = {0.f, 0.f, 0.3f};
         auto& t = o.add<engine::ui::WorldText>();
-        t.facing_offset = at;
-        t.height = height;
+        t.facing_offset = at * large;
+        t.height = height * large;
         t.align = align;
         t.on_top = true;
         return t;
