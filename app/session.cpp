@@ -5,7 +5,9 @@
 #include "content/game_pack.h"
 #include "content/path_test_scene.h"
 #include "content/scenes.h"
+#include "content/texts.h"
 #include "platform/log.h"
+#include "platform/text_table.h"
 
 namespace app {
 
@@ -35,6 +37,20 @@ std::unique_ptr<engine::FolderCopy> board_copy(bool saves, const std::filesystem
         engine::Log::instance().warn(std::string("this run cannot save and keeps no board file: ") + e.what());
         return nullptr;
     }
+}
+
+/// What the store's notice is called in the text table, so that the player reads it in the
+/// language in use (chosen once the scenes load, after this). The store words its notice as the
+/// table's English text does; a notice the table does not know is kept as it is.
+std::string notice_id(const std::string& notice) {
+    static constexpr const char* kNotices[] = {
+        "notice.save_file_damaged",     "notice.farm_open_elsewhere",   "notice.data_folder_read_only",
+        "notice.save_file_read_only",   "notice.browser_keeps_no_data",
+    };
+    content::install_texts();
+    for (const char* id : kNotices)
+        if (engine::TextTable::instance().text_in("en", id) == notice) return id;
+    return notice;
 }
 
 }  // namespace
@@ -69,7 +85,7 @@ Session::Session(const Options& o, engine::PreferenceStoreOpening opening, const
     engine_.touch_input = o.touch;
     // A run that cannot save writes no file of the data folder: the board lives in the copy.
     engine_.data_folder = opening.persistent() ? data_folder : copy_ ? copy_->path() : std::filesystem::path();
-    engine_.storage.cannot_save = opening.player_notice;
+    engine_.storage.cannot_save = notice_id(opening.player_notice);
     engine_.analytics = &analytics_;
     engine_.social = &social_;
     // The navigation meshes baked when the game was built, headless or not (they need no art).

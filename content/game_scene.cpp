@@ -87,6 +87,11 @@ float bold_text_width(std::string_view text) {
 void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock& paddock, Manager_panel& panel,
                 Game_controller& gc) {
     std::string kind(kind_name(spot.kind));
+    // Large text draws a view's texts larger as a whole, lines, gaps and the kind's picture alike,
+    // where the sign has room: the texts' floor then holds the larger texts, so on a screen where
+    // the floor sets their size (a phone, whose signs stand close) they stay as large as it asks.
+    // The board and its tap area keep their size.
+    const float large = text_scale();
     auto& sign = s.create(kind + "Sign", &paddock.transform());
     sign.transform().local_position = layout::kSignSpot;
     // The signs belong to the shop panel, which hides them all while a day runs.
@@ -107,7 +112,7 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
         v.transform().local_position = {0.f, layout::kSignBoardHeight, 0.f};
         auto& t = s.create(kind + name + "Texts", &v.transform());
         auto& grow = t.add<engine::ScreenSizeFloor>();
-        grow.reference_height = kSignSmallestText;
+        grow.reference_height = kSignSmallestText * large;
         grow.min_pixels = layout::kSignTextPixels;
         grow.for_short_side = layout::kPhoneShortSide;
         return {&v, &t};
@@ -117,11 +122,11 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
     auto& pointer = s.create(kind + "SignPointer", &sign.transform());
     pointer.transform().local_position = {0.f, layout::kSignBoardHeight, 0.f};
     auto& follow = pointer.add<engine::ScreenSizeFloor>();
-    follow.reference_height = kSignSmallestText;
+    follow.reference_height = kSignSmallestText * large;
     follow.min_pixels = layout::kSignTextPixels;
     follow.for_short_side = layout::kPhoneShortSide;
     // On the board, just under the count: a press where the finger points buys.
-    s.create(kind + "SignPointerTip", &pointer.transform()).transform().local_position = {0.f, -0.62f, 0.f};
+    s.create(kind + "SignPointerTip", &pointer.transform()).transform().local_position = {0.f, -0.62f * large, 0.f};
     View buy_paddock = view("BuyPaddockView");
     View buy_animal = view("BuyAnimalView");
     View max_view = view("MaxView");
@@ -136,8 +141,8 @@ void build_sign(engine::Scene& s, const layout::PaddockSpot& spot, AnimalPaddock
         auto& o = s.create(name, &parent.texts->transform());
         o.transform().local_position = {0.f, 0.f, 0.3f};
         auto& t = o.add<engine::ui::WorldText>();
-        t.facing_offset = at;
-        t.height = height;
+        t.facing_offset = at * large;
+        t.height = height * large;
         t.align = align;
         t.on_top = true;
         return t;

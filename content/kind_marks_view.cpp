@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/art/sprites.h"
+#include "content/texts.h"
 #include "platform/sprite.h"
 
 namespace content {
@@ -24,8 +25,9 @@ engine::SpriteRenderer& hang_on(engine::Scene& s, engine::Transform& texts, Anim
     o.transform().local_position = {0.f, 0.f, 0.3f};
     auto& picture = o.add<engine::SpriteRenderer>();
     picture.sprite = art::sign_picture_sprite(index_of(kind));
-    picture.size = engine::Vec2(kPictureSide);
-    picture.facing_offset = {kLeftOfCentre, kLevelWithTexts};
+    // It grows with the texts it stands beside when the text is large.
+    picture.size = engine::Vec2(kPictureSide * text_scale());
+    picture.facing_offset = engine::Vec2(kLeftOfCentre, kLevelWithTexts) * text_scale();
     picture.billboard = true;
     // Drawn unlit over the scene like the texts: it reads at night.
     picture.on_top = true;

@@ -24,9 +24,8 @@ class Object;
 class CreateObject : public engine::Component {
   public:
     static constexpr const char* filename = "SavedObjects";
-    /// What the player is told while the board is read-only.
-    static constexpr const char* kReadOnlyNotice =
-        "The merge board cannot be saved here \xE2\x80\x94 it stays as it is until the game restarts";
+    /// What the player is told while the board is read-only: the text table's id of it.
+    static constexpr const char* kReadOnlyNotice = "notice.board_read_only";
 
     const TypeOfObjects* objectType = nullptr;
     /// Every cell of the board, in the order they stand as children of their common parent.

@@ -24,10 +24,11 @@ public:
     bool pending(const std::string& store) const { return pending_.count(store) > 0; }
 
     /// Set when this run cannot save at all (a read-only store, or one held by another game):
-    /// the reason, in words for the player. Empty when saving works.
+    /// the reason for the player, as the text table's id (or in words, where the table has none).
+    /// Empty when saving works.
     std::string cannot_save;
     /// Set when the merge board cannot be written this run (it is shown read-only): what to tell
-    /// the player. Empty while it can.
+    /// the player, as the text table's id. Empty while it can.
     std::string board_read_only;
 
 private:

@@ -19,10 +19,11 @@ void Save_notice::on_update() {
     if (panel && panel->active_self() != show) panel->set_active(show);
     if (!show || !message) return;
     // A run that cannot save at all says so; otherwise the waiting write is what to tell.
+    // Both are kept as the table's ids: the notice reads in the language in use.
     if (!e.storage.cannot_save.empty()) {
-        if (message->text != e.storage.cannot_save) message->text = e.storage.cannot_save;
+        if (std::string told = engine::text(e.storage.cannot_save); message->text != told) message->text = told;
     } else if (!e.storage.board_read_only.empty()) {
-        if (message->text != e.storage.board_read_only) message->text = e.storage.board_read_only;
+        if (std::string told = engine::text(e.storage.board_read_only); message->text != told) message->text = told;
     } else if (std::string failed = engine::text(kWriteFailedId); message->text != failed) {
         message->text = failed;
     }

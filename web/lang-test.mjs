@@ -5,7 +5,9 @@
 // * vibrates through navigator.vibrate on a purchase, with the purchase's own pattern, and does
 //   nothing, failing nothing, in a browser that has no vibration;
 // * moves less when the phone asks for reduced motion (prefers-reduced-motion: reduce) and the
-//   player has chosen nothing, and moves fully when the phone does not ask.
+//   player has chosen nothing, and moves fully when the phone does not ask;
+// * shows the page's own loading and error views in that language too (German, Russian), and in
+//   English, word for word, for a language the game is not written in.
 //
 //   node web/lang-test.mjs [BUILD_DIR] [--keep]
 //
@@ -63,6 +65,23 @@ async function phone(browser, url, languages, vibrates, motion) {
   return { page, play };
 }
 
+/// A phone whose browser prefers `languages` and has no WebGL2: the page shows its notice.
+async function pageWithoutWebGL2(browser, url, languages) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument((langs) => {
+    Object.defineProperty(navigator, 'languages', { get: () => langs });
+    Object.defineProperty(navigator, 'language', { get: () => langs[0] });
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+    };
+  }, languages);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.pasturinePage?.state === 'failed', { timeout: 30_000, polling: 100 });
+  return page;
+}
+
 async function main() {
   for (const f of ['index.html', 'pasturine.js', 'pasturine.wasm', 'pasturine.pack'])
     if (!existsSync(join(site, f))) fail(`${join(site, f)} is missing: build it with cmake --build --preset web`);
@@ -113,6 +132,39 @@ async function main() {
     if (!quietBought.paddocks?.Chicken?.bought) fail('without vibration the purchase did not go through');
     console.log('without vibration the purchase went through, and nothing vibrated');
     await still.close();
+
+    // The page's own views speak the phone's language too: a browser without WebGL2 gets the
+    // page's notice at once, before anything is downloaded, with every word of the error view.
+    const views = [
+      { languages: ['de-CH', 'en'], lang: 'de', title: 'Dieser Browser kann den Hof nicht zeichnen', retry: 'Noch einmal' },
+      { languages: ['ru-RU'], lang: 'ru', title: 'Этот браузер не может нарисовать ферму', retry: 'Ещё раз' },
+      { languages: ['ja-JP'], lang: 'en', title: "This browser can't draw the farm", retry: 'Try again' },
+    ];
+    const english = { status: 'Loading the farm...', report: 'Save a report', recording: 'Save the recording' };
+    for (const v of views) {
+      const seen = await context();
+      const page = await pageWithoutWebGL2(seen, server.url, v.languages);
+      const words = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        title: document.getElementById('error-title').textContent,
+        text: document.getElementById('error-text').textContent,
+        retry: document.getElementById('retry').textContent,
+        status: document.getElementById('status').textContent,
+        report: document.getElementById('save-report').textContent,
+        recording: document.getElementById('save-recording').textContent,
+      }));
+      if (words.lang !== v.lang) fail(`navigator.languages ${v.languages} made the page speak ${words.lang}, not ${v.lang}`);
+      if (words.title !== v.title) fail(`the ${v.lang} page's notice reads "${words.title}", not "${v.title}"`);
+      if (words.retry !== v.retry) fail(`the ${v.lang} page's button reads "${words.retry}", not "${v.retry}"`);
+      if (!words.text || words.text.includes('undefined')) fail(`the ${v.lang} page's notice has no text: "${words.text}"`);
+      for (const [what, en] of Object.entries(english)) {
+        const shown = words[what];
+        if (v.lang === 'en' ? shown !== en : shown === en || !shown.trim())
+          fail(`the ${v.lang} page's ${what} reads "${shown}"`);
+      }
+      console.log(`${v.languages.join(',')}: the page's notice reads "${words.title}"`);
+      await seen.close();
+    }
   } finally {
     await browser.close();
     server.close();

@@ -28,6 +28,7 @@
 #include "platform/render/assets_pack.h"
 #include "platform/screen_size_floor.h"
 #include "platform/sprite.h"
+#include "platform/text_table.h"
 #include "platform/ui/ui.h"
 #include "scenery/dealyed_activation.h"
 #include "scenery/tree_swinger.h"
@@ -621,7 +622,7 @@ void dress_sign(engine::Scene& s, SceneObject& sign, AnimalKind kind, const Mate
     auto& title_object = s.create(k + "SignTitle", &sign.transform());
     title_object.transform().local_position = {0.f, layout::kSignTop - 0.28f, 0.1f};
     auto& title = title_object.add<engine::ui::WorldText>();
-    title.text = k;
+    title.text = engine::text("kind." + k);
     title.height = 0.45f;
     title.billboard = false;
     title.color = kSignText;

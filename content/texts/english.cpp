@@ -118,6 +118,14 @@ engine::Language english() {
             {"text_large", "LARGE"},
             {"vibration", "VIBRATION"},
 
+            // What the player is told when progress or the board cannot be saved.
+            {"notice.save_file_damaged", "Progress cannot be saved here: the save file is damaged and cannot be replaced"},
+            {"notice.farm_open_elsewhere", "Another game has this farm open: progress is not saved"},
+            {"notice.data_folder_read_only", "Progress cannot be saved here: the data folder is read-only"},
+            {"notice.save_file_read_only", "Progress cannot be saved here: the save file is read-only"},
+            {"notice.browser_keeps_no_data", "Progress cannot be saved here: this browser keeps no data for the page"},
+            {"notice.board_read_only", "The merge board cannot be saved here \xE2\x80\x94 it stays as it is until the game restarts"},
+
             // The how-to-play pages.
             {"page_herding_title", "HERDING"},
             {"page_herding_text", "Tap the ground just behind an animal: it runs away from your tap. Steer every animal home into its own paddock."},

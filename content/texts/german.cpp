@@ -113,6 +113,14 @@ engine::Language german() {
             {"text_large", "GROSS"},
             {"vibration", "VIBRATION"},
 
+            // What the player is told when progress or the board cannot be saved.
+            {"notice.save_file_damaged", "Hier wird nicht gespeichert: Die Spielstanddatei ist beschädigt und lässt sich nicht ersetzen"},
+            {"notice.farm_open_elsewhere", "Ein anderes Spiel hat diesen Hof offen: Der Spielstand wird nicht gespeichert"},
+            {"notice.data_folder_read_only", "Hier wird nicht gespeichert: Der Datenordner ist schreibgeschützt"},
+            {"notice.save_file_read_only", "Hier wird nicht gespeichert: Die Spielstanddatei ist schreibgeschützt"},
+            {"notice.browser_keeps_no_data", "Hier wird nicht gespeichert: Dieser Browser behält keine Daten der Seite"},
+            {"notice.board_read_only", "Das Brett zum Vereinen wird hier nicht gespeichert \xE2\x80\x94 es bleibt so, bis das Spiel neu startet"},
+
             {"page_herding_title", "HÜTEN"},
             {"page_herding_text", "Tippe direkt hinter einem Tier auf den Boden: Es läuft vor deinem Tippen davon. Treib jedes Tier nach Hause in sein eigenes Gehege."},
             {"page_gates_title", "TORE"},

@@ -114,6 +114,14 @@ engine::Language portuguese_brazil() {
             {"text_large", "GRANDE"},
             {"vibration", "VIBRAÇÃO"},
 
+            // What the player is told when progress or the board cannot be saved.
+            {"notice.save_file_damaged", "Não dá para salvar o jogo aqui: o arquivo de salvamento está danificado e não pode ser substituído"},
+            {"notice.farm_open_elsewhere", "Outro jogo está com esta fazenda aberta: o progresso não é salvo"},
+            {"notice.data_folder_read_only", "Não dá para salvar o jogo aqui: a pasta de dados é somente leitura"},
+            {"notice.save_file_read_only", "Não dá para salvar o jogo aqui: o arquivo de salvamento é somente leitura"},
+            {"notice.browser_keeps_no_data", "Não dá para salvar o jogo aqui: este navegador não guarda dados da página"},
+            {"notice.board_read_only", "O tabuleiro de juntar não pode ser salvo aqui \xE2\x80\x94 ele fica como está até o jogo reiniciar"},
+
             {"page_herding_title", "PASTOREIO"},
             {"page_herding_text", "Toque no chão logo atrás de um animal: ele foge do seu toque. Leve cada animal para casa, para o seu próprio cercado."},
             {"page_gates_title", "PORTEIRAS"},

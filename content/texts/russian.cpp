@@ -119,6 +119,14 @@ engine::Language russian() {
             {"text_large", "КРУПНЫЙ"},
             {"vibration", "ВИБРАЦИЯ"},
 
+            // What the player is told when progress or the board cannot be saved.
+            {"notice.save_file_damaged", "Игру здесь не сохранить: файл сохранения повреждён, и заменить его нельзя"},
+            {"notice.farm_open_elsewhere", "Эта ферма открыта в другой игре: прогресс не сохраняется"},
+            {"notice.data_folder_read_only", "Игру здесь не сохранить: папка данных только для чтения"},
+            {"notice.save_file_read_only", "Игру здесь не сохранить: файл сохранения только для чтения"},
+            {"notice.browser_keeps_no_data", "Игру здесь не сохранить: этот браузер не хранит данные страницы"},
+            {"notice.board_read_only", "Доску для соединения здесь не сохранить \xE2\x80\x94 она останется как есть до перезапуска игры"},
+
             {"page_herding_title", "ВЫПАС"},
             {"page_herding_text", "Нажми на землю прямо позади животного: оно убежит от касания. Загони каждое животное домой, в его загон."},
             {"page_gates_title", "ВОРОТА"},

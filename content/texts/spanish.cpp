@@ -113,6 +113,14 @@ engine::Language spanish() {
             {"text_large", "GRANDE"},
             {"vibration", "VIBRACIÓN"},
 
+            // What the player is told when progress or the board cannot be saved.
+            {"notice.save_file_damaged", "Aquí no se puede guardar la partida: el archivo de guardado está dañado y no se puede reemplazar"},
+            {"notice.farm_open_elsewhere", "Otra partida tiene esta granja abierta: el progreso no se guarda"},
+            {"notice.data_folder_read_only", "Aquí no se puede guardar la partida: la carpeta de datos es de solo lectura"},
+            {"notice.save_file_read_only", "Aquí no se puede guardar la partida: el archivo de guardado es de solo lectura"},
+            {"notice.browser_keeps_no_data", "Aquí no se puede guardar la partida: este navegador no guarda datos de la página"},
+            {"notice.board_read_only", "El tablero para combinar no se puede guardar aquí \xE2\x80\x94 queda como está hasta que el juego se reinicie"},
+
             {"page_herding_title", "PASTOREO"},
             {"page_herding_text", "Toca el suelo justo detrás de un animal: huirá de tu toque. Lleva a cada animal a casa, a su propio corral."},
             {"page_gates_title", "PUERTAS"},

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -108,6 +109,7 @@ struct Case {
     const char* what;
     bool held;                 // another process holds the store's lock through the run
     const char* fault;         // PASTURINE_READ_ONLY for the run, or none
+    const char* language;      // the stored language choice of the run ("Language=2"), or none
     const char* notice_says;   // what the strip tells the player
 };
 
@@ -139,9 +141,10 @@ TEST_P(CannotSave, ARunThatCannotSaveShowsTheFarmAndChangesNoFileOfTheDataFolder
         ASSERT_TRUE(holder->held());
     }
     const auto before = listing(data);
-    auto run = run_with({"--headless", "--seed", place.seed, "--data-dir", data.string(), "--script",
-                         place.file.string()},
-                        dir, temp, c.fault ? "PASTURINE_READ_ONLY" : nullptr, c.fault);
+    std::vector<std::string> args = {"--headless", "--seed", place.seed, "--data-dir", data.string(), "--script",
+                                     place.file.string()};
+    if (c.language) args.insert(args.end(), {"--pref", c.language});
+    auto run = run_with(args, dir, temp, c.fault ? "PASTURINE_READ_ONLY" : nullptr, c.fault);
     const auto after = listing(data);
     holder.reset();
 
@@ -164,9 +167,12 @@ TEST_P(CannotSave, ARunThatCannotSaveShowsTheFarmAndChangesNoFileOfTheDataFolder
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, CannotSave,
-    ::testing::Values(Case{"held", true, nullptr, "Another game has this farm open"},
-                      Case{"store", false, "store", "the save file is read-only"},
-                      Case{"folder", false, "folder", "the data folder is read-only"}),
+    ::testing::Values(Case{"held", true, nullptr, nullptr, "Another game has this farm open"},
+                      Case{"store", false, "store", nullptr, "the save file is read-only"},
+                      Case{"folder", false, "folder", nullptr, "the data folder is read-only"},
+                      // The store tells the game in English; the player reads it in the farm's language.
+                      Case{"held_in_russian", true, nullptr, "Language=2", "Эта ферма открыта в другой игре"},
+                      Case{"folder_in_german", false, "folder", "Language=5", "Der Datenordner ist schreibgeschützt"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 TEST(CannotSave, AFolderThatCannotBeCreatedStillStopsTheRun) {

@@ -22,7 +22,9 @@
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "content/art/farm_dressing.h"
+#include "content/farm_layout.h"
 #include "content/scenes.h"
+#include "content/texts.h"
 #include "core/farm_state.h"
 #include "herd/animal_paddock.h"
 #include "input/screen_tap_target.h"
@@ -32,6 +34,7 @@
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
 #include "platform/sprite.h"
+#include "platform/ui/ui.h"
 #include "support/drawn_game.h"
 
 using namespace farm;
@@ -125,6 +128,12 @@ struct Farm {
 
 class SignTargets : public testing_support::DrawnGame, public testing::TestWithParam<std::pair<int, int>> {
   protected:
+    // A test that asked for large text leaves normal text to the tests after it.
+    void TearDown() override {
+        engine::MemoryPreferenceStore none;
+        content::apply_text_settings(none);
+    }
+
     void start(const Farm* farm) {
         auto [w, h] = GetParam();
         if (farm) {
@@ -278,6 +287,67 @@ TEST_P(SignTargets, TwoPaddocksNightsReadAndTakeAThumb) {
 
 TEST_P(SignTargets, EightPaddocksNightsReadAndTakeAThumb) {
     larger_farm(kEight);
+}
+
+/// How tall the chicken sign's paddock price and the kind's picture beside it are drawn, in
+/// pixels, on a new game's first night.
+struct SignInk {
+    float price = 0.f, picture = 0.f;
+};
+
+SignInk chicken_sign_ink(app::Runner& runner, int w, int h) {
+    Projection project(app::game_frame(*runner.scene(), w, h, true), w, h);
+    auto tall = [&](const Transform& t, float height) {
+        const Vec3 at = t.position();
+        const float k = t.lossy_scale().y * height * 0.5f;
+        return glm::length(project(at + project.up * k) - project(at - project.up * k));
+    };
+    SignInk ink;
+    if (SceneObject* price = runner.scene()->find("ChickenPaddockPriceText"))
+        ink.price = tall(price->transform(), price->get<ui::WorldText>()->height);
+    if (SceneObject* mark = runner.scene()->find("ChickenBuyPaddockViewTextsKindMark"))
+        ink.picture = tall(mark->transform(), mark->get<SpriteRenderer>()->size.y);
+    return ink;
+}
+
+struct FirstNight : testing_support::DrawnGame {};
+
+// Large text draws the signs' texts and their pictures a quarter larger where they have room, and
+// never smaller; with every paddock bought they still read apart and take a thumb.
+TEST_P(SignTargets, LargeTextDrawsTheSignsLargerAndTheyStillReadApart) {
+    auto [w, h] = GetParam();
+    SignInk normal;
+    {
+        FirstNight game;
+        game.open(w, h);
+        game.play("wait 3.5\npress StartGameOK\nwait 0.6");
+        normal = chicken_sign_ink(game.runner, w, h);
+    }
+    ASSERT_GT(normal.price, 0.f);
+    ASSERT_GT(normal.picture, 0.f);
+    prefs.set_int("TextSize", 1);
+    start(nullptr);
+    play("wait 3.5\npress StartGameOK\nwait 0.6");
+    const SignInk large = chicken_sign_ink(runner, w, h);
+    const float grew = large.price / normal.price;
+    EXPECT_NEAR(large.picture / normal.picture, grew, 0.01f) << "the picture grows with the texts";
+    EXPECT_GE(grew, 1.f - 0.01f);
+    EXPECT_LE(grew, content::kLargeText + 0.01f);
+    // A text drawn above the floor's pixels has the room to grow; one the floor holds up stays as
+    // large as the floor asks, where the signs stand close.
+    if (normal.price > content::layout::kSignTextPixels + 0.5f) {
+        EXPECT_NEAR(grew, content::kLargeText, 0.01f);
+    }
+    press_boxes_fit("large text, the first night");
+    labels_apart("large text, the first night");
+}
+
+TEST_P(SignTargets, LargeTextOnEightPaddocksStillReadsApart) {
+    prefs.set_int("TextSize", 1);
+    start(&kEight);
+    play("wait 3.5");
+    press_boxes_fit("large text, eight paddocks' opening night");
+    labels_apart("large text, eight paddocks' opening night");
 }
 
 std::string tap_at(Vec2 p) {
