@@ -187,7 +187,11 @@ bool AnimalPaddock::OnItsWayOut(const Player& animal) const {
     if (animal.IsEating && !Holds(animal.eatPoint)) return true;
     const State* now = animal._sm ? animal._sm->currentState() : nullptr;
     bool moving = now && (now == animal._WalkingState.get() || now == animal._RunState.get());
-    return moving && animal._agent && animal._agent->has_path() && !Holds(animal._agent->path_end());
+    if (!moving || !animal._agent || !animal._agent->has_path() || Holds(animal._agent->path_end()))
+        return false;
+    // A way that has stopped getting shorter will not take the animal out: waiting on it would
+    // hold the gate open, and the day with it, to the day's end.
+    return animal.WayStalledFor() < kWayOutGivenUp;
 }
 
 bool AnimalPaddock::AnyOnItsWayOut() const {
@@ -200,7 +204,8 @@ engine::Task AnimalPaddock::close() {
     // The gate shuts behind the animals, never in front of one: an animal counted inside can
     // still be on its way out (the morning's run from the back of the paddock, a walk begun in
     // the field), and a gate shut in front of it would let it through before the leaves block.
-    // The gate waits until that way has ended at home, or gives up once the animal has left.
+    // The gate waits until that way has ended at home, or gives up once the animal has left or
+    // has stuck fast on the way.
     bool waited = false;
     while (AllCountedIn() && AnyOnItsWayOut()) {
         if (!_gameController.day_is_active()) co_return;

@@ -95,12 +95,15 @@ class AnimalPaddock : public engine::Component {
   private:
     /// How often a gate waiting for an animal on its way out looks again, seconds.
     static constexpr double kWayOutRecheck = 0.1;
+    /// An animal that has not come nearer the end of its way for this long is held fast (wedged
+    /// at a gatepost, say) and is no longer waited for, seconds.
+    static constexpr float kWayOutGivenUp = 5.f;
 
     /// Every owned animal is counted inside on a started day.
     bool AllCountedIn() const;
     /// Whether a ground point lies within the counting volume's footprint.
     bool Holds(engine::Vec3 world) const;
-    /// Whether a counted animal is going somewhere outside the paddock.
+    /// Whether a counted animal is going somewhere outside the paddock, and getting nearer.
     bool OnItsWayOut(const Player& animal) const;
     bool AnyOnItsWayOut() const;
     /// Makes the animals the farm owns of this kind (at start-up, in a paddock that has none yet).

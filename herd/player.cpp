@@ -151,6 +151,12 @@ bool Player::AtPathEnd() {
     return way_stalled_ > kStalledSeconds && d < reach;
 }
 
+float Player::WayStalledFor() const {
+    const State* now = _sm ? _sm->currentState() : nullptr;
+    bool moving = now && (now == _WalkingState.get() || now == _RunState.get());
+    return moving && now == way_state_ ? way_stalled_ : 0.f;
+}
+
 // ---- the way out -----------------------------------------------------------------------------
 
 engine::Task Player::FinsdStartDayDestination() {

@@ -127,6 +127,9 @@ class Player : public engine::Component {
     /// Whether the animal has come to the end of its way: within 0.1 of the path's end, or as
     /// near as it can get to it.
     bool AtPathEnd();
+    /// How long the animal, walking or running, has not come nearer the end of its way, seconds
+    /// (measured by `AtPathEnd`; zero in any other state).
+    float WayStalledFor() const;
 
   private:
     void StartInitialise();

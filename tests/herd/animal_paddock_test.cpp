@@ -423,6 +423,35 @@ INSTANTIATE_TEST_SUITE_P(Home, WayOut,
                                            GatewayCase{"FromTheBack", 0.f, 3.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An animal held fast on its way out of the morning (wedged at a gatepost, say) makes no headway
+// at all while the rest are herded home. The gate must not wait on it for good: with every
+// animal counted inside it shuts, and the day can end.
+TEST_F(WayOut, AnAnimalHeldFastOnItsWayOutNoLongerKeepsTheGateOpen) {
+    Player& wedged = buy_chicken();
+    Player& last = buy_chicken();
+    frames(1);
+    put(wedged, gate_centre() + Vec3(0.f, 0.f, 2.2f));
+    paddock->EnableColision(false);
+    seconds(0.5f);
+
+    controller->state = Game_controller::State::Ingame;
+    paddock->OpenGate();
+    paddock->SwtichGatesLayer(true);
+    put(last, gate_centre() + Vec3(0.f, 0.f, -4.f));
+    seconds(1.f);
+    ASSERT_FALSE(last.inSide);
+    arm_day();
+    wedged.StartDayRun();
+    wedged._agent->speed = 0.f;  // it pushes on and never gets nearer
+    ASSERT_GE(herd(last), 0.f);
+    ASSERT_TRUE(wedged.inSide);
+    ASSERT_EQ(wedged.curState, "_RunState") << "still on its way out";
+
+    EXPECT_TRUE(until(10.f, [&] { return paddock->IsClosed; })) << "the gate gave up waiting";
+    EXPECT_TRUE(wedged.inSide);
+    EXPECT_EQ(label(), "2/2");
+}
+
 // Handed the farm, a paddock does its own part at each of the day's turns, in the order the day
 // takes them: the press opens it and sends the herd out, the finish stops the gate's colliders,
 // the night settles the herd behind a gate that can no longer be touched.
