@@ -165,10 +165,11 @@ SceneObject& build_settings_page(engine::Scene& s, Transform& window, InputDetec
     auto row = [&](const char* name, const char* title, float y, std::function<void()> flip) {
         ui_text(s, t,
                 {.name = std::string(name) + "Title",
-                 .at = {-170.f, y},
-                 .size = {420.f, 90.f},
+                 // As wide as the room left of the switch, so that a long title stays on one line.
+                 .at = {-140.f, y},
+                 .size = {480.f, 90.f},
                  .text = engine::text(title),
-                 .font_size = 52.f,
+                 .font_size = 44.f,
                  .align = engine::ui::TextAlign::Left});
         auto& button = ui_button(s, t,
                                  {.name = std::string(name) + "Switch",

@@ -112,7 +112,7 @@ engine::Language russian() {
             {"resume", "ИГРАТЬ"},
             {"settings", "НАСТРОЙКИ"},
             {"language", "ЯЗЫК"},
-            {"language_system", "КАК НА УСТРОЙСТВЕ"},
+            {"language_system", "СИСТЕМНЫЙ"},
             {"back", "НАЗАД"},
             {"text_size", "РАЗМЕР ТЕКСТА"},
             {"text_normal", "ОБЫЧНЫЙ"},

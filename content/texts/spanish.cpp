@@ -106,7 +106,7 @@ engine::Language spanish() {
             {"resume", "SEGUIR"},
             {"settings", "AJUSTES"},
             {"language", "IDIOMA"},
-            {"language_system", "EL DEL DISPOSITIVO"},
+            {"language_system", "DEL SISTEMA"},
             {"back", "VOLVER"},
             {"text_size", "TAMAÑO DEL TEXTO"},
             {"text_normal", "NORMAL"},
