@@ -14,6 +14,7 @@
 
 #include "app/runner.h"
 #include "app/scenario.h"
+#include "app/session.h"
 #include "content/game_pack.h"
 #include "content/scenes.h"
 #include "game/game_controller.h"
@@ -49,14 +50,6 @@ std::string hex(std::uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
     return buf;
-}
-
-/// The board's own files, as the data folder keeps them (not the copies kept aside).
-bool board_file(const std::string& name) {
-    const std::string board = "SavedObjects";
-    if (name.rfind(board, 0) != 0) return false;
-    if (name.size() > board.size() && name[board.size()] != '.') return false;
-    return name.find(".damaged-") == std::string::npos && name.find(".unreadable-") == std::string::npos;
 }
 
 /// A key or a file name a header line can hold as one word.

@@ -13,15 +13,6 @@ namespace app {
 
 namespace {
 
-/// The board's own files, as the data folder keeps them: the board and what a save under way left
-/// beside it; not the copies kept aside of damaged or unreadable ones.
-bool board_file(const std::string& name) {
-    const std::string board = "SavedObjects";
-    if (name.rfind(board, 0) != 0) return false;
-    if (name.size() > board.size() && name[board.size()] != '.') return false;
-    return name.find(".damaged-") == std::string::npos && name.find(".unreadable-") == std::string::npos;
-}
-
 /// The run's own copy of the board's files, for a run that cannot save; none when it saves, or
 /// when no copy can be made (the board then keeps no file at all).
 std::unique_ptr<engine::FolderCopy> board_copy(bool saves, const std::filesystem::path& data_folder) {
@@ -54,6 +45,13 @@ std::string notice_id(const std::string& notice) {
 }
 
 }  // namespace
+
+bool board_file(const std::string& name) {
+    const std::string board = "SavedObjects";
+    if (name.rfind(board, 0) != 0) return false;
+    if (name.size() > board.size() && name[board.size()] != '.') return false;
+    return name.find(".damaged-") == std::string::npos && name.find(".unreadable-") == std::string::npos;
+}
 
 std::uint64_t run_seed(const Options& o) {
     if (o.seed_given) return o.seed;

@@ -53,6 +53,10 @@ class Session {
 /// The seed of a run: the command line's, else one from the clock.
 std::uint64_t run_seed(const Options& options);
 
+/// Whether `name` is one of the board's own files as the data folder keeps them: the board and
+/// what a save under way left beside it; not the copies kept aside of damaged or unreadable ones.
+bool board_file(const std::string& name);
+
 /// The platform's sound device from `open` (a function `(std::string& why) -> unique_ptr<Device>`
 /// whose device can `describe()` itself), logged; or none, with a warning that the game plays on
 /// without sound.

@@ -16,14 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_figures.h"
+
 namespace side_by_side {
 
-inline double median_of(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
+using bench::median;
 
 /// A case's frames over the rounds.
 struct Samples {
@@ -88,7 +85,7 @@ inline bool run_if_asked(int argc, char** argv, int* status) {
         return true;
     }
     static const char* kQuality[] = {"Low", "Medium", "High"};
-    const double bare_cpu = median_of(floor["bare"].cpu), bare_wall = median_of(floor["bare"].wall);
+    const double bare_cpu = median(floor["bare"].cpu), bare_wall = median(floor["bare"].wall);
     std::printf("390x844, offscreen, %d rounds in turn; medians of each round's median frame (ms)\n", rounds);
     std::printf("%-17s %9s %9s %7s %7s | %9s %9s %7s %7s\n", "case", "cpu bef", "cpu aft", "aft/bef", "aft/bare",
                 "wall bef", "wall aft", "aft/bef", "aft/bare");
@@ -97,8 +94,8 @@ inline bool run_if_asked(int argc, char** argv, int* status) {
         char view[64] = {0};
         int q = 0;
         std::sscanf(name.c_str(), "%63s %d", view, &q);
-        const double cb = median_of(before[name].cpu), ca = median_of(got.cpu);
-        const double wb = median_of(before[name].wall), wa = median_of(got.wall);
+        const double cb = median(before[name].cpu), ca = median(got.cpu);
+        const double wb = median(before[name].wall), wa = median(got.wall);
         std::printf("%-9s %-7s %9.2f %9.2f %7.2f %7.2f | %9.2f %9.2f %7.2f %7.2f\n", view, kQuality[std::clamp(q, 0, 2)],
                     cb, ca, ratio(ca, cb), ratio(ca, bare_cpu), wb, wa, ratio(wa, wb), ratio(wa, bare_wall));
     }

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <vector>
 
+#include "../bench_figures.h"
+
 namespace {
 
 double cpu_ms() {
@@ -25,10 +27,7 @@ double cpu_ms() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+using bench::median;
 
 /// Prints the medians of `frames` clear-and-swap frames: processor and wall milliseconds.
 void print_frames(SDL_Window* window, int frames) {

@@ -35,6 +35,8 @@
 #include <thread>
 #include <vector>
 
+#include "../bench_figures.h"
+
 extern char** environ;
 
 namespace {
@@ -137,17 +139,8 @@ Run run(const std::vector<std::string>& args, const fs::path& log, const fs::pat
     return r;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-void write_text(const fs::path& file, const std::string& text) {
-    std::ofstream out(file);
-    out << text;
-}
+using bench::median;
+using bench::write_text;
 
 const char* quality_name(int q) { return q == 0 ? "Low" : q == 1 ? "Medium" : "High"; }
 

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "../bench_figures.h"
+
 extern char** environ;
 
 namespace {
@@ -69,17 +71,8 @@ Run run(const std::vector<std::string>& args, const fs::path& log, const std::ve
     return r;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-void write_text(const fs::path& file, const std::string& text) {
-    std::ofstream out(file);
-    out << text;
-}
+using bench::median;
+using bench::write_text;
 
 /// The sum of the "loading game: ... in X ms" lines of a developer log, in seconds, and each step's time.
 double load_work(const fs::path& log, std::map<std::string, std::vector<double>>& steps) {
